@@ -1,0 +1,19 @@
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+install(TARGETS zynqo EXPORT zynqoTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(WIN32)
+  install(TARGETS zyncore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+endif()
+install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(EXPORT zynqoTargets NAMESPACE zynqo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zynqo)
+configure_package_config_file(cmake/zynqoConfig.cmake.in ${PROJECT_BINARY_DIR}/zynqoConfig.cmake
+                              INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zynqo)
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/zynqoConfigVersion.cmake COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/zynqoConfig.cmake ${PROJECT_BINARY_DIR}/zynqoConfigVersion.cmake
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zynqo)
+configure_file(cmake/zynqo.pc.in ${PROJECT_BINARY_DIR}/zynqo.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/zynqo.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,31 @@
+// The table builders under failing allocations: every failure is reported, the output pointer stays
+// as it was, and nothing is left allocated.
+#include <gtest/gtest.h>
+
+#include "support/failing_core.h"
+#include "support/mpeg2_code_lists.h"
+#include "zynqo.h"
+
+namespace {
+
+TEST(TableBuilders, ReportEveryAllocationFailureWithoutLeaks) {
+  using Builder = ZynStatus (*)(const int32_t*, int32_t**);
+  for (Builder build : {Builder(zyniHuffmanTableInitAlloc_32s), Builder(zyniHuffmanRunLevelTableInitAlloc_32s),
+                        Builder(zyniCreateRLEncodeTable)}) {
+    const int32_t* spec = build == Builder(zyniHuffmanTableInitAlloc_32s) ? kMpeg2DCSizeLuma : kMpeg2TableZero;
+    int32_t* table = nullptr;
+    const int allocations = zyntest::ForEachAllocationFailure(
+        [&] { return build(spec, &table); },
+        [&](int32_t status, int) {
+          EXPECT_EQ(status, StatusNoMemory);
+          EXPECT_EQ(table, nullptr);
+          EXPECT_EQ(zyntest::OutstandingAllocations(), 0);
+        });
+    EXPECT_GE(allocations, 1);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(zyniHuffmanTableFree_32s(table), StatusOk);
+    EXPECT_EQ(zyntest::OutstandingAllocations(), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+#!/bin/sh
+# The shared library exports exactly the listed names, needs nothing but the C run-time, and holds no
+# writable data of its own (what remains belongs to the C start-up files).
+set -eu
+library=$1 list=$2
+nm -D --defined-only "$library" | awk '{print $3}' | LC_ALL=C sort >exports.actual
+LC_ALL=C sort "$list" >exports.expected
+diff -u exports.expected exports.actual
+if readelf -d "$library" | grep NEEDED | grep -v -E '\[(libc\.so\.6|ld-linux[^]]*|libm\.so\.6)\]' |
+   grep -v -E 'lib(asan|ubsan|clang_rt)'; then
+  echo "needs more than the C run-time"; exit 1
+fi
+own=$(nm -f sysv "$library" | awk -F'|' '$7 ~ /^ *\.(data|bss)[ .]/ && $7 !~ /rel\.ro/ {gsub(/ /, "", $1); print $1}' |
+      grep -v -E '^(__dso_handle|completed\.[0-9]+|__TMC_END__|__asan.*|__ubsan.*|__sancov.*)$' || true)
+[ -z "$own" ] || { echo "writable data: $own"; exit 1; }
