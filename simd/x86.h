@@ -18,6 +18,8 @@
 namespace zynqo::simd::x86 {
 
 #define ZYNQO_SIMD_INLINE [[gnu::always_inline]] inline
+// The transposes must stay in registers; their loops only spell out the pattern of unpacks.
+#define ZYNQO_SIMD_UNROLL _Pragma("GCC unroll 8")
 
 namespace detail {
 
@@ -481,17 +483,20 @@ ZYNQO_SIMD_INLINE void Transpose4x4(I32x4 (&rows)[4]) {
 
 ZYNQO_SIMD_INLINE void Transpose8x8(I16x8 (&rows)[8]) {
   __m128i a[8], b[8];
+  ZYNQO_SIMD_UNROLL
   for (int i = 0; i < 4; ++i) {
     a[i] = _mm_unpacklo_epi16(M(rows[2 * i]), M(rows[2 * i + 1]));
     a[i + 4] = _mm_unpackhi_epi16(M(rows[2 * i]), M(rows[2 * i + 1]));
   }
   // a[k] holds columns 2(k&3)..2(k&3)+1 (or +4 for k >= 4) of rows 2i, 2i+1, as pairs.
+  ZYNQO_SIMD_UNROLL
   for (int h = 0; h < 8; h += 4) {
     b[h + 0] = _mm_unpacklo_epi32(a[h + 0], a[h + 1]);
     b[h + 1] = _mm_unpackhi_epi32(a[h + 0], a[h + 1]);
     b[h + 2] = _mm_unpacklo_epi32(a[h + 2], a[h + 3]);
     b[h + 3] = _mm_unpackhi_epi32(a[h + 2], a[h + 3]);
   }
+  ZYNQO_SIMD_UNROLL
   for (int h = 0; h < 8; h += 4) {
     rows[h + 0] = I16x8(_mm_unpacklo_epi64(b[h + 0], b[h + 2]));
     rows[h + 1] = I16x8(_mm_unpackhi_epi64(b[h + 0], b[h + 2]));
@@ -502,18 +507,23 @@ ZYNQO_SIMD_INLINE void Transpose8x8(I16x8 (&rows)[8]) {
 
 ZYNQO_SIMD_INLINE void Transpose16x8(const U8x16 (&in)[16], U8x16 (&out)[8]) {
   __m128i a[8], b[8], c[8];
+  ZYNQO_SIMD_UNROLL
   for (int k = 0; k < 8; ++k) a[k] = _mm_unpacklo_epi8(M(in[2 * k]), M(in[2 * k + 1]));
+  ZYNQO_SIMD_UNROLL
   for (int m = 0; m < 4; ++m) {
     b[2 * m] = _mm_unpacklo_epi16(a[2 * m], a[2 * m + 1]);      // columns 0-3 of rows 4m..4m+3
     b[2 * m + 1] = _mm_unpackhi_epi16(a[2 * m], a[2 * m + 1]);  // columns 4-7
   }
+  ZYNQO_SIMD_UNROLL
   for (int h = 0; h < 2; ++h) {  // rows 0-7, then rows 8-15
+    ZYNQO_SIMD_UNROLL
     for (int q = 0; q < 2; ++q) {
       c[4 * h + 2 * q] = _mm_unpacklo_epi32(b[4 * h + q], b[4 * h + 2 + q]);
       c[4 * h + 2 * q + 1] = _mm_unpackhi_epi32(b[4 * h + q], b[4 * h + 2 + q]);
     }
   }
   // c[4h + j/2] holds columns j and j+1 of the eight rows of h, one per 64-bit half.
+  ZYNQO_SIMD_UNROLL
   for (int j = 0; j < 4; ++j) {
     out[2 * j] = U8x16(_mm_unpacklo_epi64(c[j], c[4 + j]));
     out[2 * j + 1] = U8x16(_mm_unpackhi_epi64(c[j], c[4 + j]));
@@ -522,21 +532,26 @@ ZYNQO_SIMD_INLINE void Transpose16x8(const U8x16 (&in)[16], U8x16 (&out)[8]) {
 
 ZYNQO_SIMD_INLINE void Transpose8x16(const U8x16 (&in)[8], U8x16 (&out)[16]) {
   __m128i a[8], b[8], c[8];
+  ZYNQO_SIMD_UNROLL
   for (int p = 0; p < 4; ++p) {
     a[2 * p] = _mm_unpacklo_epi8(M(in[2 * p]), M(in[2 * p + 1]));      // columns 0-7 of rows 2p, 2p+1
     a[2 * p + 1] = _mm_unpackhi_epi8(M(in[2 * p]), M(in[2 * p + 1]));  // columns 8-15
   }
+  ZYNQO_SIMD_UNROLL
   for (int h = 0; h < 2; ++h) {  // rows 0-3, then rows 4-7
+    ZYNQO_SIMD_UNROLL
     for (int s = 0; s < 2; ++s) {
       b[4 * h + 2 * s] = _mm_unpacklo_epi16(a[4 * h + s], a[4 * h + 2 + s]);
       b[4 * h + 2 * s + 1] = _mm_unpackhi_epi16(a[4 * h + s], a[4 * h + 2 + s]);
     }
   }
   // b[4h + q] holds columns 4q..4q+3 of the four rows of h.
+  ZYNQO_SIMD_UNROLL
   for (int q = 0; q < 4; ++q) {
     c[2 * q] = _mm_unpacklo_epi32(b[q], b[4 + q]);
     c[2 * q + 1] = _mm_unpackhi_epi32(b[q], b[4 + q]);
   }
+  ZYNQO_SIMD_UNROLL
   for (int k = 0; k < 8; ++k) {
     out[2 * k] = U8x16(_mm_move_epi64(c[k]));
     out[2 * k + 1] = U8x16(_mm_unpackhi_epi64(c[k], _mm_setzero_si128()));
@@ -559,5 +574,6 @@ ZYNQO_SIMD_INLINE LaneOf<V> SumLanes(V v) {
 }
 
 #undef ZYNQO_SIMD_INLINE
+#undef ZYNQO_SIMD_UNROLL
 
 }  // namespace zynqo::simd::x86
