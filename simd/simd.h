@@ -1,0 +1,108 @@
+// The vector layer: the one header a kernel includes to compute on vectors.
+//
+// Write each kernel once over the types of simd/types.h and the operations below, called as simd::Name. Plain
+// arithmetic on lanes (+ - * & | ^ << >> and comparisons) uses the operators; everything an operator cannot say
+// (exact-width memory access, widening, saturating packs and sums, rounded means, sums of absolute differences,
+// multiply-add of pairs, interleaves, transposes) is a named operation with the same bits in every build. The
+// build picks the instruction set with ZYNQO_ISA (0 plain loops, 1 SSE2, 2 AVX2), never the kernel. Wide loops
+// step by kWideBytes over the Wide* types; anything narrower than a vector goes through LoadLow and StoreLow,
+// which never touch a byte past the block.
+//
+//   U8x16 a = simd::LoadLow<8>(src), b = simd::LoadLow<8>(ref);   // 8 pixels each, nothing beyond
+//   I16x8 sum = simd::WidenLo(a) + simd::WidenLo(b);
+//   I16x8 mean = (sum + simd::Splat<I16x8>(1)) >> 1;
+//   U8x16 out = simd::PackUnsignedSat(mean, mean);
+//   simd::StoreLow<8>(dst, out);
+#pragma once
+
+#include <cstring>
+
+#include "simd/types.h"
+
+#if !defined(ZYNQO_ISA)
+#if defined(__SSE2__)
+#define ZYNQO_ISA 1
+#else
+#define ZYNQO_ISA 0
+#endif
+#endif
+
+#if ZYNQO_ISA >= 2 && !defined(__AVX2__)
+#error "ZYNQO_ISA=2 needs a compiler that targets AVX2 (-march=x86-64-v3)"
+#endif
+
+#if ZYNQO_ISA >= 1
+#include "simd/x86.h"
+#else
+#include "simd/portable.h"
+#endif
+
+namespace zynqo::simd {
+
+#if ZYNQO_ISA >= 1
+namespace isa = x86;
+#else
+namespace isa = portable;
+#endif
+
+using isa::Load;
+using isa::LoadLow;
+using isa::Store;
+using isa::StoreLow;
+using isa::LowHalf;
+using isa::HighHalf;
+using isa::Combine;
+using isa::WidenLo;
+using isa::WidenHi;
+using isa::PackSignedSat;
+using isa::PackUnsignedSat;
+using isa::AddSat;
+using isa::SubSat;
+using isa::Average;
+using isa::AbsDiff;
+using isa::Min;
+using isa::Max;
+using isa::Abs;
+using isa::SumAbsDiff;
+using isa::MulAddPairs;
+using isa::MulHigh;
+using isa::SumWidened;
+using isa::Select;
+using isa::MoveMask;
+using isa::AnyNonZero;
+using isa::AllZero;
+using isa::InterleaveLo;
+using isa::InterleaveHi;
+using isa::ShiftBytesDown;
+using isa::ShiftBytesUp;
+using isa::AlignBytes;
+using isa::Transpose4x4;
+using isa::Transpose8x8;
+using isa::Transpose16x8;
+using isa::Transpose8x16;
+using isa::SumLanes;
+
+// Every lane set to x.
+template <AnyVector V>
+[[gnu::always_inline]] inline V Splat(LaneOf<V> x) {
+  return V{} + x;
+}
+
+// The same bits seen as another vector type of the same width.
+template <AnyVector To, AnyVector From>
+  requires(sizeof(To) == sizeof(From))
+[[gnu::always_inline]] inline To Cast(From v) {
+  To r;
+  std::memcpy(&r, &v, sizeof(To));
+  return r;
+}
+
+// Lanes converted one by one to lanes of another type with as many lanes, wrapping as unsigned conversion does.
+// It suits narrowing of values known to fit; to widen, prefer WidenLo and WidenHi, which compile better.
+template <AnyVector To, AnyVector From>
+  requires(kLanes<To> == kLanes<From>)
+[[gnu::always_inline]] inline To Convert(From v) {
+  return __builtin_convertvector(v, To);
+}
+
+}  // namespace zynqo::simd

@@ -1,0 +1,88 @@
+// Vector types of the library: the compiler's own vector extensions, so that + - * & | ^ << >> and comparisons
+// are plain operators in every build. Without a matching instruction set the compiler splits the arithmetic
+// into narrower pieces, which gives the same bits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+// Vectors travel by value between functions that are all built with the same flags, so the calling convention
+// that -Wpsabi warns about never crosses a boundary that matters. The warning would fire in every kernel that
+// passes a vector, hence it stays off past this header (and zynqo_simd turns it off for late notes too).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace zynqo::simd {
+
+template <class Lane, int Bytes>
+using Vector [[gnu::vector_size(Bytes)]] = Lane;
+
+using U8x16 = Vector<uint8_t, 16>;
+using I8x16 = Vector<int8_t, 16>;
+using U16x8 = Vector<uint16_t, 16>;
+using I16x8 = Vector<int16_t, 16>;
+using U32x4 = Vector<uint32_t, 16>;
+using I32x4 = Vector<int32_t, 16>;
+using U64x2 = Vector<uint64_t, 16>;
+using I64x2 = Vector<int64_t, 16>;
+
+using U8x32 = Vector<uint8_t, 32>;
+using I8x32 = Vector<int8_t, 32>;
+using U16x16 = Vector<uint16_t, 32>;
+using I16x16 = Vector<int16_t, 32>;
+using U32x8 = Vector<uint32_t, 32>;
+using I32x8 = Vector<int32_t, 32>;
+using U64x4 = Vector<uint64_t, 32>;
+using I64x4 = Vector<int64_t, 32>;
+
+// The widest vector of the build: wide blocks and whole pictures are walked in steps of kWideBytes.
+#if defined(__AVX2__) && defined(ZYNQO_ISA) && ZYNQO_ISA >= 2
+inline constexpr int kWideBytes = 32;
+#else
+inline constexpr int kWideBytes = 16;
+#endif
+
+using WideU8 = Vector<uint8_t, kWideBytes>;
+using WideI8 = Vector<int8_t, kWideBytes>;
+using WideU16 = Vector<uint16_t, kWideBytes>;
+using WideI16 = Vector<int16_t, kWideBytes>;
+using WideU32 = Vector<uint32_t, kWideBytes>;
+using WideI32 = Vector<int32_t, kWideBytes>;
+using WideU64 = Vector<uint64_t, kWideBytes>;
+using WideI64 = Vector<int64_t, kWideBytes>;
+
+template <class V>
+using LaneOf = std::remove_cvref_t<decltype(V{}[0])>;
+
+template <class V>
+inline constexpr int kLanes = int(sizeof(V) / sizeof(LaneOf<V>));
+
+template <class V>
+concept Vector128 = sizeof(V) == 16 && requires(V v) { v[0]; };
+template <class V>
+concept Vector256 = sizeof(V) == 32 && requires(V v) { v[0]; };
+template <class V>
+concept AnyVector = Vector128<V> || Vector256<V>;
+
+// Vectors of the same total width whose lanes are twice as wide; widening yields signed 16-bit lanes from bytes
+// of either sign, so that filter taps can be negative without another cast.
+template <class V>
+struct WidenedTraits;
+template <> struct WidenedTraits<U8x16> { using Type = I16x8; };
+template <> struct WidenedTraits<I8x16> { using Type = I16x8; };
+template <> struct WidenedTraits<I16x8> { using Type = I32x4; };
+template <> struct WidenedTraits<U16x8> { using Type = U32x4; };
+template <> struct WidenedTraits<U8x32> { using Type = I16x16; };
+template <> struct WidenedTraits<I8x32> { using Type = I16x16; };
+template <> struct WidenedTraits<I16x16> { using Type = I32x8; };
+template <> struct WidenedTraits<U16x16> { using Type = U32x8; };
+template <class V>
+using Widened = typename WidenedTraits<V>::Type;
+
+// Half and double of a vector type, for splitting 256-bit vectors into their 128-bit halves.
+template <class V>
+using HalfOf = Vector<LaneOf<V>, sizeof(V) / 2>;
+template <class V>
+using DoubleOf = Vector<LaneOf<V>, sizeof(V) * 2>;
+
+}  // namespace zynqo::simd

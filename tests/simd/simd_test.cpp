@@ -1,0 +1,292 @@
+// Holds the x86 form of every operation to its lane-by-lane form, on random lanes and on the extremes where
+// saturation, sign and wrapping go wrong. The lane-by-lane form is in turn pinned by a few worked values.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "simd/portable.h"
+#include "simd/simd.h"
+#if defined(__SSE2__)
+#include "simd/x86.h"
+#endif
+
+namespace {
+
+using namespace zynqo::simd;
+namespace simd = zynqo::simd;
+
+std::string Hex(const void* p, size_t n) {
+  std::string s;
+  char b[4];
+  for (size_t i = 0; i < n; ++i) {
+    std::snprintf(b, sizeof b, "%02x", static_cast<const uint8_t*>(p)[i]);
+    s += b;
+    if (i % 16 == 15 && i + 1 < n) s += ' ';
+  }
+  return s;
+}
+
+// Lanes that break saturating, signed and wrapping arithmetic.
+template <class L>
+L Extreme(int k, int lane) {
+  switch (k) {
+    case 0: return L(0);
+    case 1: return std::numeric_limits<L>::max();
+    case 2: return std::numeric_limits<L>::min();
+    case 3: return L(-1);
+    case 4: return lane % 2 ? std::numeric_limits<L>::min() : std::numeric_limits<L>::max();
+    case 5: return L(1);
+    default: {
+      L x;
+      std::memset(&x, 0x55, sizeof x);
+      return x;
+    }
+  }
+}
+
+// Mode 0: random bytes; 1: each lane random or extreme; 2: every lane the same extreme.
+template <AnyVector V>
+void Fill(V& v, std::mt19937& rng, int mode) {
+  using L = LaneOf<V>;
+  const int k = int(rng() % 7);
+  for (int i = 0; i < kLanes<V>; ++i) {
+    if (mode == 0 || (mode == 1 && rng() % 2)) {
+      uint64_t r = uint64_t(rng()) << 32 | rng();
+      L x;
+      std::memcpy(&x, &r, sizeof x);
+      v[i] = x;
+    } else {
+      v[i] = Extreme<L>(mode == 1 ? int(rng() % 7) : k, i);
+    }
+  }
+}
+template <class V, size_t N>
+void Fill(std::array<V, N>& a, std::mt19937& rng, int mode) {
+  for (auto& v : a) Fill(v, rng, mode);
+}
+
+template <class T>
+void Append(std::string& s, const T& x) {
+  s += Hex(&x, sizeof x) + "\n";
+}
+
+// Calls both forms on the same arguments, many times over, and compares the bits of the results.
+template <class... Args, class X86, class Portable>
+void Compare(const char* name, X86 x86_form, Portable portable_form) {
+  std::mt19937 rng(20240601);
+  for (int trial = 0; trial < 3000; ++trial) {
+    std::tuple<Args...> args;
+    std::apply([&](auto&... a) { (Fill(a, rng, trial % 3), ...); }, args);
+    const auto expected = std::apply(portable_form, args);
+    const auto actual = std::apply(x86_form, args);
+    static_assert(std::is_same_v<decltype(expected), decltype(actual)>);
+    if (std::memcmp(&expected, &actual, sizeof expected) != 0) {
+      std::string in;
+      std::apply([&](const auto&... a) { (Append(in, a), ...); }, args);
+      ADD_FAILURE() << name << " with arguments\n" << in << "gives " << Hex(&actual, sizeof actual) << "\nnot      "
+                    << Hex(&expected, sizeof expected);
+      return;
+    }
+  }
+}
+
+template <class... T, class F>
+void ForTypes(F f) {
+  (f.template operator()<T>(), ...);
+}
+
+template <int... N, class F>
+void ForInts(std::integer_sequence<int, N...>, F f) {
+  (f.template operator()<N>(), ...);
+}
+
+#if defined(__SSE2__)
+
+// Both forms of one operation, as two generic callables.
+#define BOTH(...)                                                       \
+  #__VA_ARGS__, [](auto... a) { return x86::__VA_ARGS__(a...); }, [](auto... a) { \
+    return portable::__VA_ARGS__(a...);                                 \
+  }
+
+#define ALL_INT_VECTORS \
+  U8x16, I8x16, U16x8, I16x8, U32x4, I32x4, U64x2, I64x2, U8x32, I8x32, U16x16, I16x16, U32x8, I32x8, U64x4, I64x4
+
+template <class V, size_t N>
+struct Transposed {
+  template <class F>
+  auto operator()(F f) const {
+    return [f](std::array<V, N> rows) {
+      V m[N];
+      for (size_t i = 0; i < N; ++i) m[i] = rows[i];
+      f(m);
+      for (size_t i = 0; i < N; ++i) rows[i] = m[i];
+      return rows;
+    };
+  }
+};
+
+TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
+  ForTypes<U8x16, I8x16, I16x8, U16x8, U8x32, I8x32, I16x16, U16x16>([]<class V>() {
+    Compare<V>(BOTH(WidenLo));
+    Compare<V>(BOTH(WidenHi));
+  });
+  ForTypes<I16x8, I32x4, I16x16, I32x8>([]<class V>() {
+    Compare<V, V>(BOTH(PackUnsignedSat));
+    Compare<V, V>(BOTH(PackSignedSat));
+  });
+  ForTypes<U8x16, I8x16, U16x8, I16x8, U8x32, I8x32, U16x16, I16x16>([]<class V>() {
+    Compare<V, V>(BOTH(AddSat));
+    Compare<V, V>(BOTH(SubSat));
+  });
+  ForTypes<U8x16, U16x8, U8x32, U16x16>([]<class V>() {
+    Compare<V, V>(BOTH(Average));
+    Compare<V, V>(BOTH(AbsDiff));
+  });
+  ForTypes<U8x16, I16x8, U16x8, I32x4, U8x32, I16x16, U16x16, I32x8>([]<class V>() {
+    Compare<V, V>(BOTH(Min));
+    Compare<V, V>(BOTH(Max));
+  });
+  ForTypes<I8x16, I16x8, I32x4, I8x32, I16x16, I32x8>([]<class V>() { Compare<V>(BOTH(Abs)); });
+  ForTypes<U8x16, U8x32>([]<class V>() {
+    Compare<V, V>(BOTH(SumAbsDiff));
+    Compare<V>(BOTH(MoveMask));
+  });
+  ForTypes<I16x8, I16x16>([]<class V>() {
+    Compare<V, V>(BOTH(MulAddPairs));
+    Compare<V, V>(BOTH(MulHigh));
+    Compare<V>(BOTH(SumWidened));
+  });
+  ForTypes<U16x8, U16x16>([]<class V>() { Compare<V, V>(BOTH(MulHigh)); });
+  ForTypes<ALL_INT_VECTORS>([]<class V>() {
+    Compare<V, V, V>(BOTH(Select));
+    Compare<V>(BOTH(AnyNonZero));
+    Compare<V>(BOTH(AllZero));
+    Compare<V, V>(BOTH(InterleaveLo));
+    Compare<V, V>(BOTH(InterleaveHi));
+  });
+  ForTypes<U8x32, I16x16, U64x4>([]<class V>() {
+    Compare<V>(BOTH(LowHalf));
+    Compare<V>(BOTH(HighHalf));
+    Compare<HalfOf<V>, HalfOf<V>>(BOTH(Combine));
+  });
+  ForTypes<U64x2, I64x2, U32x4, I32x4, U64x4, I64x4, U32x8, I32x8>([]<class V>() { Compare<V>(BOTH(SumLanes)); });
+  ForTypes<U8x16, I16x8, U8x32>([]<class V>() {
+    ForInts(std::make_integer_sequence<int, 17>{}, []<int N>() {
+      Compare<V>(BOTH(ShiftBytesDown<N>));
+      Compare<V>(BOTH(ShiftBytesUp<N>));
+      Compare<V, V>(BOTH(AlignBytes<N>));
+    });
+  });
+
+  Compare<I16x8, I16x8>(
+      "Transpose4x4(I16x8&, I16x8&)",
+      [](I16x8 a, I16x8 b) { x86::Transpose4x4(a, b); return std::array{a, b}; },
+      [](I16x8 a, I16x8 b) { portable::Transpose4x4(a, b); return std::array{a, b}; });
+  Compare<std::array<I32x4, 4>>("Transpose4x4(I32x4[4])",
+                                Transposed<I32x4, 4>{}([](auto& m) { x86::Transpose4x4(m); }),
+                                Transposed<I32x4, 4>{}([](auto& m) { portable::Transpose4x4(m); }));
+  Compare<std::array<I16x8, 8>>("Transpose8x8", Transposed<I16x8, 8>{}([](auto& m) { x86::Transpose8x8(m); }),
+                                Transposed<I16x8, 8>{}([](auto& m) { portable::Transpose8x8(m); }));
+  const auto transpose16x8 = [](auto f) {
+    return [f](std::array<U8x16, 16> rows) {
+      U8x16 in[16], out[8];
+      for (int i = 0; i < 16; ++i) in[i] = rows[i];
+      f(in, out);
+      return std::to_array(out);
+    };
+  };
+  Compare<std::array<U8x16, 16>>("Transpose16x8", transpose16x8([](auto& i, auto& o) { x86::Transpose16x8(i, o); }),
+                                 transpose16x8([](auto& i, auto& o) { portable::Transpose16x8(i, o); }));
+  const auto transpose8x16 = [](auto f) {
+    return [f](std::array<U8x16, 8> rows) {
+      U8x16 in[8], out[16];
+      for (int i = 0; i < 8; ++i) in[i] = rows[i];
+      f(in, out);
+      return std::to_array(out);
+    };
+  };
+  Compare<std::array<U8x16, 8>>("Transpose8x16", transpose8x16([](auto& i, auto& o) { x86::Transpose8x16(i, o); }),
+                                transpose8x16([](auto& i, auto& o) { portable::Transpose8x16(i, o); }));
+}
+
+// Buffers of exactly the width asked for: the sanitizer build sees any byte read or written beyond it.
+TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
+  std::mt19937 rng(7);
+  const auto check = [&]<int Bytes>() {
+    std::vector<uint8_t> src(Bytes);
+    for (auto& b : src) b = uint8_t(rng());
+    const U8x16 low = x86::LoadLow<Bytes>(src.data());
+    EXPECT_EQ(Hex(&low, 16), Hex(std::array{portable::LoadLow<Bytes>(src.data())}.data(), 16)) << Bytes;
+    std::vector<uint8_t> a(Bytes), b(Bytes);
+    U8x16 v;
+    Fill(v, rng, 0);
+    x86::StoreLow<Bytes>(a.data(), v);
+    portable::StoreLow<Bytes>(b.data(), v);
+    EXPECT_EQ(a, b) << Bytes;
+    EXPECT_EQ(0, std::memcmp(a.data(), &v, Bytes)) << Bytes;
+  };
+  check.operator()<2>();
+  check.operator()<4>();
+  check.operator()<8>();
+  ForTypes<U8x16, I32x4, U16x16, I64x4>([]<class V>() {
+    std::vector<uint8_t> src(sizeof(V) + 1), dst(sizeof(V));
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 37 + 1);
+    const V v = x86::Load<V>(src.data() + 1);  // misaligned on purpose
+    EXPECT_EQ(Hex(&v, sizeof v), Hex(src.data() + 1, sizeof v));
+    x86::Store(dst.data(), v);
+    EXPECT_EQ(0, std::memcmp(dst.data(), src.data() + 1, sizeof v));
+  });
+}
+
+#endif  // __SSE2__
+
+// Values worked out by hand, through the names a kernel uses, so that a shared misreading of an instruction in
+// both forms still shows.
+TEST(SimdTest, OperationsGiveWorkedValues) {
+  const I16x8 a{-32768, -32768, 300, -300, 1, 2, 32767, -1};
+  const I16x8 b{-32768, -32768, 2, 3, 4, 5, 32767, 32767};
+  EXPECT_EQ(Hex(std::array{simd::Abs(a)}.data(), 16), Hex(std::array{U16x8{32768, 32768, 300, 300, 1, 2, 32767, 1}}.data(), 16));
+  const I32x4 pairs = simd::MulAddPairs(a, b);
+  EXPECT_EQ(pairs[0], INT32_MIN);  // 2 * 2^30 wraps
+  EXPECT_EQ(pairs[1], 600 - 900);
+  EXPECT_EQ(pairs[3], 32767 * 32767 - 32767);
+  const U16x8 packed = simd::PackUnsignedSat(I32x4{INT32_MIN, -1, 65535, 65536}, I32x4{INT32_MAX, 32768, 0, 1});
+  EXPECT_EQ(Hex(&packed, 16), Hex(std::array{U16x8{0, 0, 65535, 65535, 65535, 32768, 0, 1}}.data(), 16));
+  const U8x16 bytes = simd::PackUnsignedSat(a, b);
+  EXPECT_EQ(bytes[2], 255);
+  EXPECT_EQ(bytes[3], 0);
+  EXPECT_EQ(simd::MulHigh(a, b)[2], 0);                              // 600 >> 16
+  EXPECT_EQ(simd::MulHigh(a, b)[3], -1);                             // -900 >> 16 rounds down
+  EXPECT_EQ(simd::Average(U8x16{} + 254, U8x16{} + 255)[0], 255);   // rounds up
+  EXPECT_EQ(simd::SumLanes(I32x4{INT32_MAX, 1, 0, 0}), INT32_MIN);  // wraps
+
+  U8x16 lo, hi;
+  for (int i = 0; i < 16; ++i) lo[i] = uint8_t(i), hi[i] = uint8_t(16 + i);
+  const U8x16 aligned = simd::AlignBytes<5>(hi, lo), down = simd::ShiftBytesDown<5>(lo);
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(aligned[i], 5 + i);
+    EXPECT_EQ(down[i], i < 11 ? 5 + i : 0);
+  }
+  const U64x2 sad = simd::SumAbsDiff(lo, hi);
+  EXPECT_EQ(sad[0], 8u * 16);
+  EXPECT_EQ(sad[1], 8u * 16);
+  EXPECT_EQ(simd::MoveMask(simd::Cast<U8x16>(I16x8{-1, 0, 0, 0, 0, 0, 0, 1})), 0b11);
+
+  // The two halves of a 256-bit interleave stay apart.
+  const I32x8 x{0, 1, 2, 3, 4, 5, 6, 7}, y = x + 10;
+  const I32x8 woven = simd::InterleaveLo(x, y);
+  EXPECT_EQ(Hex(&woven, 32), Hex(std::array{I32x8{0, 10, 1, 11, 4, 14, 5, 15}}.data(), 32));
+
+  I16x8 r01{0, 1, 2, 3, 10, 11, 12, 13}, r23{20, 21, 22, 23, 30, 31, 32, 33};
+  simd::Transpose4x4(r01, r23);
+  EXPECT_EQ(Hex(&r01, 16), Hex(std::array{I16x8{0, 10, 20, 30, 1, 11, 21, 31}}.data(), 16));
+  EXPECT_EQ(Hex(&r23, 16), Hex(std::array{I16x8{2, 12, 22, 32, 3, 13, 23, 33}}.data(), 16));
+}
+
+}  // namespace
