@@ -2,11 +2,12 @@
 # The shared library exports exactly the listed names, needs nothing but the C run-time, and holds no
 # writable data of its own (what remains belongs to the C start-up files).
 set -eu
-library=$1 list=$2
+library=$1 list=$2 sanitized=${3:-OFF}
 nm -D --defined-only "$library" | awk '{print $3}' | LC_ALL=C sort >exports.actual
 LC_ALL=C sort "$list" >exports.expected
 diff -u exports.expected exports.actual
-if readelf -d "$library" | grep NEEDED | grep -v -E '\[(libc\.so\.6|ld-linux[^]]*|libm\.so\.6)\]' |
+# A sanitized build leans on the sanitizers' run-times, which bring the C++ one.
+if [ "$sanitized" = OFF ] && readelf -d "$library" | grep NEEDED | grep -v -E '\[(libc\.so\.6|ld-linux[^]]*|libm\.so\.6)\]' |
    grep -v -E 'lib(asan|ubsan|clang_rt)'; then
   echo "needs more than the C run-time"; exit 1
 fi
