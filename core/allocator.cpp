@@ -15,5 +15,4 @@ void* ZYNAPI zynAlignPtr(void* ptr, int32_t alignBytes) {
   const uintptr_t mask = static_cast<uintptr_t>(alignBytes) - 1;
   return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(ptr) + mask) & ~mask);
 }
-
 }

@@ -8,13 +8,13 @@
 #include "zynqo/base.h"
 
 #if defined(_WIN32)
-#  if defined(ZYNCORE_BUILDING)
-#    define ZYNCOREAPI __declspec(dllexport)
-#  else
-#    define ZYNCOREAPI __declspec(dllimport)
-#  endif
+#if defined(ZYNCORE_BUILDING)
+#define ZYNCOREAPI __declspec(dllexport)
 #else
-#  define ZYNCOREAPI
+#define ZYNCOREAPI __declspec(dllimport)
+#endif
+#else
+#define ZYNCOREAPI
 #endif
 
 ZYNQO_EXTERN_C_BEGIN

@@ -14,7 +14,7 @@ constexpr int32_t kLastScanIndex = 63;
 }
 
 [[gnu::always_inline]] inline void PutRunLevelCode_MPEG2(WordBitWriter& writer, int32_t run, int32_t level,
-                                                        const int32_t* table) {
+                                                         const int32_t* table) {
   if (run > table[0] >> 20) return PutEscape(writer, run, level);
   const int32_t* centre = table + table[run + 1] / 4;
   const int32_t magnitude = level < 0 ? -level : level;
@@ -54,10 +54,9 @@ extern "C" {
 
 ZynStatus ZYNAPI zyniPutIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffset, const int16_t* pSrcBlock,
                                    int32_t* pDCPred, const int32_t* pDCSizeTable, const int32_t* pEncodeTable,
-                                   const int32_t* pScanMatrix, int32_t eobLength, int32_t eobCode,
-                                   int32_t count) {
-  if (!ppBitStream || !pBitOffset || !pSrcBlock || !*ppBitStream || !pDCPred || !pDCSizeTable ||
-      !pEncodeTable || !pScanMatrix)
+                                   const int32_t* pScanMatrix, int32_t eobLength, int32_t eobCode, int32_t count) {
+  if (!ppBitStream || !pBitOffset || !pSrcBlock || !*ppBitStream || !pDCPred || !pDCSizeTable || !pEncodeTable ||
+      !pScanMatrix)
     return StatusNullPointer;
   WordBitWriter writer{*ppBitStream, *pBitOffset};
   const int64_t difference = int64_t{pSrcBlock[0]} - *pDCPred;
@@ -76,8 +75,8 @@ ZynStatus ZYNAPI zyniPutIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffset, 
 }
 
 ZynStatus ZYNAPI zyniPutNonIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffset, const int16_t* pSrcBlock,
-                                      const int32_t* pEncodeTable, const int32_t* pScanMatrix,
-                                      int32_t eobLength, int32_t eobCode, int32_t count) {
+                                      const int32_t* pEncodeTable, const int32_t* pScanMatrix, int32_t eobLength,
+                                      int32_t eobCode, int32_t count) {
   if (!ppBitStream || !pBitOffset || !pSrcBlock || !pEncodeTable || !pScanMatrix || !*ppBitStream)
     return StatusNullPointer;
   WordBitWriter writer{*ppBitStream, *pBitOffset};
@@ -93,5 +92,4 @@ ZynStatus ZYNAPI zyniPutNonIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffse
   *pBitOffset = writer.freeBits;
   return StatusOk;
 }
-
 }

@@ -63,12 +63,11 @@ int16_t* AllocVector_16s(int32_t len) { return static_cast<int16_t*>(Allocate(le
 int32_t* AllocVector_32s(int32_t len) { return static_cast<int32_t*>(Allocate(len, 4)); }
 void FreeVector(void* p) { zynFree(p); }
 
-ZynStatus CopyRegion_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
-                        int32_t width, int32_t height) {
+ZynStatus CopyRegion_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
+                        int32_t height) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (width < 1 || height < 1) return StatusBadSize;
-  for (ptrdiff_t y = 0; y < height; ++y)
-    memmove(pDst + y * dstStep, pSrc + y * srcStep, static_cast<size_t>(width));
+  for (ptrdiff_t y = 0; y < height; ++y) memmove(pDst + y * dstStep, pSrc + y * srcStep, static_cast<size_t>(width));
   return StatusOk;
 }
 

@@ -32,7 +32,7 @@ void ZeroBytes(void* pDst, ptrdiff_t n);
 // Copies width x height bytes, row 0 first; each row is moved as a whole (memmove), so a row may
 // overlap its own source, and rows of one buffer may be copied onto their neighbours. Steps are not
 // checked and may be negative or zero.
-ZynStatus CopyRegion_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
-                        int32_t width, int32_t height);
+ZynStatus CopyRegion_8u(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
+                        int32_t height);
 
 }  // namespace zynqo

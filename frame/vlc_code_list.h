@@ -7,8 +7,8 @@
 namespace zynqo {
 
 struct CodeListEntry {
-  uint32_t code;     // right-aligned, masked to its length
-  int32_t length;    // 1..32
+  uint32_t code;          // right-aligned, masked to its length
+  int32_t length;         // 1..32
   const int32_t* fields;  // the entry's words after the code (value, or run and level)
 };
 
@@ -51,8 +51,6 @@ class CodeListCursor {
 
 // The accepted code shapes: any code of up to 16 bits, and longer ones of up to 32 bits whose value
 // is below 2^15 (the sign-terminated escape codes of the MPEG-2 tables).
-inline bool CodeFits(const CodeListEntry& entry) {
-  return entry.length <= 16 || entry.code < (uint32_t{1} << 15);
-}
+inline bool CodeFits(const CodeListEntry& entry) { return entry.length <= 16 || entry.code < (uint32_t{1} << 15); }
 
 }  // namespace zynqo

@@ -6,8 +6,8 @@ using namespace zynqo;
 
 extern "C" {
 
-ZynStatus ZYNAPI zyniDecodeHuffmanOne_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset,
-                                            int32_t* pDst, const int32_t* pDecodeTable) {
+ZynStatus ZYNAPI zyniDecodeHuffmanOne_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset, int32_t* pDst,
+                                            const int32_t* pDecodeTable) {
   if (!ppBitStream || !pBitOffset || !pDecodeTable || !*ppBitStream || !pDst) return StatusNullPointer;
   WordBitReader reader{*ppBitStream, *pBitOffset};
   const int32_t entry = WalkDecodeTable(reader, pDecodeTable);
@@ -25,8 +25,7 @@ ZynStatus ZYNAPI zyniDecodeHuffmanOne_1u32s(const uint32_t** ppBitStream, int32_
 
 ZynStatus ZYNAPI zyniDecodeHuffmanPair_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
                                              const int32_t* pDecodeTable, uint8_t* pRun, int16_t* pLevel) {
-  if (!ppBitStream || !pBitOffset || !pDecodeTable || !pRun || !pLevel || !*ppBitStream)
-    return StatusNullPointer;
+  if (!ppBitStream || !pBitOffset || !pDecodeTable || !pRun || !pLevel || !*ppBitStream) return StatusNullPointer;
   WordBitReader reader{*ppBitStream, *pBitOffset};
   const int32_t entry = WalkDecodeTable(reader, pDecodeTable);
   if (entry >> 8 == kEmptyDecodeValue) return StatusVLCError;  // cursor untouched
@@ -37,5 +36,4 @@ ZynStatus ZYNAPI zyniDecodeHuffmanPair_1u16s(const uint32_t** ppBitStream, int32
   *pLevel = static_cast<int16_t>(entry >> 16);
   return StatusOk;
 }
-
 }

@@ -61,8 +61,8 @@ ZynStatus BuildDecodeTable(const int32_t* pSpec, int32_t** ppDecodeTable, bool r
   if (cursor.TooLong()) return StatusOutOfRange;
   if (codes > INT32_MAX / int64_t{sizeof(ScratchCode)}) return StatusNoMemory;
 
-  auto* scratch = reinterpret_cast<ScratchCode*>(
-      AllocVector_8u(static_cast<int32_t>(codes * int64_t{sizeof(ScratchCode)})));
+  auto* scratch =
+      reinterpret_cast<ScratchCode*>(AllocVector_8u(static_cast<int32_t>(codes * int64_t{sizeof(ScratchCode)})));
   if (!scratch) return StatusNoMemory;
 
   // Sizing: a code opens a sub-table below each level it passes whose prefix no earlier code opened.
@@ -152,5 +152,4 @@ ZynStatus ZYNAPI zyniHuffmanTableFree_32s(int32_t* pTable) {
   FreeVector(pTable);
   return StatusOk;
 }
-
 }

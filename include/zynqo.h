@@ -2,15 +2,15 @@
 #ifndef ZYNQO_H
 #define ZYNQO_H
 
+#include "zynqo/avs.h"
 #include "zynqo/base.h"
+#include "zynqo/dv.h"
 #include "zynqo/frame.h"
-#include "zynqo/motion.h"
-#include "zynqo/h264_recon.h"
 #include "zynqo/h264_coding.h"
+#include "zynqo/h264_recon.h"
+#include "zynqo/motion.h"
 #include "zynqo/mpeg.h"
 #include "zynqo/vc1.h"
-#include "zynqo/avs.h"
-#include "zynqo/dv.h"
 #include "zynqo/vpp.h"
 
 #endif /* ZYNQO_H */

@@ -18,8 +18,9 @@ inline constexpr int kBlockLanes = 16 / int(sizeof(LaneOf<V>));
 
 template <class T>
 constexpr T Clamp(int64_t x) {
-  return T(x < std::numeric_limits<T>::min() ? std::numeric_limits<T>::min()
-                                             : x > std::numeric_limits<T>::max() ? std::numeric_limits<T>::max() : x);
+  return T(x < std::numeric_limits<T>::min()   ? std::numeric_limits<T>::min()
+           : x > std::numeric_limits<T>::max() ? std::numeric_limits<T>::max()
+                                               : x);
 }
 
 // Two vectors of lanes twice as wide narrowed with saturation, `a` into the low half of each 128-bit block.
@@ -70,8 +71,7 @@ inline V AlignBlocks(V hi, V lo) {
   std::memcpy(h, &hi, sizeof(V));
   std::memcpy(l, &lo, sizeof(V));
   for (size_t block = 0; block < sizeof(V); block += 16)
-    for (int j = 0; j < 16; ++j)
-      r[block + j] = j + N < 16 ? l[block + j + N] : j + N < 32 ? h[block + j + N - 16] : 0;
+    for (int j = 0; j < 16; ++j) r[block + j] = j + N < 16 ? l[block + j + N] : j + N < 32 ? h[block + j + N - 16] : 0;
   V v;
   std::memcpy(&v, r, sizeof(V));
   return v;
@@ -128,9 +128,13 @@ inline DoubleOf<V> Combine(V lo, V hi) {
 }
 
 template <AnyVector V>
-inline Widened<V> WidenLo(V v) { return detail::Widen(v, 0); }
+inline Widened<V> WidenLo(V v) {
+  return detail::Widen(v, 0);
+}
 template <AnyVector V>
-inline Widened<V> WidenHi(V v) { return detail::Widen(v, 1); }
+inline Widened<V> WidenHi(V v) {
+  return detail::Widen(v, 1);
+}
 
 inline U8x16 PackUnsignedSat(I16x8 a, I16x8 b) { return detail::Pack<U8x16>(a, b); }
 inline U8x32 PackUnsignedSat(I16x16 a, I16x16 b) { return detail::Pack<U8x32>(a, b); }
@@ -153,19 +157,19 @@ inline V SubSat(V a, V b) {
   return detail::Map(a, b, [](int64_t x, int64_t y) { return detail::Clamp<LaneOf<V>>(x - y); });
 }
 template <SmallLanes V>
-  requires std::is_unsigned_v<LaneOf<V>>
+requires std::is_unsigned_v<LaneOf<V>>
 inline V Average(V a, V b) {
   return detail::Map(a, b, [](int64_t x, int64_t y) { return (x + y + 1) >> 1; });
 }
 template <SmallLanes V>
-  requires std::is_unsigned_v<LaneOf<V>>
+requires std::is_unsigned_v<LaneOf<V>>
 inline V AbsDiff(V a, V b) {
   return detail::Map(a, b, [](int64_t x, int64_t y) { return x > y ? x - y : y - x; });
 }
 
 template <class V>
-concept MinMaxLanes = AnyVector<V> && (std::is_same_v<LaneOf<V>, uint8_t> || std::is_same_v<LaneOf<V>, int16_t> ||
-                                       std::is_same_v<LaneOf<V>, uint16_t> || std::is_same_v<LaneOf<V>, int32_t>);
+concept MinMaxLanes = AnyVector<V> &&(std::is_same_v<LaneOf<V>, uint8_t> || std::is_same_v<LaneOf<V>, int16_t> ||
+                                      std::is_same_v<LaneOf<V>, uint16_t> || std::is_same_v<LaneOf<V>, int32_t>);
 
 template <MinMaxLanes V>
 inline V Min(V a, V b) {
@@ -177,8 +181,8 @@ inline V Max(V a, V b) {
 }
 
 template <AnyVector V>
-  requires std::is_signed_v<LaneOf<V>> && (sizeof(LaneOf<V>) <= 4)
-inline Vector<std::make_unsigned_t<LaneOf<V>>, sizeof(V)> Abs(V v) {
+requires std::is_signed_v<LaneOf<V>> &&
+    (sizeof(LaneOf<V>) <= 4) inline Vector<std::make_unsigned_t<LaneOf<V>>, sizeof(V)> Abs(V v) {
   using U = std::make_unsigned_t<LaneOf<V>>;
   Vector<U, sizeof(V)> r{};
   for (int i = 0; i < kLanes<V>; ++i) r[i] = U(v[i] < 0 ? -int64_t(v[i]) : int64_t(v[i]));
@@ -186,8 +190,8 @@ inline Vector<std::make_unsigned_t<LaneOf<V>>, sizeof(V)> Abs(V v) {
 }
 
 template <AnyVector V>
-  requires(sizeof(V) == 16 || sizeof(V) == 32) && std::is_same_v<LaneOf<V>, uint8_t>
-inline Vector<uint64_t, sizeof(V)> SumAbsDiff(V a, V b) {
+requires(sizeof(V) == 16 || sizeof(V) == 32) &&
+    std::is_same_v<LaneOf<V>, uint8_t> inline Vector<uint64_t, sizeof(V)> SumAbsDiff(V a, V b) {
   Vector<uint64_t, sizeof(V)> r{};
   for (int i = 0; i < kLanes<V>; ++i) r[i / 8] += uint64_t(a[i] > b[i] ? a[i] - b[i] : b[i] - a[i]);
   return r;
@@ -195,7 +199,7 @@ inline Vector<uint64_t, sizeof(V)> SumAbsDiff(V a, V b) {
 
 // The one sum that overflows, (-32768 * -32768) * 2, wraps to INT32_MIN as the instruction does.
 template <AnyVector V>
-  requires std::is_same_v<LaneOf<V>, int16_t>
+requires std::is_same_v<LaneOf<V>, int16_t>
 inline Widened<V> MulAddPairs(V a, V b) {
   Widened<V> r{};
   for (int i = 0; i < kLanes<V> / 2; ++i)
@@ -204,13 +208,13 @@ inline Widened<V> MulAddPairs(V a, V b) {
 }
 
 template <AnyVector V>
-  requires std::is_same_v<LaneOf<V>, int16_t> || std::is_same_v<LaneOf<V>, uint16_t>
+requires std::is_same_v<LaneOf<V>, int16_t> || std::is_same_v<LaneOf<V>, uint16_t>
 inline V MulHigh(V a, V b) {
   return detail::Map(a, b, [](int64_t x, int64_t y) { return (x * y) >> 16; });
 }
 
 template <AnyVector V>
-  requires std::is_same_v<LaneOf<V>, int16_t>
+requires std::is_same_v<LaneOf<V>, int16_t>
 inline Widened<V> SumWidened(V v) {
   Widened<V> r{};
   for (int i = 0; i < kLanes<V> / 2; ++i) r[i] = int32_t(v[2 * i]) + v[2 * i + 1];
@@ -218,8 +222,7 @@ inline Widened<V> SumWidened(V v) {
 }
 
 template <AnyVector M, AnyVector V>
-  requires(sizeof(M) == sizeof(V))
-inline V Select(M mask, V a, V b) {
+requires(sizeof(M) == sizeof(V)) inline V Select(M mask, V a, V b) {
   V m;
   std::memcpy(&m, &mask, sizeof(V));
   V r{};
@@ -228,7 +231,7 @@ inline V Select(M mask, V a, V b) {
 }
 
 template <AnyVector V>
-  requires std::is_same_v<LaneOf<V>, uint8_t>
+requires std::is_same_v<LaneOf<V>, uint8_t>
 inline auto MoveMask(V v) {
   std::conditional_t<sizeof(V) == 16, int, uint32_t> r = 0;
   for (int i = 0; i < kLanes<V>; ++i) r |= decltype(r)(v[i] >> 7) << i;
@@ -242,12 +245,18 @@ inline bool AnyNonZero(V v) {
   return any;
 }
 template <AnyVector V>
-inline bool AllZero(V v) { return !AnyNonZero(v); }
+inline bool AllZero(V v) {
+  return !AnyNonZero(v);
+}
 
 template <AnyVector V>
-inline V InterleaveLo(V a, V b) { return detail::Interleave(a, b, 0); }
+inline V InterleaveLo(V a, V b) {
+  return detail::Interleave(a, b, 0);
+}
 template <AnyVector V>
-inline V InterleaveHi(V a, V b) { return detail::Interleave(a, b, 1); }
+inline V InterleaveHi(V a, V b) {
+  return detail::Interleave(a, b, 1);
+}
 
 template <int N, AnyVector V>
 inline V ShiftBytesDown(V v) {
@@ -272,8 +281,7 @@ inline void Transpose4x4(I16x8& r01, I16x8& r23) {
 }
 
 template <AnyVector V, int N>
-  requires(kLanes<V> == N)
-inline void Transpose(V (&rows)[N]) {
+requires(kLanes<V> == N) inline void Transpose(V (&rows)[N]) {
   V in[N];
   for (int i = 0; i < N; ++i) in[i] = rows[i];
   for (int i = 0; i < N; ++i)
@@ -301,8 +309,7 @@ inline void Transpose8x16(const U8x16 (&in)[8], U8x16 (&out)[16]) {
 
 // Lanes add as unsigned, so that a sum of 32-bit lanes wraps instead of overflowing.
 template <AnyVector V>
-  requires(sizeof(LaneOf<V>) >= 4)
-inline LaneOf<V> SumLanes(V v) {
+requires(sizeof(LaneOf<V>) >= 4) inline LaneOf<V> SumLanes(V v) {
   std::make_unsigned_t<LaneOf<V>> sum = 0;
   for (int i = 0; i < kLanes<V>; ++i) sum += std::make_unsigned_t<LaneOf<V>>(v[i]);
   return LaneOf<V>(sum);

@@ -45,42 +45,42 @@ namespace isa = x86;
 namespace isa = portable;
 #endif
 
+using isa::Abs;
+using isa::AbsDiff;
+using isa::AddSat;
+using isa::AlignBytes;
+using isa::AllZero;
+using isa::AnyNonZero;
+using isa::Average;
+using isa::Combine;
+using isa::HighHalf;
+using isa::InterleaveHi;
+using isa::InterleaveLo;
 using isa::Load;
 using isa::LoadLow;
-using isa::Store;
-using isa::StoreLow;
 using isa::LowHalf;
-using isa::HighHalf;
-using isa::Combine;
-using isa::WidenLo;
-using isa::WidenHi;
-using isa::PackSignedSat;
-using isa::PackUnsignedSat;
-using isa::AddSat;
-using isa::SubSat;
-using isa::Average;
-using isa::AbsDiff;
-using isa::Min;
 using isa::Max;
-using isa::Abs;
-using isa::SumAbsDiff;
+using isa::Min;
+using isa::MoveMask;
 using isa::MulAddPairs;
 using isa::MulHigh;
-using isa::SumWidened;
+using isa::PackSignedSat;
+using isa::PackUnsignedSat;
 using isa::Select;
-using isa::MoveMask;
-using isa::AnyNonZero;
-using isa::AllZero;
-using isa::InterleaveLo;
-using isa::InterleaveHi;
 using isa::ShiftBytesDown;
 using isa::ShiftBytesUp;
-using isa::AlignBytes;
-using isa::Transpose4x4;
-using isa::Transpose8x8;
-using isa::Transpose16x8;
-using isa::Transpose8x16;
+using isa::Store;
+using isa::StoreLow;
+using isa::SubSat;
+using isa::SumAbsDiff;
 using isa::SumLanes;
+using isa::SumWidened;
+using isa::Transpose16x8;
+using isa::Transpose4x4;
+using isa::Transpose8x16;
+using isa::Transpose8x8;
+using isa::WidenHi;
+using isa::WidenLo;
 
 // Every lane set to x.
 template <AnyVector V>
@@ -90,8 +90,7 @@ template <AnyVector V>
 
 // The same bits seen as another vector type of the same width.
 template <AnyVector To, AnyVector From>
-  requires(sizeof(To) == sizeof(From))
-[[gnu::always_inline]] inline To Cast(From v) {
+requires(sizeof(To) == sizeof(From)) [[gnu::always_inline]] inline To Cast(From v) {
   To r;
   std::memcpy(&r, &v, sizeof(To));
   return r;
@@ -100,8 +99,7 @@ template <AnyVector To, AnyVector From>
 // Lanes converted one by one to lanes of another type with as many lanes, wrapping as unsigned conversion does.
 // It suits narrowing of values known to fit; to widen, prefer WidenLo and WidenHi, which compile better.
 template <AnyVector To, AnyVector From>
-  requires(kLanes<To> == kLanes<From>)
-[[gnu::always_inline]] inline To Convert(From v) {
+requires(kLanes<To> == kLanes<From>) [[gnu::always_inline]] inline To Convert(From v) {
   return __builtin_convertvector(v, To);
 }
 

@@ -58,9 +58,13 @@ template <class V>
 inline constexpr int kLanes = int(sizeof(V) / sizeof(LaneOf<V>));
 
 template <class V>
-concept Vector128 = sizeof(V) == 16 && requires(V v) { v[0]; };
+concept Vector128 = sizeof(V) == 16 && requires(V v) {
+  v[0];
+};
 template <class V>
-concept Vector256 = sizeof(V) == 32 && requires(V v) { v[0]; };
+concept Vector256 = sizeof(V) == 32 && requires(V v) {
+  v[0];
+};
 template <class V>
 concept AnyVector = Vector128<V> || Vector256<V>;
 
@@ -68,14 +72,38 @@ concept AnyVector = Vector128<V> || Vector256<V>;
 // of either sign, so that filter taps can be negative without another cast.
 template <class V>
 struct WidenedTraits;
-template <> struct WidenedTraits<U8x16> { using Type = I16x8; };
-template <> struct WidenedTraits<I8x16> { using Type = I16x8; };
-template <> struct WidenedTraits<I16x8> { using Type = I32x4; };
-template <> struct WidenedTraits<U16x8> { using Type = U32x4; };
-template <> struct WidenedTraits<U8x32> { using Type = I16x16; };
-template <> struct WidenedTraits<I8x32> { using Type = I16x16; };
-template <> struct WidenedTraits<I16x16> { using Type = I32x8; };
-template <> struct WidenedTraits<U16x16> { using Type = U32x8; };
+template <>
+struct WidenedTraits<U8x16> {
+  using Type = I16x8;
+};
+template <>
+struct WidenedTraits<I8x16> {
+  using Type = I16x8;
+};
+template <>
+struct WidenedTraits<I16x8> {
+  using Type = I32x4;
+};
+template <>
+struct WidenedTraits<U16x8> {
+  using Type = U32x4;
+};
+template <>
+struct WidenedTraits<U8x32> {
+  using Type = I16x16;
+};
+template <>
+struct WidenedTraits<I8x32> {
+  using Type = I16x16;
+};
+template <>
+struct WidenedTraits<I16x16> {
+  using Type = I32x8;
+};
+template <>
+struct WidenedTraits<U16x16> {
+  using Type = U32x8;
+};
 template <class V>
 using Widened = typename WidenedTraits<V>::Type;
 

@@ -24,10 +24,14 @@ namespace zynqo::simd::x86 {
 namespace detail {
 
 template <Vector128 V>
-ZYNQO_SIMD_INLINE __m128i M(V v) { return (__m128i)v; }
+ZYNQO_SIMD_INLINE __m128i M(V v) {
+  return (__m128i)v;
+}
 #if defined(__AVX2__)
 template <Vector256 V>
-ZYNQO_SIMD_INLINE __m256i M(V v) { return (__m256i)v; }
+ZYNQO_SIMD_INLINE __m256i M(V v) {
+  return (__m256i)v;
+}
 #endif
 
 // Applies a 128-bit operation to each half of 256-bit vectors, for builds without AVX2.
@@ -97,9 +101,13 @@ ZYNQO_SIMD_INLINE void StoreLow(void* p, V v) {
 
 #if defined(__AVX2__)
 template <Vector256 V>
-ZYNQO_SIMD_INLINE HalfOf<V> LowHalf(V v) { return HalfOf<V>(_mm256_castsi256_si128(M(v))); }
+ZYNQO_SIMD_INLINE HalfOf<V> LowHalf(V v) {
+  return HalfOf<V>(_mm256_castsi256_si128(M(v)));
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE HalfOf<V> HighHalf(V v) { return HalfOf<V>(_mm256_extracti128_si256(M(v), 1)); }
+ZYNQO_SIMD_INLINE HalfOf<V> HighHalf(V v) {
+  return HalfOf<V>(_mm256_extracti128_si256(M(v), 1));
+}
 template <Vector128 V>
 ZYNQO_SIMD_INLINE DoubleOf<V> Combine(V lo, V hi) {
   return DoubleOf<V>(_mm256_inserti128_si256(_mm256_castsi128_si256(M(lo)), M(hi), 1));
@@ -127,8 +135,7 @@ ZYNQO_SIMD_INLINE Widened<V> Widen(V v) {
     if constexpr (std::is_signed_v<LaneOf<V>>)
       return Widened<V>(_mm_srai_epi32(Half ? _mm_unpackhi_epi16(m, m) : _mm_unpacklo_epi16(m, m), 16));
     else
-      return Widened<V>(Half ? _mm_unpackhi_epi16(m, _mm_setzero_si128())
-                             : _mm_unpacklo_epi16(m, _mm_setzero_si128()));
+      return Widened<V>(Half ? _mm_unpackhi_epi16(m, _mm_setzero_si128()) : _mm_unpacklo_epi16(m, _mm_setzero_si128()));
   }
 }
 
@@ -158,9 +165,13 @@ ZYNQO_SIMD_INLINE Widened<V> Widen(V v) {
 }  // namespace detail
 
 template <AnyVector V>
-ZYNQO_SIMD_INLINE Widened<V> WidenLo(V v) { return detail::Widen<0>(v); }
+ZYNQO_SIMD_INLINE Widened<V> WidenLo(V v) {
+  return detail::Widen<0>(v);
+}
 template <AnyVector V>
-ZYNQO_SIMD_INLINE Widened<V> WidenHi(V v) { return detail::Widen<1>(v); }
+ZYNQO_SIMD_INLINE Widened<V> WidenHi(V v) {
+  return detail::Widen<1>(v);
+}
 
 ZYNQO_SIMD_INLINE U8x16 PackUnsignedSat(I16x8 a, I16x8 b) { return U8x16(_mm_packus_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I8x16 PackSignedSat(I16x8 a, I16x8 b) { return I8x16(_mm_packs_epi16(M(a), M(b))); }
@@ -243,12 +254,8 @@ ZYNQO_SIMD_INLINE U16x8 Abs(I16x8 v) { return U16x8(_mm_abs_epi16(M(v))); }
 ZYNQO_SIMD_INLINE U32x4 Abs(I32x4 v) { return U32x4(_mm_abs_epi32(M(v))); }
 #else
 // As unsigned bytes, min(v, -v) is |v|; as signed words, max(v, -v) is, and -32768 stays 0x8000, i.e. 32768.
-ZYNQO_SIMD_INLINE U8x16 Abs(I8x16 v) {
-  return U8x16(_mm_min_epu8(M(v), _mm_sub_epi8(_mm_setzero_si128(), M(v))));
-}
-ZYNQO_SIMD_INLINE U16x8 Abs(I16x8 v) {
-  return U16x8(_mm_max_epi16(M(v), _mm_sub_epi16(_mm_setzero_si128(), M(v))));
-}
+ZYNQO_SIMD_INLINE U8x16 Abs(I8x16 v) { return U8x16(_mm_min_epu8(M(v), _mm_sub_epi8(_mm_setzero_si128(), M(v)))); }
+ZYNQO_SIMD_INLINE U16x8 Abs(I16x8 v) { return U16x8(_mm_max_epi16(M(v), _mm_sub_epi16(_mm_setzero_si128(), M(v)))); }
 ZYNQO_SIMD_INLINE U32x4 Abs(I32x4 v) {
   const __m128i sign = _mm_srai_epi32(M(v), 31);
   return U32x4(_mm_sub_epi32(_mm_xor_si128(M(v), sign), sign));
@@ -285,19 +292,33 @@ ZYNQO_SIMD_INLINE U16x16 Abs(I16x16 v) { return U16x16(_mm256_abs_epi16(M(v))); 
 ZYNQO_SIMD_INLINE U32x8 Abs(I32x8 v) { return U32x8(_mm256_abs_epi32(M(v))); }
 #else
 template <Vector256 V>
-ZYNQO_SIMD_INLINE V AddSat(V a, V b) { return detail::PerHalf([](auto x, auto y) { return AddSat(x, y); }, a, b); }
+ZYNQO_SIMD_INLINE V AddSat(V a, V b) {
+  return detail::PerHalf([](auto x, auto y) { return AddSat(x, y); }, a, b);
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE V SubSat(V a, V b) { return detail::PerHalf([](auto x, auto y) { return SubSat(x, y); }, a, b); }
+ZYNQO_SIMD_INLINE V SubSat(V a, V b) {
+  return detail::PerHalf([](auto x, auto y) { return SubSat(x, y); }, a, b);
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE V Average(V a, V b) { return detail::PerHalf([](auto x, auto y) { return Average(x, y); }, a, b); }
+ZYNQO_SIMD_INLINE V Average(V a, V b) {
+  return detail::PerHalf([](auto x, auto y) { return Average(x, y); }, a, b);
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE V AbsDiff(V a, V b) { return detail::PerHalf([](auto x, auto y) { return AbsDiff(x, y); }, a, b); }
+ZYNQO_SIMD_INLINE V AbsDiff(V a, V b) {
+  return detail::PerHalf([](auto x, auto y) { return AbsDiff(x, y); }, a, b);
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE V Min(V a, V b) { return detail::PerHalf([](auto x, auto y) { return Min(x, y); }, a, b); }
+ZYNQO_SIMD_INLINE V Min(V a, V b) {
+  return detail::PerHalf([](auto x, auto y) { return Min(x, y); }, a, b);
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE V Max(V a, V b) { return detail::PerHalf([](auto x, auto y) { return Max(x, y); }, a, b); }
+ZYNQO_SIMD_INLINE V Max(V a, V b) {
+  return detail::PerHalf([](auto x, auto y) { return Max(x, y); }, a, b);
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE auto Abs(V v) { return detail::PerHalf([](auto x) { return Abs(x); }, v); }
+ZYNQO_SIMD_INLINE auto Abs(V v) {
+  return detail::PerHalf([](auto x) { return Abs(x); }, v);
+}
 #endif
 
 // ---- Multiplication and sums of differences ---------------------------------------------------------------------
@@ -324,17 +345,20 @@ ZYNQO_SIMD_INLINE auto MulAddPairs(V a, V b) {
   return detail::PerHalf([](auto x, auto y) { return MulAddPairs(x, y); }, a, b);
 }
 template <Vector256 V>
-ZYNQO_SIMD_INLINE V MulHigh(V a, V b) { return detail::PerHalf([](auto x, auto y) { return MulHigh(x, y); }, a, b); }
+ZYNQO_SIMD_INLINE V MulHigh(V a, V b) {
+  return detail::PerHalf([](auto x, auto y) { return MulHigh(x, y); }, a, b);
+}
 template <Vector256 V>
-ZYNQO_SIMD_INLINE auto SumWidened(V v) { return detail::PerHalf([](auto x) { return SumWidened(x); }, v); }
+ZYNQO_SIMD_INLINE auto SumWidened(V v) {
+  return detail::PerHalf([](auto x) { return SumWidened(x); }, v);
+}
 #endif
 
 // ---- Masks ------------------------------------------------------------------------------------------------------
 
 // Bitwise, so any mask works; compares give lanes of all ones or zero.
 template <AnyVector M, AnyVector V>
-  requires(sizeof(M) == sizeof(V))
-ZYNQO_SIMD_INLINE V Select(M mask, V a, V b) {
+requires(sizeof(M) == sizeof(V)) ZYNQO_SIMD_INLINE V Select(M mask, V a, V b) {
   const V m = V(mask);
   return (m & a) | (~m & b);
 }
@@ -358,7 +382,9 @@ ZYNQO_SIMD_INLINE bool AnyNonZero(V v) {
   }
 }
 template <AnyVector V>
-ZYNQO_SIMD_INLINE bool AllZero(V v) { return !AnyNonZero(v); }
+ZYNQO_SIMD_INLINE bool AllZero(V v) {
+  return !AnyNonZero(v);
+}
 
 // ---- Rearranging lanes ------------------------------------------------------------------------------------------
 

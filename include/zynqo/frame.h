@@ -68,8 +68,7 @@ ZYNEXPORT const LibraryVersion* ZYNAPI zynqoGetLibVersion(void);
 ZYNEXPORT ZynStatus ZYNAPI zyniHuffmanTableInitAlloc_32s(const int32_t* pSpec, int32_t** ppDecodeTable);
 
 /* The same for a list of (code, run, level) entries, giving run/level leaves. */
-ZYNEXPORT ZynStatus ZYNAPI zyniHuffmanRunLevelTableInitAlloc_32s(const int32_t* pSpec,
-                                                                 int32_t** ppDecodeTable);
+ZYNEXPORT ZynStatus ZYNAPI zyniHuffmanRunLevelTableInitAlloc_32s(const int32_t* pSpec, int32_t** ppDecodeTable);
 
 /* Releases any table that the library's table builders made (decode tables, run/level encode tables,
  * the DV code table). zyniFreeHuffmanTable_DV_32u is the same function. StatusNullPointer for null. */
@@ -80,16 +79,15 @@ ZYNEXPORT ZynStatus ZYNAPI zyniFreeHuffmanTable_DV_32u(int32_t* pTable);
  * StatusNullPointer for a null ppBitStream, pBitOffset, pDecodeTable, *ppBitStream or pDst (in that
  * order). A code not in the table gives StatusVLCError, stores 0xF0F1 and leaves the cursor after all
  * the bits of the levels read. Bits read ahead and not used are given back. */
-ZYNEXPORT ZynStatus ZYNAPI zyniDecodeHuffmanOne_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset,
-                                                      int32_t* pDst, const int32_t* pDecodeTable);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeHuffmanOne_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset, int32_t* pDst,
+                                                      const int32_t* pDecodeTable);
 
 /* Decodes one code of a run/level table: the run (0..255) through pRun, the level through pLevel.
  * StatusNullPointer for a null ppBitStream, pBitOffset, pDecodeTable, pRun, pLevel or *ppBitStream (in
  * that order). A code not in the table gives StatusVLCError with nothing stored and the cursor as it
  * was at the call. Note that the table comes third here. */
 ZYNEXPORT ZynStatus ZYNAPI zyniDecodeHuffmanPair_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
-                                                       const int32_t* pDecodeTable, uint8_t* pRun,
-                                                       int16_t* pLevel);
+                                                       const int32_t* pDecodeTable, uint8_t* pRun, int16_t* pLevel);
 
 /* ---- Run/level encode tables (RLEncodeTable) ------------------------------------------------------
  * Built from a (code, run, level) list in which run 255 marks the escape code and run 254 the
@@ -119,21 +117,19 @@ ZYNEXPORT ZynStatus ZYNAPI zyniCreateRLEncodeTable(const int32_t* pSpec, int32_t
  * 000001, 6 run bits, 12 level bits (two's complement).
  * StatusNullPointer for a null ppBitStream, pBitOffset, pSrcBlock, *ppBitStream, pDCPred, pDCSizeTable,
  * pEncodeTable or pScanMatrix (in that order), with nothing written. */
-ZYNEXPORT ZynStatus ZYNAPI zyniPutIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffset,
-                                             const int16_t* pSrcBlock, int32_t* pDCPred,
-                                             const int32_t* pDCSizeTable, const int32_t* pEncodeTable,
-                                             const int32_t* pScanMatrix, int32_t eobLength,
-                                             int32_t eobCode, int32_t count);
+ZYNEXPORT ZynStatus ZYNAPI zyniPutIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffset, const int16_t* pSrcBlock,
+                                             int32_t* pDCPred, const int32_t* pDCSizeTable, const int32_t* pEncodeTable,
+                                             const int32_t* pScanMatrix, int32_t eobLength, int32_t eobCode,
+                                             int32_t count);
 
 /* Writes one 8x8 non-intra block: the first coefficient as the short code 1s when it is +-1, else as
  * the pair (0, c0); then the others as in zyniPutIntraBlock, then the end-of-block code. count: the
  * number of non-zero coefficients including the one at raster position 0.
  * StatusNullPointer for a null ppBitStream, pBitOffset, pSrcBlock, pEncodeTable, pScanMatrix or
  * *ppBitStream (in that order). */
-ZYNEXPORT ZynStatus ZYNAPI zyniPutNonIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffset,
-                                                const int16_t* pSrcBlock, const int32_t* pEncodeTable,
-                                                const int32_t* pScanMatrix, int32_t eobLength,
-                                                int32_t eobCode, int32_t count);
+ZYNEXPORT ZynStatus ZYNAPI zyniPutNonIntraBlock(uint32_t** ppBitStream, int32_t* pBitOffset, const int16_t* pSrcBlock,
+                                                const int32_t* pEncodeTable, const int32_t* pScanMatrix,
+                                                int32_t eobLength, int32_t eobCode, int32_t count);
 
 ZYNQO_EXTERN_C_END
 

@@ -25,14 +25,13 @@ Table BuildEncode(const int32_t* spec) {
 }
 
 // Escape 000001, end of block 10, run 0 with levels +-1 and +-2, runs 1 and 2 with +-1.
-constexpr int32_t kSmallList[] = {0, 1, 4,
+constexpr int32_t kSmallList[] = {0,         1,        4,
                                   /* 1 */ 0,
-                                  /* 2 */ 1, 0b10, 254, 0,
-                                  /* 3 */ 2, 0b110, 0, 1, 0b111, 0, -1,
-                                  /* 4 */ 2, 0b0100, 0, 2, 0b0101, 0, -2,
-                                  /* 5 */ 4, 0b00110, 1, 1, 0b00111, 1, -1, 0b00100, 2, 1, 0b00101, 2, -1,
-                                  /* 6 */ 1, 0b000001, 255, 0,
-                                  -1};
+                                  /* 2 */ 1, 0b10,     254, 0,
+                                  /* 3 */ 2, 0b110,    0,   1, 0b111,   0, -1,
+                                  /* 4 */ 2, 0b0100,   0,   2, 0b0101,  0, -2,
+                                  /* 5 */ 4, 0b00110,  1,   1, 0b00111, 1, -1, 0b00100, 2, 1, 0b00101, 2, -1,
+                                  /* 6 */ 1, 0b000001, 255, 0, -1};
 
 TEST(RLEncodeTable, LaysOutHeaderOffsetsAndCentres) {
   Table t = BuildEncode(kSmallList);
@@ -63,13 +62,45 @@ TEST(PutNonIntraBlock, ShortFirstCodeEscapesAndEndOfBlock) {
     int32_t count;
     std::string bits;
   } cases[] = {
-      {"first coefficient -1", {{0, -1}}, 1, "11" "10"},
-      {"first coefficient 2 as a pair", {{0, 2}}, 1, "0100" "10"},
-      {"run from a zero first coefficient", {{3, 1}}, 1, "000001" "000011" "000000000001" "10"},
-      {"run 2 in the table", {{0, 1}, {3, -1}}, 2, "10" "00101" "10"},
-      {"level beyond its run's largest", {{0, 1}, {1, -5}}, 2, "10" "000001" "000000" "111111111011" "10"},
-      {"a count past the scan's end stops at index 63", {{0, 1}, {63, 1}}, 100,
-       "10" "000001" "111110" "000000000001" "10"},
+      {"first coefficient -1",
+       {{0, -1}},
+       1,
+       "11"
+       "10"},
+      {"first coefficient 2 as a pair",
+       {{0, 2}},
+       1,
+       "0100"
+       "10"},
+      {"run from a zero first coefficient",
+       {{3, 1}},
+       1,
+       "000001"
+       "000011"
+       "000000000001"
+       "10"},
+      {"run 2 in the table",
+       {{0, 1}, {3, -1}},
+       2,
+       "10"
+       "00101"
+       "10"},
+      {"level beyond its run's largest",
+       {{0, 1}, {1, -5}},
+       2,
+       "10"
+       "000001"
+       "000000"
+       "111111111011"
+       "10"},
+      {"a count past the scan's end stops at index 63",
+       {{0, 1}, {63, 1}},
+       100,
+       "10"
+       "000001"
+       "111110"
+       "000000000001"
+       "10"},
   };
   int32_t scan[64];
   for (int i = 0; i < 64; ++i) scan[i] = 63 - i;  // any order: the writers follow the matrix
@@ -90,13 +121,22 @@ TEST(PutIntraBlock, CodesTheDCDifference) {
     int16_t dc;
     int32_t predictor;
     std::string bits;
-  } cases[] = {{100, 100, "100" "10"}, {97, 100, "01" "00" "10"}, {103, 100, "01" "11" "10"}};
+  } cases[] = {{100, 100,
+                "100"
+                "10"},
+               {97, 100,
+                "01"
+                "00"
+                "10"},
+               {103, 100,
+                "01"
+                "11"
+                "10"}};
   for (const auto& c : cases) {
     int16_t block[64] = {c.dc};
     int32_t predictor = c.predictor;
     Output out;
-    EXPECT_EQ(zyniPutIntraBlock(&out.p, &out.free, block, &predictor, kMpeg2DCSizeLumaCodes, t.get(), scan, 2,
-                                0b10, 0),
+    EXPECT_EQ(zyniPutIntraBlock(&out.p, &out.free, block, &predictor, kMpeg2DCSizeLumaCodes, t.get(), scan, 2, 0b10, 0),
               StatusOk);
     EXPECT_EQ(out.Bits(), c.bits);
     EXPECT_EQ(predictor, c.dc);
@@ -206,8 +246,8 @@ TEST(RLEncodeTable, RefusesListsOutsideTheLimits) {
       {"level 0", {0, 1, 4, 0, 1, 0b10, 0, 0, -1}},
       {"a level with no slot", {0, 1, 4, 0, 2, 0b10, 0, 3, 0b11, 0, -3, -1}},
       {"escape too long for its field", {0, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 255, 0, -1}},
-      {"code too long for its field", {0, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0x10000, 0, 1,
-                                        0x10001, 0, -1, -1}},
+      {"code too long for its field",
+       {0, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0x10000, 0, 1, 0x10001, 0, -1, -1}},
   };
   for (const auto& c : cases) {
     int32_t* table = reinterpret_cast<int32_t*>(0x1234);

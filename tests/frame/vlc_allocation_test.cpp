@@ -14,13 +14,12 @@ TEST(TableBuilders, ReportEveryAllocationFailureWithoutLeaks) {
                         Builder(zyniCreateRLEncodeTable)}) {
     const int32_t* spec = build == Builder(zyniHuffmanTableInitAlloc_32s) ? kMpeg2DCSizeLuma : kMpeg2TableZero;
     int32_t* table = nullptr;
-    const int allocations = zyntest::ForEachAllocationFailure(
-        [&] { return build(spec, &table); },
-        [&](int32_t status, int) {
-          EXPECT_EQ(status, StatusNoMemory);
-          EXPECT_EQ(table, nullptr);
-          EXPECT_EQ(zyntest::OutstandingAllocations(), 0);
-        });
+    const int allocations = zyntest::ForEachAllocationFailure([&] { return build(spec, &table); },
+                                                              [&](int32_t status, int) {
+                                                                EXPECT_EQ(status, StatusNoMemory);
+                                                                EXPECT_EQ(table, nullptr);
+                                                                EXPECT_EQ(zyntest::OutstandingAllocations(), 0);
+                                                              });
     EXPECT_GE(allocations, 1);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(zyniHuffmanTableFree_32s(table), StatusOk);

@@ -19,8 +19,8 @@ using Table = std::unique_ptr<int32_t, TableDeleter>;
 
 Table Build(const int32_t* spec, bool runLevel = false) {
   int32_t* table = nullptr;
-  const ZynStatus status = runLevel ? zyniHuffmanRunLevelTableInitAlloc_32s(spec, &table)
-                                    : zyniHuffmanTableInitAlloc_32s(spec, &table);
+  const ZynStatus status =
+      runLevel ? zyniHuffmanRunLevelTableInitAlloc_32s(spec, &table) : zyniHuffmanTableInitAlloc_32s(spec, &table);
   EXPECT_EQ(status, StatusOk);
   return Table(table);
 }
@@ -34,7 +34,7 @@ constexpr int32_t kTwoLevels[] = {0, 2, 2, 2, 1, 1, 5, 0, 0, 1, 1, 6, -1};
 
 TEST(VLCDecodeTable, LaysOutOneLevel) {
   Table t = Build(kOneLevel);
-  const std::vector<int32_t> expected = {3, 40 << 8, 30 << 8, 20 << 8 | 1, 20 << 8 | 1,
+  const std::vector<int32_t> expected = {3,           40 << 8,     30 << 8,     20 << 8 | 1, 20 << 8 | 1,
                                          10 << 8 | 2, 10 << 8 | 2, 10 << 8 | 2, 10 << 8 | 2};
   EXPECT_EQ(std::vector<int32_t>(t.get(), t.get() + 9), expected);
 }
@@ -42,7 +42,7 @@ TEST(VLCDecodeTable, LaysOutOneLevel) {
 TEST(VLCDecodeTable, LaysOutSubTablesAfterTheFirstLevel) {
   Table t = Build(kTwoLevels);
   const std::vector<int32_t> expected = {2, 5 << 8 | 0x80, kEmpty, 5 << 8 | 1, 5 << 8 | 1,
-                                         2, kEmpty, 6 << 8, kEmpty, kEmpty};
+                                         2, kEmpty,        6 << 8, kEmpty,     kEmpty};
   EXPECT_EQ(std::vector<int32_t>(t.get(), t.get() + 10), expected);
 }
 

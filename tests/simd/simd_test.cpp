@@ -36,12 +36,18 @@ std::string Hex(const void* p, size_t n) {
 template <class L>
 L Extreme(int k, int lane) {
   switch (k) {
-    case 0: return L(0);
-    case 1: return std::numeric_limits<L>::max();
-    case 2: return std::numeric_limits<L>::min();
-    case 3: return L(-1);
-    case 4: return lane % 2 ? std::numeric_limits<L>::min() : std::numeric_limits<L>::max();
-    case 5: return L(1);
+    case 0:
+      return L(0);
+    case 1:
+      return std::numeric_limits<L>::max();
+    case 2:
+      return std::numeric_limits<L>::min();
+    case 3:
+      return L(-1);
+    case 4:
+      return lane % 2 ? std::numeric_limits<L>::min() : std::numeric_limits<L>::max();
+    case 5:
+      return L(1);
     default: {
       L x;
       std::memset(&x, 0x55, sizeof x);
@@ -89,7 +95,8 @@ void Compare(const char* name, X86 x86_form, Portable portable_form) {
     if (std::memcmp(&expected, &actual, sizeof expected) != 0) {
       std::string in;
       std::apply([&](const auto&... a) { (Append(in, a), ...); }, args);
-      ADD_FAILURE() << name << " with arguments\n" << in << "gives " << Hex(&actual, sizeof actual) << "\nnot      "
+      ADD_FAILURE() << name << " with arguments\n"
+                    << in << "gives " << Hex(&actual, sizeof actual) << "\nnot      "
                     << Hex(&expected, sizeof expected);
       return;
     }
@@ -109,10 +116,8 @@ void ForInts(std::integer_sequence<int, N...>, F f) {
 #if defined(__SSE2__)
 
 // Both forms of one operation, as two generic callables.
-#define BOTH(...)                                                       \
-  #__VA_ARGS__, [](auto... a) { return x86::__VA_ARGS__(a...); }, [](auto... a) { \
-    return portable::__VA_ARGS__(a...);                                 \
-  }
+#define BOTH(...) \
+#__VA_ARGS__, [](auto... a) { return x86::__VA_ARGS__(a...); }, [](auto... a) { return portable::__VA_ARGS__(a...); }
 
 #define ALL_INT_VECTORS \
   U8x16, I8x16, U16x8, I16x8, U32x4, I32x4, U64x2, I64x2, U8x32, I8x32, U16x16, I16x16, U32x8, I32x8, U64x4, I64x4
@@ -186,10 +191,15 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
 
   Compare<I16x8, I16x8>(
       "Transpose4x4(I16x8&, I16x8&)",
-      [](I16x8 a, I16x8 b) { x86::Transpose4x4(a, b); return std::array{a, b}; },
-      [](I16x8 a, I16x8 b) { portable::Transpose4x4(a, b); return std::array{a, b}; });
-  Compare<std::array<I32x4, 4>>("Transpose4x4(I32x4[4])",
-                                Transposed<I32x4, 4>{}([](auto& m) { x86::Transpose4x4(m); }),
+      [](I16x8 a, I16x8 b) {
+        x86::Transpose4x4(a, b);
+        return std::array{a, b};
+      },
+      [](I16x8 a, I16x8 b) {
+        portable::Transpose4x4(a, b);
+        return std::array{a, b};
+      });
+  Compare<std::array<I32x4, 4>>("Transpose4x4(I32x4[4])", Transposed<I32x4, 4>{}([](auto& m) { x86::Transpose4x4(m); }),
                                 Transposed<I32x4, 4>{}([](auto& m) { portable::Transpose4x4(m); }));
   Compare<std::array<I16x8, 8>>("Transpose8x8", Transposed<I16x8, 8>{}([](auto& m) { x86::Transpose8x8(m); }),
                                 Transposed<I16x8, 8>{}([](auto& m) { portable::Transpose8x8(m); }));
@@ -251,7 +261,8 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
 TEST(SimdTest, OperationsGiveWorkedValues) {
   const I16x8 a{-32768, -32768, 300, -300, 1, 2, 32767, -1};
   const I16x8 b{-32768, -32768, 2, 3, 4, 5, 32767, 32767};
-  EXPECT_EQ(Hex(std::array{simd::Abs(a)}.data(), 16), Hex(std::array{U16x8{32768, 32768, 300, 300, 1, 2, 32767, 1}}.data(), 16));
+  EXPECT_EQ(Hex(std::array{simd::Abs(a)}.data(), 16),
+            Hex(std::array{U16x8{32768, 32768, 300, 300, 1, 2, 32767, 1}}.data(), 16));
   const I32x4 pairs = simd::MulAddPairs(a, b);
   EXPECT_EQ(pairs[0], INT32_MIN);  // 2 * 2^30 wraps
   EXPECT_EQ(pairs[1], 600 - 900);
@@ -261,8 +272,8 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   const U8x16 bytes = simd::PackUnsignedSat(a, b);
   EXPECT_EQ(bytes[2], 255);
   EXPECT_EQ(bytes[3], 0);
-  EXPECT_EQ(simd::MulHigh(a, b)[2], 0);                              // 600 >> 16
-  EXPECT_EQ(simd::MulHigh(a, b)[3], -1);                             // -900 >> 16 rounds down
+  EXPECT_EQ(simd::MulHigh(a, b)[2], 0);                             // 600 >> 16
+  EXPECT_EQ(simd::MulHigh(a, b)[3], -1);                            // -900 >> 16 rounds down
   EXPECT_EQ(simd::Average(U8x16{} + 254, U8x16{} + 255)[0], 255);   // rounds up
   EXPECT_EQ(simd::SumLanes(I32x4{INT32_MAX, 1, 0, 0}), INT32_MIN);  // wraps
 

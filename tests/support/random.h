@@ -18,8 +18,7 @@ class Random {
   bool Coin() { return Uniform(0, 1) != 0; }
 
   template <class T>
-  void Fill(std::span<T> out, int64_t lo = std::numeric_limits<T>::min(),
-            int64_t hi = std::numeric_limits<T>::max()) {
+  void Fill(std::span<T> out, int64_t lo = std::numeric_limits<T>::min(), int64_t hi = std::numeric_limits<T>::max()) {
     for (T& v : out) v = static_cast<T>(Uniform(lo, hi));
   }
   template <class T>
@@ -44,10 +43,18 @@ void FillExtreme(std::span<T> out, Extreme kind, int64_t lo, int64_t hi, Random&
   for (size_t i = 0; i < out.size(); ++i) {
     int64_t v = lo;
     switch (kind) {
-      case Extreme::Low: v = lo; break;
-      case Extreme::High: v = hi; break;
-      case Extreme::Alternating: v = (i % 2) ? hi : lo; break;
-      case Extreme::RandomEnds: v = random.Coin() ? hi : lo; break;
+      case Extreme::Low:
+        v = lo;
+        break;
+      case Extreme::High:
+        v = hi;
+        break;
+      case Extreme::Alternating:
+        v = (i % 2) ? hi : lo;
+        break;
+      case Extreme::RandomEnds:
+        v = random.Coin() ? hi : lo;
+        break;
     }
     out[i] = static_cast<T>(v);
   }
