@@ -7,9 +7,11 @@
 #include "zynqo/dv.h"
 #include "zynqo/frame.h"
 #include "zynqo/h264_coding.h"
+#include "zynqo/h264_inter.h"
 #include "zynqo/h264_recon.h"
 #include "zynqo/motion.h"
-#include "zynqo/mpeg.h"
+#include "zynqo/mpeg_coding.h"
+#include "zynqo/mpeg_pixels.h"
 #include "zynqo/vc1.h"
 #include "zynqo/vpp.h"
 

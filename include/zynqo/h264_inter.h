@@ -1,0 +1,10 @@
+#ifndef ZYNQO_H264_INTER_H
+#define ZYNQO_H264_INTER_H
+
+#include "base.h"
+
+ZYNQO_EXTERN_C_BEGIN
+
+ZYNQO_EXTERN_C_END
+
+#endif /* ZYNQO_H264_INTER_H */
