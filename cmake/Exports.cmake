@@ -62,8 +62,8 @@ function(zynqo_add_library)
     add_dependencies(zynqo zynqo_def)
     set_target_properties(zynqo PROPERTIES OUTPUT_NAME zynqo-8.1 PREFIX "" IMPORT_PREFIX lib
                           LINK_DEPENDS ${PROJECT_BINARY_DIR}/zynqo.def)
-    target_link_options(zynqo PRIVATE ${PROJECT_BINARY_DIR}/zynqo.def -Wl,--kill-at
-                        -static-libgcc)
+    target_link_options(zynqo PRIVATE ${PROJECT_BINARY_DIR}/zynqo.def -Wl,--kill-at -static-libgcc)
+    zynqo_write_import_library(zynqo ${PROJECT_BINARY_DIR}/zynqo.def)
   else()
     add_library(zynqo SHARED ${sources} $<TARGET_OBJECTS:zynqo_core>)
     set(script "{\n  global:\n")

@@ -71,3 +71,11 @@ function(zynqo_area name)
   target_link_libraries(zynqo_${name} PRIVATE zynqo_library_options zynqo_simd)
   set_property(GLOBAL APPEND PROPERTY ZYNQO_OBJECT_LIBRARIES zynqo_${name})
 endfunction()
+
+# The linker's import library of a stdcall DLL built with --kill-at loses the @N decoration that callers'
+# references carry; dlltool writes one that keeps it while naming the undecorated exports.
+function(zynqo_write_import_library target def)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_DLLTOOL} -k -d ${def} -D $<TARGET_FILE_NAME:${target}> -l $<TARGET_LINKER_FILE:${target}>
+    VERBATIM)
+endfunction()
