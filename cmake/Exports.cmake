@@ -90,7 +90,9 @@ function(zynqo_add_library)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
   add_library(zynqo::zynqo ALIAS zynqo)
 
-  # The same objects with a replaceable allocator, for tests that make allocations fail.
-  add_library(zynqo_testable STATIC ${sources})
-  target_include_directories(zynqo_testable INTERFACE ${PROJECT_SOURCE_DIR}/include)
+  if(BUILD_TESTING)
+    # The same objects with a replaceable allocator, for tests that make allocations fail.
+    add_library(zynqo_testable STATIC ${sources})
+    target_include_directories(zynqo_testable INTERFACE ${PROJECT_SOURCE_DIR}/include)
+  endif()
 endfunction()

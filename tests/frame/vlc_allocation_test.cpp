@@ -16,9 +16,9 @@ TEST(TableBuilders, ReportEveryAllocationFailureWithoutLeaks) {
   } builders[] = {{zyniHuffmanTableInitAlloc_32s, kMpeg2DCSizeLuma},
                   {zyniHuffmanRunLevelTableInitAlloc_32s, kMpeg2TableZero},
                   {zyniCreateRLEncodeTable, kMpeg2TableZero}};
-  for (const auto& [build, spec] : builders) {
+  for (const auto& builder : builders) {
     int32_t* table = nullptr;
-    const int allocations = zyntest::ForEachAllocationFailure([&] { return build(spec, &table); },
+    const int allocations = zyntest::ForEachAllocationFailure([&] { return builder.build(builder.spec, &table); },
                                                               [&](int32_t status, int) {
                                                                 EXPECT_EQ(status, StatusNoMemory);
                                                                 EXPECT_EQ(table, nullptr);
