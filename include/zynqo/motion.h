@@ -193,6 +193,76 @@ ZYNEXPORT ZynStatus ZYNAPI zyniMC8x4B_16s8u_P2C2R(const uint8_t* pRefF, int32_t 
                                                   int32_t residualStep, uint8_t* pDst, int32_t dstStep,
                                                   int32_t roundingControl);
 
+/* ---- Motion-compensated residuals ---------------------------------------------------------------------------
+ * The encoder's side of the motion compensation above, and its exact inverse: pDiff = source - prediction as
+ * signed 16-bit values (the low 16 bits, for rounding values other than 0 and 1). The prediction follows the
+ * same rules (predictionType bits 2 and 3, roundingControl whole, bidirectional mean rounded up; the
+ * bidirectional residual is (2 src - F - B) >> 1). Adding the residual back with the motion compensation of
+ * the same size and layout, references, types and rounding restores the source exactly.
+ * One-way C1 forms: pPred is optional (not tested); when given, the prediction is stored there as 16-bit
+ * values, rows predStep bytes apart. zyniGetDiff4x4_8u16s_C1 always takes the full-sample position and ignores
+ * its last four arguments (pPred, predStep, predictionType, roundingControl): it writes src - ref only.
+ * C2P2 forms: the source and references are interleaved chroma, 8 pairs a row (a reference row of 18 bytes
+ * at a horizontal half); the residual of the even bytes goes to pDiffU, that of the odd bytes to pDiffV,
+ * 8 values a row each with their own steps (give both one step to pair them with the P2C2R motion compensation).
+ * Null tests, in order: pSrc, pRef (or pRefF, pRefB), pDiff (or pDiffU, pDiffV). */
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff16x16_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                     int32_t refStep, int16_t* pDiff, int32_t diffStep, int16_t* pPred,
+                                                     int32_t predStep, int32_t predictionType, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff16x8_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                    int32_t refStep, int16_t* pDiff, int32_t diffStep, int16_t* pPred,
+                                                    int32_t predStep, int32_t predictionType, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x16_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                    int32_t refStep, int16_t* pDiff, int32_t diffStep, int16_t* pPred,
+                                                    int32_t predStep, int32_t predictionType, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x8_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                   int32_t refStep, int16_t* pDiff, int32_t diffStep, int16_t* pPred,
+                                                   int32_t predStep, int32_t predictionType, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x4_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                   int32_t refStep, int16_t* pDiff, int32_t diffStep, int16_t* pPred,
+                                                   int32_t predStep, int32_t predictionType, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff4x4_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                   int32_t refStep, int16_t* pDiff, int32_t diffStep, int16_t* pPred,
+                                                   int32_t predStep, int32_t predictionType, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff16x16B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
+                                                      int32_t refStepF, int32_t predictionTypeF, const uint8_t* pRefB,
+                                                      int32_t refStepB, int32_t predictionTypeB, int16_t* pDiff,
+                                                      int32_t diffStep, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff16x8B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
+                                                     int32_t refStepF, int32_t predictionTypeF, const uint8_t* pRefB,
+                                                     int32_t refStepB, int32_t predictionTypeB, int16_t* pDiff,
+                                                     int32_t diffStep, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x16B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
+                                                     int32_t refStepF, int32_t predictionTypeF, const uint8_t* pRefB,
+                                                     int32_t refStepB, int32_t predictionTypeB, int16_t* pDiff,
+                                                     int32_t diffStep, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x8B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
+                                                    int32_t refStepF, int32_t predictionTypeF, const uint8_t* pRefB,
+                                                    int32_t refStepB, int32_t predictionTypeB, int16_t* pDiff,
+                                                    int32_t diffStep, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x4B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
+                                                    int32_t refStepF, int32_t predictionTypeF, const uint8_t* pRefB,
+                                                    int32_t refStepB, int32_t predictionTypeB, int16_t* pDiff,
+                                                    int32_t diffStep, int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x8_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                     int32_t refStep, int16_t* pDiffU, int32_t diffStepU,
+                                                     int16_t* pDiffV, int32_t diffStepV, int32_t predictionType,
+                                                     int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x8B_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
+                                                      int32_t refStepF, int32_t predictionTypeF, const uint8_t* pRefB,
+                                                      int32_t refStepB, int32_t predictionTypeB, int16_t* pDiffU,
+                                                      int32_t diffStepU, int16_t* pDiffV, int32_t diffStepV,
+                                                      int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x4_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                     int32_t refStep, int16_t* pDiffU, int32_t diffStepU,
+                                                     int16_t* pDiffV, int32_t diffStepV, int32_t predictionType,
+                                                     int32_t roundingControl);
+ZYNEXPORT ZynStatus ZYNAPI zyniGetDiff8x4B_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
+                                                      int32_t refStepF, int32_t predictionTypeF, const uint8_t* pRefB,
+                                                      int32_t refStepB, int32_t predictionTypeB, int16_t* pDiffU,
+                                                      int32_t diffStepU, int16_t* pDiffV, int32_t diffStepV,
+                                                      int32_t roundingControl);
+
 /*@MC@*/
 
 ZYNQO_EXTERN_C_END
