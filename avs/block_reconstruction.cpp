@@ -108,8 +108,8 @@ template <int Pairs>
 }
 
 template <int Rows, int Pairs>
-[[gnu::always_inline]] inline void Transform(const int16_t* coefficients, const Dequantizer& dequantize,
-                                             uint8_t* block, int32_t step) {
+[[gnu::always_inline]] inline void Transform(const int16_t* coefficients, const Dequantizer& dequantize, uint8_t* block,
+                                             int32_t step) {
   I16x8 h[8];
   for (int i = 0; i < Rows; ++i) h[i] = RowPass<Pairs>(dequantize(simd::Load<I16x8>(coefficients + 8 * i)));
   for (int i = Rows; i < 8; ++i) h[i] = I16x8{};

@@ -102,9 +102,8 @@ ZynStatus ZYNAPI zyniDecodeLumaBlockInter_AVS_1u16s(const uint32_t** ppBitStream
 }
 
 // For chroma, scan types above 1 are taken as luma takes them: the scan by bit 0, the count 63.
-ZynStatus ZYNAPI zyniDecodeChromaBlock_AVS_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
-                                                 int32_t* pNumCoeff, int16_t* pDstCoeff, uint32_t scanType) {
+ZynStatus ZYNAPI zyniDecodeChromaBlock_AVS_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset, int32_t* pNumCoeff,
+                                                 int16_t* pDstCoeff, uint32_t scanType) {
   return DecodeBlock(kChroma, ppBitStream, pBitOffset, pNumCoeff, pDstCoeff, scanType);
 }
-
 }

@@ -15,8 +15,10 @@ constexpr uint32_t kIntraRounding = 84560;
 constexpr uint32_t kInterRounding = 42280;
 
 // The norm compensation of raster position (u, v): N[u mod 4][v mod 4].
-constexpr int32_t kNorm[4][4] = {
-    {32768, 37958, 36158, 37958}, {37958, 43969, 41884, 43969}, {36158, 41884, 39898, 41884}, {37958, 43969, 41884, 43969}};
+constexpr int32_t kNorm[4][4] = {{32768, 37958, 36158, 37958},
+                                 {37958, 43969, 41884, 43969},
+                                 {36158, 41884, 39898, 41884},
+                                 {37958, 43969, 41884, 43969}};
 
 // Pair tables of the two passes. Rows: Y[i][v] = sum over j of X[i][j] T[v][j], two j at a time, so
 // kRowPairs[p][h] holds (T[v][2p], T[v][2p + 1]) for the four v of half h. Columns: C[u] = sum over i of
@@ -106,7 +108,7 @@ int32_t TransformQuantize(const int16_t* pSrc, int16_t* pDst, uint32_t QP, int32
 }  // namespace zynqo::avs
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuant8x8Fwd_AVS_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t* pNumCoeff,
-                                                              uint32_t QP, int32_t intraFlag) {
+                                                                uint32_t QP, int32_t intraFlag) {
   if (!pSrc || !pDst || !pNumCoeff) return StatusNullPointer;
   if (QP > zynqo::avs::kMaxQP) return StatusValueOutOfRange;
   *pNumCoeff = zynqo::avs::TransformQuantize(pSrc, pDst, QP, intraFlag);

@@ -25,10 +25,14 @@ inline constexpr uint32_t kLowerLeftMissing = 64;
 // right neighbours above and left neighbours below are inside the macroblock or not yet decoded.
 inline uint32_t LumaBlockFlags(uint32_t macroblockFlags, int32_t block) {
   switch (block) {
-    case 0: return macroblockFlags & ~kUpperRightMissing;
-    case 1: return (macroblockFlags | kLowerLeftMissing) & ~kLeftMissing;
-    case 2: return (macroblockFlags & kLeftMissing) | kLowerLeftMissing;
-    default: return kUpperRightMissing | kLowerLeftMissing;
+    case 0:
+      return macroblockFlags & ~kUpperRightMissing;
+    case 1:
+      return (macroblockFlags | kLowerLeftMissing) & ~kLeftMissing;
+    case 2:
+      return (macroblockFlags & kLeftMissing) | kLowerLeftMissing;
+    default:
+      return kUpperRightMissing | kLowerLeftMissing;
   }
 }
 

@@ -65,15 +65,13 @@ template <bool Luma>
 }
 
 [[gnu::always_inline]] inline I16x8 Widen8(const uint8_t* p) { return simd::WidenLo(simd::LoadLow<8>(p)); }
-[[gnu::always_inline]] inline void Narrow8(uint8_t* p, I16x8 v) {
-  simd::StoreLow<8>(p, simd::PackUnsignedSat(v, v));
-}
+[[gnu::always_inline]] inline void Narrow8(uint8_t* p, I16x8 v) { simd::StoreLow<8>(p, simd::PackUnsignedSat(v, v)); }
 
 // A horizontal edge: eight columns from `edge`, the q side on row 0.
 template <bool Luma>
 void FilterHorizontal(uint8_t* edge, ptrdiff_t step, I16x8 strength, EdgeThresholds t) {
-  Lines l{Widen8(edge - 3 * step), Widen8(edge - 2 * step), Widen8(edge - step),
-          Widen8(edge),            Widen8(edge + step),     Widen8(edge + 2 * step)};
+  Lines l{Widen8(edge - 3 * step), Widen8(edge - 2 * step), Widen8(edge - step), Widen8(edge),
+          Widen8(edge + step),     Widen8(edge + 2 * step)};
   FilterLines<Luma>(l, strength, t);
   if constexpr (Luma) Narrow8(edge - 2 * step, l.p1);
   Narrow8(edge - step, l.p0);
@@ -84,8 +82,7 @@ void FilterHorizontal(uint8_t* edge, ptrdiff_t step, I16x8 strength, EdgeThresho
 // A vertical edge: `rows` (8 or 16) rows from `edge`, the q side on column 0. Each row's columns -3..4
 // are read; columns -2..1 are stored.
 template <bool Luma>
-void FilterVertical(uint8_t* edge, ptrdiff_t step, int rows, I16x8 strengthLow, I16x8 strengthHigh,
-                    EdgeThresholds t) {
+void FilterVertical(uint8_t* edge, ptrdiff_t step, int rows, I16x8 strengthLow, I16x8 strengthHigh, EdgeThresholds t) {
   U8x16 in[16] = {};
   for (int y = 0; y < rows; ++y) in[y] = simd::LoadLow<8>(edge + y * step - 3);
   U8x16 columns[8];
@@ -98,10 +95,9 @@ void FilterVertical(uint8_t* edge, ptrdiff_t step, int rows, I16x8 strengthLow, 
   }
   FilterLines<Luma>(halves[0], strengthLow, t);
   if (rows > 8) FilterLines<Luma>(halves[1], strengthHigh, t);
-  const U8x16 out[8] = {simd::PackUnsignedSat(halves[0].p1, halves[1].p1),
-                        simd::PackUnsignedSat(halves[0].p0, halves[1].p0),
-                        simd::PackUnsignedSat(halves[0].q0, halves[1].q0),
-                        simd::PackUnsignedSat(halves[0].q1, halves[1].q1)};
+  const U8x16 out[8] = {
+      simd::PackUnsignedSat(halves[0].p1, halves[1].p1), simd::PackUnsignedSat(halves[0].p0, halves[1].p0),
+      simd::PackUnsignedSat(halves[0].q0, halves[1].q0), simd::PackUnsignedSat(halves[0].q1, halves[1].q1)};
   U8x16 back[16];
   simd::Transpose8x16(out, back);
   for (int y = 0; y < rows; ++y) {
@@ -171,9 +167,7 @@ ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_AVS_8u_C1IR(const Deblocking
   if (!Valid(pParams)) return StatusNullPointer;
   const DeblockingParams_8u& p = *pParams;
   if (p.pBs[0] == 0 && p.pBs[2] == 0) return StatusOk;
-  FilterVertical<false>(p.pSrcDstPlane, p.srcDstStep, 8, Strengths(p.pBs[0], p.pBs[2]), I16x8{},
-                        Thresholds(p, 0));
+  FilterVertical<false>(p.pSrcDstPlane, p.srcDstStep, 8, Strengths(p.pBs[0], p.pBs[2]), I16x8{}, Thresholds(p, 0));
   return StatusOk;
 }
-
 }

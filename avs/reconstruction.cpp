@@ -90,5 +90,4 @@ ZynStatus ZYNAPI zyniReconstructChromaIntra_AVS_16s8u_C1R(const int16_t** ppSrcD
   *ppSrcDstCoeff = stream.next;
   return StatusOk;
 }
-
 }

@@ -14,8 +14,8 @@ struct VLCPair {
 struct VLCTable {
   VLCPair pairs[64];
   uint8_t referenceLevel[32];
-  int32_t order;        // Exp-Golomb order of the code number
-  int32_t ceiling;      // largest absolute level that keeps the table in use (-1: no limit)
+  int32_t order;    // Exp-Golomb order of the code number
+  int32_t ceiling;  // largest absolute level that keeps the table in use (-1: no limit)
   int32_t maxRun;
 };
 

@@ -41,8 +41,8 @@ void WeightWide(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t d
 }  // namespace zynqo::avs
 
 extern "C" ZynStatus ZYNAPI zyniWeightPrediction_AVS_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
-                                                          int32_t dstStep, uint32_t scale, int32_t offset,
-                                                          int32_t width, int32_t height) {
+                                                            int32_t dstStep, uint32_t scale, int32_t offset,
+                                                            int32_t width, int32_t height) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if ((width & ~0x1C) || (height & 3)) return StatusBadSize;
   if (height < 1) return StatusOk;

@@ -57,8 +57,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaInter_AVS_16s8u_C1R(const int16_
                                                                     uint32_t QP);
 ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra_AVS_16s8u_C1R(const int16_t** ppSrcDstCoeff, uint8_t* pSrcDst,
                                                                   int32_t srcDstStep, const uint32_t* pPredModes,
-                                                                  const int32_t* pNumCoeff, uint32_t cbp,
-                                                                  uint32_t QP, uint32_t edgeFlags);
+                                                                  const int32_t* pNumCoeff, uint32_t cbp, uint32_t QP,
+                                                                  uint32_t edgeFlags);
 ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntra_AVS_16s8u_C1R(const int16_t** ppSrcDstCoeff, uint8_t* pSrcDstU,
                                                                     uint8_t* pSrcDstV, int32_t srcDstStep,
                                                                     uint32_t predMode, const int32_t* pNumCoeff,
@@ -70,8 +70,21 @@ ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntra_AVS_16s8u_C1R(const int16_
  * with R = 84560 for intra (intraFlag non-zero) and 42280 for inter. *pNumCoeff receives 1 + the zigzag
  * index of the last non-zero level (0 for none). pDst may equal pSrc.
  * StatusNullPointer for a null pSrc, pDst or pNumCoeff; StatusValueOutOfRange for a QP above 63. */
-ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuant8x8Fwd_AVS_16s_C1(const int16_t* pSrc, int16_t* pDst,
-                                                               int32_t* pNumCoeff, uint32_t QP, int32_t intraFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuant8x8Fwd_AVS_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t* pNumCoeff,
+                                                               uint32_t QP, int32_t intraFlag);
+
+/* ---- Luma interpolation ------------------------------------------------------------------------------
+ * The prediction of one luma block of blockSize (1..16 each way) at blockPos, displaced by motionVector in
+ * quarter samples, from the frame at pSrc[0] (frameSize, srcStep) into pDst[0] (dstStep); pSrc[1] and pDst[1]
+ * are not read. The kernel follows the fractions (the low two bits of each component; the integer parts are
+ * arithmetic shifts, so -1 is -1 and 3/4): half samples by the taps (-1, 5, 5, -1), quarter samples by
+ * (1, 7, 7, 1) over neighbouring half and full samples, diagonal quarters as the mean of the centre and
+ * the nearest full sample, each saturated to 0..255. A kernel reads the block widened by 2 samples before
+ * and 3 after in each direction that has a fraction; where that area leaves the frame, it reads a copy
+ * with the frame's edge samples repeated. A zero vector copies the block at blockPos without any frame
+ * test. The caller keeps the block inside the frame and the pointers and steps valid.
+ * StatusNullPointer for a null pParams; nothing else is checked. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBlock_AVS_8u_P1R(const InterpolateBlockParams_8u* pParams);
 
 /* ---- Weighted prediction ------------------------------------------------------------------------------
  * Each sample becomes ((s x scale + 16) >> 5) + offset (32-bit product, logical shift), saturated to

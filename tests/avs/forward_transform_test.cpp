@@ -8,8 +8,10 @@
 
 namespace {
 
-constexpr int32_t kNorm[4][4] = {
-    {32768, 37958, 36158, 37958}, {37958, 43969, 41884, 43969}, {36158, 41884, 39898, 41884}, {37958, 43969, 41884, 43969}};
+constexpr int32_t kNorm[4][4] = {{32768, 37958, 36158, 37958},
+                                 {37958, 43969, 41884, 43969},
+                                 {36158, 41884, 39898, 41884},
+                                 {37958, 43969, 41884, 43969}};
 
 std::vector<int16_t> Reference(const std::vector<int16_t>& x, uint32_t qp, bool intra, int32_t& count) {
   std::vector<int16_t> out(64);

@@ -42,9 +42,9 @@ TEST(AVSReconstruction, InterLumaMatchesTheFormulas) {
       }
       const int16_t* stream = coefficients.data();
       const int32_t counts[4] = {count, count, count, count};
-      ASSERT_EQ(zyniReconstructLumaInter_AVS_16s8u_C1R(&stream, picture.Macroblock(), picture.plane.Step(), counts,
-                                                       cbp, qp),
-                StatusOk);
+      ASSERT_EQ(
+          zyniReconstructLumaInter_AVS_16s8u_C1R(&stream, picture.Macroblock(), picture.plane.Step(), counts, cbp, qp),
+          StatusOk);
       EXPECT_EQ(stream, next);
       EXPECT_EQ(picture.plane.Samples(), expected) << "count " << count << " qp " << qp << " cbp " << cbp;
       EXPECT_TRUE(picture.plane.GapsIntact());
@@ -90,8 +90,9 @@ TEST(AVSReconstruction, ChromaPlanePredictionOfAFlatNeighbourhood) {
     for (int x = 0; x < 9; ++x) u.Set(x, y, 77), v.Set(x, y, 200);
   int16_t unused[64] = {};
   const int16_t* stream = unused;
-  ASSERT_EQ(zyniReconstructChromaIntra_AVS_16s8u_C1R(&stream, u.Row(1) + 1, v.Row(1) + 1, u.Step(), 3, nullptr, 0, 51, 0),
-            StatusOk);
+  ASSERT_EQ(
+      zyniReconstructChromaIntra_AVS_16s8u_C1R(&stream, u.Row(1) + 1, v.Row(1) + 1, u.Step(), 3, nullptr, 0, 51, 0),
+      StatusOk);
   EXPECT_EQ(u.Get(8, 8), 77);
   EXPECT_EQ(v.Get(1, 1), 200);
 }
@@ -111,8 +112,7 @@ TEST(AVSReconstruction, BadArguments) {
   EXPECT_EQ(zyniReconstructChromaInter_AVS_16s8u_C1R(&stream, plane, nullptr, 16, counts, 1, 0), StatusNullPointer);
   EXPECT_EQ(zyniReconstructChromaInter_AVS_16s8u_C1R(&stream, plane, plane, 16, counts, 1, 52), StatusOutOfRange);
   EXPECT_EQ(zyniReconstructLumaIntra_AVS_16s8u_C1R(&stream, plane, 16, modes, counts, 1, 64, 0), StatusOutOfRange);
-  EXPECT_EQ(zyniReconstructChromaIntra_AVS_16s8u_C1R(&stream, plane, plane, 16, 0, counts, 1, 52, 0),
-            StatusOutOfRange);
+  EXPECT_EQ(zyniReconstructChromaIntra_AVS_16s8u_C1R(&stream, plane, plane, 16, 0, counts, 1, 52, 0), StatusOutOfRange);
   EXPECT_EQ(stream, coefficients);
   EXPECT_EQ(std::vector<uint8_t>(plane, plane + 256), std::vector<uint8_t>(256, 0));
   // A null count array is fine when nothing is coded.

@@ -41,7 +41,7 @@ TEST(AVSWeightPrediction, Sizes) {
   struct Case {
     int32_t width, height;
     ZynStatus status;
-  } cases[] = {{2, 4, StatusBadSize}, {32, 4, StatusBadSize}, {12, 6, StatusBadSize},  {28, 4, StatusOk},
+  } cases[] = {{2, 4, StatusBadSize}, {32, 4, StatusBadSize}, {12, 6, StatusBadSize}, {28, 4, StatusOk},
                {0, 4, StatusOk},      {8, -4, StatusOk},      {8, 0, StatusOk}};
   for (const auto& c : cases)
     EXPECT_EQ(zyniWeightPrediction_AVS_8u_C1R(block, 32, block, 32, 40, 9, c.width, c.height), c.status) << c.width;
