@@ -72,12 +72,11 @@ struct Dequantizer {
   }
 };
 
-// The horizontal pass of one row over its first 2 x Pairs inputs.
-template <int Pairs>
+// The horizontal pass of one row, exact in 32 bits.
 [[gnu::always_inline]] inline I16x8 RowPass(I16x8 d) {
   const I32x4 words = simd::Cast<I32x4>(d);
   I32x4 lo{}, hi{};
-  for (int p = 0; p < Pairs; ++p) {
+  for (int p = 0; p < 4; ++p) {
     const I16x8 pair = simd::Cast<I16x8>(simd::Splat<I32x4>(words[p]));
     lo += simd::MulAddPairs(pair, Constant(kPairs.rows[p][0]));
     hi += simd::MulAddPairs(pair, Constant(kPairs.rows[p][1]));
@@ -85,35 +84,76 @@ template <int Pairs>
   return Round(lo, hi, 4, 3);
 }
 
-// The vertical pass over the first 2 x Pairs rows of the horizontal results, then the add.
-template <int Pairs>
-[[gnu::always_inline]] inline void ColumnPassAndAdd(const I16x8 (&h)[8], uint8_t* block, int32_t step) {
-  I16x8 lows[Pairs], highs[Pairs];
-  for (int p = 0; p < Pairs; ++p) {
+// The vertical pass, exact in 32 bits: output row y is the sum over i of h[i] T[i][y].
+[[gnu::always_inline]] inline void ColumnPass(const I16x8 (&h)[8], I16x8 (&r)[8]) {
+  I16x8 lows[4], highs[4];
+  for (int p = 0; p < 4; ++p) {
     lows[p] = simd::InterleaveLo(h[2 * p], h[2 * p + 1]);
     highs[p] = simd::InterleaveHi(h[2 * p], h[2 * p + 1]);
   }
   for (int y = 0; y < 8; ++y) {
     I32x4 lo{}, hi{};
-    for (int p = 0; p < Pairs; ++p) {
+    for (int p = 0; p < 4; ++p) {
       const I16x8 t = Constant(kPairs.columns[y][p]);
       lo += simd::MulAddPairs(lows[p], t);
       hi += simd::MulAddPairs(highs[p], t);
     }
-    uint8_t* row = block + ptrdiff_t(y) * step;
-    const I16x8 prediction = simd::WidenLo(simd::LoadLow<8>(row));
-    const I16x8 sum = simd::AddSat(prediction, Round(lo, hi, 64, 7));
-    simd::StoreLow<8>(row, simd::PackUnsignedSat(sum, sum));
+    r[y] = Round(lo, hi, 64, 7);
   }
 }
 
-template <int Rows, int Pairs>
-[[gnu::always_inline]] inline void Transform(const int16_t* coefficients, const Dequantizer& dequantize, uint8_t* block,
-                                             int32_t step) {
+// Inputs of at most this magnitude keep every partial sum of a pass, the rounding term included,
+// within 16 bits (the column sums of |T| reach 57), so that the pass needs no saturation and 16-bit
+// butterflies give its exact result. Legal streams stay far below it.
+constexpr int16_t kNarrowLimit = 573;
+
+[[gnu::always_inline]] inline bool Narrow(const I16x8 (&v)[8]) {
+  I16x8 hi = v[0], lo = v[0];
+  for (int i = 1; i < 8; ++i) hi = simd::Max(hi, v[i]), lo = simd::Min(lo, v[i]);
+  return simd::AllZero((hi > kNarrowLimit) | (lo < -kNarrowLimit));
+}
+
+// x[k] becomes the sum over j of x[j] T[j][k], lane by lane, in 16 bits: the even rows of T make a
+// four-point butterfly, the odd rows the products with (10, 9, 6, 2) and its kin.
+[[gnu::always_inline]] inline void Butterfly(I16x8 (&x)[8]) {
+  const I16x8 a0 = (x[0] + x[4]) << 3, a1 = (x[0] - x[4]) << 3;
+  const I16x8 b0 = 10 * x[2] + 4 * x[6], b1 = 4 * x[2] - 10 * x[6];
+  const I16x8 e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
+  const I16x8 o0 = 10 * x[1] + 9 * x[3] + 6 * x[5] + 2 * x[7];
+  const I16x8 o1 = 9 * x[1] - 2 * x[3] - 10 * x[5] - 6 * x[7];
+  const I16x8 o2 = 6 * x[1] - 10 * x[3] + 2 * x[5] + 9 * x[7];
+  const I16x8 o3 = 2 * x[1] - 6 * x[3] + 9 * x[5] - 10 * x[7];
+  x[0] = e0 + o0, x[7] = e0 - o0;
+  x[1] = e1 + o1, x[6] = e1 - o1;
+  x[2] = e2 + o2, x[5] = e2 - o2;
+  x[3] = e3 + o3, x[4] = e3 - o3;
+}
+
+// The two passes: the narrow inputs through butterflies (the first on the transposed block), the
+// others through exact 32-bit sums. Then the residual is added to the prediction.
+[[gnu::always_inline]] inline void TransformAndAdd(I16x8 (&d)[8], uint8_t* block, int32_t step) {
   I16x8 h[8];
-  for (int i = 0; i < Rows; ++i) h[i] = RowPass<Pairs>(dequantize(simd::Load<I16x8>(coefficients + 8 * i)));
-  for (int i = Rows; i < 8; ++i) h[i] = I16x8{};
-  ColumnPassAndAdd<Pairs>(h, block, step);
+  if (Narrow(d)) {
+    simd::Transpose8x8(d);
+    Butterfly(d);
+    for (int i = 0; i < 8; ++i) d[i] = (d[i] + 4) >> 3;
+    simd::Transpose8x8(d);
+    for (int i = 0; i < 8; ++i) h[i] = d[i];
+  } else {
+    for (int i = 0; i < 8; ++i) h[i] = RowPass(d[i]);
+  }
+  I16x8 r[8];
+  if (Narrow(h)) {
+    Butterfly(h);
+    for (int y = 0; y < 8; ++y) r[y] = (h[y] + 64) >> 7;
+  } else {
+    ColumnPass(h, r);
+  }
+  for (int y = 0; y < 8; ++y) {
+    uint8_t* row = block + ptrdiff_t(y) * step;
+    const I16x8 sum = simd::AddSat(simd::WidenLo(simd::LoadLow<8>(row)), r[y]);
+    simd::StoreLow<8>(row, simd::PackUnsignedSat(sum, sum));
+  }
 }
 
 }  // namespace
@@ -131,11 +171,16 @@ void ReconstructBlock8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t 
       const I16x8 sumRow = simd::AddSat(simd::WidenLo(simd::LoadLow<8>(row)), r);
       simd::StoreLow<8>(row, simd::PackUnsignedSat(sumRow, sumRow));
     }
-  } else if (numCoeff >= 2 && numCoeff <= 10) {
-    Transform<4, 2>(coefficients, dequantize, pSrcDst, srcDstStep);
-  } else {
-    Transform<8, 4>(coefficients, dequantize, pSrcDst, srcDstStep);
+    return;
   }
+  // Counts 2..10 take the upper-left 4x4 coefficients alone; the transform of the block with the
+  // others cleared is the same.
+  const bool corner = numCoeff >= 2 && numCoeff <= 10;
+  const I16x8 columns = corner ? I16x8{-1, -1, -1, -1, 0, 0, 0, 0} : simd::Splat<I16x8>(-1);
+  I16x8 d[8];
+  for (int i = 0; i < 8; ++i)
+    d[i] = (corner && i >= 4) ? I16x8{} : dequantize(simd::Load<I16x8>(coefficients + 8 * i)) & columns;
+  TransformAndAdd(d, pSrcDst, srcDstStep);
 }
 
 }  // namespace zynqo::avs
