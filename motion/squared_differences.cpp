@@ -8,26 +8,29 @@
 namespace zynqo::motion {
 namespace {
 
+// Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int H, HalfPel Position>
-void SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
+ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
   SumSqrDiffRows<W> sink{pSrc, srcStep};
   ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
   *pSSD = sink.Total();
+  return StatusOk;
 }
 
 template <int W, int H, HalfPel PositionF, HalfPel PositionB>
-void SumSqrDiffBidir(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF, const uint8_t* pRefB,
-                     int32_t refStepB, int32_t* pSSD) {
+ZynStatus SumSqrDiffBidir(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,
+                          const uint8_t* pRefB, int32_t refStepB, int32_t* pSSD) {
   RowPredictor<W, 1, PositionF, 0> f(pRefF, refStepF);
   RowPredictor<W, 1, PositionB, 0> b(pRefB, refStepB);
   SumSqrDiffRows<W> sink{pSrc, srcStep};
   for (int y = 0; y < H; ++y) sink(simd::Average(f.Next(), b.Next()));
   *pSSD = sink.Total();
+  return StatusOk;
 }
 
-using SumSqrDiffKernel = void (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t*);
-using SumSqrDiffBidirKernel = void (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, const uint8_t*, int32_t,
-                                       int32_t*);
+using SumSqrDiffKernel = ZynStatus (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t*);
+using SumSqrDiffBidirKernel = ZynStatus (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, const uint8_t*, int32_t,
+                                            int32_t*);
 
 template <int W, int H>
 inline constexpr SumSqrDiffKernel kSumSqrDiffTable[4] = {
@@ -43,8 +46,7 @@ inline constexpr auto kSumSqrDiffBidirTable16x16 = MakeBidirTable(std::make_inde
 ZynStatus ByTable(const SumSqrDiffKernel (&table)[4], const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
                   int32_t refStep, int32_t* pSSD, int32_t predictionType) {
   if (!pSrc || !pRef || !pSSD) return StatusNullPointer;
-  table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSSD);
-  return StatusOk;
+  return table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSSD);
 }
 
 }  // namespace
@@ -80,8 +82,7 @@ ZynStatus ZYNAPI zyniSqrDiff16x16B_8u32s(const uint8_t* pSrc, int32_t srcStep, c
                                          int32_t predictionTypeB, int32_t* pSqrDiff) {
   if (!pSrc || !pRefF || !pRefB || !pSqrDiff) return StatusNullPointer;
   const int pair = int(PositionOfPredictionType(predictionTypeF)) + 4 * int(PositionOfPredictionType(predictionTypeB));
-  kSumSqrDiffBidirTable16x16[pair](pSrc, srcStep, pRefF, refStepF, pRefB, refStepB, pSqrDiff);
-  return StatusOk;
+  return kSumSqrDiffBidirTable16x16[pair](pSrc, srcStep, pRefF, refStepF, pRefB, refStepB, pSqrDiff);
 }
 
 }  // extern "C"

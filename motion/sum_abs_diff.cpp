@@ -11,17 +11,38 @@ using simd::U64x2;
 
 // ---- One block --------------------------------------------------------------------------------------------------
 
+// Kernels end the export: they return its status, so that the export's table call is its last jump.
 template <int W, int H, HalfPel Position>
-void SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
-  SumAbsDiffRows<W> sink{pSrc, srcStep};
-  ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
-  *pSAD = sink.Total();
+ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
+  if constexpr (Position == HalfPel::Full && W >= 8) {
+    // Four rows per step from one pointer each, and 8-wide rows two to a vector.
+    const ptrdiff_t s = srcStep, r = refStep;
+    U64x2 sum[2] = {};
+    for (int y = 0; y < H; y += 4, pSrc += 4 * s, pRef += 4 * r) {
+      if constexpr (W == 16) {
+        sum[0] += simd::SumAbsDiff(LoadBytes<16>(pSrc), LoadBytes<16>(pRef)) +
+                  simd::SumAbsDiff(LoadBytes<16>(pSrc + s), LoadBytes<16>(pRef + r));
+        sum[1] += simd::SumAbsDiff(LoadBytes<16>(pSrc + 2 * s), LoadBytes<16>(pRef + 2 * r)) +
+                  simd::SumAbsDiff(LoadBytes<16>(pSrc + 3 * s), LoadBytes<16>(pRef + 3 * r));
+      } else {
+        sum[0] += simd::SumAbsDiff(LoadTwoRows8(pSrc, s), LoadTwoRows8(pRef, r));
+        sum[1] += simd::SumAbsDiff(LoadTwoRows8(pSrc + 2 * s, s), LoadTwoRows8(pRef + 2 * r, r));
+      }
+    }
+    const U64x2 total = sum[0] + sum[1];
+    *pSAD = int32_t(total[0] + total[1]);
+  } else {
+    SumAbsDiffRows<W> sink{pSrc, srcStep};
+    ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
+    *pSAD = sink.Total();
+  }
+  return StatusOk;
 }
 
 // 16-bit samples: all 16 bits count, so differences and sums are unsigned and 32 bits wide. Rows are walked in
 // bands of 8 samples (4 for the 4-wide block).
 template <int W, int H, HalfPel Position>
-void SumAbsDiff_16u(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep, int32_t* pSAD) {
+ZynStatus SumAbsDiff_16u(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep, int32_t* pSAD) {
   constexpr int kBand = W < 8 ? W : 8;
   U32x4 sum{};
   for (int x = 0; x < W; x += kBand) {
@@ -33,10 +54,11 @@ void SumAbsDiff_16u(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef,
     }
   }
   *pSAD = int32_t(simd::SumLanes(sum));
+  return StatusOk;
 }
 
 template <class Sample>
-using SumAbsDiffKernel = void (*)(const Sample*, int32_t, const Sample*, int32_t, int32_t*);
+using SumAbsDiffKernel = ZynStatus (*)(const Sample*, int32_t, const Sample*, int32_t, int32_t*);
 
 template <int W, int H>
 inline constexpr SumAbsDiffKernel<uint8_t> kSumAbsDiffTable_8u[4] = {
@@ -52,15 +74,13 @@ template <class Sample>
 ZynStatus ByTable(const SumAbsDiffKernel<Sample> (&table)[4], const Sample* pSrc, int32_t srcStep, const Sample* pRef,
                   int32_t refStep, int32_t* pSAD, int32_t predictionType) {
   if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
-  table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSAD);
-  return StatusOk;
+  return table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSAD);
 }
 
 template <int W, int H>
 ZynStatus FullSample(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
   if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
-  SumAbsDiff_8u<W, H, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSAD);
-  return StatusOk;
+  return SumAbsDiff_8u<W, H, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSAD);
 }
 
 // ---- Two interleaved channels -------------------------------------------------------------------------------------
