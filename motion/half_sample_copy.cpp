@@ -1,15 +1,38 @@
 // Copy, average and add of 8-bit blocks at half-sample positions.
+#include <array>
+#include <utility>
+
 #include "motion/half_sample.h"
 #include "zynqo/motion.h"
 
 namespace zynqo::motion {
 namespace {
 
-ZynStatus CopyHP(const HalfPelKernel (&table)[8], const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
-                 int32_t halfPelFlags, int32_t roundingControl) {
+// A kernel followed by the export's StatusOk: the exports jump to these, so a call costs one jump.
+template <auto Kernel>
+struct ThenOk;
+template <class... A, void (*Kernel)(A...)>
+struct ThenOk<Kernel> {
+  static ZynStatus Call(A... a) {
+    Kernel(a...);
+    return StatusOk;
+  }
+};
+
+using HalfPelEntry = ZynStatus (*)(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep);
+
+template <const HalfPelKernel (&Table)[8], size_t... I>
+constexpr std::array<HalfPelEntry, 8> Entries(std::index_sequence<I...>) {
+  return {ThenOk<Table[I]>::Call...};
+}
+template <const HalfPelKernel (&Table)[8]>
+inline constexpr std::array<HalfPelEntry, 8> kEntries = Entries<Table>(std::make_index_sequence<8>());
+
+template <const HalfPelKernel (&Table)[8]>
+ZynStatus CopyHP(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t halfPelFlags,
+                 int32_t roundingControl) {
   if (!pSrc || !pDst) return StatusNullPointer;
-  table[HalfPelTableIndex(halfPelFlags, roundingControl)](pSrc, srcStep, pDst, dstStep);
-  return StatusOk;
+  return kEntries<Table>[HalfPelTableIndex(halfPelFlags, roundingControl)](pSrc, srcStep, pDst, dstStep);
 }
 
 }  // namespace
@@ -34,47 +57,47 @@ ZynStatus ZYNAPI zyniCopy8x8_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_
 
 ZynStatus ZYNAPI zyniCopy16x16HP_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                         int32_t halfPelFlags, int32_t roundingControl) {
-  return CopyHP(kInterpolateHalfPelTable<16, 16>, pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
+  return CopyHP<kInterpolateHalfPelTable<16, 16>>(pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniCopy16x8HP_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                        int32_t halfPelFlags, int32_t roundingControl) {
-  return CopyHP(kInterpolateHalfPelTable<16, 8>, pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
+  return CopyHP<kInterpolateHalfPelTable<16, 8>>(pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniCopy8x4HP_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                       int32_t halfPelFlags, int32_t roundingControl) {
-  return CopyHP(kInterpolateHalfPelTable<8, 4>, pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
+  return CopyHP<kInterpolateHalfPelTable<8, 4>>(pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniCopy8x8HP_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
                                       int32_t halfPelFlags, int32_t roundingControl) {
-  return CopyHP(kInterpolateHalfPelTable<8, 8>, pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
+  return CopyHP<kInterpolateHalfPelTable<8, 8>>(pSrc, srcStep, pDst, dstStep, halfPelFlags, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniInterpolateAverage16x16_8u_C1IR(const uint8_t* pSrc, int32_t srcStep, uint8_t* pSrcDst,
                                                      int32_t srcDstStep, int32_t halfPelFlags,
                                                      int32_t roundingControl) {
-  return CopyHP(kInterpolateAverageHalfPelTable<16, 16>, pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
-                roundingControl);
+  return CopyHP<kInterpolateAverageHalfPelTable<16, 16>>(pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
+                                                         roundingControl);
 }
 
 ZynStatus ZYNAPI zyniInterpolateAverage16x8_8u_C1IR(const uint8_t* pSrc, int32_t srcStep, uint8_t* pSrcDst,
                                                     int32_t srcDstStep, int32_t halfPelFlags, int32_t roundingControl) {
-  return CopyHP(kInterpolateAverageHalfPelTable<16, 8>, pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
-                roundingControl);
+  return CopyHP<kInterpolateAverageHalfPelTable<16, 8>>(pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
+                                                        roundingControl);
 }
 
 ZynStatus ZYNAPI zyniInterpolateAverage8x4_8u_C1IR(const uint8_t* pSrc, int32_t srcStep, uint8_t* pSrcDst,
                                                    int32_t srcDstStep, int32_t halfPelFlags, int32_t roundingControl) {
-  return CopyHP(kInterpolateAverageHalfPelTable<8, 4>, pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
-                roundingControl);
+  return CopyHP<kInterpolateAverageHalfPelTable<8, 4>>(pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
+                                                       roundingControl);
 }
 
 ZynStatus ZYNAPI zyniInterpolateAverage8x8_8u_C1IR(const uint8_t* pSrc, int32_t srcStep, uint8_t* pSrcDst,
                                                    int32_t srcDstStep, int32_t halfPelFlags, int32_t roundingControl) {
-  return CopyHP(kInterpolateAverageHalfPelTable<8, 8>, pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
-                roundingControl);
+  return CopyHP<kInterpolateAverageHalfPelTable<8, 8>>(pSrc, srcStep, pSrcDst, srcDstStep, halfPelFlags,
+                                                       roundingControl);
 }
 
 ZynStatus ZYNAPI zyniAverage16x16_8u_C1IR(const uint8_t* pSrc, int32_t srcStep, uint8_t* pSrcDst, int32_t srcDstStep) {

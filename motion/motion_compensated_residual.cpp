@@ -10,9 +10,10 @@ namespace zynqo::motion {
 namespace {
 
 // One-way: diff = src - P, and P itself to pred when pred is given (one channel only).
+// Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int Distance, class Diff, HalfPel Position, int Rounding>
-void SubtractHalfPelPred(const uint8_t* ref, ptrdiff_t refStep, const uint8_t* src, ptrdiff_t srcStep, Diff diff,
-                         int16_t* pred, ptrdiff_t predStep, int rows, int32_t rounding) {
+ZynStatus SubtractHalfPelPred(const uint8_t* ref, ptrdiff_t refStep, const uint8_t* src, ptrdiff_t srcStep, Diff diff,
+                              int16_t* pred, ptrdiff_t predStep, int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
     for (int y = 0; y < rows; ++y, ref += refStep, src += srcStep, diff.Skip()) {
       for (int x = 0; x < W; ++x) {
@@ -32,12 +33,13 @@ void SubtractHalfPelPred(const uint8_t* ref, ptrdiff_t refStep, const uint8_t* s
   } else {
     ForEachPredictedRow<W, Distance, Position, Rounding>(ref, refStep, rows, SubtractRows<W, Diff>{src, srcStep, diff});
   }
+  return StatusOk;
 }
 
 // Bidirectional: diff = src - ((F + B + 1) >> 1), which is (2 src - F - B) >> 1.
 template <int W, int Distance, class Diff, HalfPel PositionF, HalfPel PositionB, int Rounding>
-void SubtractBiHalfPelPred(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
-                           const uint8_t* src, ptrdiff_t srcStep, Diff diff, int rows, int32_t rounding) {
+ZynStatus SubtractBiHalfPelPred(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
+                                const uint8_t* src, ptrdiff_t srcStep, Diff diff, int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
     for (int y = 0; y < rows; ++y, refF += refStepF, refB += refStepB, src += srcStep, diff.Skip()) {
       for (int x = 0; x < W; ++x) {
@@ -52,14 +54,15 @@ void SubtractBiHalfPelPred(const uint8_t* refF, ptrdiff_t refStepF, const uint8_
     SubtractRows<W, Diff> sink{src, srcStep, diff};
     for (int y = 0; y < rows; ++y) sink(simd::Average(f.Next(), b.Next()));
   }
+  return StatusOk;
 }
 
 template <class Diff>
-using SubtractKernel = void (*)(const uint8_t* ref, ptrdiff_t refStep, const uint8_t* src, ptrdiff_t srcStep, Diff diff,
-                                int16_t* pred, ptrdiff_t predStep, int rows, int32_t rounding);
+using SubtractKernel = ZynStatus (*)(const uint8_t* ref, ptrdiff_t refStep, const uint8_t* src, ptrdiff_t srcStep,
+                                     Diff diff, int16_t* pred, ptrdiff_t predStep, int rows, int32_t rounding);
 template <class Diff>
-using SubtractBiKernel = void (*)(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
-                                  const uint8_t* src, ptrdiff_t srcStep, Diff diff, int rows, int32_t rounding);
+using SubtractBiKernel = ZynStatus (*)(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
+                                       const uint8_t* src, ptrdiff_t srcStep, Diff diff, int rows, int32_t rounding);
 
 // Entry 3 * position + rounding index, and 3 * (iF + 4 iB) + rounding index.
 template <int W, int Distance, class Diff, size_t... I>
@@ -78,19 +81,20 @@ template <int W, int Distance, class Diff>
 inline constexpr auto kSubtractBiTable = MakeSubtractBiTable<W, Distance, Diff>(std::make_index_sequence<48>());
 
 template <int W, int Distance, class Diff>
-void OneWay(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, Diff diff, int16_t* pPred,
-            int32_t predStep, int rows, int32_t predictionType, int32_t roundingControl) {
+ZynStatus OneWay(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, Diff diff, int16_t* pPred,
+                 int32_t predStep, int rows, int32_t predictionType, int32_t roundingControl) {
   const int entry = 3 * int(PositionOfPredictionType(predictionType)) + RoundingIndex(roundingControl);
-  kSubtractTable<W, Distance, Diff>[entry](pRef, refStep, pSrc, srcStep, diff, pPred, predStep, rows, roundingControl);
+  return kSubtractTable<W, Distance, Diff>[entry](pRef, refStep, pSrc, srcStep, diff, pPred, predStep, rows,
+                                                  roundingControl);
 }
 
 template <int W, int Distance, class Diff>
-void Bidir(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF, int32_t predictionTypeF,
-           const uint8_t* pRefB, int32_t refStepB, int32_t predictionTypeB, Diff diff, int rows,
-           int32_t roundingControl) {
+ZynStatus Bidir(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF, int32_t predictionTypeF,
+                const uint8_t* pRefB, int32_t refStepB, int32_t predictionTypeB, Diff diff, int rows,
+                int32_t roundingControl) {
   const int pair = int(PositionOfPredictionType(predictionTypeF)) + 4 * int(PositionOfPredictionType(predictionTypeB));
-  kSubtractBiTable<W, Distance, Diff>[3 * pair + RoundingIndex(roundingControl)](pRefF, refStepF, pRefB, refStepB, pSrc,
-                                                                                 srcStep, diff, rows, roundingControl);
+  return kSubtractBiTable<W, Distance, Diff>[3 * pair + RoundingIndex(roundingControl)](
+      pRefF, refStepF, pRefB, refStepB, pSrc, srcStep, diff, rows, roundingControl);
 }
 
 }  // namespace
@@ -105,53 +109,47 @@ ZynStatus ZYNAPI zyniGetDiff16x16_8u16s_C1(const uint8_t* pSrc, int32_t srcStep,
                                            int16_t* pDiff, int32_t diffStep, int16_t* pPred, int32_t predStep,
                                            int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiff) return StatusNullPointer;
-  OneWay<16, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<16>{pDiff, diffStep}, pPred, predStep, 16, predictionType,
-                roundingControl);
-  return StatusOk;
+  return OneWay<16, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<16>{pDiff, diffStep}, pPred, predStep, 16,
+                       predictionType, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff16x8_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                           int16_t* pDiff, int32_t diffStep, int16_t* pPred, int32_t predStep,
                                           int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiff) return StatusNullPointer;
-  OneWay<16, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<16>{pDiff, diffStep}, pPred, predStep, 8, predictionType,
-                roundingControl);
-  return StatusOk;
+  return OneWay<16, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<16>{pDiff, diffStep}, pPred, predStep, 8, predictionType,
+                       roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x16_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                           int16_t* pDiff, int32_t diffStep, int16_t* pPred, int32_t predStep,
                                           int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiff) return StatusNullPointer;
-  OneWay<8, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<8>{pDiff, diffStep}, pPred, predStep, 16, predictionType,
-               roundingControl);
-  return StatusOk;
+  return OneWay<8, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<8>{pDiff, diffStep}, pPred, predStep, 16, predictionType,
+                      roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x8_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                          int16_t* pDiff, int32_t diffStep, int16_t* pPred, int32_t predStep,
                                          int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiff) return StatusNullPointer;
-  OneWay<8, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<8>{pDiff, diffStep}, pPred, predStep, 8, predictionType,
-               roundingControl);
-  return StatusOk;
+  return OneWay<8, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<8>{pDiff, diffStep}, pPred, predStep, 8, predictionType,
+                      roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x4_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                          int16_t* pDiff, int32_t diffStep, int16_t* pPred, int32_t predStep,
                                          int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiff) return StatusNullPointer;
-  OneWay<8, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<8>{pDiff, diffStep}, pPred, predStep, 4, predictionType,
-               roundingControl);
-  return StatusOk;
+  return OneWay<8, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<8>{pDiff, diffStep}, pPred, predStep, 4, predictionType,
+                      roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff4x4_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                          int16_t* pDiff, int32_t diffStep, int16_t* pPred, int32_t predStep,
                                          int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiff) return StatusNullPointer;
-  OneWay<4, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<4>{pDiff, diffStep}, nullptr, 0, 4, 0, 0);
-  return StatusOk;
+  return OneWay<4, 1>(pSrc, srcStep, pRef, refStep, PlaneDiff<4>{pDiff, diffStep}, nullptr, 0, 4, 0, 0);
 }
 
 ZynStatus ZYNAPI zyniGetDiff16x16B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
@@ -159,9 +157,8 @@ ZynStatus ZYNAPI zyniGetDiff16x16B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep
                                             int32_t refStepB, int32_t predictionTypeB, int16_t* pDiff, int32_t diffStep,
                                             int32_t roundingControl) {
   if (!pSrc || !pRefF || !pRefB || !pDiff) return StatusNullPointer;
-  Bidir<16, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
-               PlaneDiff<16>{pDiff, diffStep}, 16, roundingControl);
-  return StatusOk;
+  return Bidir<16, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
+                      PlaneDiff<16>{pDiff, diffStep}, 16, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff16x8B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,
@@ -169,9 +166,8 @@ ZynStatus ZYNAPI zyniGetDiff16x8B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep,
                                            int32_t predictionTypeB, int16_t* pDiff, int32_t diffStep,
                                            int32_t roundingControl) {
   if (!pSrc || !pRefF || !pRefB || !pDiff) return StatusNullPointer;
-  Bidir<16, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
-               PlaneDiff<16>{pDiff, diffStep}, 8, roundingControl);
-  return StatusOk;
+  return Bidir<16, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
+                      PlaneDiff<16>{pDiff, diffStep}, 8, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x16B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,
@@ -179,9 +175,8 @@ ZynStatus ZYNAPI zyniGetDiff8x16B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep,
                                            int32_t predictionTypeB, int16_t* pDiff, int32_t diffStep,
                                            int32_t roundingControl) {
   if (!pSrc || !pRefF || !pRefB || !pDiff) return StatusNullPointer;
-  Bidir<8, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
-              PlaneDiff<8>{pDiff, diffStep}, 16, roundingControl);
-  return StatusOk;
+  return Bidir<8, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
+                     PlaneDiff<8>{pDiff, diffStep}, 16, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x8B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,
@@ -189,9 +184,8 @@ ZynStatus ZYNAPI zyniGetDiff8x8B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, 
                                           int32_t predictionTypeB, int16_t* pDiff, int32_t diffStep,
                                           int32_t roundingControl) {
   if (!pSrc || !pRefF || !pRefB || !pDiff) return StatusNullPointer;
-  Bidir<8, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
-              PlaneDiff<8>{pDiff, diffStep}, 8, roundingControl);
-  return StatusOk;
+  return Bidir<8, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
+                     PlaneDiff<8>{pDiff, diffStep}, 8, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x4B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,
@@ -199,18 +193,16 @@ ZynStatus ZYNAPI zyniGetDiff8x4B_8u16s_C1(const uint8_t* pSrc, int32_t srcStep, 
                                           int32_t predictionTypeB, int16_t* pDiff, int32_t diffStep,
                                           int32_t roundingControl) {
   if (!pSrc || !pRefF || !pRefB || !pDiff) return StatusNullPointer;
-  Bidir<8, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
-              PlaneDiff<8>{pDiff, diffStep}, 4, roundingControl);
-  return StatusOk;
+  return Bidir<8, 1>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
+                     PlaneDiff<8>{pDiff, diffStep}, 4, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x8_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                            int16_t* pDiffU, int32_t diffStepU, int16_t* pDiffV, int32_t diffStepV,
                                            int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiffU || !pDiffV) return StatusNullPointer;
-  OneWay<16, 2>(pSrc, srcStep, pRef, refStep, TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, nullptr, 0, 8,
-                predictionType, roundingControl);
-  return StatusOk;
+  return OneWay<16, 2>(pSrc, srcStep, pRef, refStep, TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, nullptr, 0,
+                       8, predictionType, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x8B_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
@@ -219,18 +211,16 @@ ZynStatus ZYNAPI zyniGetDiff8x8B_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep
                                             int32_t diffStepU, int16_t* pDiffV, int32_t diffStepV,
                                             int32_t roundingControl) {
   if (!pSrc || !pRefF || !pRefB || !pDiffU || !pDiffV) return StatusNullPointer;
-  Bidir<16, 2>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
-               TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, 8, roundingControl);
-  return StatusOk;
+  return Bidir<16, 2>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
+                      TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, 8, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x4_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                            int16_t* pDiffU, int32_t diffStepU, int16_t* pDiffV, int32_t diffStepV,
                                            int32_t predictionType, int32_t roundingControl) {
   if (!pSrc || !pRef || !pDiffU || !pDiffV) return StatusNullPointer;
-  OneWay<16, 2>(pSrc, srcStep, pRef, refStep, TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, nullptr, 0, 4,
-                predictionType, roundingControl);
-  return StatusOk;
+  return OneWay<16, 2>(pSrc, srcStep, pRef, refStep, TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, nullptr, 0,
+                       4, predictionType, roundingControl);
 }
 
 ZynStatus ZYNAPI zyniGetDiff8x4B_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF,
@@ -239,9 +229,8 @@ ZynStatus ZYNAPI zyniGetDiff8x4B_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep
                                             int32_t diffStepU, int16_t* pDiffV, int32_t diffStepV,
                                             int32_t roundingControl) {
   if (!pSrc || !pRefF || !pRefB || !pDiffU || !pDiffV) return StatusNullPointer;
-  Bidir<16, 2>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
-               TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, 4, roundingControl);
-  return StatusOk;
+  return Bidir<16, 2>(pSrc, srcStep, pRefF, refStepF, predictionTypeF, pRefB, refStepB, predictionTypeB,
+                      TwoPlaneDiff<16>{pDiffU, diffStepU, pDiffV, diffStepV}, 4, roundingControl);
 }
 
 }  // extern "C"

@@ -15,9 +15,10 @@ namespace zynqo::motion {
 
 // One-way: dst = clamp(P + residual). Rows of W bytes at neighbour distance Distance; Residual is PlaneResidual
 // or TwoPlaneResidual. Each row's inputs are read before it is stored, so dst may be ref (with the same step).
+// Kernels return the status of the export that calls them last, so that the call is a jump.
 template <int W, int Distance, class Residual, HalfPel Position, int Rounding>
-void MotionCompensate(const uint8_t* ref, ptrdiff_t refStep, Residual residual, uint8_t* dst, ptrdiff_t dstStep,
-                      int rows, int32_t rounding) {
+ZynStatus MotionCompensate(const uint8_t* ref, ptrdiff_t refStep, Residual residual, uint8_t* dst, ptrdiff_t dstStep,
+                           int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
     for (int y = 0; y < rows; ++y, ref += refStep, dst += dstStep, residual.Skip()) {
       uint8_t out[W];
@@ -30,12 +31,13 @@ void MotionCompensate(const uint8_t* ref, ptrdiff_t refStep, Residual residual, 
     ForEachPredictedRow<W, Distance, Position, Rounding>(ref, refStep, rows,
                                                          AddResidualRows<W, Residual>{residual, dst, dstStep});
   }
+  return StatusOk;
 }
 
 // Bidirectional: dst = clamp(((F + B + 1) >> 1) + residual), which is (F + B + 2 residual + 1) >> 1 clamped.
 template <int W, int Distance, class Residual, HalfPel PositionF, HalfPel PositionB, int Rounding>
-void MotionCompensateBidir(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
-                           Residual residual, uint8_t* dst, ptrdiff_t dstStep, int rows, int32_t rounding) {
+ZynStatus MotionCompensateBidir(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
+                                Residual residual, uint8_t* dst, ptrdiff_t dstStep, int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
     for (int y = 0; y < rows; ++y, refF += refStepF, refB += refStepB, dst += dstStep, residual.Skip()) {
       uint8_t out[W];
@@ -52,15 +54,16 @@ void MotionCompensateBidir(const uint8_t* refF, ptrdiff_t refStepF, const uint8_
     AddResidualRows<W, Residual> sink{residual, dst, dstStep};
     for (int y = 0; y < rows; ++y) sink(simd::Average(f.Next(), b.Next()));
   }
+  return StatusOk;
 }
 
 template <class Residual>
-using MotionCompensateKernel = void (*)(const uint8_t* ref, ptrdiff_t refStep, Residual residual, uint8_t* dst,
-                                        ptrdiff_t dstStep, int rows, int32_t rounding);
+using MotionCompensateKernel = ZynStatus (*)(const uint8_t* ref, ptrdiff_t refStep, Residual residual, uint8_t* dst,
+                                             ptrdiff_t dstStep, int rows, int32_t rounding);
 template <class Residual>
-using MotionCompensateBidirKernel = void (*)(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB,
-                                             ptrdiff_t refStepB, Residual residual, uint8_t* dst, ptrdiff_t dstStep,
-                                             int rows, int32_t rounding);
+using MotionCompensateBidirKernel = ZynStatus (*)(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB,
+                                                  ptrdiff_t refStepB, Residual residual, uint8_t* dst,
+                                                  ptrdiff_t dstStep, int rows, int32_t rounding);
 
 // Entry 3 * position + rounding index; position i = (predictionType >> 2) & 3.
 template <int W, int Distance, class Residual, size_t... I>

@@ -42,6 +42,12 @@ template <int Bytes>
   }
 }
 
+// Two rows of 8 bytes, the first in the low half.
+[[gnu::always_inline]] inline U8x16 LoadTwoRows8(const uint8_t* p, ptrdiff_t step) {
+  return simd::Cast<U8x16>(
+      simd::InterleaveLo(simd::Cast<simd::U64x2>(LoadBytes<8>(p)), simd::Cast<simd::U64x2>(LoadBytes<8>(p + step))));
+}
+
 // A row of up to 16 signed 16-bit values: lanes 0 .. 7 in lo, 8 .. 15 in hi.
 struct Row16 {
   I16x8 lo, hi;
