@@ -1,4 +1,6 @@
 // The encoder's forward 8x8 transform with quantization (GB/T 20090.2).
+#include "avs/forward_transform.h"
+
 #include "avs/standard_tables.h"
 #include "simd/simd.h"
 #include "zynqo/avs.h"
@@ -57,8 +59,9 @@ constexpr PairTables kPairs = MakePairTables();
   return c < 0 ? -level : level;
 }
 
-// Returns the count: 1 + the zigzag index of the last non-zero level.
-int32_t TransformQuantize(const int16_t* pSrc, int16_t* pDst, uint32_t QP, int32_t intraFlag) {
+}  // namespace
+
+int32_t TransformQuantize(const int16_t* pSrc, int16_t* pDst, uint32_t QP, bool intraFlag) {
   // Rows first: with residuals in -255..255 every row result fits 16 bits, and the column pass then
   // forms the whole double sum exactly in 32 bits.
   I16x8 y[8];
@@ -104,13 +107,12 @@ int32_t TransformQuantize(const int16_t* pSrc, int16_t* pDst, uint32_t QP, int32
   return count;
 }
 
-}  // namespace
 }  // namespace zynqo::avs
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuant8x8Fwd_AVS_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t* pNumCoeff,
                                                                 uint32_t QP, int32_t intraFlag) {
   if (!pSrc || !pDst || !pNumCoeff) return StatusNullPointer;
   if (QP > zynqo::avs::kMaxQP) return StatusValueOutOfRange;
-  *pNumCoeff = zynqo::avs::TransformQuantize(pSrc, pDst, QP, intraFlag);
+  *pNumCoeff = zynqo::avs::TransformQuantize(pSrc, pDst, QP, intraFlag != 0);
   return StatusOk;
 }

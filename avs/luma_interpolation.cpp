@@ -20,10 +20,10 @@ using simd::I16x8;
 using simd::I32x4;
 
 constexpr int kMaxBlock = 16;
-constexpr int kMargin = 2;                              // samples a filter reads before the block
-constexpr int kAreaSize = kMaxBlock + 5;                // 21: the block and the taps around it
-constexpr int kWorkStep = 32;                           // row step of the work areas
-constexpr int kWorkRows = kAreaSize + 3;                // room for the taps below the last strip
+constexpr int kMargin = 2;                // samples a filter reads before the block
+constexpr int kAreaSize = kMaxBlock + 5;  // 21: the block and the taps around it
+constexpr int kWorkStep = 32;             // row step of the work areas
+constexpr int kWorkRows = kAreaSize + 3;  // room for the taps below the last strip
 
 struct Source {
   const uint8_t* p;  // the reference sample at the block's integer position
@@ -62,10 +62,14 @@ template <int Fx, int Fy>
   if constexpr (Fx == 2 && Fy == 0) return (HalfH(s, r, c) + 4) >> 3;
   if constexpr (Fx == 0 && Fy == 2) return (HalfV(s, r, c) + 4) >> 3;
   if constexpr (Fx == 2 && Fy == 2) return (Centre(s, r, c) + 32) >> 6;
-  if constexpr (Fx == 1 && Fy == 0) return Weigh<1, 56, 7, 8, 7>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
-  if constexpr (Fx == 3 && Fy == 0) return Weigh<8, 7, 56, 1, 7>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
-  if constexpr (Fx == 0 && Fy == 1) return Weigh<1, 56, 7, 8, 7>(HalfV(s, r - 1, c), g, HalfV(s, r, c), s.Row(r + 1, c));
-  if constexpr (Fx == 0 && Fy == 3) return Weigh<8, 7, 56, 1, 7>(g, HalfV(s, r, c), s.Row(r + 1, c), HalfV(s, r + 1, c));
+  if constexpr (Fx == 1 && Fy == 0)
+    return Weigh<1, 56, 7, 8, 7>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
+  if constexpr (Fx == 3 && Fy == 0)
+    return Weigh<8, 7, 56, 1, 7>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
+  if constexpr (Fx == 0 && Fy == 1)
+    return Weigh<1, 56, 7, 8, 7>(HalfV(s, r - 1, c), g, HalfV(s, r, c), s.Row(r + 1, c));
+  if constexpr (Fx == 0 && Fy == 3)
+    return Weigh<8, 7, 56, 1, 7>(g, HalfV(s, r, c), s.Row(r + 1, c), HalfV(s, r + 1, c));
   if constexpr ((Fx == 1 || Fx == 3) && (Fy == 1 || Fy == 3)) {
     // (64 F + j' + 64) >> 7 equals (F + ((j' + 64) >> 6)) >> 1, which stays in 16 bits.
     const I16x8 full = s.Row(r + (Fy == 3), c + (Fx == 3));
@@ -100,9 +104,9 @@ using KernelFunction = void (*)(const uint8_t*, ptrdiff_t, uint8_t*, ptrdiff_t, 
 template <int Index>
 constexpr KernelFunction kKernel = Kernel<Index % 4, Index / 4>;
 // Indexed by fy x 4 + fx.
-constexpr KernelFunction kKernels[16] = {
-    kKernel<0>, kKernel<1>, kKernel<2>,  kKernel<3>,  kKernel<4>,  kKernel<5>,  kKernel<6>,  kKernel<7>,
-    kKernel<8>, kKernel<9>, kKernel<10>, kKernel<11>, kKernel<12>, kKernel<13>, kKernel<14>, kKernel<15>};
+constexpr KernelFunction kKernels[16] = {kKernel<0>,  kKernel<1>,  kKernel<2>,  kKernel<3>, kKernel<4>,  kKernel<5>,
+                                         kKernel<6>,  kKernel<7>,  kKernel<8>,  kKernel<9>, kKernel<10>, kKernel<11>,
+                                         kKernel<12>, kKernel<13>, kKernel<14>, kKernel<15>};
 
 void CopyBlock(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int width, int height) {
   for (int r = 0; r < height; ++r) memcpy(dst + r * dstStep, src + r * srcStep, size_t(width));

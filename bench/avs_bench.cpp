@@ -37,7 +37,9 @@ std::vector<uint32_t> IntraStream(int blocks) {
         golomb(uint32_t(code), 2);
       } else {
         golomb(uint32_t(59 + 2 * run + (level > 0)), 2);
-        golomb(uint32_t(magnitude - (run <= kIntraLumaVLC[table].maxRun ? kIntraLumaVLC[table].referenceLevel[run] : 1)), 1);
+        golomb(
+            uint32_t(magnitude - (run <= kIntraLumaVLC[table].maxRun ? kIntraLumaVLC[table].referenceLevel[run] : 1)),
+            1);
       }
       if (magnitude > largest) {
         largest = magnitude;

@@ -73,6 +73,30 @@ ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntra_AVS_16s8u_C1R(const int16_
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuant8x8Fwd_AVS_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t* pNumCoeff,
                                                                uint32_t QP, int32_t intraFlag);
 
+/* ---- Intra macroblock encoding -----------------------------------------------------------------------
+ * For each 8x8 block in raster order (luma) or for U and V together (chroma): every mode whose neighbours
+ * are present (luma 0..4, chroma 0..3) is predicted into the reconstructed picture at pSrcDst and
+ * measured by the SAD of source minus prediction (chroma: the sum over U and V); the lowest SAD wins, the
+ * lower mode on a tie. The chosen prediction's residual is transformed and quantized with intra rounding;
+ * a block with levels is reconstructed exactly as the reconstruction functions above make it (with the
+ * count of its levels) and its levels stay in the packed coefficient stream; a block without levels
+ * keeps the prediction. *ppDstCoeff moves past the coded blocks; the slot at the current position is
+ * scratch for the block being searched, so the stream needs room for 4 (luma) or 2 (chroma) blocks and
+ * what lies past the final position is not defined. Luma block flags are derived from edgeFlags as in
+ * the reconstruction; chroma takes edgeFlags with 64 set. pPredModes (4 luma modes) or pPredMode and
+ * pCbp receive the choice and the coded-block bits (luma 1 << block; chroma 1 U, 2 V).
+ * StatusNullPointer for a null pointer (luma: pSrc, pSrcDst, ppDstCoeff, *ppDstCoeff, pPredModes, pCbp;
+ * chroma: ppSrc, ppSrcDst, the plane pointers in them, ppDstCoeff, *ppDstCoeff, pPredMode, pCbp);
+ * StatusOutOfRange for a QP above 63 (luma) or 51 (chroma). */
+ZYNEXPORT ZynStatus ZYNAPI zyniDisassembleLumaIntra_AVS_16s8u_C1R(const uint8_t* pSrc, int32_t srcStep,
+                                                                  uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                  int16_t** ppDstCoeff, uint32_t* pPredModes,
+                                                                  uint32_t* pCbp, uint32_t QP, uint32_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniDisassembleChroma420Intra_AVS_16s8u_C1R(const uint8_t* const* ppSrc, int32_t srcStep,
+                                                                       uint8_t* const* ppSrcDst, int32_t srcDstStep,
+                                                                       int16_t** ppDstCoeff, uint32_t* pPredMode,
+                                                                       uint32_t* pCbp, uint32_t QP, uint32_t edgeFlags);
+
 /* ---- Luma interpolation ------------------------------------------------------------------------------
  * The prediction of one luma block of blockSize (1..16 each way) at blockPos, displaced by motionVector in
  * quarter samples, from the frame at pSrc[0] (frameSize, srcStep) into pDst[0] (dstStep); pSrc[1] and pDst[1]

@@ -25,22 +25,54 @@ struct Frame {
     const int G = S(X, Y), R = S(X + 1, Y), D = S(X, Y + 1), E = S(X + 1, Y + 1);
     int v = 0;
     switch (fy * 4 + fx) {
-      case 0: v = G; break;
-      case 2: v = (B(X, Y) + 4) >> 3; break;
-      case 8: v = (H(X, Y) + 4) >> 3; break;
-      case 10: v = (J(X, Y) + 32) >> 6; break;
-      case 1: v = (B(X - 1, Y) + 56 * G + 7 * B(X, Y) + 8 * R + 64) >> 7; break;
-      case 3: v = (8 * G + 7 * B(X, Y) + 56 * R + B(X + 1, Y) + 64) >> 7; break;
-      case 4: v = (H(X, Y - 1) + 56 * G + 7 * H(X, Y) + 8 * D + 64) >> 7; break;
-      case 12: v = (8 * G + 7 * H(X, Y) + 56 * D + H(X, Y + 1) + 64) >> 7; break;
-      case 5: v = (64 * G + J(X, Y) + 64) >> 7; break;
-      case 7: v = (64 * R + J(X, Y) + 64) >> 7; break;
-      case 13: v = (64 * D + J(X, Y) + 64) >> 7; break;
-      case 15: v = (64 * E + J(X, Y) + 64) >> 7; break;
-      case 6: v = (J(X, Y - 1) + 56 * B(X, Y) + 7 * J(X, Y) + 8 * B(X, Y + 1) + 512) >> 10; break;
-      case 14: v = (8 * B(X, Y) + 7 * J(X, Y) + 56 * B(X, Y + 1) + J(X, Y + 1) + 512) >> 10; break;
-      case 9: v = (J(X - 1, Y) + 56 * H(X, Y) + 7 * J(X, Y) + 8 * H(X + 1, Y) + 512) >> 10; break;
-      case 11: v = (8 * H(X, Y) + 7 * J(X, Y) + 56 * H(X + 1, Y) + J(X + 1, Y) + 512) >> 10; break;
+      case 0:
+        v = G;
+        break;
+      case 2:
+        v = (B(X, Y) + 4) >> 3;
+        break;
+      case 8:
+        v = (H(X, Y) + 4) >> 3;
+        break;
+      case 10:
+        v = (J(X, Y) + 32) >> 6;
+        break;
+      case 1:
+        v = (B(X - 1, Y) + 56 * G + 7 * B(X, Y) + 8 * R + 64) >> 7;
+        break;
+      case 3:
+        v = (8 * G + 7 * B(X, Y) + 56 * R + B(X + 1, Y) + 64) >> 7;
+        break;
+      case 4:
+        v = (H(X, Y - 1) + 56 * G + 7 * H(X, Y) + 8 * D + 64) >> 7;
+        break;
+      case 12:
+        v = (8 * G + 7 * H(X, Y) + 56 * D + H(X, Y + 1) + 64) >> 7;
+        break;
+      case 5:
+        v = (64 * G + J(X, Y) + 64) >> 7;
+        break;
+      case 7:
+        v = (64 * R + J(X, Y) + 64) >> 7;
+        break;
+      case 13:
+        v = (64 * D + J(X, Y) + 64) >> 7;
+        break;
+      case 15:
+        v = (64 * E + J(X, Y) + 64) >> 7;
+        break;
+      case 6:
+        v = (J(X, Y - 1) + 56 * B(X, Y) + 7 * J(X, Y) + 8 * B(X, Y + 1) + 512) >> 10;
+        break;
+      case 14:
+        v = (8 * B(X, Y) + 7 * J(X, Y) + 56 * B(X, Y + 1) + J(X, Y + 1) + 512) >> 10;
+        break;
+      case 9:
+        v = (J(X - 1, Y) + 56 * H(X, Y) + 7 * J(X, Y) + 8 * H(X + 1, Y) + 512) >> 10;
+        break;
+      case 11:
+        v = (8 * H(X, Y) + 7 * J(X, Y) + 56 * H(X + 1, Y) + J(X + 1, Y) + 512) >> 10;
+        break;
     }
     return uint8_t(std::clamp(v, 0, 255));
   }

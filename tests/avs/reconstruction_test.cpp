@@ -28,7 +28,8 @@ TEST(AVSReconstruction, InterLumaMatchesTheFormulas) {
       std::vector<int16_t> coefficients(4 * 64);
       const bool extreme = trial % 4 == 0;
       const int range = trial % 3 ? 300 : 8;  // small levels take the 16-bit passes
-      for (auto& c : coefficients) c = int16_t(extreme ? (random.Coin() ? 32767 : -32768) : random.Uniform(-range, range));
+      for (auto& c : coefficients)
+        c = int16_t(extreme ? (random.Coin() ? 32767 : -32768) : random.Uniform(-range, range));
       std::vector<uint8_t> expected = picture.plane.Samples();
       const int16_t* next = coefficients.data();
       for (int b = 0; b < 4; ++b) {
