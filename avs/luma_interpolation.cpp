@@ -25,54 +25,74 @@ constexpr int kAreaSize = kMaxBlock + 5;  // 21: the block and the taps around i
 constexpr int kWorkStep = 32;             // row step of the work areas
 constexpr int kWorkRows = kAreaSize + 3;  // room for the taps below the last strip
 
+// Rows of the reference at the block's integer position, widened to 16-bit lanes: eight samples in
+// an I16x8, sixteen in an I16x16.
+template <class V>
 struct Source {
-  const uint8_t* p;  // the reference sample at the block's integer position
+  const uint8_t* p;
   ptrdiff_t step;
-  [[gnu::always_inline]] I16x8 Row(int r, int c) const { return simd::WidenLo(simd::LoadLow<8>(p + r * step + c)); }
+  [[gnu::always_inline]] V Row(int r, int c) const {
+    const uint8_t* at = p + r * step + c;
+    if constexpr (sizeof(V) == 16) {
+      return simd::WidenLo(simd::LoadLow<8>(at));
+    } else {
+      const simd::U8x16 bytes = simd::Load<simd::U8x16>(at);
+      return simd::Combine(simd::WidenLo(bytes), simd::WidenHi(bytes));
+    }
+  }
 };
 
-// The taps (-1, 5, 5, -1) on a, b, c, d.
-[[gnu::always_inline]] inline I16x8 Taps(I16x8 a, I16x8 b, I16x8 c, I16x8 d) { return 5 * (b + c) - a - d; }
+template <class V>
+[[gnu::always_inline]] inline void StoreRow(uint8_t* at, V v) {
+  if constexpr (sizeof(V) == 16) {
+    simd::StoreLow<8>(at, simd::PackUnsignedSat(v, v));
+  } else {
+    simd::Store(at, simd::PackUnsignedSat(simd::LowHalf(v), simd::HighHalf(v)));
+  }
+}
 
-[[gnu::always_inline]] inline I16x8 HalfH(const Source& s, int r, int c) {
+// The taps (-1, 5, 5, -1) on a, b, c, d.
+template <class V>
+[[gnu::always_inline]] inline V Taps(V a, V b, V c, V d) {
+  return 5 * (b + c) - a - d;
+}
+
+template <class V>
+[[gnu::always_inline]] inline V HalfH(const Source<V>& s, int r, int c) {
   return Taps(s.Row(r, c - 1), s.Row(r, c), s.Row(r, c + 1), s.Row(r, c + 2));
 }
-[[gnu::always_inline]] inline I16x8 HalfV(const Source& s, int r, int c) {
+template <class V>
+[[gnu::always_inline]] inline V HalfV(const Source<V>& s, int r, int c) {
   return Taps(s.Row(r - 1, c), s.Row(r, c), s.Row(r + 1, c), s.Row(r + 2, c));
 }
-[[gnu::always_inline]] inline I16x8 Centre(const Source& s, int r, int c) {
+template <class V>
+[[gnu::always_inline]] inline V Centre(const Source<V>& s, int r, int c) {
   return Taps(HalfH(s, r - 1, c), HalfH(s, r, c), HalfH(s, r + 1, c), HalfH(s, r + 2, c));
 }
 
-// (a wa + b wb + c wc + d wd + round) >> shift in 32 bits, saturated to 0..255.
-template <int Wa, int Wb, int Wc, int Wd, int Shift>
-[[gnu::always_inline]] inline I16x8 Weigh(I16x8 a, I16x8 b, I16x8 c, I16x8 d) {
-  const I16x8 w1 = simd::Cast<I16x8>(simd::Splat<I32x4>(int32_t(uint32_t(uint16_t(Wb)) << 16 | uint16_t(Wa))));
-  const I16x8 w2 = simd::Cast<I16x8>(simd::Splat<I32x4>(int32_t(uint32_t(uint16_t(Wd)) << 16 | uint16_t(Wc))));
+// (a wa + b wb + c wc + d wd + round) >> shift in 32 bits.
+template <int Wa, int Wb, int Wc, int Wd, int Shift, class V>
+[[gnu::always_inline]] inline V Weigh(V a, V b, V c, V d) {
+  using W = simd::Vector<int32_t, sizeof(V)>;
+  const V w1 = simd::Cast<V>(simd::Splat<W>(int32_t(uint32_t(uint16_t(Wb)) << 16 | uint16_t(Wa))));
+  const V w2 = simd::Cast<V>(simd::Splat<W>(int32_t(uint32_t(uint16_t(Wd)) << 16 | uint16_t(Wc))));
   constexpr int32_t round = 1 << (Shift - 1);
-  const I32x4 lo = simd::MulAddPairs(simd::InterleaveLo(a, b), w1) + simd::MulAddPairs(simd::InterleaveLo(c, d), w2);
-  const I32x4 hi = simd::MulAddPairs(simd::InterleaveHi(a, b), w1) + simd::MulAddPairs(simd::InterleaveHi(c, d), w2);
+  const W lo = simd::MulAddPairs(simd::InterleaveLo(a, b), w1) + simd::MulAddPairs(simd::InterleaveLo(c, d), w2);
+  const W hi = simd::MulAddPairs(simd::InterleaveHi(a, b), w1) + simd::MulAddPairs(simd::InterleaveHi(c, d), w2);
   return simd::PackSignedSat((lo + round) >> Shift, (hi + round) >> Shift);
 }
 
-// One output row of eight samples at row r, column c of the source.
-template <int Fx, int Fy>
-[[gnu::always_inline]] inline I16x8 Predict(const Source& s, int r, int c) {
-  const I16x8 g = s.Row(r, c);
+// One output row at row r, column c of the source, from the rows it reads.
+template <int Fx, int Fy, class V>
+[[gnu::always_inline]] inline V Predict(const Source<V>& s, int r, int c) {
+  const V g = s.Row(r, c);
   if constexpr (Fx == 2 && Fy == 0) return (HalfH(s, r, c) + 4) >> 3;
-  if constexpr (Fx == 0 && Fy == 2) return (HalfV(s, r, c) + 4) >> 3;
   if constexpr (Fx == 2 && Fy == 2) return (Centre(s, r, c) + 32) >> 6;
-  if constexpr (Fx == 1 && Fy == 0)
-    return Weigh<1, 56, 7, 8, 7>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
-  if constexpr (Fx == 3 && Fy == 0)
-    return Weigh<8, 7, 56, 1, 7>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
-  if constexpr (Fx == 0 && Fy == 1)
-    return Weigh<1, 56, 7, 8, 7>(HalfV(s, r - 1, c), g, HalfV(s, r, c), s.Row(r + 1, c));
-  if constexpr (Fx == 0 && Fy == 3)
-    return Weigh<8, 7, 56, 1, 7>(g, HalfV(s, r, c), s.Row(r + 1, c), HalfV(s, r + 1, c));
+  if constexpr (Fx == 1 && Fy == 0) return Weigh<1, 56, 7, 8, 7>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
+  if constexpr (Fx == 3 && Fy == 0) return Weigh<8, 7, 56, 1, 7>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
   if constexpr ((Fx == 1 || Fx == 3) && (Fy == 1 || Fy == 3)) {
     // (64 F + j' + 64) >> 7 equals (F + ((j' + 64) >> 6)) >> 1, which stays in 16 bits.
-    const I16x8 full = s.Row(r + (Fy == 3), c + (Fx == 3));
+    const V full = s.Row(r + (Fy == 3), c + (Fx == 3));
     return (full + ((Centre(s, r, c) + 64) >> 6)) >> 1;
   }
   if constexpr (Fx == 2 && Fy == 1)
@@ -86,17 +106,40 @@ template <int Fx, int Fy>
   if constexpr (Fx == 0 && Fy == 0) return g;
 }
 
-// Predicts a block whose width is a multiple of 8, strip by strip. A strip reads columns -2..10 of
-// itself and rows -2..height+2 when its position needs them, and no further.
+// The vertical-only positions walk down the block with the six rows r-2..r+3 in registers, so that each
+// row is loaded once.
+template <int Fy, class V>
+[[gnu::always_inline]] inline void VerticalStrip(const Source<V>& s, uint8_t* dst, ptrdiff_t dstStep, int height) {
+  V w[6] = {s.Row(-2, 0), s.Row(-1, 0), s.Row(0, 0), s.Row(1, 0), s.Row(2, 0), {}};
+  for (int r = 0; r < height; ++r) {
+    if constexpr (Fy == 3) w[5] = s.Row(r + 3, 0);  // only the three-quarter position reads a third row below
+    V out;
+    if constexpr (Fy == 2) out = (Taps(w[1], w[2], w[3], w[4]) + 4) >> 3;
+    if constexpr (Fy == 1) out = Weigh<1, 56, 7, 8, 7>(Taps(w[0], w[1], w[2], w[3]), w[2], Taps(w[1], w[2], w[3], w[4]), w[3]);
+    if constexpr (Fy == 3) out = Weigh<8, 7, 56, 1, 7>(w[2], Taps(w[1], w[2], w[3], w[4]), w[3], Taps(w[2], w[3], w[4], w[5]));
+    StoreRow(dst + r * dstStep, out);
+    for (int i = 0; i < 4; ++i) w[i] = w[i + 1];
+    w[4] = Fy == 3 ? w[5] : (r + 1 < height ? s.Row(r + 3, 0) : V{});
+  }
+}
+
+// Predicts a block whose width is a multiple of 8, in strips of sixteen columns (where the build has
+// 256-bit vectors) or eight. A strip reads
+// columns -2..width+2 of itself and rows -2..height+2 when its position needs them, and no further.
 template <int Fx, int Fy>
 void Kernel(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int width, int height) {
-  for (int c = 0; c < width; c += 8) {
-    const Source s{src + c, srcStep};
-    for (int r = 0; r < height; ++r) {
-      const I16x8 out = Predict<Fx, Fy>(s, r, 0);
-      simd::StoreLow<8>(dst + r * dstStep + c, simd::PackUnsignedSat(out, out));
+  auto strip = [&]<class V>(V, int c) {
+    const Source<V> s{src + c, srcStep};
+    if constexpr (Fx == 0 && Fy != 0) {
+      VerticalStrip<Fy>(s, dst + c, dstStep, height);
+    } else {
+      for (int r = 0; r < height; ++r) StoreRow(dst + r * dstStep + c, Predict<Fx, Fy>(s, r, 0));
     }
-  }
+  };
+  int c = 0;
+  if constexpr (simd::kWideBytes == 32)  // builds without 256-bit vectors do better with two 8-wide strips
+    for (; c + 16 <= width; c += 16) strip(simd::I16x16{}, c);
+  for (; c < width; c += 8) strip(I16x8{}, c);
 }
 
 using KernelFunction = void (*)(const uint8_t*, ptrdiff_t, uint8_t*, ptrdiff_t, int, int);
@@ -104,9 +147,9 @@ using KernelFunction = void (*)(const uint8_t*, ptrdiff_t, uint8_t*, ptrdiff_t, 
 template <int Index>
 constexpr KernelFunction kKernel = Kernel<Index % 4, Index / 4>;
 // Indexed by fy x 4 + fx.
-constexpr KernelFunction kKernels[16] = {kKernel<0>,  kKernel<1>,  kKernel<2>,  kKernel<3>, kKernel<4>,  kKernel<5>,
-                                         kKernel<6>,  kKernel<7>,  kKernel<8>,  kKernel<9>, kKernel<10>, kKernel<11>,
-                                         kKernel<12>, kKernel<13>, kKernel<14>, kKernel<15>};
+constexpr KernelFunction kKernels[16] = {
+    kKernel<0>, kKernel<1>, kKernel<2>,  kKernel<3>,  kKernel<4>,  kKernel<5>,  kKernel<6>,  kKernel<7>,
+    kKernel<8>, kKernel<9>, kKernel<10>, kKernel<11>, kKernel<12>, kKernel<13>, kKernel<14>, kKernel<15>};
 
 void CopyBlock(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int width, int height) {
   for (int r = 0; r < height; ++r) memcpy(dst + r * dstStep, src + r * srcStep, size_t(width));
