@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include <array>
+
 #include "avs/standard_tables.h"
 #include "simd/simd.h"
 
@@ -50,25 +52,54 @@ constexpr PairTables kPairs = MakePairTables();
   return simd::Cast<I32x4>(simd::Cast<simd::U32x4>(v) << 16) >> 16;
 }
 
+// Dequantized values of at most this magnitude keep every partial sum of a transform pass, its
+// rounding term included, within 16 bits (the column sums of |T| reach 57), so that the pass needs no
+// saturation and 16-bit butterflies give its exact result. Legal streams stay far below it.
+constexpr int32_t kNarrowLimit = 573;
+
+// The largest |C| whose dequantized value stays within kNarrowLimit, for each QP.
+constexpr std::array<int16_t, 64> MakeNarrowCoefficients() {
+  std::array<int16_t, 64> limits{};
+  for (int qp = 0; qp < 64; ++qp) {
+    const int64_t scale = kDequant[qp].scale, shift = kDequant[qp].shift, round = int64_t{1} << (shift - 1);
+    const int64_t positive = ((kNarrowLimit + 1) * (int64_t{1} << shift) - round - 1) / scale;
+    const int64_t negative = (kNarrowLimit * (int64_t{1} << shift) + round) / scale;
+    limits[size_t(qp)] = int16_t(positive < negative ? positive : negative);
+  }
+  return limits;
+}
+constexpr std::array<int16_t, 64> kNarrowCoefficients = MakeNarrowCoefficients();
+
 // D = (C x scale + 2^(shift - 1)) >> shift in 32 bits, kept as its low 16 bits. The scale reaches
-// 65535, past signed 16 bits, so the product is formed as 2 C (scale >> 1) by a pair multiply-add,
-// plus C when the scale is odd.
+// 65535, past signed 16 bits, so the product is formed by a pair multiply-add of (C, C) with
+// (scale >> 1, scale - (scale >> 1)), which fits but for 65535, where C is added to 2 C x 32767.
 struct Dequantizer {
-  I16x8 halfScale;
+  I16x8 pairScale;
   int32_t round, shift;
-  bool odd;
+  bool largest;
 
   explicit Dequantizer(uint32_t qp)
-      : halfScale(simd::Splat<I16x8>(int16_t(kDequant[qp].scale >> 1))),
-        round(1 << (kDequant[qp].shift - 1)),
-        shift(kDequant[qp].shift),
-        odd(kDequant[qp].scale & 1) {}
+      : round(1 << (kDequant[qp].shift - 1)), shift(kDequant[qp].shift), largest(kDequant[qp].scale > 65534) {
+    const int32_t half = kDequant[qp].scale >> 1, rest = largest ? half : kDequant[qp].scale - half;
+    pairScale = simd::Cast<I16x8>(simd::Splat<I32x4>(int32_t(uint32_t(rest) << 16 | uint32_t(half))));
+  }
 
+  [[gnu::always_inline]] void Products(I16x8 c, I32x4& lo, I32x4& hi) const {
+    lo = simd::MulAddPairs(simd::InterleaveLo(c, c), pairScale);
+    hi = simd::MulAddPairs(simd::InterleaveHi(c, c), pairScale);
+    if (largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
+  }
+  // Any coefficient.
   [[gnu::always_inline]] I16x8 operator()(I16x8 c) const {
-    I32x4 lo = simd::MulAddPairs(simd::InterleaveLo(c, c), halfScale);
-    I32x4 hi = simd::MulAddPairs(simd::InterleaveHi(c, c), halfScale);
-    if (odd) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
+    I32x4 lo, hi;
+    Products(c, lo, hi);
     return simd::PackSignedSat(Wrap16((lo + round) >> shift), Wrap16((hi + round) >> shift));
+  }
+  // Coefficients within the narrow limit, whose values need no wrapping.
+  [[gnu::always_inline]] I16x8 Narrow(I16x8 c) const {
+    I32x4 lo, hi;
+    Products(c, lo, hi);
+    return simd::PackSignedSat((lo + round) >> shift, (hi + round) >> shift);
   }
 };
 
@@ -102,21 +133,17 @@ struct Dequantizer {
   }
 }
 
-// Inputs of at most this magnitude keep every partial sum of a pass, the rounding term included,
-// within 16 bits (the column sums of |T| reach 57), so that the pass needs no saturation and 16-bit
-// butterflies give its exact result. Legal streams stay far below it.
-constexpr int16_t kNarrowLimit = 573;
-
-[[gnu::always_inline]] inline bool Narrow(const I16x8 (&v)[8]) {
+[[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8], int16_t limit) {
   I16x8 hi = v[0], lo = v[0];
   for (int i = 1; i < 8; ++i) hi = simd::Max(hi, v[i]), lo = simd::Min(lo, v[i]);
-  return simd::AllZero((hi > kNarrowLimit) | (lo < -kNarrowLimit));
+  return simd::AllZero((hi > limit) | (lo < int16_t(-limit)));
 }
 
-// x[k] becomes the sum over j of x[j] T[j][k], lane by lane, in 16 bits: the even rows of T make a
+// x[k] becomes Round plus the sum over j of x[j] T[j][k], lane by lane, in 16 bits: the even rows of T make a
 // four-point butterfly, the odd rows the products with (10, 9, 6, 2) and its kin.
+template <int16_t Round>
 [[gnu::always_inline]] inline void Butterfly(I16x8 (&x)[8]) {
-  const I16x8 a0 = (x[0] + x[4]) << 3, a1 = (x[0] - x[4]) << 3;
+  const I16x8 a0 = ((x[0] + x[4]) << 3) + Round, a1 = ((x[0] - x[4]) << 3) + Round;
   const I16x8 b0 = 10 * x[2] + 4 * x[6], b1 = 4 * x[2] - 10 * x[6];
   const I16x8 e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
   const I16x8 o0 = 10 * x[1] + 9 * x[3] + 6 * x[5] + 2 * x[7];
@@ -129,23 +156,24 @@ constexpr int16_t kNarrowLimit = 573;
   x[3] = e3 + o3, x[4] = e3 - o3;
 }
 
-// The two passes: the narrow inputs through butterflies (the first on the transposed block), the
-// others through exact 32-bit sums. Then the residual is added to the prediction.
-[[gnu::always_inline]] inline void TransformAndAdd(I16x8 (&d)[8], uint8_t* block, int32_t step) {
+// The two passes, each through butterflies when its inputs are narrow (the first on the transposed
+// block) and through exact 32-bit sums otherwise; then the residual is added to the prediction.
+[[gnu::always_inline]] inline void TransformAndAdd(const I16x8 (&c)[8], const Dequantizer& dequantize, uint32_t qp,
+                                                   uint8_t* block, int32_t step) {
   I16x8 h[8];
-  if (Narrow(d)) {
-    simd::Transpose8x8(d);
-    Butterfly(d);
-    for (int i = 0; i < 8; ++i) d[i] = (d[i] + 4) >> 3;
-    simd::Transpose8x8(d);
-    for (int i = 0; i < 8; ++i) h[i] = d[i];
+  if (Within(c, kNarrowCoefficients[qp])) {
+    for (int i = 0; i < 8; ++i) h[i] = dequantize.Narrow(c[i]);
+    simd::Transpose8x8(h);
+    Butterfly<4>(h);
+    for (int i = 0; i < 8; ++i) h[i] >>= 3;
+    simd::Transpose8x8(h);
   } else {
-    for (int i = 0; i < 8; ++i) h[i] = RowPass(d[i]);
+    for (int i = 0; i < 8; ++i) h[i] = RowPass(dequantize(c[i]));
   }
   I16x8 r[8];
-  if (Narrow(h)) {
-    Butterfly(h);
-    for (int y = 0; y < 8; ++y) r[y] = (h[y] + 64) >> 7;
+  if (Within(h, kNarrowLimit)) {
+    Butterfly<64>(h);
+    for (int y = 0; y < 8; ++y) r[y] = h[y] >> 7;
   } else {
     ColumnPass(h, r);
   }
@@ -177,10 +205,9 @@ void ReconstructBlock8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t 
   // others cleared is the same.
   const bool corner = numCoeff >= 2 && numCoeff <= 10;
   const I16x8 columns = corner ? I16x8{-1, -1, -1, -1, 0, 0, 0, 0} : simd::Splat<I16x8>(-1);
-  I16x8 d[8];
-  for (int i = 0; i < 8; ++i)
-    d[i] = (corner && i >= 4) ? I16x8{} : dequantize(simd::Load<I16x8>(coefficients + 8 * i)) & columns;
-  TransformAndAdd(d, pSrcDst, srcDstStep);
+  I16x8 c[8];
+  for (int i = 0; i < 8; ++i) c[i] = (corner && i >= 4) ? I16x8{} : simd::Load<I16x8>(coefficients + 8 * i) & columns;
+  TransformAndAdd(c, dequantize, qp, pSrcDst, srcDstStep);
 }
 
 }  // namespace zynqo::avs

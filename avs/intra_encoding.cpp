@@ -68,11 +68,11 @@ ZynStatus ZYNAPI zyniDisassembleLumaIntra_AVS_16s8u_C1R(const uint8_t* pSrc, int
 }
 
 ZynStatus ZYNAPI zyniDisassembleChroma420Intra_AVS_16s8u_C1R(const uint8_t* const* ppSrc, int32_t srcStep,
-                                                              uint8_t* const* ppSrcDst, int32_t srcDstStep,
-                                                              int16_t** ppDstCoeff, uint32_t* pPredMode, uint32_t* pCbp,
-                                                              uint32_t QP, uint32_t edgeFlags) {
-  if (!ppSrc || !ppSrcDst || !ppSrc[0] || !ppSrc[1] || !ppSrcDst[0] || !ppSrcDst[1] || !ppDstCoeff ||
-      !*ppDstCoeff || !pPredMode || !pCbp)
+                                                             uint8_t* const* ppSrcDst, int32_t srcDstStep,
+                                                             int16_t** ppDstCoeff, uint32_t* pPredMode, uint32_t* pCbp,
+                                                             uint32_t QP, uint32_t edgeFlags) {
+  if (!ppSrc || !ppSrcDst || !ppSrc[0] || !ppSrc[1] || !ppSrcDst[0] || !ppSrcDst[1] || !ppDstCoeff || !*ppDstCoeff ||
+      !pPredMode || !pCbp)
     return StatusNullPointer;
   if (QP > 51) return StatusOutOfRange;
   int16_t* const slots[2] = {*ppDstCoeff, *ppDstCoeff + 64};
@@ -106,5 +106,4 @@ ZynStatus ZYNAPI zyniDisassembleChroma420Intra_AVS_16s8u_C1R(const uint8_t* cons
   *pCbp = cbp;
   return StatusOk;
 }
-
 }

@@ -88,8 +88,10 @@ template <int Fx, int Fy, class V>
   const V g = s.Row(r, c);
   if constexpr (Fx == 2 && Fy == 0) return (HalfH(s, r, c) + 4) >> 3;
   if constexpr (Fx == 2 && Fy == 2) return (Centre(s, r, c) + 32) >> 6;
-  if constexpr (Fx == 1 && Fy == 0) return Weigh<1, 56, 7, 8, 7>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
-  if constexpr (Fx == 3 && Fy == 0) return Weigh<8, 7, 56, 1, 7>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
+  if constexpr (Fx == 1 && Fy == 0)
+    return Weigh<1, 56, 7, 8, 7>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
+  if constexpr (Fx == 3 && Fy == 0)
+    return Weigh<8, 7, 56, 1, 7>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
   if constexpr ((Fx == 1 || Fx == 3) && (Fy == 1 || Fy == 3)) {
     // (64 F + j' + 64) >> 7 equals (F + ((j' + 64) >> 6)) >> 1, which stays in 16 bits.
     const V full = s.Row(r + (Fy == 3), c + (Fx == 3));
@@ -115,8 +117,10 @@ template <int Fy, class V>
     if constexpr (Fy == 3) w[5] = s.Row(r + 3, 0);  // only the three-quarter position reads a third row below
     V out;
     if constexpr (Fy == 2) out = (Taps(w[1], w[2], w[3], w[4]) + 4) >> 3;
-    if constexpr (Fy == 1) out = Weigh<1, 56, 7, 8, 7>(Taps(w[0], w[1], w[2], w[3]), w[2], Taps(w[1], w[2], w[3], w[4]), w[3]);
-    if constexpr (Fy == 3) out = Weigh<8, 7, 56, 1, 7>(w[2], Taps(w[1], w[2], w[3], w[4]), w[3], Taps(w[2], w[3], w[4], w[5]));
+    if constexpr (Fy == 1)
+      out = Weigh<1, 56, 7, 8, 7>(Taps(w[0], w[1], w[2], w[3]), w[2], Taps(w[1], w[2], w[3], w[4]), w[3]);
+    if constexpr (Fy == 3)
+      out = Weigh<8, 7, 56, 1, 7>(w[2], Taps(w[1], w[2], w[3], w[4]), w[3], Taps(w[2], w[3], w[4], w[5]));
     StoreRow(dst + r * dstStep, out);
     for (int i = 0; i < 4; ++i) w[i] = w[i + 1];
     w[4] = Fy == 3 ? w[5] : (r + 1 < height ? s.Row(r + 3, 0) : V{});
@@ -147,9 +151,9 @@ using KernelFunction = void (*)(const uint8_t*, ptrdiff_t, uint8_t*, ptrdiff_t, 
 template <int Index>
 constexpr KernelFunction kKernel = Kernel<Index % 4, Index / 4>;
 // Indexed by fy x 4 + fx.
-constexpr KernelFunction kKernels[16] = {
-    kKernel<0>, kKernel<1>, kKernel<2>,  kKernel<3>,  kKernel<4>,  kKernel<5>,  kKernel<6>,  kKernel<7>,
-    kKernel<8>, kKernel<9>, kKernel<10>, kKernel<11>, kKernel<12>, kKernel<13>, kKernel<14>, kKernel<15>};
+constexpr KernelFunction kKernels[16] = {kKernel<0>,  kKernel<1>,  kKernel<2>,  kKernel<3>, kKernel<4>,  kKernel<5>,
+                                         kKernel<6>,  kKernel<7>,  kKernel<8>,  kKernel<9>, kKernel<10>, kKernel<11>,
+                                         kKernel<12>, kKernel<13>, kKernel<14>, kKernel<15>};
 
 void CopyBlock(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int width, int height) {
   for (int r = 0; r < height; ++r) memcpy(dst + r * dstStep, src + r * srcStep, size_t(width));

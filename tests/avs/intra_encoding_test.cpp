@@ -114,7 +114,8 @@ TEST(AVSIntraEncoding, BadArgumentsWriteNothing) {
   uint32_t modes[4] = {9, 9, 9, 9}, cbp = 99;
   EXPECT_EQ(zyniDisassembleLumaIntra_AVS_16s8u_C1R(source, 16, picture, 16, &position, modes, &cbp, 64, 0),
             StatusOutOfRange);
-  EXPECT_EQ(zyniDisassembleLumaIntra_AVS_16s8u_C1R(source, 16, picture, 16, &none, modes, &cbp, 0, 0), StatusNullPointer);
+  EXPECT_EQ(zyniDisassembleLumaIntra_AVS_16s8u_C1R(source, 16, picture, 16, &none, modes, &cbp, 0, 0),
+            StatusNullPointer);
   EXPECT_EQ(zyniDisassembleLumaIntra_AVS_16s8u_C1R(source, 16, picture, 16, &position, modes, nullptr, 0, 0),
             StatusNullPointer);
   const uint8_t* sources[2] = {source, nullptr};
