@@ -36,7 +36,7 @@ using namespace zynqo;
 using namespace zynqo::dv;
 
 extern "C" ZynStatus ZYNAPI zyniInitAllocHuffmanTable_DV_32u(const uint32_t* pCodeDesc1, const uint32_t* pCodeDesc2,
-                                                            HuffmanTable_DV** ppTable) {
+                                                             HuffmanTable_DV** ppTable) {
   if (!pCodeDesc1 || !pCodeDesc2 || !ppTable) return StatusNullPointer;
   const int64_t first = LevelEntries(pCodeDesc1[0]), second = LevelEntries(pCodeDesc2[0]);
   const int64_t bytes = (first + second) * int64_t{sizeof(CodeEntry)};

@@ -99,24 +99,24 @@ using namespace zynqo;
 using namespace zynqo::dv;
 
 extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegment_DV_8u16s(const uint8_t* pSrc, const uint32_t* pScan,
-                                                             const HuffmanTable_DV* pTable, int16_t* pDst,
-                                                             uint32_t* pBlockParams) {
+                                                              const HuffmanTable_DV* pTable, int16_t* pDst,
+                                                              uint32_t* pBlockParams) {
   if (AnyNull(pSrc, pDst, pBlockParams, pScan, pTable)) return StatusNullPointer;
   DecodeSegment<kLayoutDV, false, true>(pSrc, pScan, Entries(pTable), pDst, pBlockParams, 64);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegment_DV100_8u16s(const uint8_t* pSrc, const uint32_t* pScan,
-                                                                const HuffmanTable_DV* pTable, int16_t* pDst,
-                                                                uint32_t* pBlockParams) {
+                                                                 const HuffmanTable_DV* pTable, int16_t* pDst,
+                                                                 uint32_t* pBlockParams) {
   if (AnyNull(pSrc, pDst, pBlockParams, pScan, pTable)) return StatusNullPointer;
   DecodeSegment<kLayoutDV100, true, true>(pSrc, pScan, Entries(pTable), pDst, pBlockParams, 64);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegmentOnePass_DV_8u16s(const uint8_t* pSrc, const uint32_t* pScan,
-                                                                    const HuffmanTable_DV* pTable, int16_t* pDst,
-                                                                    uint32_t* pBlockParams, uint8_t scanLimit) {
+                                                                     const HuffmanTable_DV* pTable, int16_t* pDst,
+                                                                     uint32_t* pBlockParams, uint8_t scanLimit) {
   if (AnyNull(pSrc, pDst, pBlockParams, pScan, pTable)) return StatusNullPointer;
   // The limit compares as a signed 8-bit value: 128 to 255 stop before the first AC coefficient.
   DecodeSegment<kLayoutDV, false, false>(pSrc, pScan, Entries(pTable), pDst, pBlockParams,

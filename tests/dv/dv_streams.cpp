@@ -180,8 +180,10 @@ Packed PackSegment(const std::vector<BlockSpec>& blocks, bool dv100, const int q
     for (int b = 0; b < per; ++b) {
       const size_t k = size_t(m * per + b);
       areas[k] = Area{size_t(80 * m + offset[b]) * 8, size_t(bytes[b]) * 8};
-      if (!put(k, areas[k])) waiting.push_back(k);
-      else if (areas[k].left) spare.push_back(k);
+      if (!put(k, areas[k]))
+        waiting.push_back(k);
+      else if (areas[k].left)
+        spare.push_back(k);
     }
     if (!redistribute) continue;
     size_t w, s;

@@ -16,9 +16,9 @@ namespace dvtest {
 std::vector<std::vector<std::string>> ReadTable(const std::string& name);
 
 struct CodeBook {
-  std::vector<uint32_t> first, second;  // the two CodeDesc_DV descriptions, width 9 each
+  std::vector<uint32_t> first, second;               // the two CodeDesc_DV descriptions, width 9 each
   std::map<std::pair<int, int>, std::string> codes;  // (run, amplitude >= 0) -> code word without sign
-  std::vector<uint32_t> scans;  // 2 x 64 raster indices
+  std::vector<uint32_t> scans;                       // 2 x 64 raster indices
   CodeBook();
 };
 const CodeBook& Book();
@@ -26,8 +26,8 @@ const CodeBook& Book();
 // One AC code as the decoder sees it: the bits, and what it does to the block.
 struct Code {
   std::string bits;
-  int run;      // zero coefficients before the stored one; 63 for the end of block, -1 for a code not in the table
-  int level;    // signed amplitude (0 for amplitude-0 codes and the end of block)
+  int run;    // zero coefficients before the stored one; 63 for the end of block, -1 for a code not in the table
+  int level;  // signed amplitude (0 for amplitude-0 codes and the end of block)
   bool eob;
 };
 // The codes of (run, amplitude): one code, or (run - 1, 0) then (0, amplitude) when the pair is not listed.
@@ -55,9 +55,9 @@ struct Expected {
 Expected Decode(const BlockSpec& block, const uint32_t* scan, size_t bitsDelivered, int limit = 64);
 
 struct Packed {
-  std::vector<uint8_t> bytes;          // 400 segment bytes and 2 more
-  std::vector<size_t> delivered;       // bits of each block's string that found room
-  std::vector<std::string> strings;    // each block's whole bit string
+  std::vector<uint8_t> bytes;        // 400 segment bytes and 2 more
+  std::vector<size_t> delivered;     // bits of each block's string that found room
+  std::vector<std::string> strings;  // each block's whole bit string
 };
 // Packs 30 (DV) or 40 (DV100) blocks; qno[m] goes into byte 3 of macroblock m, and `fill` into unused bits.
 // With `redistribute` false, bits that do not fit a block's own area are dropped (the one-pass form).

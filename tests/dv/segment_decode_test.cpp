@@ -109,9 +109,8 @@ Result DecodeWith(Form form, const std::vector<uint8_t>& segment, int16_t clear 
                     ? zyniHuffmanDecodeSegment_DV_8u16s(segment.data(), scan, t.table, r.coeffs.data(), r.params.data())
                 : form == Form::DV100 ? zyniHuffmanDecodeSegment_DV100_8u16s(segment.data(), scan, t.table,
                                                                              r.coeffs.data(), r.params.data())
-                                      : zyniHuffmanDecodeSegmentOnePass_DV_8u16s(segment.data(), scan, t.table,
-                                                                                 r.coeffs.data(), r.params.data(),
-                                                                                 scanLimit);
+                                      : zyniHuffmanDecodeSegmentOnePass_DV_8u16s(
+                                            segment.data(), scan, t.table, r.coeffs.data(), r.params.data(), scanLimit);
   EXPECT_EQ(s, StatusOk);
   return r;
 }
@@ -127,8 +126,8 @@ void Check(Form form, const std::vector<BlockSpec>& blocks, const dvtest::Packed
     if (form == Form::DV100) b.mode = 0;  // DV100 places with the first scan
     const dvtest::Expected e = dvtest::Decode(b, scan.data(), p.delivered[k], limit);
     for (int i = 0; i < 64; ++i) ASSERT_EQ(r.coeffs[64 * k + i], e.coeffs[i]) << "block " << k << " value " << i;
-    const uint32_t word = uint32_t(e.endFlag) | uint32_t(b.cls) << 4 | uint32_t(mode) << 6 |
-                          uint32_t(e.position) << 8 | uint32_t(qno[k / size_t(per)]) << 16;
+    const uint32_t word = uint32_t(e.endFlag) | uint32_t(b.cls) << 4 | uint32_t(mode) << 6 | uint32_t(e.position) << 8 |
+                          uint32_t(qno[k / size_t(per)]) << 16;
     ASSERT_EQ(r.params[k], word) << "block " << k;
   }
 }
@@ -161,9 +160,8 @@ TEST_P(SegmentDecode, MatchesTheStandardsDistribution) {
 
 INSTANTIATE_TEST_SUITE_P(All, SegmentDecode,
                          testing::Values(FormCase{Form::DV, 4}, FormCase{Form::DV, 10}, FormCase{Form::DV, 25},
-                                         FormCase{Form::DV100, 4}, FormCase{Form::DV100, 12},
-                                         FormCase{Form::DV100, 25}, FormCase{Form::OnePass, 5},
-                                         FormCase{Form::OnePass, 20}));
+                                         FormCase{Form::DV100, 4}, FormCase{Form::DV100, 12}, FormCase{Form::DV100, 25},
+                                         FormCase{Form::OnePass, 5}, FormCase{Form::OnePass, 20}));
 
 // Every block finishes in its own area; blocks are not cleared, amplitude 0 stores 0.
 TEST(SegmentDecodeCases, WritesOnlyWhatIsDecoded) {
