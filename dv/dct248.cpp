@@ -110,10 +110,8 @@ constexpr ForwardConstants kEven{{0, 11363, 10703, 9633, 8192, 6436, 4433, 2260}
 constexpr int kRotation = 27146;  // round(2^16 tan(pi / 8))
 
 // Weight m, k of an even output (Odd false) or an odd one, as a signed index into the constants.
-constexpr int kWeights[4][8] = {{4, 4, 4, 4, 1, 3, 5, 7},
-                                {2, 6, -6, -2, 3, -7, -1, -5},
-                                {4, -4, -4, 4, 5, -1, 7, 3},
-                                {6, -2, 2, -6, 7, -5, 3, -1}};
+constexpr int kWeights[4][8] = {
+    {4, 4, 4, 4, 1, 3, 5, 7}, {2, 6, -6, -2, 3, -7, -1, -5}, {4, -4, -4, 4, 5, -1, 7, 3}, {6, -2, 2, -6, 7, -5, 3, -1}};
 
 constexpr int32_t Weight(const ForwardConstants& k, int index) { return index < 0 ? -k.c[-index] : k.c[index]; }
 

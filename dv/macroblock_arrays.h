@@ -9,8 +9,12 @@
 
 namespace zynqo::dv {
 
-// Converts one macroblock into its output rectangle.
-using MacroblockKernel = void (*)(const int16_t* mb, uint8_t* dst, ptrdiff_t step);
+// A kernel is a type whose static Run(mb, dst, step) converts one macroblock into its output rectangle; a
+// type rather than a function pointer, so that the call is direct and inlined.
+template <void (&F)(const int16_t* mb, uint8_t* dst, ptrdiff_t step)>
+struct Kernel {
+  [[gnu::always_inline]] static void Run(const int16_t* mb, uint8_t* dst, ptrdiff_t step) { F(mb, dst, step); }
+};
 
 enum class NullRule {
   EndAtNullSource,      // the first null source entry ends the list
@@ -22,8 +26,8 @@ enum class NullRule {
 // Entries that the stated rule does not cover (a destination missing for a macroblock that would be
 // converted, a source missing for one that would be written, any entry of the forms that test none) are
 // refused before anything is written, instead of being dereferenced.
-template <NullRule Rule>
-ZynStatus ConvertFive(MacroblockKernel kernel, const int16_t* const* pSrc, uint8_t* const* pDst, int32_t dstStep) {
+template <NullRule Rule, class K>
+ZynStatus ConvertFive(const int16_t* const* pSrc, uint8_t* const* pDst, int32_t dstStep) {
   if (!pSrc || !pDst) return StatusNullPointer;
   int count = 5;
   if constexpr (Rule == NullRule::EndAtNullSource) {
@@ -41,7 +45,7 @@ ZynStatus ConvertFive(MacroblockKernel kernel, const int16_t* const* pSrc, uint8
   for (int m = 0; m < count; ++m) {
     if (Rule == NullRule::SkipNullDestination && !pDst[m]) continue;
     if (Rule == NullRule::FailWhenReached && (!pSrc[m] || !pDst[m])) return StatusNullPointer;
-    kernel(pSrc[m], pDst[m], dstStep);
+    K::Run(pSrc[m], pDst[m], dstStep);
   }
   return StatusOk;
 }

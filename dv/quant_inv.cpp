@@ -53,14 +53,14 @@ extern "C" ZynStatus ZYNAPI zyniQuantInv_DV_16s_C1I(int16_t* pSrcDst, const int1
 }
 
 extern "C" ZynStatus ZYNAPI zyniQuantWeightBlockInv_DV_16s_C1I(int16_t* pSrcDst, const int16_t* pQuantTable,
-                                                              const int16_t* pWeightTable) {
+                                                               const int16_t* pWeightTable) {
   if (!pSrcDst || !pQuantTable || !pWeightTable) return StatusNullPointer;
   dv::QuantWeightInv(pSrcDst, pQuantTable, pWeightTable);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniQuantWeightBlockInv_DV100_16s_C1I(int16_t* pSrcDst, const int16_t* pWeightTable,
-                                                                 int32_t quantValue) {
+                                                                  int32_t quantValue) {
   if (!pSrcDst || !pWeightTable) return StatusNullPointer;
   dv::QuantWeightInvDV100(pSrcDst, pWeightTable, quantValue);
   return StatusOk;

@@ -12,41 +12,45 @@ using simd::U8x16;
 
 enum Position { Y0 = 0, Y1 = 1, Y2 = 2, Y3 = 3, Cr = 4, Cb = 5 };
 
-const int16_t* BlockAt(const int16_t* mb, int position) { return mb + 64 * position; }
+[[gnu::always_inline]] inline const int16_t* BlockAt(const int16_t* mb, int position) { return mb + 64 * position; }
 
 // Row r of a full block, or of the 4x4 block in values 0 to 15 (in the low four lanes).
-I16x8 FullRow(const int16_t* mb, int position, int r) { return simd::Load<I16x8>(BlockAt(mb, position) + 8 * r); }
-I16x8 SmallRow(const int16_t* mb, int position, int r) {
+[[gnu::always_inline]] inline I16x8 FullRow(const int16_t* mb, int position, int r) {
+  return simd::Load<I16x8>(BlockAt(mb, position) + 8 * r);
+}
+[[gnu::always_inline]] inline I16x8 SmallRow(const int16_t* mb, int position, int r) {
   return simd::Cast<I16x8>(simd::LoadLow<8>(BlockAt(mb, position) + 4 * r));
 }
 // The low four lanes of a, then those of b.
-I16x8 Join(I16x8 a, I16x8 b) {
+[[gnu::always_inline]] inline I16x8 Join(I16x8 a, I16x8 b) {
   return simd::Cast<I16x8>(simd::InterleaveLo(simd::Cast<simd::I64x2>(a), simd::Cast<simd::I64x2>(b)));
 }
 
 // clamp(v + 128, 0, 255): saturate to a signed byte, then move the sign bit.
-U8x16 ToBytes(I16x8 a, I16x8 b) { 
+[[gnu::always_inline]] inline U8x16 ToBytes(I16x8 a, I16x8 b) {
   return simd::Cast<U8x16>(simd::PackSignedSat(a, b)) ^ simd::Splat<U8x16>(0x80);
 }
 
 // Cb0 Cr0 Cb1 Cr1 ... from the lanes of cb and cr.
-U8x16 ChromaPairs(I16x8 cb, I16x8 cr) {
+[[gnu::always_inline]] inline U8x16 ChromaPairs(I16x8 cb, I16x8 cr) {
   const U8x16 c = ToBytes(cb, cr);
   return simd::InterleaveLo(c, simd::ShiftBytesDown<8>(c));
 }
 
 // Eight luma pairs (32 bytes): luma a then b, chroma pairs from cbcr.
-void Emit8(uint8_t* dst, I16x8 a, I16x8 b, U8x16 cbcr) {
+[[gnu::always_inline]] inline void Emit8(uint8_t* dst, I16x8 a, I16x8 b, U8x16 cbcr) {
   const U8x16 y = ToBytes(a, b);
   simd::Store(dst, simd::InterleaveLo(y, cbcr));
   simd::Store(dst + 16, simd::InterleaveHi(y, cbcr));
 }
 // Four luma pairs (16 bytes) from the eight lanes of y and the first four pairs of cbcr.
-void Emit4(uint8_t* dst, I16x8 y, U8x16 cbcr) { simd::Store(dst, simd::InterleaveLo(ToBytes(y, y), cbcr)); }
+[[gnu::always_inline]] inline void Emit4(uint8_t* dst, I16x8 y, U8x16 cbcr) {
+  simd::Store(dst, simd::InterleaveLo(ToBytes(y, y), cbcr));
+}
 
 // The mean of a and b truncated toward zero, without leaving 16 bits: the floor of the mean, raised by
 // one when the sum is odd and negative.
-I16x8 TruncatedMean(I16x8 a, I16x8 b) {
+[[gnu::always_inline]] inline I16x8 TruncatedMean(I16x8 a, I16x8 b) {
   const I16x8 floor = (a & b) + ((a ^ b) >> 1);
   const I16x8 negative = simd::Cast<I16x8>(simd::Cast<simd::U16x8>(floor) >> 15);
   return floor + ((a ^ b) & negative);
@@ -57,7 +61,7 @@ I16x8 TruncatedMean(I16x8 a, I16x8 b) {
 struct Doubled {
   I16x8 lo, hi;
 };
-Doubled DoubleChroma(I16x8 c, I16x8 last) {
+[[gnu::always_inline]] inline Doubled DoubleChroma(I16x8 c, I16x8 last) {
   const I16x8 mean = TruncatedMean(c, simd::Select(last, c, simd::ShiftBytesDown<2>(c)));
   return {simd::InterleaveLo(c, mean), simd::InterleaveHi(c, mean)};
 }
@@ -102,12 +106,15 @@ void Convert411EdgeSmall(const int16_t* mb, uint8_t* dst, ptrdiff_t step) {
 
 // 4:2:0 by field: chroma row 2i serves output rows 4i and 4i + 2, row 2i + 1 rows 4i + 1 and 4i + 3.
 void Convert420(const int16_t* mb, uint8_t* dst, ptrdiff_t step) {
-  for (int c = 0; c < 8; ++c) {
-    const U8x16 cbcr = ChromaPairs(FullRow(mb, Cb, c), FullRow(mb, Cr, c));
-    for (int twice = 0; twice < 2; ++twice) {
-      const int y = 4 * (c / 2) + (c % 2) + 2 * twice;
-      const int top = y < 8 ? Y0 : Y2;
-      Emit8(dst + y * step, FullRow(mb, top, y % 8), FullRow(mb, top + 1, y % 8), cbcr);
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    const U8x16 even = ChromaPairs(FullRow(mb, Cb, 2 * i), FullRow(mb, Cr, 2 * i));
+    const U8x16 odd = ChromaPairs(FullRow(mb, Cb, 2 * i + 1), FullRow(mb, Cr, 2 * i + 1));
+    const int top = i < 2 ? Y0 : Y2;
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k, dst += step) {
+      const int r = (4 * i + k) % 8;
+      Emit8(dst, FullRow(mb, top, r), FullRow(mb, top + 1, r), k % 2 ? odd : even);
     }
   }
 }
@@ -146,52 +153,52 @@ using namespace zynqo;
 using namespace zynqo::dv;
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                    uint8_t* const pDst[5], int32_t dstStep) {
-  return ConvertFive<NullRule::EndAtNullSource>(Convert411, pSrc, pDst, dstStep);
+                                                                     uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::EndAtNullSource, Kernel<Convert411>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_EdgeDV_16s8u_P3C2R(const int16_t* pSrc, uint8_t* pDst,
-                                                                     int32_t dstStep) {
+                                                                      int32_t dstStep) {
   if (!pSrc || !pDst) return StatusNullPointer;
   Convert411Edge(pSrc, pDst, dstStep);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_16x4x5MB_DV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                          uint8_t* const pDst[5], int32_t dstStep) {
-  return ConvertFive<NullRule::EndAtNullSource>(Convert411Small, pSrc, pDst, dstStep);
+                                                                           uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::EndAtNullSource, Kernel<Convert411Small>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_8x8MB_DV_16s8u_P3C2R(const int16_t* pSrc, uint8_t* pDst,
-                                                                       int32_t dstStep) {
+                                                                        int32_t dstStep) {
   if (!pSrc || !pDst) return StatusNullPointer;
   Convert411EdgeSmall(pSrc, pDst, dstStep);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb420ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                    uint8_t* const pDst[5], int32_t dstStep) {
-  return ConvertFive<NullRule::AllRequired>(Convert420, pSrc, pDst, dstStep);
+                                                                     uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::AllRequired, Kernel<Convert420>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb420ToYCbCr422_8x8x5MB_DV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                         uint8_t* const pDst[5], int32_t dstStep) {
-  return ConvertFive<NullRule::FailWhenReached>(Convert420Small, pSrc, pDst, dstStep);
+                                                                          uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::FailWhenReached, Kernel<Convert420Small>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb422ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                    uint8_t* const pDst[5], int32_t dstStep) {
-  return ConvertFive<NullRule::FailWhenReached>(Convert422, pSrc, pDst, dstStep);
+                                                                     uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::FailWhenReached, Kernel<Convert422>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb422ToYCbCr422_8x4x5MB_DV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                         uint8_t* const pDst[5], int32_t dstStep) {
-  return ConvertFive<NullRule::AllRequired>(Convert422Small, pSrc, pDst, dstStep);
+                                                                          uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::AllRequired, Kernel<Convert422Small>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C2R(const int16_t* pSrc,
-                                                                                   uint8_t* const pDst[10],
-                                                                                   int32_t dstStep) {
+                                                                                    uint8_t* const pDst[10],
+                                                                                    int32_t dstStep) {
   if (!pSrc || !pDst) return StatusNullPointer;
   for (int i = 0; i < 10; ++i)
     if (!pDst[i]) return StatusNullPointer;

@@ -88,10 +88,10 @@ constexpr ChromaGroup k411EdgeBy2{4, 2, 1, 2, 1, 1, 4}, k411EdgeBy4{2, 4, 1, 4, 
 constexpr ChromaGroup k420By2{8, 2, 2, 2, 2, 2, 0}, k420By4{4, 2, 1, 2, 4, 4, 0};
 constexpr ChromaGroup k422By2{4, 2, 1, 2, 2, 2, 0}, k422By4{2, 4, 1, 4, 4, 4, 0};
 
-template <MacroblockKernel Kernel>
+template <class K>
 ZynStatus ConvertOne(const int16_t* pSrc, uint8_t* pDst, int32_t dstStep) {
   if (!pSrc || !pDst) return StatusNullPointer;
-  Kernel(pSrc, pDst, dstStep);
+  K::Run(pSrc, pDst, dstStep);
   return StatusOk;
 }
 
@@ -102,68 +102,61 @@ using namespace zynqo;
 using namespace zynqo::dv;
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5],
-                                                                             int32_t dstStep) {
-  return ConvertFive<NullRule::EndAtNullSource>(Zoom<Shape::YCrCb411, 2, k411By2>, pSrc, pDst, dstStep);
+                                                                              uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::EndAtNullSource, Kernel<Zoom<Shape::YCrCb411, 2, k411By2>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5],
-                                                                             int32_t dstStep) {
-  return ConvertFive<NullRule::EndAtNullSource>(Zoom<Shape::YCrCb411, 4, k411By4>, pSrc, pDst, dstStep);
+                                                                              uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::EndAtNullSource, Kernel<Zoom<Shape::YCrCb411, 4, k411By4>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5]) {
-  return ConvertFive<NullRule::SkipNullDestination>(ZoomBy8<kOrder411>, pSrc, pDst, 0);
+                                                                              uint8_t* const pDst[5]) {
+  return ConvertFive<NullRule::SkipNullDestination, Kernel<ZoomBy8<kOrder411>>>(pSrc, pDst, 0);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5],
-                                                                             int32_t dstStep) {
-  return ConvertFive<NullRule::AllRequired>(Zoom<Shape::YCrCb420, 2, k420By2>, pSrc, pDst, dstStep);
+                                                                              uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::AllRequired, Kernel<Zoom<Shape::YCrCb420, 2, k420By2>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5],
-                                                                             int32_t dstStep) {
-  return ConvertFive<NullRule::AllRequired>(Zoom<Shape::YCrCb420, 4, k420By4>, pSrc, pDst, dstStep);
+                                                                              uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::AllRequired, Kernel<Zoom<Shape::YCrCb420, 4, k420By4>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5],
-                                                                             int32_t dstStep) {
-  return ConvertFive<NullRule::AllRequired>(ZoomBy8<kOrderSquare>, pSrc, pDst, dstStep);
+                                                                              uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::AllRequired, Kernel<ZoomBy8<kOrderSquare>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5],
-                                                                             int32_t dstStep) {
-  return ConvertFive<NullRule::FailWhenReached>(Zoom<Shape::YCrCb422, 2, k422By2>, pSrc, pDst, dstStep);
+                                                                              uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::FailWhenReached, Kernel<Zoom<Shape::YCrCb422, 2, k422By2>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5],
-                                                                             int32_t dstStep) {
-  return ConvertFive<NullRule::FailWhenReached>(Zoom<Shape::YCrCb422, 4, k422By4>, pSrc, pDst, dstStep);
+                                                                              uint8_t* const pDst[5], int32_t dstStep) {
+  return ConvertFive<NullRule::FailWhenReached, Kernel<Zoom<Shape::YCrCb422, 4, k422By4>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],
-                                                                             uint8_t* const pDst[5]) {
-  return ConvertFive<NullRule::FailWhenReached>(ZoomBy8<kOrder422>, pSrc, pDst, 0);
+                                                                              uint8_t* const pDst[5]) {
+  return ConvertFive<NullRule::FailWhenReached, Kernel<ZoomBy8<kOrder422>>>(pSrc, pDst, 0);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R(const int16_t* pSrc, uint8_t* pDst,
-                                                                              int32_t dstStep) {
-  return ConvertOne<Zoom<Shape::YCrCb411Edge, 2, k411EdgeBy2>>(pSrc, pDst, dstStep);
+                                                                               int32_t dstStep) {
+  return ConvertOne<Kernel<Zoom<Shape::YCrCb411Edge, 2, k411EdgeBy2>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R(const int16_t* pSrc, uint8_t* pDst,
-                                                                              int32_t dstStep) {
-  return ConvertOne<Zoom<Shape::YCrCb411Edge, 4, k411EdgeBy4>>(pSrc, pDst, dstStep);
+                                                                               int32_t dstStep) {
+  return ConvertOne<Kernel<Zoom<Shape::YCrCb411Edge, 4, k411EdgeBy4>>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R(const int16_t* pSrc, uint8_t* pDst,
-                                                                              int32_t dstStep) {
-  return ConvertOne<ZoomBy8<kOrderSquare>>(pSrc, pDst, dstStep);
+                                                                               int32_t dstStep) {
+  return ConvertOne<Kernel<ZoomBy8<kOrderSquare>>>(pSrc, pDst, dstStep);
 }
