@@ -6,8 +6,15 @@
 
 namespace dvtest {
 
+// The repository's tables/ folder, two levels above this file.
+std::string TablesDir() {
+  std::string here = __FILE__;
+  for (int up = 0; up < 3; ++up) here = here.substr(0, here.find_last_of('/'));
+  return here + "/tables/";
+}
+
 std::vector<std::vector<std::string>> ReadTable(const std::string& name) {
-  std::ifstream in(std::string(ZYNQO_TABLES_DIR) + "/" + name);
+  std::ifstream in(TablesDir() + name);
   if (!in) throw std::runtime_error("cannot open " + name);
   std::vector<std::vector<std::string>> rows;
   for (std::string line; std::getline(in, line);) {
@@ -159,11 +166,15 @@ Packed PackSegment(const std::vector<BlockSpec>& blocks, bool dv100, const int q
     size_t at, left;
   };
   std::vector<Area> areas(n);
-  auto put = [&](size_t k, Area& a) {  // writes what fits of block k's rest into area a
+  // Writes what fits of block k's rest into area a. A block that ends with a code the table does not know
+  // takes the rest of the area with it (the caller keeps more than 16 bits after that code's start).
+  auto put = [&](size_t k, Area& a) {
     const size_t take = std::min(a.left, p.strings[k].size() - p.delivered[k]);
     bits.replace(a.at, take, p.strings[k], p.delivered[k], take);
     a.at += take, a.left -= take, p.delivered[k] += take;
-    return p.delivered[k] == p.strings[k].size();
+    const bool done = p.delivered[k] == p.strings[k].size();
+    if (done && !blocks[k].codes.empty() && blocks[k].codes.back().run < 0) a.left = 0;
+    return done;
   };
   std::vector<size_t> segWaiting, segSpare;
   auto serve = [&](std::vector<size_t>& waiting, std::vector<size_t>& spare, size_t& w, size_t& s) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "dv/dv_code_descriptions.h"
 #include "dv_streams.h"
 #include "support/random.h"
 #include "zynqo.h"
@@ -44,6 +45,13 @@ TEST(DVCodeTable, HoldsTheStandardCode) {
   int unfilled = 0;
   for (int i = 512; i < 512 + 448; ++i) unfilled += At(t.table, i).length == 255;
   EXPECT_EQ(unfilled, 8);
+}
+
+// The generated descriptions that the fuzz target and the benchmark use are those of the tables.
+TEST(DVCodeTable, GeneratedDescriptionsMatchTheTables) {
+  EXPECT_EQ(std::vector<uint32_t>(std::begin(kDVCodesFirst), std::end(kDVCodesFirst)), Book().first);
+  EXPECT_EQ(std::vector<uint32_t>(std::begin(kDVCodesSecond), std::end(kDVCodesSecond)), Book().second);
+  EXPECT_EQ(std::vector<uint32_t>(std::begin(kDVScans), std::end(kDVScans)), Book().scans);
 }
 
 TEST(DVCodeTable, BuildsFromAnyDescription) {
@@ -183,30 +191,32 @@ TEST(SegmentDecodeCases, WritesOnlyWhatIsDecoded) {
 }
 
 // Section A1: an unassigned code with more than 16 bits of its area left ends the block where it stands
-// (end flag 0) and hands none of the area's bits to other blocks.
+// (end flag 0) and hands none of the area's bits to other blocks. With fewer, it may be a code crossing the
+// end of the area: the block waits, and ends when the code is completed from a spare area, which it then
+// empties. Block 1 overflows into spare bits in both cases, and must not be given those.
 TEST(SegmentDecodeCases, UnassignedCodeEndsItsBlock) {
-  for (Form form : {Form::DV, Form::DV100}) {
-    const int per = form == Form::DV100 ? 8 : 6;
-    const size_t areaBits = form == Form::DV100 ? 80 : 112;
-    std::vector<BlockSpec> spec(size_t(5 * per), dvtest::MakeBlock(1, 0, 0, {{0, 1}}));
-    // Block 0: one coefficient, the unassigned code, then codes to the end of its area (so that the
-    // packer too sees no spare bits in it); block 1 overflows into the spare bits of blocks 2 on.
-    BlockSpec b0 = dvtest::MakeBlock(5, 0, 3, {{0, 2}}, false);
-    b0.codes.push_back(dvtest::Unassigned());
-    size_t bits = 12;
-    for (const auto& c : b0.codes) bits += c.bits.size();
-    while (bits + 3 <= areaBits) b0.codes.push_back(dvtest::CodesFor(0, 1)[0]), bits += 3;
-    for (size_t i = 1; bits < areaBits; ++i) b0.codes.end()[-long(i)] = dvtest::CodesFor(0, 2)[0], ++bits;
-    spec[0] = b0;
-    std::vector<std::pair<int, int>> many(40, {0, 9});
-    spec[1] = dvtest::MakeBlock(7, 0, 0, many);
-    const int qno[5] = {0, 0, 0, 0, 0};
-    dvtest::Packed p = dvtest::PackSegment(spec, form == Form::DV100, qno);
-    ASSERT_EQ(p.strings[0].size(), areaBits);
-    const Result r = DecodeWith(form, p.bytes);
-    Check(form, spec, p, r, qno);
-    EXPECT_EQ(r.params[0] & 0xFF01, 1u << 8) << "position 1, end flag 0";
-  }
+  for (Form form : {Form::DV, Form::DV100})
+    for (int crossing = 0; crossing < 2; ++crossing) {
+      SCOPED_TRACE(crossing);
+      const int per = form == Form::DV100 ? 8 : 6;
+      const size_t areaBits = form == Form::DV100 ? 80 : 112;
+      std::vector<BlockSpec> spec(size_t(5 * per), dvtest::MakeBlock(1, 0, 0, {{0, 1}}));
+      BlockSpec b0 = dvtest::MakeBlock(5, 0, 3, {{0, 2}}, false);
+      if (crossing) {  // fill the area up to 10 bits before its end
+        size_t bits = 12 + 4;
+        while (bits + 3 <= areaBits - 10) b0.codes.push_back(dvtest::CodesFor(0, 1)[0]), bits += 3;
+        for (size_t i = 1; bits < areaBits - 10; ++i) b0.codes.end()[-long(i)] = dvtest::CodesFor(0, 2)[0], ++bits;
+      }
+      b0.codes.push_back(dvtest::Unassigned());
+      spec[0] = b0;
+      spec[1] = dvtest::MakeBlock(7, 0, 0, std::vector<std::pair<int, int>>(40, {0, 9}));
+      const int qno[5] = {0, 0, 0, 0, 0};
+      const dvtest::Packed p = dvtest::PackSegment(spec, form == Form::DV100, qno);
+      const Result r = DecodeWith(form, p.bytes);
+      Check(form, spec, p, r, qno);
+      const uint32_t position = crossing ? uint32_t(b0.codes.size() - 1) : 1u;
+      EXPECT_EQ(r.params[0] & 0xFF01, position << 8) << "the last position, end flag 0";
+    }
 }
 
 // The one-pass form: the limit stops each block; 0 and 128 to 255 give the DC only.

@@ -35,10 +35,14 @@ Reference FullSize(std::function<int(const Macroblock&, int x, int y)> luma,
   return [=](const Macroblock& mb, int y, int b) {
     const int j = b / 4;
     switch (b % 4) {
-      case 0: return Byte(luma(mb, 2 * j, y));
-      case 2: return Byte(luma(mb, 2 * j + 1, y));
-      case 1: return Byte(chroma(mb, 5, j, y));
-      default: return Byte(chroma(mb, 4, j, y));
+      case 0:
+        return Byte(luma(mb, 2 * j, y));
+      case 2:
+        return Byte(luma(mb, 2 * j + 1, y));
+      case 1:
+        return Byte(chroma(mb, 5, j, y));
+      default:
+        return Byte(chroma(mb, 4, j, y));
     }
   };
 }
@@ -51,9 +55,12 @@ int Doubled(const Macroblock& mb, int block, int r, int base, int c, int last) {
 // Luma of the picture area at column X, row Y.
 int PictureLuma(Shape s, const Macroblock& mb, int X, int Y) {
   switch (s) {
-    case S411: return At(mb, X / 8, Y, X % 8);
-    case S422: return At(mb, 2 * (X / 8), Y, X % 8);
-    default: return At(mb, 2 * (Y / 8) + X / 8, Y % 8, X % 8);
+    case S411:
+      return At(mb, X / 8, Y, X % 8);
+    case S422:
+      return At(mb, 2 * (X / 8), Y, X % 8);
+    default:
+      return At(mb, 2 * (Y / 8) + X / 8, Y % 8, X % 8);
   }
 }
 
@@ -62,13 +69,16 @@ bool Covers(Shape s, int r, int c, int x0, int x1, int y0, int y1) {
   auto cols = [&](int lo, int n) { return lo < x1 && lo + n > x0; };
   auto row = [&](int y) { return y >= y0 && y < y1; };
   switch (s) {
-    case S411: return row(r) && cols(4 * c, 4);
-    case S411Edge: return c < 4 ? row(r) && cols(4 * c, 4) : row(8 + r) && cols(4 * (c - 4), 4);
+    case S411:
+      return row(r) && cols(4 * c, 4);
+    case S411Edge:
+      return c < 4 ? row(r) && cols(4 * c, 4) : row(8 + r) && cols(4 * (c - 4), 4);
     case S420: {
       const int first = 4 * (r / 2) + r % 2;
       return (row(first) || row(first + 2)) && cols(2 * c, 2);
     }
-    default: return row(r) && cols(2 * c, 2);
+    default:
+      return row(r) && cols(2 * c, 2);
   }
 }
 
@@ -116,7 +126,9 @@ struct Member {
 std::vector<Member> Members() {
   const bool R = true;
   auto full411 = FullSize([](const Macroblock& mb, int x, int y) { return At(mb, x / 8, y, x % 8); },
-                          [](const Macroblock& mb, int k, int j, int y) { return j % 2 ? Doubled(mb, k, y, 0, j / 2, 7) : At(mb, k, y, j / 2); });
+                          [](const Macroblock& mb, int k, int j, int y) {
+                            return j % 2 ? Doubled(mb, k, y, 0, j / 2, 7) : At(mb, k, y, j / 2);
+                          });
   auto edge411 = FullSize([](const Macroblock& mb, int x, int y) { return At(mb, 2 * (y / 8) + x / 8, y % 8, x % 8); },
                           [](const Macroblock& mb, int k, int j, int y) {
                             const int base = 4 * (y / 8);
@@ -147,27 +159,103 @@ std::vector<Member> Members() {
   add({"422", zyniYCrCb422ToYCbCr422_5MBDV_16s8u_P3C2R, {}, {}, {}, 32, 8, FailWhenReached, full422, false, false});
   add({"422x8x4", zyniYCrCb422ToYCbCr422_8x4x5MB_DV_16s8u_P3C2R, {}, {}, {}, 16, 4, AllRequired, small422, R, false});
   add({"DV100", {}, {}, {}, zyniYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C2R, 32, 8, Halves, {}});
-  add({"411Zoom2", zyniYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R, {}, {}, {}, 32, 4, EndAtNullSource,
+  add({"411Zoom2",
+       zyniYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R,
+       {},
+       {},
+       {},
+       32,
+       4,
+       EndAtNullSource,
        Zoomed(S411, 2)});
-  add({"411Zoom4", zyniYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R, {}, {}, {}, 16, 2, EndAtNullSource,
+  add({"411Zoom4",
+       zyniYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R,
+       {},
+       {},
+       {},
+       16,
+       2,
+       EndAtNullSource,
        Zoomed(S411, 4)});
-  add({"411Zoom8", {}, zyniYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R, {}, {}, 8, 1, SkipNullDestination,
+  add({"411Zoom8",
+       {},
+       zyniYCrCb411ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R,
+       {},
+       {},
+       8,
+       1,
+       SkipNullDestination,
        ByEight({{0, 5, 1, 4, 2, 5, 3, 4}})});
   add({"420Zoom2", zyniYCrCb420ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R, {}, {}, {}, 16, 8, AllRequired, Zoomed(S420, 2)});
   add({"420Zoom4", zyniYCrCb420ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R, {}, {}, {}, 8, 4, AllRequired, Zoomed(S420, 4)});
-  add({"420Zoom8", zyniYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R, {}, {}, {}, 4, 2, AllRequired,
+  add({"420Zoom8",
+       zyniYCrCb420ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R,
+       {},
+       {},
+       {},
+       4,
+       2,
+       AllRequired,
        ByEight({{0, 5, 1, 4}, {2, 5, 3, 4}})});
-  add({"422Zoom2", zyniYCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R, {}, {}, {}, 16, 4, FailWhenReached,
-       Zoomed(S422, 2), false, false});
-  add({"422Zoom4", zyniYCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R, {}, {}, {}, 8, 2, FailWhenReached,
-       Zoomed(S422, 4), false, false});
-  add({"422Zoom8", {}, zyniYCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R, {}, {}, 4, 1, FailWhenReached,
-       ByEight({{0, 5, 2, 4}}), false, false});
-  add({"411EdgeZoom2", {}, {}, zyniYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R, {}, 16, 8, Single,
+  add({"422Zoom2",
+       zyniYCrCb422ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R,
+       {},
+       {},
+       {},
+       16,
+       4,
+       FailWhenReached,
+       Zoomed(S422, 2),
+       false,
+       false});
+  add({"422Zoom4",
+       zyniYCrCb422ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R,
+       {},
+       {},
+       {},
+       8,
+       2,
+       FailWhenReached,
+       Zoomed(S422, 4),
+       false,
+       false});
+  add({"422Zoom8",
+       {},
+       zyniYCrCb422ToYCbCr422_ZoomOut8_5MBDV_16s8u_P3C2R,
+       {},
+       {},
+       4,
+       1,
+       FailWhenReached,
+       ByEight({{0, 5, 2, 4}}),
+       false,
+       false});
+  add({"411EdgeZoom2",
+       {},
+       {},
+       zyniYCrCb411ToYCbCr422_ZoomOut2_EdgeDV_16s8u_P3C2R,
+       {},
+       16,
+       8,
+       Single,
        Zoomed(S411Edge, 2)});
-  add({"411EdgeZoom4", {}, {}, zyniYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R, {}, 8, 4, Single,
+  add({"411EdgeZoom4",
+       {},
+       {},
+       zyniYCrCb411ToYCbCr422_ZoomOut4_EdgeDV_16s8u_P3C2R,
+       {},
+       8,
+       4,
+       Single,
        Zoomed(S411Edge, 4)});
-  add({"411EdgeZoom8", {}, {}, zyniYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R, {}, 4, 2, Single,
+  add({"411EdgeZoom8",
+       {},
+       {},
+       zyniYCrCb411ToYCbCr422_ZoomOut8_EdgeDV_16s8u_P3C2R,
+       {},
+       4,
+       2,
+       Single,
        ByEight({{0, 5, 1, 4}, {2, 5, 3, 4}})});
   return m;
 }
@@ -176,10 +264,14 @@ std::vector<Member> Members() {
 uint8_t DV100Byte(const Macroblock& mb, int half, int y, int b) {
   const int j = b / 4;
   switch (b % 4) {
-    case 0: return Byte(At(mb, 2 * half + (2 * j) / 8, y, (2 * j) % 8));
-    case 2: return Byte(At(mb, 2 * half + (2 * j + 1) / 8, y, (2 * j + 1) % 8));
-    case 1: return Byte(At(mb, 6 + half, y, j));
-    default: return Byte(At(mb, 4 + half, y, j));
+    case 0:
+      return Byte(At(mb, 2 * half + (2 * j) / 8, y, (2 * j) % 8));
+    case 2:
+      return Byte(At(mb, 2 * half + (2 * j + 1) / 8, y, (2 * j + 1) % 8));
+    case 1:
+      return Byte(At(mb, 6 + half, y, j));
+    default:
+      return Byte(At(mb, 4 + half, y, j));
   }
 }
 
@@ -198,7 +290,9 @@ struct Scene {
     for (int i = 0; i < count; ++i) {
       Macroblock mb(size_t(64 * blocks));
       for (auto& v : mb)
-        v = int16_t(kind == 0 ? r.Uniform(-32768, 32767) : kind == 1 ? r.Uniform(-140, 140) : (r.Coin() ? 32767 : -32768));
+        v = int16_t(kind == 0   ? r.Uniform(-32768, 32767)
+                    : kind == 1 ? r.Uniform(-140, 140)
+                                : (r.Coin() ? 32767 : -32768));
       mbs.push_back(mb);
     }
     if (m.rule == Halves)
@@ -226,7 +320,7 @@ struct Scene {
     if (!o.GapsIntact()) return ::testing::AssertionFailure() << "gap written in rectangle " << i;
     for (int y = 0; y < member.rows; ++y)
       for (int b = 0; b < member.bytes; ++b) {
-        const uint8_t want = !written                 ? 0x5A
+        const uint8_t want = !written                ? 0x5A
                              : member.rule == Halves ? DV100Byte(mbs[i / 2], int(i % 2), y, b)
                                                      : member.reference(mbs[i], y, b);
         if (o.Get(b, y) != want)
@@ -317,7 +411,7 @@ TEST_P(To422, TreatsNullEntriesByItsRule) {
     case EndAtNullSource:
       cases = {{at({2}), none, StatusOk, {1, 1, 0, 0, 0}},
                {at({0}), none, StatusOk, {0, 0, 0, 0, 0}},
-               {at({3}), at({3, 4}), StatusOk, {1, 1, 1, 0, 0}},     // the destinations behind the end are not read
+               {at({3}), at({3, 4}), StatusOk, {1, 1, 1, 0, 0}},         // the destinations behind the end are not read
                {at({3}), at({1}), StatusNullPointer, {0, 0, 0, 0, 0}}};  // A2
       break;
     case SkipNullDestination:
@@ -326,7 +420,8 @@ TEST_P(To422, TreatsNullEntriesByItsRule) {
                {at({3}), none, StatusNullPointer, {0, 0, 0, 0, 0}}};  // A2
       break;
     case AllRequired:
-      cases = {{at({4}), none, StatusNullPointer, {0, 0, 0, 0, 0}}, {none, at({2}), StatusNullPointer, {0, 0, 0, 0, 0}}};
+      cases = {{at({4}), none, StatusNullPointer, {0, 0, 0, 0, 0}},
+               {none, at({2}), StatusNullPointer, {0, 0, 0, 0, 0}}};
       break;
     case FailWhenReached:
       cases = {{none, at({3}), StatusNullPointer, {1, 1, 1, 0, 0}},
@@ -336,7 +431,8 @@ TEST_P(To422, TreatsNullEntriesByItsRule) {
     case Halves:
       cases = {{none, at({9}, 10), StatusNullPointer, std::vector<bool>(10, false)}};  // A2
       break;
-    default: break;
+    default:
+      break;
   }
   for (size_t c = 0; c < cases.size(); ++c) {
     Scene s(m, r, 1, 2, false);
@@ -368,7 +464,7 @@ TEST(To422Cases, WorkedValues) {
     for (int j = 0; j < 4; ++j) z[size_t(64 + 8 * i + j)] = int16_t(i == 0 && j == 0 ? -2 : -1);
   const int16_t* zs[5] = {z.data(), nullptr, nullptr, nullptr, nullptr};
   uint8_t o2[32 * 4], o4[16 * 2];
-  uint8_t* d2[5] = {o2}, *d4[5] = {o4};
+  uint8_t *d2[5] = {o2}, *d4[5] = {o4};
   ASSERT_EQ(zyniYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(zs, d2, 32), StatusOk);
   EXPECT_EQ(o2[0], 128);
   ASSERT_EQ(zyniYCrCb411ToYCbCr422_ZoomOut4_5MBDV_16s8u_P3C2R(zs, d4, 16), StatusOk);

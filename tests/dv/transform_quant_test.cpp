@@ -82,7 +82,8 @@ Block64 ForwardReference(const Block64& p) {
     for (int k = 0; k < 4; ++k) e[k] = q[8 * v + k] + q[8 * v + 7 - k], o[k] = q[8 * v + k] - q[8 * v + 7 - k];
     for (int m = 0; m < 4; ++m) {
       uint32_t se = 32768, so = 32768;
-      for (int k = 0; k < 4; ++k) se += uint32_t(w(m, k)) * uint32_t(e[k]), so += uint32_t(w(m, 4 + k)) * uint32_t(o[k]);
+      for (int k = 0; k < 4; ++k)
+        se += uint32_t(w(m, k)) * uint32_t(e[k]), so += uint32_t(w(m, 4 + k)) * uint32_t(o[k]);
       out[8 * v + 2 * m] = S(int32_t(se) >> 16);
       out[8 * v + 2 * m + 1] = S(int32_t(so) >> 16);
     }
@@ -94,10 +95,18 @@ Block64 RandomBlock(zyntest::Random& r, int kind) {
   Block64 b;
   for (auto& v : b) {
     switch (kind) {
-      case 0: v = int16_t(r.Uniform(-32768, 32767)); break;
-      case 1: v = int16_t(r.Coin() ? 32767 : -32768); break;
-      case 2: v = int16_t(r.Uniform(-2048, 2047)); break;
-      default: v = int16_t(r.Uniform(0, 3) == 0 ? r.Uniform(-300, 300) : 0); break;
+      case 0:
+        v = int16_t(r.Uniform(-32768, 32767));
+        break;
+      case 1:
+        v = int16_t(r.Coin() ? 32767 : -32768);
+        break;
+      case 2:
+        v = int16_t(r.Uniform(-2048, 2047));
+        break;
+      default:
+        v = int16_t(r.Uniform(0, 3) == 0 ? r.Uniform(-300, 300) : 0);
+        break;
     }
   }
   return b;
@@ -193,7 +202,6 @@ TEST(DCT248, WorkedExamples) {
   EXPECT_EQ(Apply(zyniDCT2x4x8Frw_16s_C1I, flat), eight);
 }
 
-
 TEST(DVQuantInv, MatchesItsDefinition) {
   zyntest::Random r(5);
   for (int trial = 0; trial < 600; ++trial) {
@@ -210,8 +218,7 @@ TEST(DVQuantInv, MatchesItsDefinition) {
     ASSERT_EQ(Apply([&](int16_t* p) { return zyniQuantInv_DV_16s_C1I(p, t.data()); }, c), a) << trial;
     ASSERT_EQ(Apply([&](int16_t* p) { return zyniQuantWeightBlockInv_DV_16s_C1I(p, t.data(), w.data()); }, c), b)
         << trial;
-    ASSERT_EQ(Apply([&](int16_t* p) { return zyniQuantWeightBlockInv_DV100_16s_C1I(p, w.data(), qv); }, c), d)
-        << trial;
+    ASSERT_EQ(Apply([&](int16_t* p) { return zyniQuantWeightBlockInv_DV100_16s_C1I(p, w.data(), qv); }, c), d) << trial;
   }
 }
 
@@ -229,7 +236,8 @@ TEST(DVQuantInv, WorkedExamples) {
   for (int i = 1; i < 64; ++i) EXPECT_EQ(result[i], 0);
   // -8 .. -1 with positive factors whose product is at most 65536 gives -1.
   Block64 small, q, w;
-  for (int i = 0; i < 64; ++i) small[i] = int16_t(-1 - i % 8), q[i] = int16_t(2 + i % 7), w[i] = int16_t(std::min(32767, 65536 / q[i]));
+  for (int i = 0; i < 64; ++i)
+    small[i] = int16_t(-1 - i % 8), q[i] = int16_t(2 + i % 7), w[i] = int16_t(std::min(32767, 65536 / q[i]));
   result = Apply([&](int16_t* p) { return zyniQuantWeightBlockInv_DV_16s_C1I(p, q.data(), w.data()); }, small);
   for (int i = 0; i < 64; ++i) EXPECT_EQ(result[i], -1) << i;
 }
