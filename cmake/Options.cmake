@@ -71,3 +71,8 @@ function(zynqo_area name)
   target_link_libraries(zynqo_${name} PRIVATE zynqo_library_options zynqo_simd)
   set_property(GLOBAL APPEND PROPERTY ZYNQO_OBJECT_LIBRARIES zynqo_${name})
 endfunction()
+
+# The fuzz targets steer by the coverage of the library's own code, not only their own.
+if(ZYNQO_FUZZ)
+  target_compile_options(zynqo_library_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
