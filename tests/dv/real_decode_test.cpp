@@ -19,8 +19,8 @@ using dvtest::BlockSpec;
 
 struct Tables {
   double weight248[64], weight88[64];
-  int area[2][64];  // by raster index, for 8-8 and 2-4-8 mode
-  int raster[2][64];  // by scan position
+  int area[2][64];     // by raster index, for 8-8 and 2-4-8 mode
+  int raster[2][64];   // by scan position
   int step[4][16][4];  // DV: class, QNO, area
   int dv100Weight[64], dv100Step[16][4];
   Tables() {
@@ -152,8 +152,10 @@ TEST(RealDecode, DV100) {
           for (int x = 0; x < 8; ++x)
             s += p[size_t(8 * y + x)] * cos(M_PI * u * (2 * x + 1) / 16) * cos(M_PI * v * (2 * y + 1) / 16);
         s *= (u ? 1 : M_SQRT1_2) * (v ? 1 : M_SQRT1_2) / 4;
-        if (u + v == 0) dc = s;
-        else levels[8 * v + u] = Level(s * 32 / (T().dv100Step[qno][0] * T().dv100Weight[8 * v + u]));
+        if (u + v == 0)
+          dc = s;
+        else
+          levels[8 * v + u] = Level(s * 32 / (T().dv100Step[qno][0] * T().dv100Weight[8 * v + u]));
       }
     spec.push_back(dvtest::MakeBlock(Round(dc / 4), 0, 0, Pairs(levels, T().raster[0])));
     pictures.push_back(p);
@@ -165,8 +167,8 @@ TEST(RealDecode, DV100) {
             StatusOk);
   std::vector<int16_t> blocks(40 * 64, 0);
   std::vector<uint32_t> params(40);
-  ASSERT_EQ(zyniHuffmanDecodeSegment_DV100_8u16s(packed.bytes.data(), dvtest::Book().scans.data(), table,
-                                                 blocks.data(), params.data()),
+  ASSERT_EQ(zyniHuffmanDecodeSegment_DV100_8u16s(packed.bytes.data(), dvtest::Book().scans.data(), table, blocks.data(),
+                                                 params.data()),
             StatusOk);
   zyniFreeHuffmanTable_DV_32u(table);
   int worst = 0;

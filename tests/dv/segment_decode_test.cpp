@@ -190,6 +190,28 @@ TEST(SegmentDecodeCases, WritesOnlyWhatIsDecoded) {
   for (int i = 1; i < 64; ++i) EXPECT_EQ(r.coeffs[64 * 7 + i], 77);
 }
 
+// The escape carries any amplitude, also the unassigned 0 to 22 (0 stores a 0 and still moves on), and a
+// run past the last position ends the block without storing, its area's rest still spare.
+TEST(SegmentDecodeCases, EscapesAndLongRuns) {
+  std::vector<BlockSpec> spec(30, dvtest::MakeBlock(3, 0, 0, {{0, 1}}));
+  BlockSpec& b = spec[0];
+  b = dvtest::MakeBlock(-1, 0, 1, {{2, 1}}, false);
+  b.codes.push_back(dvtest::Code{"1111111000000000", 0, 0, false});
+  b.codes.push_back(dvtest::Code{"1111111000001011", 0, -5, false});
+  b.codes.push_back(dvtest::Code{"1111111111111110", 0, 255, false});
+  b.codes.push_back(dvtest::EndOfBlock());
+  std::vector<std::pair<int, int>> far = {{30, 1}, {30, 2}};
+  spec[1] = dvtest::MakeBlock(0, 1, 2, far, false);
+  spec[1].codes.push_back(dvtest::CodesFor(5, 1)[0]);  // runs to position 68: ends the block, flag 0
+  spec[2] = dvtest::MakeBlock(0, 0, 0, std::vector<std::pair<int, int>>(30, {0, 7}));  // needs block 1's bits
+  const int qno[5] = {7, 7, 7, 7, 7};
+  const dvtest::Packed p = dvtest::PackSegment(spec, false, qno);
+  const Result r = DecodeWith(Form::DV, p.bytes);
+  Check(Form::DV, spec, p, r, qno);
+  EXPECT_EQ(r.params[0] & 0xFF01, 1u | 6u << 8);
+  EXPECT_EQ(r.params[1] & 0xFF01, 62u << 8);
+}
+
 // Section A1: an unassigned code with more than 16 bits of its area left ends the block where it stands
 // (end flag 0) and hands none of the area's bits to other blocks. With fewer, it may be a code crossing the
 // end of the area: the block waits, and ends when the code is completed from a spare area, which it then
