@@ -56,8 +56,10 @@ void DecodeSegment(benchmark::State& state) {
   const uint32_t* scans = dvtest::Book().scans.data();
   for (auto _ : state)
     for (const auto& s : segments.bytes) {
-      if (DV100) zyniHuffmanDecodeSegment_DV100_8u16s(s.data(), scans, table, blocks.data(), params.data());
-      else zyniHuffmanDecodeSegment_DV_8u16s(s.data(), scans, table, blocks.data(), params.data());
+      if (DV100)
+        zyniHuffmanDecodeSegment_DV100_8u16s(s.data(), scans, table, blocks.data(), params.data());
+      else
+        zyniHuffmanDecodeSegment_DV_8u16s(s.data(), scans, table, blocks.data(), params.data());
       benchmark::DoNotOptimize(blocks.data());
     }
   state.SetItemsProcessed(state.iterations() * segments.coefficients);

@@ -99,9 +99,12 @@ inline int DecodeAC(BlockState& s, AreaReader& reader, const uint8_t* segment, c
     const uint32_t v = static_cast<uint32_t>(r.window >> 55);
     int32_t run;
     int16_t level;
-    if (v < 480) {
-      const CodeEntry e = table[v];
-      if (r.remaining < e.length) {
+    if (v < 508) [[likely]] {
+      // The first level for codes not beginning 1111, the second (indexed past those four bits) for the
+      // others; picked without a branch, as the two mix freely in coded blocks.
+      const uint32_t second = kSecondLevel + static_cast<uint32_t>((r.window >> 51) & 511);
+      const CodeEntry e = table[v < 480 ? v : second];
+      if (r.remaining < e.length) [[unlikely]] {
         if (e.length == kUnfilled && r.remaining > 16) goto unknown;
         goto crossing;
       }
@@ -109,27 +112,16 @@ inline int DecodeAC(BlockState& s, AreaReader& reader, const uint8_t* segment, c
       run = e.run;
       level = e.level;
       if (position + run + 1 >= limit) {
-        s.endFlag = (v & 0x1e0) == 0xc0;
+        if (v < 480) s.endFlag = (v & 0x1e0) == 0xc0;
         break;
       }
     } else {
-      if (v < 508) {
-        const CodeEntry e = table[kSecondLevel + static_cast<uint32_t>((r.window >> 51) & 511)];
-        if (r.remaining < e.length) {
-          if (e.length == kUnfilled && r.remaining > 16) goto unknown;
-          goto crossing;
-        }
-        Skip(r, e.length);
-        run = e.run;
-        level = e.level;
-      } else {
-        if (r.remaining < 16) goto crossing;
-        const int32_t amplitude = static_cast<int32_t>((r.window >> 49) & 255) * 64;
-        level = static_cast<int16_t>((r.window >> 48) & 1 ? -amplitude : amplitude);
-        run = 0;
-        Skip(r, 16);
-      }
-      if (position + run + 1 >= limit) break;
+      if (r.remaining < 16) goto crossing;
+      const int32_t amplitude = static_cast<int32_t>((r.window >> 49) & 255) * 64;
+      level = static_cast<int16_t>((r.window >> 48) & 1 ? -amplitude : amplitude);
+      run = 0;
+      Skip(r, 16);
+      if (position + 1 >= limit) break;
     }
     position += run + 1;
     dst[scan[position] & 63] = level;

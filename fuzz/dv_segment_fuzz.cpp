@@ -21,8 +21,8 @@ std::vector<uint32_t> Description(const uint8_t*& in, size_t& left) {
   std::vector<std::vector<uint32_t>> byLength(10);
   for (int i = 0; i < 64 && left >= 4; ++i, in += 4, left -= 4) {
     const uint32_t length = 1 + in[0] % 9;
-    byLength[length].insert(byLength[length].end(), {uint32_t(in[1]) | uint32_t(in[0] >> 4) << 8, in[2],
-                                                     uint32_t(int32_t(int8_t(in[3])))});
+    byLength[length].insert(byLength[length].end(),
+                            {uint32_t(in[1]) | uint32_t(in[0] >> 4) << 8, in[2], uint32_t(int32_t(int8_t(in[3])))});
   }
   std::vector<uint32_t> d = {9, 0, 0};
   for (uint32_t length = 1; length <= 9; ++length) {
@@ -52,8 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int16_t> blocks(40 * 64, 0);
   std::vector<uint32_t> params(40);
   switch (selector & 3) {
-    case 0: zyniHuffmanDecodeSegment_DV_8u16s(segment.data(), kDVScans, table, blocks.data(), params.data()); break;
-    case 1: zyniHuffmanDecodeSegment_DV100_8u16s(segment.data(), kDVScans, table, blocks.data(), params.data()); break;
+    case 0:
+      zyniHuffmanDecodeSegment_DV_8u16s(segment.data(), kDVScans, table, blocks.data(), params.data());
+      break;
+    case 1:
+      zyniHuffmanDecodeSegment_DV100_8u16s(segment.data(), kDVScans, table, blocks.data(), params.data());
+      break;
     default:
       zyniHuffmanDecodeSegmentOnePass_DV_8u16s(segment.data(), kDVScans, table, blocks.data(), params.data(),
                                                scanLimit >= 128 ? scanLimit : uint8_t(scanLimit % 65));
