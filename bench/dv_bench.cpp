@@ -70,7 +70,7 @@ BENCHMARK(DecodeSegment<true>)->Name("DecodeSegment_DV100");
 
 struct BlockRow {
   const char* name;
-  ZynStatus (*run)(int16_t*);
+  ZynStatus(ZYNAPI* run)(int16_t*);
 };
 
 int16_t weights[64], steps[64];
@@ -100,7 +100,7 @@ void Block(benchmark::State& state) {
 }
 BENCHMARK(Block)->DenseRange(0, 4);
 
-template <ZynStatus (*Convert)(const int16_t* const*, uint8_t* const*, int32_t), int Bytes>
+template <ZynStatus(ZYNAPI* Convert)(const int16_t* const*, uint8_t* const*, int32_t), int Bytes>
 void Convert5MB(benchmark::State& state) {
   zyntest::Random r(4);
   std::vector<int16_t> coeffs(5 * 384);

@@ -10,9 +10,9 @@
 
 namespace {
 
-using Five = ZynStatus (*)(const int16_t* const*, uint8_t* const*, int32_t);
-using FiveNoStep = ZynStatus (*)(const int16_t* const*, uint8_t* const*);
-using One = ZynStatus (*)(const int16_t*, uint8_t*, int32_t);
+using Five = ZynStatus(ZYNAPI*)(const int16_t* const*, uint8_t* const*, int32_t);
+using FiveNoStep = ZynStatus(ZYNAPI*)(const int16_t* const*, uint8_t* const*);
+using One = ZynStatus(ZYNAPI*)(const int16_t*, uint8_t*, int32_t);
 
 struct Form {
   Five five;

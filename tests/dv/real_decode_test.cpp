@@ -3,6 +3,8 @@
 // transformed, and compared with the pictures.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <math.h>
 #include <stdlib.h>
 
@@ -80,8 +82,8 @@ std::vector<int> InverseDCT88(const int16_t* c) {
       double s = 0;
       for (int v = 0; v < 8; ++v)
         for (int u = 0; u < 8; ++u)
-          s += (u ? 1 : M_SQRT1_2) * (v ? 1 : M_SQRT1_2) / 4 * c[8 * v + u] * cos(M_PI * u * (2 * x + 1) / 16) *
-               cos(M_PI * v * (2 * y + 1) / 16);
+          s += (u ? 1 : (1 / std::numbers::sqrt2)) * (v ? 1 : (1 / std::numbers::sqrt2)) / 4 * c[8 * v + u] *
+               cos(std::numbers::pi * u * (2 * x + 1) / 16) * cos(std::numbers::pi * v * (2 * y + 1) / 16);
       out[size_t(8 * y + x)] = Round(s);
     }
   return out;
@@ -150,8 +152,9 @@ TEST(RealDecode, DV100) {
         double s = 0;
         for (int y = 0; y < 8; ++y)
           for (int x = 0; x < 8; ++x)
-            s += p[size_t(8 * y + x)] * cos(M_PI * u * (2 * x + 1) / 16) * cos(M_PI * v * (2 * y + 1) / 16);
-        s *= (u ? 1 : M_SQRT1_2) * (v ? 1 : M_SQRT1_2) / 4;
+            s += p[size_t(8 * y + x)] * cos(std::numbers::pi * u * (2 * x + 1) / 16) *
+                 cos(std::numbers::pi * v * (2 * y + 1) / 16);
+        s *= (u ? 1 : (1 / std::numbers::sqrt2)) * (v ? 1 : (1 / std::numbers::sqrt2)) / 4;
         if (u + v == 0)
           dc = s;
         else

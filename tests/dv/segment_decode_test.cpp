@@ -269,7 +269,7 @@ TEST(SegmentDecodeCases, RefusesNullArguments) {
   std::vector<uint32_t> params(40, 9);
   const uint32_t* scan = Book().scans.data();
   const HuffmanTable_DV* tab = t.table;
-  using Fn = ZynStatus (*)(const uint8_t*, const uint32_t*, const HuffmanTable_DV*, int16_t*, uint32_t*);
+  using Fn = ZynStatus(ZYNAPI*)(const uint8_t*, const uint32_t*, const HuffmanTable_DV*, int16_t*, uint32_t*);
   const Fn forms[2] = {zyniHuffmanDecodeSegment_DV_8u16s, zyniHuffmanDecodeSegment_DV100_8u16s};
   for (Fn f : forms) {
     EXPECT_EQ(f(nullptr, scan, tab, dst.data(), params.data()), StatusNullPointer);

@@ -105,10 +105,10 @@ Reference ByEight(std::vector<std::vector<int>> order) {
   return [=](const Macroblock& mb, int y, int b) { return Byte(mb[size_t(64 * order[size_t(y)][size_t(b)])]); };
 }
 
-using Five = ZynStatus (*)(const int16_t* const*, uint8_t* const*, int32_t);
-using FiveNoStep = ZynStatus (*)(const int16_t* const*, uint8_t* const*);
-using One = ZynStatus (*)(const int16_t*, uint8_t*, int32_t);
-using Ten = ZynStatus (*)(const int16_t*, uint8_t* const*, int32_t);
+using Five = ZynStatus(ZYNAPI*)(const int16_t* const*, uint8_t* const*, int32_t);
+using FiveNoStep = ZynStatus(ZYNAPI*)(const int16_t* const*, uint8_t* const*);
+using One = ZynStatus(ZYNAPI*)(const int16_t*, uint8_t*, int32_t);
+using Ten = ZynStatus(ZYNAPI*)(const int16_t*, uint8_t* const*, int32_t);
 
 struct Member {
   std::string name;

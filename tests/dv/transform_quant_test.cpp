@@ -1,6 +1,8 @@
 // The DV inverse quantizers and the 2-4-8 transforms against the arithmetic of their definitions.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <math.h>
 
 #include <algorithm>
@@ -172,9 +174,10 @@ TEST(DCT248, IsTheStandardsTransform) {
         for (int x = 0; x < 8; ++x)
           for (int z = 0; z < 4; ++z) {
             const int a = p[8 * (2 * z) + x], b = p[8 * (2 * z + 1) + x];
-            sum += (v < 4 ? a + b : a - b) * cos(M_PI * (v % 4) * (2 * z + 1) / 8) * cos(M_PI * h * (2 * x + 1) / 16);
+            sum += (v < 4 ? a + b : a - b) * cos(std::numbers::pi * (v % 4) * (2 * z + 1) / 8) *
+                   cos(std::numbers::pi * h * (2 * x + 1) / 16);
           }
-        const double want = (h ? 1 : M_SQRT1_2) * (v % 4 ? 1 : M_SQRT1_2) / 4 * sum;
+        const double want = (h ? 1 : (1 / std::numbers::sqrt2)) * (v % 4 ? 1 : (1 / std::numbers::sqrt2)) / 4 * sum;
         ASSERT_NEAR(f[8 * v + h], want, 1.5) << trial << " " << v << " " << h;
       }
     const Block64 back = Apply(zyniDCT2x4x8Inv_16s_C1I, f);
