@@ -1,0 +1,236 @@
+// VC-1 overlap smoothing across one block edge (SMPTE 421M, 8.5). The four samples of each line across the edge
+// are gathered into lanes, all lines are filtered at once, and the results go out clamped to bytes; the
+// vertical-edge forms also store them back into their 16-bit sources.
+#include "vc1/transform_pass.h"
+#include "zynqo/vc1.h"
+
+namespace zynqo::vc1 {
+namespace {
+
+using simd::I16x8;
+using simd::I32x4;
+using simd::U8x16;
+
+// The four samples of up to 16 lines: x[k][line], k = 0, 1 on the first side (1 next to the edge), 2, 3 on the
+// second (2 next to the edge). y receives the filtered values as stored 16-bit values (vertical edges) and
+// the bytes of the output.
+struct EdgeLines {
+  alignas(16) int16_t x[4][16];
+  alignas(16) int16_t y[4][16];
+  alignas(16) uint8_t out[4][16];
+};
+
+[[gnu::always_inline]] inline I32x4 Wide(const int16_t* p) { return simd::WidenLo(LoadRow<4>(p)); }
+
+// Lines 0..Lines-1; even lines round with 4 then 3, odd lines with 3 then 4. TwoPlane: the form with the
+// differences d1, d2 wrapped to 16 bits. StoreBack: the clamp takes the stored 16-bit value.
+template <int Lines, bool TwoPlane, bool StoreBack>
+void FilterLines(EdgeLines& e) {
+  const I32x4 r0 = {4, 3, 4, 3}, r1 = {3, 4, 3, 4};
+  for (int q = 0; q < Lines; q += 8) {
+    I32x4 y[4][2];
+    for (int h = 0; h < 2; ++h) {
+      const int at = q + 4 * h;
+      const I32x4 x0 = Wide(e.x[0] + at), x1 = Wide(e.x[1] + at), x2 = Wide(e.x[2] + at), x3 = Wide(e.x[3] + at);
+      if constexpr (TwoPlane) {
+        const I32x4 d1 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x3 - x0) << 16) >> 16;
+        const I32x4 d2 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x2 + x3 - x0 - x1) << 16) >> 16;
+        y[0][h] = x0 + ((d1 + r0) >> 3);
+        y[1][h] = x1 + ((d2 + r1) >> 3);
+        y[2][h] = x2 + ((r0 - d2) >> 3);
+        y[3][h] = x3 + ((r1 - d1) >> 3);
+      } else {
+        y[0][h] = (x0 * 7 + x3 + r0) >> 3;
+        y[1][h] = (x1 * 7 - x0 + x2 + x3 + r1) >> 3;
+        y[2][h] = (x2 * 7 + x0 + x1 - x3 + r0) >> 3;
+        y[3][h] = (x3 * 7 + x0 + r1) >> 3;
+      }
+    }
+    for (int k = 0; k < 4; ++k) {
+      const I16x8 stored = Low16(y[k][0], y[k][1]);
+      StoreRow<8>(e.y[k] + q, stored);
+      const I16x8 clampFrom = StoreBack ? stored : simd::PackSignedSat(y[k][0], y[k][1]);
+      simd::StoreLow<8>(e.out[k] + q, simd::PackUnsignedSat(clampFrom, clampFrom));
+    }
+  }
+}
+
+inline const int16_t* At(const int16_t* p, ptrdiff_t step, int row, int column = 0) {
+  return RowAt(p, step, row) + column;
+}
+inline int16_t* At(int16_t* p, ptrdiff_t step, int row, int column = 0) { return RowAt(p, step, row) + column; }
+
+// A horizontal edge: line c is column c; rows 0, 1 of the top source and rows 0, 1 of the bottom one.
+template <int Lines>
+void GatherHorizontal(EdgeLines& e, const int16_t* top, ptrdiff_t topStep, const int16_t* bottom,
+                      ptrdiff_t bottomStep) {
+  for (int c = 0; c < Lines; ++c) {
+    e.x[0][c] = At(top, topStep, 0)[c];
+    e.x[1][c] = At(top, topStep, 1)[c];
+    e.x[2][c] = At(bottom, bottomStep, 0)[c];
+    e.x[3][c] = At(bottom, bottomStep, 1)[c];
+  }
+}
+
+// A vertical edge: line r is row r; columns 0, 1 of the left source and of the right one. Rows are taken from
+// the source rows that leftRow and rightRow name.
+template <int Lines>
+void GatherVertical(EdgeLines& e, const int16_t* left, ptrdiff_t leftStep, const int16_t* right, ptrdiff_t rightStep,
+                    const int (&leftRow)[16], const int (&rightRow)[16]) {
+  for (int r = 0; r < Lines; ++r) {
+    e.x[0][r] = At(left, leftStep, leftRow[r])[0];
+    e.x[1][r] = At(left, leftStep, leftRow[r])[1];
+    e.x[2][r] = At(right, rightStep, rightRow[r])[0];
+    e.x[3][r] = At(right, rightStep, rightRow[r])[1];
+  }
+}
+
+void StoreBackVertical(const EdgeLines& e, int16_t* left, ptrdiff_t leftStep, int16_t* right, ptrdiff_t rightStep,
+                       const int (&leftRow)[16], const int (&rightRow)[16], int first, int count) {
+  for (int r = first; r < first + count; ++r) {
+    At(left, leftStep, leftRow[r])[0] = e.y[0][r];
+    At(left, leftStep, leftRow[r])[1] = e.y[1][r];
+    At(right, rightStep, rightRow[r])[0] = e.y[2][r];
+    At(right, rightStep, rightRow[r])[1] = e.y[3][r];
+  }
+}
+
+constexpr int kFrameRows[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+// Output row r of a block held in field order: the top field in rows 0..7, the bottom field in rows 8..15.
+constexpr int kFieldRows[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
+
+// Output rows -2..1 (horizontal edge) of lines first..first+count-1; Pitch 2 interleaves with another plane.
+template <int Pitch>
+void PutHorizontal(const EdgeLines& e, uint8_t* dst, ptrdiff_t step, int first, int count, int lineBase = 0) {
+  for (int k = 0; k < 4; ++k) {
+    uint8_t* row = dst + (k - 2) * step;
+    for (int c = first; c < first + count; ++c) row[Pitch * (c - lineBase)] = e.out[k][c];
+  }
+}
+
+template <int Pitch>
+void PutVertical(const EdgeLines& e, uint8_t* dst, ptrdiff_t step, int first, int count, int lineBase = 0) {
+  for (int r = first; r < first + count; ++r) {
+    uint8_t* row = dst + (r - lineBase) * step;
+    for (int k = 0; k < 4; ++k) row[Pitch * (k - 2)] = e.out[k][r];
+  }
+}
+
+}  // namespace
+}  // namespace zynqo::vc1
+
+using namespace zynqo::vc1;
+
+extern "C" ZynStatus ZYNAPI zyniSmoothingLuma_HorEdge_VC1_16s8u_C1R(const int16_t* pSrcTop, int32_t srcTopStep,
+                                                                    const int16_t* pSrcBottom, int32_t srcBottomStep,
+                                                                    uint8_t* pDst, int32_t dstStep,
+                                                                    uint32_t edgeSmoothFlags) {
+  if (!pSrcTop || !pSrcBottom || !pDst) return StatusNullPointer;
+  const bool left = edgeSmoothFlags & 3, right = edgeSmoothFlags & 12;
+  if (!left && !right) return StatusOk;
+  EdgeLines e;
+  GatherHorizontal<16>(e, pSrcTop, srcTopStep, pSrcBottom, srcBottomStep);
+  FilterLines<16, false, false>(e);
+  if (left) PutHorizontal<1>(e, pDst, dstStep, 0, 8);
+  if (right) PutHorizontal<1>(e, pDst, dstStep, 8, 8);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniSmoothingLuma_VerEdge_VC1_16s8u_C1R(int16_t* pSrcLeft, int32_t srcLeftStep,
+                                                                    int16_t* pSrcRight, int32_t srcRightStep,
+                                                                    uint8_t* pDst, int32_t dstStep,
+                                                                    int32_t fieldTransformFlags,
+                                                                    uint32_t edgeSmoothFlags) {
+  if (!pSrcLeft || !pSrcRight || !pDst) return StatusNullPointer;
+  if (edgeSmoothFlags == 0 || fieldTransformFlags < 0 || fieldTransformFlags > 3) return StatusOk;
+  const int(&leftRow)[16] = (fieldTransformFlags & 2) ? kFieldRows : kFrameRows;
+  const int(&rightRow)[16] = (fieldTransformFlags & 1) ? kFieldRows : kFrameRows;
+  bool upper = true, lower = true;
+  if (fieldTransformFlags == 0) {
+    upper = edgeSmoothFlags & 3;
+    lower = edgeSmoothFlags & 12;
+    if (!upper && !lower) return StatusOk;
+  }
+  EdgeLines e;
+  GatherVertical<16>(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, leftRow, rightRow);
+  FilterLines<16, false, true>(e);
+  // Only the rows smoothed are stored back: in frame order, the rows of a switched-off half stay as they were.
+  const int first = upper ? 0 : 8, count = upper && lower ? 16 : 8;
+  StoreBackVertical(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, leftRow, rightRow, first, count);
+  PutVertical<1>(e, pDst, dstStep, first, count);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_HorEdge_VC1_16s8u_C1R(const int16_t* pSrcTop, int32_t srcTopStep,
+                                                                      const int16_t* pSrcBottom, int32_t srcBottomStep,
+                                                                      uint8_t* pDst, int32_t dstStep) {
+  if (!pSrcTop || !pSrcBottom || !pDst) return StatusNullPointer;
+  EdgeLines e;
+  GatherHorizontal<8>(e, pSrcTop, srcTopStep, pSrcBottom, srcBottomStep);
+  FilterLines<8, false, false>(e);
+  PutHorizontal<1>(e, pDst, dstStep, 0, 8);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_VerEdge_VC1_16s8u_C1R(int16_t* pSrcLeft, int32_t srcLeftStep,
+                                                                      int16_t* pSrcRight, int32_t srcRightStep,
+                                                                      uint8_t* pDst, int32_t dstStep) {
+  if (!pSrcLeft || !pSrcRight || !pDst) return StatusNullPointer;
+  EdgeLines e;
+  GatherVertical<8>(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, kFrameRows, kFrameRows);
+  FilterLines<8, false, true>(e);
+  StoreBackVertical(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, kFrameRows, kFrameRows, 0, 8);
+  PutVertical<1>(e, pDst, dstStep, 0, 8);
+  return StatusOk;
+}
+
+// The two-plane forms put U in lines 0..7 and V in lines 8..15 of one set; line 8 is even, as line 0 is.
+extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_HorEdge_VC1_16s8u_P2C2R(const int16_t* pSrcTopU, int32_t srcTopUStep,
+                                                                        const int16_t* pSrcBottomU,
+                                                                        int32_t srcBottomUStep, const int16_t* pSrcTopV,
+                                                                        int32_t srcTopVStep, const int16_t* pSrcBottomV,
+                                                                        int32_t srcBottomVStep, uint8_t* pDst,
+                                                                        int32_t dstStep) {
+  if (!pSrcTopU || !pSrcBottomU || !pSrcTopV || !pSrcBottomV || !pDst) return StatusNullPointer;
+  EdgeLines u, v;
+  GatherHorizontal<8>(u, pSrcTopU, srcTopUStep, pSrcBottomU, srcBottomUStep);
+  GatherHorizontal<8>(v, pSrcTopV, srcTopVStep, pSrcBottomV, srcBottomVStep);
+  EdgeLines e;
+  for (int k = 0; k < 4; ++k)
+    for (int c = 0; c < 8; ++c) {
+      e.x[k][c] = u.x[k][c];
+      e.x[k][c + 8] = v.x[k][c];
+    }
+  FilterLines<16, true, false>(e);
+  PutHorizontal<2>(e, pDst, dstStep, 0, 8);
+  PutHorizontal<2>(e, pDst + 1, dstStep, 8, 8, 8);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_VerEdge_VC1_16s8u_P2C2R(int16_t* pSrcLeftU, int32_t srcLeftUStep,
+                                                                        int16_t* pSrcRightU, int32_t srcRightUStep,
+                                                                        int16_t* pSrcLeftV, int32_t srcLeftVStep,
+                                                                        int16_t* pSrcRightV, int32_t srcRightVStep,
+                                                                        uint8_t* pDst, int32_t dstStep) {
+  if (!pSrcLeftU || !pSrcRightU || !pSrcLeftV || !pSrcRightV || !pDst) return StatusNullPointer;
+  EdgeLines u, v;
+  GatherVertical<8>(u, pSrcLeftU, srcLeftUStep, pSrcRightU, srcRightUStep, kFrameRows, kFrameRows);
+  GatherVertical<8>(v, pSrcLeftV, srcLeftVStep, pSrcRightV, srcRightVStep, kFrameRows, kFrameRows);
+  EdgeLines e;
+  for (int k = 0; k < 4; ++k)
+    for (int r = 0; r < 8; ++r) {
+      e.x[k][r] = u.x[k][r];
+      e.x[k][r + 8] = v.x[k][r];
+    }
+  FilterLines<16, true, true>(e);
+  for (int k = 0; k < 4; ++k)
+    for (int r = 0; r < 8; ++r) {
+      u.y[k][r] = e.y[k][r];
+      v.y[k][r] = e.y[k][r + 8];
+    }
+  StoreBackVertical(u, pSrcLeftU, srcLeftUStep, pSrcRightU, srcRightUStep, kFrameRows, kFrameRows, 0, 8);
+  StoreBackVertical(v, pSrcLeftV, srcLeftVStep, pSrcRightV, srcRightVStep, kFrameRows, kFrameRows, 0, 8);
+  PutVertical<2>(e, pDst, dstStep, 0, 8);
+  PutVertical<2>(e, pDst + 1, dstStep, 8, 8, 8);
+  return StatusOk;
+}

@@ -1,0 +1,117 @@
+// The one pass of the VC-1 transforms: each of up to eight outputs is a weighted sum of up to eight input
+// vectors, lane by lane, with 16-bit weights and 32-bit sums (multiply-add of pairs). The inverse and forward
+// transforms run it twice, once across each direction, with a transpose between.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "simd/simd.h"
+#include "vc1/standard_tables.h"
+
+namespace zynqo::vc1 {
+
+using simd::I16x8;
+using simd::I32x4;
+using simd::U32x4;
+
+// Weights of a pass: output j takes weight m[j][k] of input k.
+struct PassMatrix {
+  int16_t m[8][8];
+};
+
+// The inverse passes: output j of an N-point inverse takes basis row k at position j.
+template <int N>
+constexpr PassMatrix InverseMatrix() {
+  PassMatrix p{};
+  for (int j = 0; j < N; ++j)
+    for (int k = 0; k < N; ++k) p.m[j][k] = N == 4 ? kBasis4[k][j] : kBasis8[k][j];
+  return p;
+}
+
+// The forward passes: basis row k scaled by 2^20 (N = 4) or 2^21 (N = 8) over its squared length, rounded
+// to the nearest integer.
+template <int N>
+constexpr PassMatrix ForwardMatrix() {
+  PassMatrix p{};
+  constexpr int64_t scale = N == 4 ? int64_t(1) << 20 : int64_t(1) << 21;
+  for (int k = 0; k < N; ++k) {
+    int64_t length = 0;
+    for (int n = 0; n < N; ++n) {
+      const int64_t t = N == 4 ? kBasis4[k][n] : kBasis8[k][n];
+      length += t * t;
+    }
+    for (int n = 0; n < N; ++n) {
+      const int64_t t = N == 4 ? kBasis4[k][n] : kBasis8[k][n];
+      const int64_t num = 2 * t * scale, den = 2 * length;
+      p.m[k][n] = int16_t(t >= 0 ? (num + length) / den : -((-num + length) / den));
+    }
+  }
+  return p;
+}
+
+template <int N>
+inline constexpr PassMatrix kInverseMatrix = InverseMatrix<N>();
+template <int N>
+inline constexpr PassMatrix kForwardMatrix = ForwardMatrix<N>();
+
+// out[j] = sum over k < Inputs of m[j][k] * v[k], for j < Outputs; lanes 0..3 in lo, 4..7 in hi. Sums wrap.
+template <int Inputs, int Outputs, const PassMatrix& M>
+[[gnu::always_inline]] inline void WeightedSums(const I16x8 (&v)[8], I32x4 (&lo)[8], I32x4 (&hi)[8]) {
+  constexpr int pairs = (Inputs + 1) / 2;
+  I16x8 pl[4], ph[4];
+  for (int p = 0; p < pairs; ++p) {
+    pl[p] = simd::InterleaveLo(v[2 * p], v[2 * p + 1]);
+    ph[p] = simd::InterleaveHi(v[2 * p], v[2 * p + 1]);
+  }
+  for (int j = 0; j < Outputs; ++j) {
+    U32x4 sl{}, sh{};
+    for (int p = 0; p < pairs; ++p) {
+      const int16_t a = M.m[j][2 * p], b = 2 * p + 1 < Inputs ? M.m[j][2 * p + 1] : 0;
+      const I16x8 w = {a, b, a, b, a, b, a, b};
+      sl += simd::Cast<U32x4>(simd::MulAddPairs(pl[p], w));
+      sh += simd::Cast<U32x4>(simd::MulAddPairs(ph[p], w));
+    }
+    lo[j] = simd::Cast<I32x4>(sl);
+    hi[j] = simd::Cast<I32x4>(sh);
+  }
+}
+
+// (x + round) >> shift in 32-bit lanes, the addition wrapping.
+template <int Shift>
+[[gnu::always_inline]] inline I32x4 RoundShift(I32x4 x, uint32_t round) {
+  return simd::Cast<I32x4>(simd::Cast<U32x4>(x) + round) >> Shift;
+}
+
+// The low 16 bits of each 32-bit lane, as a signed 16-bit vector (lo lanes first).
+[[gnu::always_inline]] inline I16x8 Low16(I32x4 lo, I32x4 hi) {
+  const I32x4 l = simd::Cast<I32x4>(simd::Cast<U32x4>(lo) << 16) >> 16;
+  const I32x4 h = simd::Cast<I32x4>(simd::Cast<U32x4>(hi) << 16) >> 16;
+  return simd::PackSignedSat(l, h);
+}
+
+// Rows of N (2, 4 or 8) 16-bit values; the lanes past N are zero. The row may sit at any address.
+template <int N>
+[[gnu::always_inline]] inline I16x8 LoadRow(const int16_t* p) {
+  if constexpr (N == 8)
+    return simd::Load<I16x8>(p);
+  else
+    return simd::Cast<I16x8>(simd::LoadLow<2 * N>(p));
+}
+
+template <int N>
+[[gnu::always_inline]] inline void StoreRow(int16_t* p, I16x8 v) {
+  if constexpr (N == 8)
+    simd::Store(p, v);
+  else
+    simd::StoreLow<2 * N>(p, v);
+}
+
+inline const int16_t* RowAt(const int16_t* p, ptrdiff_t step, int i) {
+  return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(p) + i * step);
+}
+inline int16_t* RowAt(int16_t* p, ptrdiff_t step, int i) {
+  return reinterpret_cast<int16_t*>(reinterpret_cast<uint8_t*>(p) + i * step);
+}
+
+}  // namespace zynqo::vc1
