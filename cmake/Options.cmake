@@ -50,6 +50,11 @@ if(ZYNQO_SANITIZE)
   set(zynqo_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_compile_options(zynqo_options INTERFACE ${zynqo_sanitizers})
   target_link_options(zynqo_options INTERFACE ${zynqo_sanitizers})
+  # The library's C++ code calls kernels through tables, which the C++ part of the sanitizer run-time checks;
+  # C programs linked against the sanitized library need that part too.
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    target_link_options(zynqo_options INTERFACE $<$<LINK_LANGUAGE:C>:-fsanitize-link-c++-runtime -Wl,--push-state,--no-as-needed -lstdc++ -Wl,--pop-state>)
+  endif()
 endif()
 
 # The library itself needs only the C run-time: no exceptions, RTTI or static constructors.
