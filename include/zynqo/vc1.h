@@ -12,6 +12,87 @@
 
 ZYNQO_EXTERN_C_BEGIN
 
+/* ---- Quarter-sample interpolation -------------------------------------------------------------------------
+ *
+ * The record of the filters, only read: pSrc is the reference sample at the block's integer position (two
+ * channels: its U byte), dx and dy the fractions in quarter samples, roiSize the block in samples (of one channel
+ * in the two-channel form), roundingControl the picture's rounding control (0 or 1). */
+typedef struct InterpolateQPParams_VC1_8u {
+  const uint8_t* pSrc;
+  int32_t srcStep; /* bytes */
+  uint8_t* pDst;
+  int32_t dstStep; /* bytes */
+  int32_t dx;
+  int32_t dy;
+  Size roiSize;
+  int32_t roundingControl;
+} InterpolateQPParams_VC1_8u;
+
+/* zyniInterpolateQPBicubic_VC1_8u_C1R: the bicubic filter of SMPTE 421M (taps -4 53 18 -3, -1 9 9 -1, -3 18 53 -4
+ * at offsets -1..2 for fractions 1, 2, 3). One direction: horizontal (sum + 2^(S-1) - r) >> S, vertical
+ * (sum + 2^(S-1) - 1 + r) >> S, S = 6, 4, 6 by fraction. Both: a vertical pass kept in 16 bits, shifted by
+ * S(dx) + S(dy) - 7 with rounding 2^(s-1) - 1 + r, then the horizontal pass (sum + 64 - r) >> 7. Results are
+ * clamped to 0..255. Reads rows -1..h+1 when dy > 0 and columns -1..w+1 when dx > 0, else only the block.
+ * The kernel is picked by (roiSize.width >> 4) + (roiSize.height >> 4): 0 writes 8x8, 1 writes 16x8, 2 writes
+ * 16x16 (the accepted sizes are 8x8, 16x8 and 16x16). dx and dy count by their low two bits, roundingControl by
+ * its low bit. Statuses: StatusNullPointer for a null pParams; StatusBadSize when the kernel index is not 0..2
+ * (nothing written); else StatusOk.
+ *
+ * zyniInterpolateQPBilinear_VC1_8u_C1R and _C2R: ((4-dx)(4-dy) a + dx(4-dy) b + (4-dx) dy c + dx dy d + 8 - r) >> 4
+ * over the sample, its right and lower neighbours (two channels: U in even, V in odd bytes, a channel's right
+ * neighbour two bytes on). Reads columns 0..w (two channels: bytes 0..2w+1) when dx > 0 and rows 0..h when dy > 0.
+ * dx and dy count by their low two bits, roundingControl by its low bit. Block, by roiSize: one channel, width 16:
+ * 16x16, width 8 and height 8: 8x8, width 8: 8x4, else 4x4; two channels, width 8 and height 8: 8x8, width 8: 8x4,
+ * else 4x4 (the block written, whatever the request). Statuses: StatusNullPointer for a null pParams, else
+ * StatusOk. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateQPBicubic_VC1_8u_C1R(const InterpolateQPParams_VC1_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateQPBilinear_VC1_8u_C1R(const InterpolateQPParams_VC1_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateQPBilinear_VC1_8u_C2R(const InterpolateQPParams_VC1_8u* pParams);
+
+/* The record of the intensity-compensated block functions, only read. pSrc: the reference picture's first row
+ * (with fieldPrediction, the first line of the predicting field: frame row 0 for the top field, row 1 for the
+ * bottom one). pLUT: the intensity-compensation tables of 256 bytes for even frame rows (top field) and odd frame
+ * rows (bottom field); a null table leaves its lines as they are. frameSize: the frame in samples (of one channel
+ * in the two-channel form) and frame rows. blockSize: the block in samples of one channel. blockPos: the block's
+ * integer position including the motion vector, x in samples (two channels: bytes of the interleaved row, even),
+ * y in lines of the addressed picture (field lines with fieldPrediction); any value. crossPadding non-zero: pad
+ * the other way than the picture is addressed (a frame field by field, a field as a whole frame). bottomField:
+ * with fieldPrediction, non-zero for the bottom field. */
+typedef struct InterpolateICBlockParams_VC1_8u {
+  const uint8_t* pSrc;
+  int32_t srcStep; /* bytes from one frame row to the next */
+  uint8_t* pDst;
+  int32_t dstStep; /* bytes */
+  const uint8_t* pLUT[2];
+  Size frameSize;
+  Size blockSize;
+  Point blockPos;
+  int32_t dx;
+  int32_t dy;
+  int32_t crossPadding;
+  int32_t fieldPrediction;
+  int32_t roundingControl;
+  int32_t bottomField;
+} InterpolateICBlockParams_VC1_8u;
+
+/* zyniInterpolateICBicubicBlock_VC1_8u_C1R, zyniInterpolateICBilinearBlock_VC1_8u_C1R, _C2R: the filter above
+ * (bicubic, one-channel or two-channel bilinear) on the reference as a picture padded by edge replication and
+ * passed through its tables would hold it. The area the filter reads is that of the block its kernel writes:
+ * lines y-1..y+bh+1 and columns x-1..x+bw+1 (two channels: bytes x-2..x+2bw+3). When both tables are null and
+ * the area lies inside the picture the filter reads the picture in place; otherwise the area is built in a local
+ * buffer, each line from the frame row that padding gives (frame prediction: rows outside repeat row 0 or the last
+ * row, or with crossPadding the nearest row of the same parity; field prediction: the field's first or last line,
+ * or with crossPadding frame row 0 through the first table above and the frame's last row through the second
+ * below) and each column clamped into the row (two channels: the first or last U, V pair, each channel in place).
+ * Each line goes through the table of the frame row it was copied from. Nothing outside frame rows
+ * 0..frameSize.height-1 and columns 0..width-1 is read.
+ * Statuses: StatusNullPointer for a null pParams; StatusBadSize, nothing written, for a blockSize side outside
+ * 1..16, or a frame of no samples (a width below 1, or fewer than 1 line in the addressed picture); else the
+ * filter's status. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateICBicubicBlock_VC1_8u_C1R(const InterpolateICBlockParams_VC1_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateICBilinearBlock_VC1_8u_C1R(const InterpolateICBlockParams_VC1_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateICBilinearBlock_VC1_8u_C2R(const InterpolateICBlockParams_VC1_8u* pParams);
+
 /* ---- Integer transforms ------------------------------------------------------------------------------------
  *
  * zyniTransformWxHInv_VC1_16s_*: the inverse transform of SMPTE 421M of a W x H coefficient block (W columns, H

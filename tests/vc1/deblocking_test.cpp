@@ -37,8 +37,8 @@ bool FilterLine(uint8_t* const (&p)[8], int64_t quant) {
 struct Edge {
   const char* name;
   bool vertical;
-  int lines;      // per channel
-  int channels;   // 1, or 2 interleaved
+  int lines;     // per channel
+  int channels;  // 1, or 2 interleaved
   bool luma;
   ZynStatus (*one)(uint8_t*, int32_t, int32_t, uint32_t);
   ZynStatus (*two)(uint8_t*, uint32_t, int32_t, uint32_t, uint32_t);
@@ -131,8 +131,7 @@ TEST(VC1Deblocking, ThirdLineDecidesItsSegment) {
     for (int k = 0; k < 8; ++k) *Sample(b, e, 0, l, k) = l == 2 ? 100 : steep[k];
   const auto before = b.Samples();
   ASSERT_EQ(Call(e, b, 8, {0, 0}), StatusOk);
-  for (int l = 0; l < 16; ++l)
-    EXPECT_EQ(*Sample(b, e, 0, l, 3) != 100, l >= 4) << l;
+  for (int l = 0; l < 16; ++l) EXPECT_EQ(*Sample(b, e, 0, l, 3) != 100, l >= 4) << l;
   // A set switch, or all of them, leaves its segments alone.
   Block<uint8_t> c = MakeBand(e);
   c.CopyFrom(before);

@@ -55,9 +55,7 @@ struct Sources {
   }
 };
 
-int16_t Get(Block<int16_t>& b, bool vertical, int line, int k) {
-  return vertical ? b.Get(k, line) : b.Get(line, k);
-}
+int16_t Get(Block<int16_t>& b, bool vertical, int line, int k) { return vertical ? b.Get(k, line) : b.Get(line, k); }
 TEST(VC1Smoothing, OnePlaneForms) {
   zyntest::Random random(31);
   for (bool vertical : {false, true})
@@ -77,8 +75,10 @@ TEST(VC1Smoothing, OnePlaneForms) {
         for (int line = 0; line < lines; ++line) {
           bool on = true;
           if (luma) {
-            if (vertical && (field < 0 || field > 3 || flags == 0)) on = false;
-            else if (!fieldLayout) on = flags & (line < 8 ? 3 : 12);
+            if (vertical && (field < 0 || field > 3 || flags == 0))
+              on = false;
+            else if (!fieldLayout)
+              on = flags & (line < 8 ? 3 : 12);
           }
           if (!on) continue;
           auto row = [&](bool fieldOrder) { return fieldOrder ? 8 * (line % 2) + line / 2 : line; };
@@ -97,14 +97,14 @@ TEST(VC1Smoothing, OnePlaneForms) {
         uint8_t* out = vertical ? dst.Data() + 2 : dst.Row(2);
         ZynStatus st;
         if (vertical && luma)
-          st = zyniSmoothingLuma_VerEdge_VC1_16s8u_C1R(s.first.Data(), s.first.Step(), s.second.Data(),
-                                                       s.second.Step(), out, dst.Step(), field, flags);
+          st = zyniSmoothingLuma_VerEdge_VC1_16s8u_C1R(s.first.Data(), s.first.Step(), s.second.Data(), s.second.Step(),
+                                                       out, dst.Step(), field, flags);
         else if (vertical)
           st = zyniSmoothingChroma_VerEdge_VC1_16s8u_C1R(s.first.Data(), s.first.Step(), s.second.Data(),
                                                          s.second.Step(), out, dst.Step());
         else if (luma)
-          st = zyniSmoothingLuma_HorEdge_VC1_16s8u_C1R(s.first.Data(), s.first.Step(), s.second.Data(),
-                                                       s.second.Step(), out, dst.Step(), flags);
+          st = zyniSmoothingLuma_HorEdge_VC1_16s8u_C1R(s.first.Data(), s.first.Step(), s.second.Data(), s.second.Step(),
+                                                       out, dst.Step(), flags);
         else
           st = zyniSmoothingChroma_HorEdge_VC1_16s8u_C1R(s.first.Data(), s.first.Step(), s.second.Data(),
                                                          s.second.Step(), out, dst.Step());
@@ -167,9 +167,12 @@ TEST(VC1Smoothing, WorkedLines) {
     int line;
     uint8_t out[4];
   };
-  const Case cases[] = {{{0, 0, 8, 8}, 0, {1, 2, 6, 7}}, {{0, 0, 8, 8}, 1, {1, 2, 6, 7}},
-                        {{0, 0, 4, 4}, 0, {1, 1, 3, 3}}, {{0, 0, 4, 4}, 1, {0, 1, 3, 4}},
-                        {{100, 100, 100, 100}, 0, {100, 100, 100, 100}}, {{-20, -20, -20, -20}, 1, {0, 0, 0, 0}},
+  const Case cases[] = {{{0, 0, 8, 8}, 0, {1, 2, 6, 7}},
+                        {{0, 0, 8, 8}, 1, {1, 2, 6, 7}},
+                        {{0, 0, 4, 4}, 0, {1, 1, 3, 3}},
+                        {{0, 0, 4, 4}, 1, {0, 1, 3, 4}},
+                        {{100, 100, 100, 100}, 0, {100, 100, 100, 100}},
+                        {{-20, -20, -20, -20}, 1, {0, 0, 0, 0}},
                         {{300, 300, 300, 300}, 0, {255, 255, 255, 255}}};
   for (const Case& c : cases) {
     int16_t left[16 * 2], right[16 * 2];

@@ -1,0 +1,170 @@
+// The VC-1 bicubic quarter-sample filter (SMPTE 421M, 8.3.6.5.2): four taps in each direction with a fraction,
+// the vertical pass first. One kernel per block size and position, the taps and shifts constants in its loops.
+#include <array>
+#include <utility>
+
+#include "simd/simd.h"
+#include "vc1/quarter_sample.h"
+
+namespace zynqo::vc1 {
+namespace {
+
+using simd::I16x8;
+using simd::I32x4;
+using simd::U8x16;
+
+// Taps at offsets -1, 0, +1, +2 by quarter fraction.
+constexpr int16_t kTaps[4][4] = {{0, 0, 0, 0}, {-4, 53, 18, -3}, {-1, 9, 9, -1}, {-3, 18, 53, -4}};
+constexpr int kShift[4] = {0, 6, 4, 6};
+// The two-direction case: the first (vertical) pass shifts by this, the second by 7.
+constexpr int FirstPassShift(int dx, int dy) { return kShift[dx] + kShift[dy] - 7; }
+
+template <int Bytes>
+[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
+  if constexpr (Bytes == 16)
+    return simd::Load<U8x16>(p);
+  else
+    return simd::LoadLow<Bytes>(p);
+}
+template <int Bytes>
+[[gnu::always_inline]] inline void StoreBytes(uint8_t* p, U8x16 v) {
+  if constexpr (Bytes == 16)
+    simd::Store(p, v);
+  else
+    simd::StoreLow<Bytes>(p, v);
+}
+
+// Up to 16 samples widened to 16 bits.
+struct Wide {
+  I16x8 lo, hi;
+};
+template <int Bytes>
+[[gnu::always_inline]] inline Wide Load16(const uint8_t* p) {
+  const U8x16 v = LoadBytes<Bytes>(p);
+  if constexpr (Bytes == 16)
+    return {simd::WidenLo(v), simd::WidenHi(v)};
+  else
+    return {simd::WidenLo(v), I16x8{}};
+}
+
+// t0 a + t1 b + t2 c + t3 d + round, in 16-bit lanes (one-direction and first-pass sums stay within 18200).
+template <int F>
+[[gnu::always_inline]] inline I16x8 Taps16(I16x8 a, I16x8 b, I16x8 c, I16x8 d, I16x8 round) {
+  return a * kTaps[F][0] + b * kTaps[F][1] + c * kTaps[F][2] + d * kTaps[F][3] + round;
+}
+
+template <int Bytes>
+[[gnu::always_inline]] inline void StoreClamped(uint8_t* p, I16x8 lo, I16x8 hi) {
+  StoreBytes<Bytes>(p, simd::PackUnsignedSat(lo, hi));
+}
+
+// One direction: s(k) is the sample k - 1 samples along (k = 0..3) of output row y.
+template <int W, int F, bool Vertical>
+void OneDirection(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t dstStep, int h, int r) {
+  constexpr int S = kShift[F];
+  // Vertical rounds with 2^(S-1) - 1 + r, horizontal with 2^(S-1) - r.
+  const I16x8 round = simd::Splat<I16x8>(int16_t(Vertical ? (1 << (S - 1)) - 1 + r : (1 << (S - 1)) - r));
+  const ptrdiff_t along = Vertical ? step : 1;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = src + y * step;
+    const Wide a = Load16<W>(p - along), b = Load16<W>(p), c = Load16<W>(p + along), d = Load16<W>(p + 2 * along);
+    const I16x8 lo = Taps16<F>(a.lo, b.lo, c.lo, d.lo, round) >> S;
+    const I16x8 hi = W == 16 ? Taps16<F>(a.hi, b.hi, c.hi, d.hi, round) >> S : I16x8{};
+    StoreClamped<W>(dst + y * dstStep, lo, hi);
+  }
+}
+
+// Both directions. The first pass fills one row of w + 3 intermediate values (columns -1 .. w + 1) from two
+// overlapping loads of w samples at columns -1 and 2; the second pass takes them in 32-bit sums.
+template <int W, int Fx, int Fy>
+void TwoDirections(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t dstStep, int h, int r) {
+  constexpr int S1 = FirstPassShift(Fx, Fy);
+  const I16x8 round1 = simd::Splat<I16x8>(int16_t((1 << S1 >> 1) - (S1 > 0 ? 1 : 0) + r));
+  const I32x4 round2 = simd::Splat<I32x4>(64 - r);
+  const I16x8 pairLo = {kTaps[Fx][0], kTaps[Fx][1], kTaps[Fx][0], kTaps[Fx][1],
+                        kTaps[Fx][0], kTaps[Fx][1], kTaps[Fx][0], kTaps[Fx][1]};
+  const I16x8 pairHi = {kTaps[Fx][2], kTaps[Fx][3], kTaps[Fx][2], kTaps[Fx][3],
+                        kTaps[Fx][2], kTaps[Fx][3], kTaps[Fx][2], kTaps[Fx][3]};
+  alignas(16) int16_t m[16 + 3 + 5];
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = src + y * step;
+    for (int part = 0; part < 2; ++part) {
+      const uint8_t* q = p + (part ? 2 : -1);
+      const Wide a = Load16<W>(q - step), b = Load16<W>(q), c = Load16<W>(q + step), d = Load16<W>(q + 2 * step);
+      int16_t* out = m + (part ? 3 : 0);
+      simd::Store(out, Taps16<Fy>(a.lo, b.lo, c.lo, d.lo, round1) >> S1);
+      if constexpr (W == 16) simd::Store(out + 8, Taps16<Fy>(a.hi, b.hi, c.hi, d.hi, round1) >> S1);
+    }
+    I16x8 half[2];
+    for (int x = 0; x < W; x += 8) {
+      const I16x8 m0 = simd::Load<I16x8>(m + x), m1 = simd::Load<I16x8>(m + x + 1);
+      const I16x8 m2 = simd::Load<I16x8>(m + x + 2), m3 = simd::Load<I16x8>(m + x + 3);
+      const I32x4 lo = (simd::MulAddPairs(simd::InterleaveLo(m0, m1), pairLo) +
+                        simd::MulAddPairs(simd::InterleaveLo(m2, m3), pairHi) + round2) >>
+                       7;
+      const I32x4 hi = (simd::MulAddPairs(simd::InterleaveHi(m0, m1), pairLo) +
+                        simd::MulAddPairs(simd::InterleaveHi(m2, m3), pairHi) + round2) >>
+                       7;
+      half[x / 8] = simd::PackSignedSat(lo, hi);
+    }
+    StoreClamped<W>(dst + y * dstStep, half[0], W == 16 ? half[1] : I16x8{});
+  }
+}
+
+template <int W, int H, int Fx, int Fy>
+void Bicubic(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t dstStep, int r) {
+  if constexpr (Fx == 0 && Fy == 0) {
+    for (int y = 0; y < H; ++y) StoreBytes<W>(dst + y * dstStep, LoadBytes<W>(src + y * step));
+  } else if constexpr (Fy == 0) {
+    OneDirection<W, Fx, false>(src, step, dst, dstStep, H, r);
+  } else if constexpr (Fx == 0) {
+    OneDirection<W, Fy, true>(src, step, dst, dstStep, H, r);
+  } else {
+    TwoDirections<W, Fx, Fy>(src, step, dst, dstStep, H, r);
+  }
+}
+
+using BicubicKernel = void (*)(const uint8_t*, ptrdiff_t, uint8_t*, ptrdiff_t, int);
+
+template <int W, int H, int... Position>
+constexpr auto MakeTable(std::integer_sequence<int, Position...>) {
+  return std::array<BicubicKernel, 16>{Bicubic<W, H, Position / 4, Position % 4>...};
+}
+
+// By size (8x8, 16x8, 16x16), then 4 dx + dy.
+constexpr std::array<BicubicKernel, 16> kBicubicKernels[3] = {
+    MakeTable<8, 8>(std::make_integer_sequence<int, 16>{}),
+    MakeTable<16, 8>(std::make_integer_sequence<int, 16>{}),
+    MakeTable<16, 16>(std::make_integer_sequence<int, 16>{}),
+};
+
+int BicubicIndex(Size roi) { return (roi.width >> 4) + (roi.height >> 4); }
+
+}  // namespace
+
+Size BicubicKernelSize(Size roi) {
+  switch (BicubicIndex(roi)) {
+    case 0:
+      return {8, 8};
+    case 1:
+      return {16, 8};
+    case 2:
+      return {16, 16};
+    default:
+      return {0, 0};
+  }
+}
+
+ZynStatus InterpolateBicubic(const InterpolateQPParams_VC1_8u& p) {
+  const int index = BicubicIndex(p.roiSize);
+  if (index < 0 || index > 2) return StatusBadSize;
+  kBicubicKernels[index][4 * (p.dx & 3) + (p.dy & 3)](p.pSrc, p.srcStep, p.pDst, p.dstStep, p.roundingControl & 1);
+  return StatusOk;
+}
+
+}  // namespace zynqo::vc1
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateQPBicubic_VC1_8u_C1R(const InterpolateQPParams_VC1_8u* pParams) {
+  if (!pParams) return StatusNullPointer;
+  return zynqo::vc1::InterpolateBicubic(*pParams);
+}
