@@ -74,40 +74,61 @@ void OneDirection(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t ds
   }
 }
 
-// Both directions. The first pass fills one row of w + 3 intermediate values (columns -1 .. w + 1) from two
-// overlapping loads of w samples at columns -1 and 2; the second pass takes them in 32-bit sums.
+// The source columns of one row in 16-bit strips of eight: a from column -1, b from 7 and c from 15 (only 15 ..
+// w + 1 used). Narrow blocks hold -1 .. 6 in a and 7 .. 9 in b. Loads never pass column w + 1.
+template <int W>
+struct Strips {
+  I16x8 a, b, c;
+};
+template <int W>
+[[gnu::always_inline]] inline Strips<W> LoadStrips(const uint8_t* p) {
+  if constexpr (W == 16) {
+    const U8x16 left = simd::Load<U8x16>(p - 1), right = simd::Load<U8x16>(p + 2);
+    return {simd::WidenLo(left), simd::WidenHi(left), simd::ShiftBytesDown<10>(simd::WidenHi(right))};
+  } else {
+    return {simd::WidenLo(simd::LoadLow<8>(p - 1)), simd::ShiftBytesDown<10>(simd::WidenLo(simd::LoadLow<8>(p + 2))),
+            I16x8{}};
+  }
+}
+
+// The vertical pass of one strip: four rows, the taps of Fy, rounding, shift S1; 16-bit sums suffice.
+template <int Fy, int S1>
+[[gnu::always_inline]] inline I16x8 VerticalPass(I16x8 r0, I16x8 r1, I16x8 r2, I16x8 r3, I16x8 round) {
+  return Taps16<Fy>(r0, r1, r2, r3, round) >> S1;
+}
+
+// The horizontal pass of eight outputs from the intermediates of columns x - 1 .. x + 10 held in (hi:lo). The
+// intermediates of 8-bit samples lie within -255 .. 2295, so each product fits 16 bits; the negative taps are
+// summed first and the rest added with saturation, which only ever saturates where the result clamps to 255.
+template <int Fx>
+[[gnu::always_inline]] inline I16x8 HorizontalPass(I16x8 lo, I16x8 hi, I16x8 round) {
+  const I16x8 m0 = lo, m1 = simd::AlignBytes<2>(hi, lo), m2 = simd::AlignBytes<4>(hi, lo),
+              m3 = simd::AlignBytes<6>(hi, lo);
+  const I16x8 negative = m0 * kTaps[Fx][0] + m3 * kTaps[Fx][3] + round;
+  return simd::AddSat(simd::AddSat(negative, m1 * kTaps[Fx][1]), m2 * kTaps[Fx][2]) >> 7;
+}
+
+// Both directions, row by row: the vertical pass of the row's w + 3 columns, then the horizontal pass from
+// registers. The widened source rows slide down, so each is loaded once.
 template <int W, int Fx, int Fy>
 void TwoDirections(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t dstStep, int h, int r) {
   constexpr int S1 = FirstPassShift(Fx, Fy);
   const I16x8 round1 = simd::Splat<I16x8>(int16_t((1 << S1 >> 1) - (S1 > 0 ? 1 : 0) + r));
-  const I32x4 round2 = simd::Splat<I32x4>(64 - r);
-  const I16x8 pairLo = {kTaps[Fx][0], kTaps[Fx][1], kTaps[Fx][0], kTaps[Fx][1],
-                        kTaps[Fx][0], kTaps[Fx][1], kTaps[Fx][0], kTaps[Fx][1]};
-  const I16x8 pairHi = {kTaps[Fx][2], kTaps[Fx][3], kTaps[Fx][2], kTaps[Fx][3],
-                        kTaps[Fx][2], kTaps[Fx][3], kTaps[Fx][2], kTaps[Fx][3]};
-  alignas(16) int16_t m[16 + 3 + 5];
+  const I16x8 round2 = simd::Splat<I16x8>(int16_t(64 - r));
+  Strips<W> s0 = LoadStrips<W>(src - step), s1 = LoadStrips<W>(src), s2 = LoadStrips<W>(src + step);
   for (int y = 0; y < h; ++y) {
-    const uint8_t* p = src + y * step;
-    for (int part = 0; part < 2; ++part) {
-      const uint8_t* q = p + (part ? 2 : -1);
-      const Wide a = Load16<W>(q - step), b = Load16<W>(q), c = Load16<W>(q + step), d = Load16<W>(q + 2 * step);
-      int16_t* out = m + (part ? 3 : 0);
-      simd::Store(out, Taps16<Fy>(a.lo, b.lo, c.lo, d.lo, round1) >> S1);
-      if constexpr (W == 16) simd::Store(out + 8, Taps16<Fy>(a.hi, b.hi, c.hi, d.hi, round1) >> S1);
+    const Strips<W> s3 = LoadStrips<W>(src + (y + 2) * step);
+    const I16x8 a = VerticalPass<Fy, S1>(s0.a, s1.a, s2.a, s3.a, round1);
+    const I16x8 b = VerticalPass<Fy, S1>(s0.b, s1.b, s2.b, s3.b, round1);
+    I16x8 lo = HorizontalPass<Fx>(a, b, round2), hi{};
+    if constexpr (W == 16) {
+      const I16x8 c = VerticalPass<Fy, S1>(s0.c, s1.c, s2.c, s3.c, round1);
+      hi = HorizontalPass<Fx>(b, c, round2);
     }
-    I16x8 half[2];
-    for (int x = 0; x < W; x += 8) {
-      const I16x8 m0 = simd::Load<I16x8>(m + x), m1 = simd::Load<I16x8>(m + x + 1);
-      const I16x8 m2 = simd::Load<I16x8>(m + x + 2), m3 = simd::Load<I16x8>(m + x + 3);
-      const I32x4 lo = (simd::MulAddPairs(simd::InterleaveLo(m0, m1), pairLo) +
-                        simd::MulAddPairs(simd::InterleaveLo(m2, m3), pairHi) + round2) >>
-                       7;
-      const I32x4 hi = (simd::MulAddPairs(simd::InterleaveHi(m0, m1), pairLo) +
-                        simd::MulAddPairs(simd::InterleaveHi(m2, m3), pairHi) + round2) >>
-                       7;
-      half[x / 8] = simd::PackSignedSat(lo, hi);
-    }
-    StoreClamped<W>(dst + y * dstStep, half[0], W == 16 ? half[1] : I16x8{});
+    StoreClamped<W>(dst + y * dstStep, lo, hi);
+    s0 = s1;
+    s1 = s2;
+    s2 = s3;
   }
 }
 

@@ -73,9 +73,9 @@ using motion::HalfPel;
 template <int Bytes, int H, int Distance, int... Position>
 constexpr auto MakeQuarterTable(std::integer_sequence<int, Position...>) {
   // Entries with both fractions even are never used.
-  return std::array<QuarterKernel, 16>{
-      ((Position / 4) % 2 || (Position % 4) % 2 ? Bilinear<Bytes, H, Distance, Position / 4, Position % 4>
-                                                 : nullptr)...};
+  return std::array<QuarterKernel, 16>{((Position / 4) % 2 || (Position % 4) % 2
+                                            ? Bilinear<Bytes, H, Distance, Position / 4, Position % 4>
+                                            : nullptr)...};
 }
 
 // Entry dy + 2 dx + roundingControl of the even positions: copy, vertical, horizontal and diagonal half samples.

@@ -12,113 +12,112 @@ namespace {
 using simd::I16x8;
 using simd::U8x16;
 
-// Sixteen lines in two halves of eight lanes.
-struct Lines {
-  I16x8 lo[8], hi[8];
-};
-
-// Segment layout of the sixteen lanes: lanes of segment g and the lane of its third line, in bits.
+// The gate of each segment is its third line: which lines a call may write follows from the lines that pass.
+// Luma and one-plane chroma keep segment s in lanes 4s .. 4s + 3 (its third line in lane 4s + 2, a nibble
+// apart); the interleaved horizontal edge alternates U and V lanes, a U segment in every second lane from 8s.
 struct Segments {
-  uint32_t lanes[4];
-  uint32_t gate[4];
-  bool enabled[4];
+  uint32_t gates;  // lanes of the enabled segments' third lines
+  bool interleaved;
 };
 
-[[gnu::always_inline]] inline I16x8 TruncHalf(I16x8 t) { return (t - (t >> 15)) >> 1; }
-[[gnu::always_inline]] inline I16x8 TruncEighth(I16x8 t) { return (t + ((t >> 15) & 7)) >> 3; }
+[[gnu::always_inline]] inline uint32_t WritableLanes(uint32_t pass, const Segments& seg) {
+  const uint32_t open = pass & seg.gates;
+  if (!seg.interleaved) return ((open >> 2) * 0xFu) & pass;
+  return ((((open & 0x1010u) >> 4) * 0x55u) | (((open & 0x2020u) >> 5) * 0xAAu)) & pass;
+}
 
-// The line filter on eight lanes. Returns the lanes that pass the tests of the clip, a0 and a3, and their d.
-[[gnu::always_inline]] inline I16x8 FilterLanes(const I16x8 (&p)[8], I16x8 quant, I16x8& d) {
-  const I16x8 four = simd::Splat<I16x8>(4);
-  const I16x8 step = p[3] - p[4];
-  const I16x8 clip = TruncHalf(step);
-  const I16x8 a0 = (((p[2] - p[5]) << 1) - step * 5 + four) >> 3;
-  const I16x8 a1 = (((p[0] - p[3]) << 1) - (p[1] - p[2]) * 5 + four) >> 3;
-  const I16x8 a2 = (((p[4] - p[7]) << 1) - (p[5] - p[6]) * 5 + four) >> 3;
-  const I16x8 abs0 = simd::Cast<I16x8>(simd::Abs(a0));
-  const I16x8 a3 = simd::Min(simd::Cast<I16x8>(simd::Abs(a1)), simd::Cast<I16x8>(simd::Abs(a2)));
-  const I16x8 pass = (clip != 0) & (abs0 < quant) & (a3 < abs0);
-  const I16x8 zero{};
-  const I16x8 v = simd::Select(a0 < zero, zero - a3, a3) - a0;
-  const I16x8 raw = TruncEighth(v * 5);
-  const I16x8 absRaw = simd::Cast<I16x8>(simd::Abs(raw));
-  const I16x8 absClip = simd::Cast<I16x8>(simd::Abs(clip));
-  const I16x8 sameSign = ((raw ^ clip) >= zero) & (raw != zero);
-  d = simd::Select(sameSign, simd::Select(absRaw <= absClip, raw, clip), zero);
+// The line filter on eight lanes: returns the lanes that pass the tests of the clip, a0 and a3, and their d.
+// With A = |a0| > a3, the standard's d = (5 (sign(a0) a3 - a0)) / 8 is -sign(a0) (5 (A - a3) >> 3), and the
+// clip keeps it only where its sign is that of P4 - P5: d = sign(P4 - P5) min(5 (A - a3) >> 3, |P4 - P5| >> 1)
+// where a0 and P4 - P5 differ in sign, else 0.
+template <class V>
+[[gnu::always_inline]] inline V FilterLanes(const V (&p)[8], V quant, V& d) {
+  const V four = simd::Splat<V>(4);
+  const V step = p[3] - p[4];
+  const V a0 = (((p[2] - p[5]) << 1) - step * 5 + four) >> 3;
+  const V a1 = (((p[0] - p[3]) << 1) - (p[1] - p[2]) * 5 + four) >> 3;
+  const V a2 = (((p[4] - p[7]) << 1) - (p[5] - p[6]) * 5 + four) >> 3;
+  const V abs0 = simd::Cast<V>(simd::Abs(a0));
+  const V a3 = simd::Min(simd::Cast<V>(simd::Abs(a1)), simd::Cast<V>(simd::Abs(a2)));
+  const V absStep = simd::Cast<V>(simd::Abs(step));
+  const V pass = (absStep > 1) & (abs0 < quant) & (a3 < abs0);
+  const V magnitude = simd::Min(((abs0 - a3) * 5) >> 3, absStep >> 1) & ((step ^ a0) < 0);
+  const V sign = step >> 15;
+  d = (magnitude ^ sign) - sign;
   return pass;
 }
 
-// Filters the lines in place; returns false when nothing is to be written.
-[[gnu::always_inline]] inline bool FilterLines(Lines& l, int32_t quant, const Segments& seg) {
-  const I16x8 q = simd::Splat<I16x8>(int16_t(quant));
-  I16x8 dLo, dHi;
-  const I16x8 passLo = FilterLanes(l.lo, q, dLo);
-  const I16x8 passHi = FilterLanes(l.hi, q, dHi);
-  const uint32_t passBits = uint32_t(simd::MoveMask(simd::Cast<U8x16>(simd::PackSignedSat(passLo, passHi))));
-  uint32_t write = 0;
-  for (int g = 0; g < 4; ++g)
-    if (seg.enabled[g] && (passBits & seg.gate[g])) write |= seg.lanes[g];
-  write &= passBits;
-  if (!write) return false;
-  constexpr I16x8 bitLo = {1, 2, 4, 8, 16, 32, 64, 128};
-  constexpr I16x8 bitHi = {256, 512, 1024, 2048, 4096, 8192, 16384, int16_t(-32768)};
-  const I16x8 w = simd::Splat<I16x8>(int16_t(uint16_t(write)));
-  const I16x8 zero{};
-  dLo = simd::Select((w & bitLo) != zero, dLo, zero);
-  dHi = simd::Select((w & bitHi) != zero, dHi, zero);
-  l.lo[3] -= dLo;
-  l.lo[4] += dLo;
-  l.hi[3] -= dHi;
-  l.hi[4] += dHi;
-  return true;
+// Filters the sixteen lines whose samples P1..P8 are rows[0..7] (one byte lane per line) and returns the new P4
+// and P5; false when nothing is to be written.
+template <int Half>
+[[gnu::always_inline]] inline I16x8 Widen(U8x16 v) {
+  return Half ? simd::WidenHi(v) : simd::WidenLo(v);
 }
 
-// Luma segments: bit s of the flag word switches off lines 4s..4s+3; chroma: mask 3 segment 0, 12 segment 1.
-constexpr uint32_t kQuad = 0xF;
+template <int Half>
+[[gnu::always_inline]] inline I16x8 FilterHalf(const U8x16 (&rows)[8], I16x8 quant, I16x8& d) {
+  I16x8 p[8];
+  for (int i = 0; i < 8; ++i) p[i] = Widen<Half>(rows[i]);
+  return FilterLanes(p, quant, d);
+}
+
+[[gnu::always_inline]] inline bool FilterLines(const U8x16 (&rows)[8], int32_t quant, const Segments& seg, U8x16& p4,
+                                               U8x16& p5) {
+  if constexpr (simd::kWideBytes == 32) {
+    // All sixteen lines in one vector.
+    using V = simd::I16x16;
+    V p[8];
+    for (int i = 0; i < 8; ++i) p[i] = simd::Combine(simd::WidenLo(rows[i]), simd::WidenHi(rows[i]));
+    V d;
+    const V passes = FilterLanes(p, simd::Splat<V>(int16_t(quant)), d);
+    // The packs work within each 128-bit half: lines 0..7 land in bits 0..7, lines 8..15 in bits 16..23.
+    const uint32_t packed = simd::MoveMask(simd::Cast<simd::U8x32>(simd::PackSignedSat(passes, passes)));
+    const uint32_t pass = (packed & 0xFFu) | ((packed >> 8) & 0xFF00u);
+    const uint32_t write = WritableLanes(pass, seg);
+    if (!write) return false;
+    constexpr V bits = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, int16_t(-32768)};
+    d &= (simd::Splat<V>(int16_t(uint16_t(write))) & bits) != V{};
+    const V q4 = p[3] - d, q5 = p[4] + d;
+    p4 = simd::PackUnsignedSat(simd::LowHalf(q4), simd::HighHalf(q4));
+    p5 = simd::PackUnsignedSat(simd::LowHalf(q5), simd::HighHalf(q5));
+    return true;
+  } else {
+    const I16x8 q = simd::Splat<I16x8>(int16_t(quant));
+    I16x8 dLo, dHi;
+    const I16x8 passLo = FilterHalf<0>(rows, q, dLo);
+    const I16x8 passHi = FilterHalf<1>(rows, q, dHi);
+    const uint32_t pass = uint32_t(simd::MoveMask(simd::Cast<U8x16>(simd::PackSignedSat(passLo, passHi))));
+    const uint32_t write = WritableLanes(pass, seg);
+    if (!write) return false;
+    constexpr I16x8 bitLo = {1, 2, 4, 8, 16, 32, 64, 128};
+    constexpr I16x8 bitHi = {256, 512, 1024, 2048, 4096, 8192, 16384, int16_t(-32768)};
+    const I16x8 w = simd::Splat<I16x8>(int16_t(uint16_t(write)));
+    const I16x8 zero{};
+    dLo &= (w & bitLo) != zero;
+    dHi &= (w & bitHi) != zero;
+    p4 = simd::PackUnsignedSat(Widen<0>(rows[3]) - dLo, Widen<1>(rows[3]) - dHi);
+    p5 = simd::PackUnsignedSat(Widen<0>(rows[4]) + dLo, Widen<1>(rows[4]) + dHi);
+    return true;
+  }
+}
+
+// Luma: bit s of the flag word switches off segment s; chroma: mask 3 segment 0, mask 12 segment 1.
 Segments LumaSegments(uint32_t flags) {
-  Segments s{};
-  for (int g = 0; g < 4; ++g) {
-    s.lanes[g] = kQuad << (4 * g);
-    s.gate[g] = 1u << (4 * g + 2);
-    s.enabled[g] = !((flags >> g) & 1);
-  }
-  return s;
+  return {0x4444u & ~((flags & 1) * 0x4u | (flags & 2) * 0x20u | (flags & 4) * 0x100u | (flags & 8) * 0x800u), false};
 }
-bool ChromaEnabled(uint32_t flags, int segment) { return !((flags >> (2 * segment)) & 3); }
-
-// Two chroma channels or one, lines 0..7 in lanes 0..7 and (second channel) 8..15.
+uint32_t ChromaGates(uint32_t flags, uint32_t segment0, uint32_t segment1) {
+  return (flags & 3 ? 0 : segment0) | (flags & 12 ? 0 : segment1);
+}
+// One plane in lanes 0..7; with a second plane (vertical interleaved edges) that one in lanes 8..15.
 Segments ChromaSegments(uint32_t first, uint32_t second, bool hasSecond) {
-  Segments s{};
-  for (int g = 0; g < 4; ++g) {
-    s.lanes[g] = kQuad << (4 * g);
-    s.gate[g] = 1u << (4 * g + 2);
-    s.enabled[g] = g < 2 ? ChromaEnabled(first, g) : hasSecond && ChromaEnabled(second, g - 2);
-  }
-  return s;
+  return {ChromaGates(first, 0x4u, 0x40u) | (hasSecond ? ChromaGates(second, 0x400u, 0x4000u) : 0), false};
 }
-
-// Channels interleaved lane by lane: U line k in lane 2k, V line k in lane 2k + 1.
+// U line k in lane 2k, V line k in lane 2k + 1.
 Segments InterleavedSegments(uint32_t u, uint32_t v) {
-  Segments s{};
-  for (int g = 0; g < 2; ++g) {
-    s.lanes[g] = 0x55u << (8 * g);
-    s.gate[g] = 1u << (8 * g + 4);
-    s.enabled[g] = ChromaEnabled(u, g);
-    s.lanes[g + 2] = 0xAAu << (8 * g);
-    s.gate[g + 2] = 2u << (8 * g + 4);
-    s.enabled[g + 2] = ChromaEnabled(v, g);
-  }
-  return s;
+  return {ChromaGates(u, 0x10u, 0x1000u) | ChromaGates(v, 0x20u, 0x2000u), true};
 }
 
-bool AnyEnabled(const Segments& s) { return s.enabled[0] || s.enabled[1] || s.enabled[2] || s.enabled[3]; }
-
-void Split(const U8x16 (&rows)[8], Lines& l) {
-  for (int i = 0; i < 8; ++i) {
-    l.lo[i] = simd::WidenLo(rows[i]);
-    l.hi[i] = simd::WidenHi(rows[i]);
-  }
-}
+bool AnyEnabled(const Segments& s) { return s.gates != 0; }
 
 // A horizontal edge: the lines are the Bytes bytes of rows -4..3 below each other.
 template <int Bytes>
@@ -131,11 +130,8 @@ void HorizontalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& s
     else
       rows[i] = simd::LoadLow<Bytes>(p);
   }
-  Lines l;
-  Split(rows, l);
-  if (!FilterLines(l, quant, seg)) return;
-  const U8x16 p4 = simd::PackUnsignedSat(l.lo[3], l.hi[3]);
-  const U8x16 p5 = simd::PackUnsignedSat(l.lo[4], l.hi[4]);
+  U8x16 p4, p5;
+  if (!FilterLines(rows, quant, seg, p4, p5)) return;
   if constexpr (Bytes == 16) {
     simd::Store(a - step, p4);
     simd::Store(a, p5);
@@ -145,32 +141,24 @@ void HorizontalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& s
   }
 }
 
-// Writes P4 and P5 of line i (lanes of the 16 lines) to the two bytes at p - gap and p.
-void StoreEdgePairs(uint8_t* const (&at)[16], int gap, U8x16 p4, U8x16 p5, int lines) {
-  alignas(16) uint8_t b4[16], b5[16];
-  simd::Store(b4, p4);
-  simd::Store(b5, p5);
-  for (int i = 0; i < lines; ++i) {
-    at[i][-gap] = b4[i];
-    at[i][0] = b5[i];
-  }
+// Bytes 2i, 2i + 1 of `pairs` to row i at p - 1 (P4) and p (P5).
+void StorePairs(uint8_t* p, ptrdiff_t step, U8x16 p4, U8x16 p5, int rows) {
+  alignas(16) uint8_t pairs[32];
+  simd::Store(pairs, simd::InterleaveLo(p4, p5));
+  simd::Store(pairs + 16, simd::InterleaveHi(p4, p5));
+  for (int r = 0; r < rows; ++r) std::memcpy(p + r * step - 1, pairs + 2 * r, 2);
 }
 
-// A vertical edge of one channel: lines are rows 0..Rows-1, eight bytes at columns -4..3 each.
+// A vertical edge of one plane: lines are rows 0..Rows-1, eight bytes at columns -4..3 each.
 template <int Rows>
 void VerticalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& seg) {
   U8x16 in[16] = {};
-  uint8_t* at[16];
-  for (int r = 0; r < Rows; ++r) {
-    at[r] = a + r * step;
-    in[r] = simd::LoadLow<8>(at[r] - 4);
-  }
+  for (int r = 0; r < Rows; ++r) in[r] = simd::LoadLow<8>(a + r * step - 4);
   U8x16 cols[8];
   simd::Transpose16x8(in, cols);
-  Lines l;
-  Split(cols, l);
-  if (!FilterLines(l, quant, seg)) return;
-  StoreEdgePairs(at, 1, simd::PackUnsignedSat(l.lo[3], l.hi[3]), simd::PackUnsignedSat(l.lo[4], l.hi[4]), Rows);
+  U8x16 p4, p5;
+  if (!FilterLines(cols, quant, seg, p4, p5)) return;
+  StorePairs(a, step, p4, p5, Rows);
 }
 
 // A vertical edge of interleaved chroma: each row's bytes -8..7 hold U and V columns -4..3; U rows go to
@@ -184,19 +172,15 @@ void InterleavedVerticalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Se
   for (int i = 0; i < 8; ++i)
     lines[i] = simd::Cast<U8x16>(
         simd::InterleaveLo(simd::Cast<simd::U64x2>(cols[2 * i]), simd::Cast<simd::U64x2>(cols[2 * i + 1])));
-  Lines l;
-  Split(lines, l);
-  if (!FilterLines(l, quant, seg)) return;
-  alignas(16) uint8_t b4[16], b5[16];
-  simd::Store(b4, simd::PackUnsignedSat(l.lo[3], l.hi[3]));
-  simd::Store(b5, simd::PackUnsignedSat(l.lo[4], l.hi[4]));
-  for (int r = 0; r < 8; ++r) {
-    uint8_t* p = a + r * step;
-    p[-2] = b4[r];
-    p[-1] = b4[r + 8];
-    p[0] = b5[r];
-    p[1] = b5[r + 8];
-  }
+  U8x16 p4, p5;
+  if (!FilterLines(lines, quant, seg, p4, p5)) return;
+  // Row r: U P4, V P4, U P5, V P5 at bytes -2..1.
+  const U8x16 u = simd::InterleaveLo(p4, simd::ShiftBytesDown<8>(p4)),
+              v = simd::InterleaveLo(p5, simd::ShiftBytesDown<8>(p5));
+  alignas(16) uint16_t quads[16];
+  simd::Store(quads, simd::InterleaveLo(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v)));
+  simd::Store(quads + 8, simd::InterleaveHi(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v)));
+  for (int r = 0; r < 8; ++r) std::memcpy(a + r * step - 2, quads + 2 * r, 4);
 }
 
 // |a0| never exceeds 224, so any quantizer above that passes every line.

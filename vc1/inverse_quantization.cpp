@@ -32,7 +32,7 @@ Size Reconstruct(const InverseJob& job) {
   constexpr I16x8 firstLane = {-1, 0, 0, 0, 0, 0, 0, 0};
   I16x8 columns{};
   uint32_t rows = 0;
-  const int16_t dc = job.src[0];
+  const int16_t dc = Get16(job.src);
   for (int i = 0; i < job.height; ++i) {
     const I16x8 x = LoadRow<Width>(RowAt(job.src, job.srcStep, i));
     I16x8 y = simd::Cast<I16x8>(simd::Cast<U16x8>(x) * step);
@@ -46,7 +46,7 @@ Size Reconstruct(const InverseJob& job) {
     if (simd::AnyNonZero(nonzero)) rows |= 1u << i;
     StoreRow<Width>(RowAt(job.dst, job.dstStep, i), y);
   }
-  if (job.intra) job.dst[0] = dc;
+  if (job.intra) Put16(job.dst, dc);
   const uint32_t columnBits =
       uint32_t(simd::MoveMask(simd::Cast<simd::U8x16>(simd::PackSignedSat(columns, zero)))) & 0xFFu;
   Size nz = {int32_t(std::bit_width(columnBits)), int32_t(std::bit_width(rows))};

@@ -31,7 +31,7 @@ void WideColumns(const I32x4 (&lo)[8], const I32x4 (&hi)[8], int16_t* dst, ptrdi
     for (int j = 0; j < W; ++j) {
       uint32_t sum = (H == 8 && i >= 4) ? 65 : 64;
       for (int k = 0; k < H; ++k) sum += uint32_t(kInverseMatrix<H>.m[i][k]) * uint32_t(e[k][j]);
-      out[j] = int16_t(uint16_t(int32_t(sum) >> 7));
+      Put16(out + j, int16_t(uint16_t(int32_t(sum) >> 7)));
     }
   }
 }
@@ -66,7 +66,7 @@ void Inverse(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstS
 
 template <int W, int H>
 void InverseByRegion(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstStep, Size nz) {
-  if (nz.width <= 1 && nz.height <= 1) return InverseDC<W, H>(src[0], dst, dstStep);
+  if (nz.width <= 1 && nz.height <= 1) return InverseDC<W, H>(Get16(src), dst, dstStep);
   if constexpr (W == H) {
     if (nz.width <= 2 && nz.height <= 2) return Inverse<W, H, 2>(src, srcStep, dst, dstStep);
     if constexpr (W == 8)

@@ -65,10 +65,10 @@ template <int Lines>
 void GatherHorizontal(EdgeLines& e, const int16_t* top, ptrdiff_t topStep, const int16_t* bottom,
                       ptrdiff_t bottomStep) {
   for (int c = 0; c < Lines; ++c) {
-    e.x[0][c] = At(top, topStep, 0)[c];
-    e.x[1][c] = At(top, topStep, 1)[c];
-    e.x[2][c] = At(bottom, bottomStep, 0)[c];
-    e.x[3][c] = At(bottom, bottomStep, 1)[c];
+    e.x[0][c] = Get16(At(top, topStep, 0) + c);
+    e.x[1][c] = Get16(At(top, topStep, 1) + c);
+    e.x[2][c] = Get16(At(bottom, bottomStep, 0) + c);
+    e.x[3][c] = Get16(At(bottom, bottomStep, 1) + c);
   }
 }
 
@@ -78,20 +78,20 @@ template <int Lines>
 void GatherVertical(EdgeLines& e, const int16_t* left, ptrdiff_t leftStep, const int16_t* right, ptrdiff_t rightStep,
                     const int (&leftRow)[16], const int (&rightRow)[16]) {
   for (int r = 0; r < Lines; ++r) {
-    e.x[0][r] = At(left, leftStep, leftRow[r])[0];
-    e.x[1][r] = At(left, leftStep, leftRow[r])[1];
-    e.x[2][r] = At(right, rightStep, rightRow[r])[0];
-    e.x[3][r] = At(right, rightStep, rightRow[r])[1];
+    e.x[0][r] = Get16(At(left, leftStep, leftRow[r]) + 0);
+    e.x[1][r] = Get16(At(left, leftStep, leftRow[r]) + 1);
+    e.x[2][r] = Get16(At(right, rightStep, rightRow[r]) + 0);
+    e.x[3][r] = Get16(At(right, rightStep, rightRow[r]) + 1);
   }
 }
 
 void StoreBackVertical(const EdgeLines& e, int16_t* left, ptrdiff_t leftStep, int16_t* right, ptrdiff_t rightStep,
                        const int (&leftRow)[16], const int (&rightRow)[16], int first, int count) {
   for (int r = first; r < first + count; ++r) {
-    At(left, leftStep, leftRow[r])[0] = e.y[0][r];
-    At(left, leftStep, leftRow[r])[1] = e.y[1][r];
-    At(right, rightStep, rightRow[r])[0] = e.y[2][r];
-    At(right, rightStep, rightRow[r])[1] = e.y[3][r];
+    Put16(At(left, leftStep, leftRow[r]) + 0, e.y[0][r]);
+    Put16(At(left, leftStep, leftRow[r]) + 1, e.y[1][r]);
+    Put16(At(right, rightStep, rightRow[r]) + 0, e.y[2][r]);
+    Put16(At(right, rightStep, rightRow[r]) + 1, e.y[3][r]);
   }
 }
 

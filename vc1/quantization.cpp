@@ -67,9 +67,9 @@ ZynStatus QuantizeIntra(int16_t* block, int32_t step, int32_t doubleQuant, bool 
   if (!block) return StatusNullPointer;
   if (!QuantInRange(doubleQuant)) return StatusOutOfRange;
   const QuantDivisor& row = kQuantDivisors[doubleQuant - 2];
-  const int16_t dc = block[0];
+  const int16_t dc = Get16(block);
   kQuantKernels[nonuniform][row.kind]({block, step, 8, 8, doubleQuant, &row});
-  block[0] = dc;
+  Put16(block, dc);
   return StatusOk;
 }
 

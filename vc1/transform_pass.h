@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "simd/simd.h"
 #include "vc1/standard_tables.h"
@@ -106,6 +107,14 @@ template <int N>
   else
     simd::StoreLow<2 * N>(p, v);
 }
+
+// Single 16-bit values at any address: callers' blocks need not be 2-byte aligned.
+inline int16_t Get16(const int16_t* p) {
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+inline void Put16(int16_t* p, int16_t v) { std::memcpy(p, &v, 2); }
 
 inline const int16_t* RowAt(const int16_t* p, ptrdiff_t step, int i) {
   return reinterpret_cast<const int16_t*>(reinterpret_cast<const uint8_t*>(p) + i * step);

@@ -74,7 +74,7 @@ KernelSize BicubicKernel(Size roi) {
 }
 KernelSize BilinearKernel(Size roi, bool two) {
   if (two) return roi.width == 8 ? (roi.height == 8 ? KernelSize{8, 8} : KernelSize{8, 4}) : KernelSize{4, 4};
-  return roi.width == 16 ? KernelSize{16, 16}
+  return roi.width == 16  ? KernelSize{16, 16}
          : roi.width == 8 ? (roi.height == 8 ? KernelSize{8, 8} : KernelSize{8, 4})
                           : KernelSize{4, 4};
 }
