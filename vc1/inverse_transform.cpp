@@ -17,14 +17,17 @@ void InverseDC(int16_t dc, int16_t* dst, ptrdiff_t dstStep) {
   for (int i = 0; i < H; ++i) StoreRow<W>(RowAt(dst, dstStep, i), row);
 }
 
-// The column pass on intermediates beyond 16 bits, which only extreme coefficients produce.
-template <int W, int H>
-void WideColumns(const I32x4 (&lo)[8], const I32x4 (&hi)[8], int16_t* dst, ptrdiff_t dstStep) {
-  int32_t e[8][8];  // e[row][column]
-  for (int j = 0; j < W; ++j)
-    for (int i = 0; i < 4; ++i) {
-      e[i][j] = lo[j][i];
-      e[i + 4][j] = hi[j][i];
+// The whole transform in 32-bit arithmetic, for blocks whose intermediates leave 16 bits (only extreme
+// coefficients produce them). Reads the block cut to Square x Square before writing anything.
+template <int W, int H, int Square>
+[[gnu::noinline]] void InverseWide(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstStep) {
+  int32_t e[8][8] = {};  // e[row][column]
+  for (int i = 0; i < H && i < Square; ++i)
+    for (int j = 0; j < W; ++j) {
+      uint32_t sum = 4;
+      for (int k = 0; k < W && k < Square; ++k)
+        sum += uint32_t(kInverseMatrix<W>.m[j][k]) * uint32_t(Get16(RowAt(src, srcStep, i) + k));
+      e[i][j] = int32_t(sum) >> 3;
     }
   for (int i = 0; i < H; ++i) {
     int16_t* out = RowAt(dst, dstStep, i);
@@ -45,7 +48,7 @@ void Inverse(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstS
   simd::Transpose8x8(v);  // v[k]: column k, one lane per row
 
   I32x4 lo[8], hi[8];
-  WeightedSums<cols, W, kInverseMatrix<W>>(v, lo, hi);
+  MirroredSums<cols, W, kInverseMatrix<W>>(v, lo, hi);
   U32x4 beyond{};
   for (int j = 0; j < W; ++j) {
     lo[j] = RoundShift<3>(lo[j], 4);
@@ -53,11 +56,11 @@ void Inverse(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstS
     beyond |= (simd::Cast<U32x4>(lo[j]) + 32768u) | (simd::Cast<U32x4>(hi[j]) + 32768u);
     v[j] = simd::PackSignedSat(lo[j], hi[j]);
   }
-  if (simd::AnyNonZero(beyond & 0xFFFF0000u)) return WideColumns<W, H>(lo, hi, dst, dstStep);
+  if (simd::AnyNonZero(beyond & 0xFFFF0000u)) return InverseWide<W, H, Square>(src, srcStep, dst, dstStep);
   for (int j = W; j < 8; ++j) v[j] = I16x8{};
   simd::Transpose8x8(v);  // v[k]: row k of the intermediates, one lane per column
 
-  WeightedSums<H, H, kInverseMatrix<H>>(v, lo, hi);
+  MirroredSums<H, H, kInverseMatrix<H>>(v, lo, hi);
   for (int i = 0; i < H; ++i) {
     const uint32_t round = (H == 8 && i >= 4) ? 65 : 64;
     StoreRow<W>(RowAt(dst, dstStep, i), Low16(RoundShift<7>(lo[i], round), RoundShift<7>(hi[i], round)));

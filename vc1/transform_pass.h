@@ -78,6 +78,45 @@ template <int Inputs, int Outputs, const PassMatrix& M>
   }
 }
 
+// The same for the inverse bases, whose outputs j and N - 1 - j take the even inputs alike and the odd ones with
+// opposite signs: half the multiplies.
+template <int N>
+constexpr bool MirroredOutputs(const PassMatrix& m) {
+  for (int j = 0; j < N; ++j)
+    for (int k = 0; k < N; ++k)
+      if (m.m[N - 1 - j][k] != (k % 2 ? -m.m[j][k] : m.m[j][k])) return false;
+  return true;
+}
+
+template <int Inputs, int N, const PassMatrix& M>
+[[gnu::always_inline]] inline void MirroredSums(const I16x8 (&v)[8], I32x4 (&lo)[8], I32x4 (&hi)[8]) {
+  static_assert(MirroredOutputs<N>(M));
+  constexpr int pairs = N / 4;  // even pairs (0, 2), (4, 6) and odd pairs (1, 3), (5, 7)
+  I16x8 el[2], eh[2], ol[2], oh[2];
+  for (int p = 0; p < pairs; ++p) {
+    el[p] = simd::InterleaveLo(v[4 * p], v[4 * p + 2]);
+    eh[p] = simd::InterleaveHi(v[4 * p], v[4 * p + 2]);
+    ol[p] = simd::InterleaveLo(v[4 * p + 1], v[4 * p + 3]);
+    oh[p] = simd::InterleaveHi(v[4 * p + 1], v[4 * p + 3]);
+  }
+  for (int j = 0; j < N / 2; ++j) {
+    U32x4 evenLo{}, evenHi{}, oddLo{}, oddHi{};
+    for (int p = 0; p < pairs; ++p) {
+      if (4 * p >= Inputs) break;
+      const int16_t a = M.m[j][4 * p], b = M.m[j][4 * p + 2], c = M.m[j][4 * p + 1], d = M.m[j][4 * p + 3];
+      const I16x8 we = {a, b, a, b, a, b, a, b}, wo = {c, d, c, d, c, d, c, d};
+      evenLo += simd::Cast<U32x4>(simd::MulAddPairs(el[p], we));
+      evenHi += simd::Cast<U32x4>(simd::MulAddPairs(eh[p], we));
+      oddLo += simd::Cast<U32x4>(simd::MulAddPairs(ol[p], wo));
+      oddHi += simd::Cast<U32x4>(simd::MulAddPairs(oh[p], wo));
+    }
+    lo[j] = simd::Cast<I32x4>(evenLo + oddLo);
+    hi[j] = simd::Cast<I32x4>(evenHi + oddHi);
+    lo[N - 1 - j] = simd::Cast<I32x4>(evenLo - oddLo);
+    hi[N - 1 - j] = simd::Cast<I32x4>(evenHi - oddHi);
+  }
+}
+
 // (x + round) >> shift in 32-bit lanes, the addition wrapping.
 template <int Shift>
 [[gnu::always_inline]] inline I32x4 RoundShift(I32x4 x, uint32_t round) {
