@@ -48,9 +48,20 @@ template <int Bytes>
 }
 
 // t0 a + t1 b + t2 c + t3 d + round, in 16-bit lanes (one-direction and first-pass sums stay within 18200).
+// The taps as vectors. They are read through a volatile view so that the compiler keeps one 16-bit multiply per
+// tap instead of expanding each constant into shifts and adds, which costs more on these short rows.
+struct TapVectors {
+  I16x8 t[4];
+};
 template <int F>
-[[gnu::always_inline]] inline I16x8 Taps16(I16x8 a, I16x8 b, I16x8 c, I16x8 d, I16x8 round) {
-  return a * kTaps[F][0] + b * kTaps[F][1] + c * kTaps[F][2] + d * kTaps[F][3] + round;
+[[gnu::always_inline]] inline TapVectors LoadTaps() {
+  const volatile int16_t* taps = kTaps[F];
+  return {{simd::Splat<I16x8>(taps[0]), simd::Splat<I16x8>(taps[1]), simd::Splat<I16x8>(taps[2]),
+           simd::Splat<I16x8>(taps[3])}};
+}
+
+[[gnu::always_inline]] inline I16x8 Taps16(const TapVectors& t, I16x8 a, I16x8 b, I16x8 c, I16x8 d, I16x8 round) {
+  return a * t.t[0] + b * t.t[1] + c * t.t[2] + d * t.t[3] + round;
 }
 
 template <int Bytes>
@@ -65,11 +76,12 @@ void OneDirection(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t ds
   // Vertical rounds with 2^(S-1) - 1 + r, horizontal with 2^(S-1) - r.
   const I16x8 round = simd::Splat<I16x8>(int16_t(Vertical ? (1 << (S - 1)) - 1 + r : (1 << (S - 1)) - r));
   const ptrdiff_t along = Vertical ? step : 1;
+  const TapVectors taps = LoadTaps<F>();
   for (int y = 0; y < h; ++y) {
     const uint8_t* p = src + y * step;
     const Wide a = Load16<W>(p - along), b = Load16<W>(p), c = Load16<W>(p + along), d = Load16<W>(p + 2 * along);
-    const I16x8 lo = Taps16<F>(a.lo, b.lo, c.lo, d.lo, round) >> S;
-    const I16x8 hi = W == 16 ? Taps16<F>(a.hi, b.hi, c.hi, d.hi, round) >> S : I16x8{};
+    const I16x8 lo = Taps16(taps, a.lo, b.lo, c.lo, d.lo, round) >> S;
+    const I16x8 hi = W == 16 ? Taps16(taps, a.hi, b.hi, c.hi, d.hi, round) >> S : I16x8{};
     StoreClamped<W>(dst + y * dstStep, lo, hi);
   }
 }
@@ -92,20 +104,20 @@ template <int W>
 }
 
 // The vertical pass of one strip: four rows, the taps of Fy, rounding, shift S1; 16-bit sums suffice.
-template <int Fy, int S1>
-[[gnu::always_inline]] inline I16x8 VerticalPass(I16x8 r0, I16x8 r1, I16x8 r2, I16x8 r3, I16x8 round) {
-  return Taps16<Fy>(r0, r1, r2, r3, round) >> S1;
+template <int S1>
+[[gnu::always_inline]] inline I16x8 VerticalPass(const TapVectors& t, I16x8 r0, I16x8 r1, I16x8 r2, I16x8 r3,
+                                                 I16x8 round) {
+  return Taps16(t, r0, r1, r2, r3, round) >> S1;
 }
 
 // The horizontal pass of eight outputs from the intermediates of columns x - 1 .. x + 10 held in (hi:lo). The
 // intermediates of 8-bit samples lie within -255 .. 2295, so each product fits 16 bits; the negative taps are
 // summed first and the rest added with saturation, which only ever saturates where the result clamps to 255.
-template <int Fx>
-[[gnu::always_inline]] inline I16x8 HorizontalPass(I16x8 lo, I16x8 hi, I16x8 round) {
+[[gnu::always_inline]] inline I16x8 HorizontalPass(const TapVectors& t, I16x8 lo, I16x8 hi, I16x8 round) {
   const I16x8 m0 = lo, m1 = simd::AlignBytes<2>(hi, lo), m2 = simd::AlignBytes<4>(hi, lo),
               m3 = simd::AlignBytes<6>(hi, lo);
-  const I16x8 negative = m0 * kTaps[Fx][0] + m3 * kTaps[Fx][3] + round;
-  return simd::AddSat(simd::AddSat(negative, m1 * kTaps[Fx][1]), m2 * kTaps[Fx][2]) >> 7;
+  const I16x8 negative = m0 * t.t[0] + m3 * t.t[3] + round;
+  return simd::AddSat(simd::AddSat(negative, m1 * t.t[1]), m2 * t.t[2]) >> 7;
 }
 
 // Both directions, row by row: the vertical pass of the row's w + 3 columns, then the horizontal pass from
@@ -115,15 +127,16 @@ void TwoDirections(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t d
   constexpr int S1 = FirstPassShift(Fx, Fy);
   const I16x8 round1 = simd::Splat<I16x8>(int16_t((1 << S1 >> 1) - (S1 > 0 ? 1 : 0) + r));
   const I16x8 round2 = simd::Splat<I16x8>(int16_t(64 - r));
+  const TapVectors vertical = LoadTaps<Fy>(), horizontal = LoadTaps<Fx>();
   Strips<W> s0 = LoadStrips<W>(src - step), s1 = LoadStrips<W>(src), s2 = LoadStrips<W>(src + step);
   for (int y = 0; y < h; ++y) {
     const Strips<W> s3 = LoadStrips<W>(src + (y + 2) * step);
-    const I16x8 a = VerticalPass<Fy, S1>(s0.a, s1.a, s2.a, s3.a, round1);
-    const I16x8 b = VerticalPass<Fy, S1>(s0.b, s1.b, s2.b, s3.b, round1);
-    I16x8 lo = HorizontalPass<Fx>(a, b, round2), hi{};
+    const I16x8 a = VerticalPass<S1>(vertical, s0.a, s1.a, s2.a, s3.a, round1);
+    const I16x8 b = VerticalPass<S1>(vertical, s0.b, s1.b, s2.b, s3.b, round1);
+    I16x8 lo = HorizontalPass(horizontal, a, b, round2), hi{};
     if constexpr (W == 16) {
-      const I16x8 c = VerticalPass<Fy, S1>(s0.c, s1.c, s2.c, s3.c, round1);
-      hi = HorizontalPass<Fx>(b, c, round2);
+      const I16x8 c = VerticalPass<S1>(vertical, s0.c, s1.c, s2.c, s3.c, round1);
+      hi = HorizontalPass(horizontal, b, c, round2);
     }
     StoreClamped<W>(dst + y * dstStep, lo, hi);
     s0 = s1;
