@@ -40,8 +40,9 @@ template <class V>
   const V abs0 = simd::Cast<V>(simd::Abs(a0));
   const V a3 = simd::Min(simd::Cast<V>(simd::Abs(a1)), simd::Cast<V>(simd::Abs(a2)));
   const V absStep = simd::Cast<V>(simd::Abs(step));
-  const V pass = (absStep > 1) & (abs0 < quant) & (a3 < abs0);
-  const V magnitude = simd::Min(((abs0 - a3) * 5) >> 3, absStep >> 1) & ((step ^ a0) < 0);
+  const V absClip = absStep >> 1;
+  const V pass = (absClip != V{}) & (abs0 < quant) & (a3 < abs0);
+  const V magnitude = simd::Min(((abs0 - a3) * 5) >> 3, absClip) & ((step ^ a0) >> 15);
   const V sign = step >> 15;
   d = (magnitude ^ sign) - sign;
   return pass;
@@ -49,25 +50,15 @@ template <class V>
 
 // Filters the sixteen lines whose samples P1..P8 are rows[0..7] (one byte lane per line) and returns the new P4
 // and P5; false when nothing is to be written.
-template <int Half>
-[[gnu::always_inline]] inline I16x8 Widen(U8x16 v) {
-  return Half ? simd::WidenHi(v) : simd::WidenLo(v);
-}
-
-template <int Half>
-[[gnu::always_inline]] inline I16x8 FilterHalf(const U8x16 (&rows)[8], I16x8 quant, I16x8& d) {
-  I16x8 p[8];
-  for (int i = 0; i < 8; ++i) p[i] = Widen<Half>(rows[i]);
-  return FilterLanes(p, quant, d);
-}
-
-[[gnu::always_inline]] inline bool FilterLines(const U8x16 (&rows)[8], int32_t quant, const Segments& seg, U8x16& p4,
-                                               U8x16& p5) {
+// Filters sixteen lines whose samples P1..P8 are lo[0..7] (lines 0..7) and hi[0..7] (lines 8..15), 16-bit, and
+// returns the new P4 and P5 as bytes, one lane per line; false when nothing is to be written.
+[[gnu::always_inline]] inline bool FilterLines(const I16x8 (&lo)[8], const I16x8 (&hi)[8], int32_t quant,
+                                               const Segments& seg, U8x16& p4, U8x16& p5) {
   if constexpr (simd::kWideBytes == 32) {
     // All sixteen lines in one vector.
     using V = simd::I16x16;
     V p[8];
-    for (int i = 0; i < 8; ++i) p[i] = simd::Combine(simd::WidenLo(rows[i]), simd::WidenHi(rows[i]));
+    for (int i = 0; i < 8; ++i) p[i] = simd::Combine(lo[i], hi[i]);
     V d;
     const V passes = FilterLanes(p, simd::Splat<V>(int16_t(quant)), d);
     // The packs work within each 128-bit half: lines 0..7 land in bits 0..7, lines 8..15 in bits 16..23.
@@ -84,8 +75,8 @@ template <int Half>
   } else {
     const I16x8 q = simd::Splat<I16x8>(int16_t(quant));
     I16x8 dLo, dHi;
-    const I16x8 passLo = FilterHalf<0>(rows, q, dLo);
-    const I16x8 passHi = FilterHalf<1>(rows, q, dHi);
+    const I16x8 passLo = FilterLanes(lo, q, dLo);
+    const I16x8 passHi = FilterLanes(hi, q, dHi);
     const uint32_t pass = uint32_t(simd::MoveMask(simd::Cast<U8x16>(simd::PackSignedSat(passLo, passHi))));
     const uint32_t write = WritableLanes(pass, seg);
     if (!write) return false;
@@ -95,9 +86,39 @@ template <int Half>
     const I16x8 zero{};
     dLo &= (w & bitLo) != zero;
     dHi &= (w & bitHi) != zero;
-    p4 = simd::PackUnsignedSat(Widen<0>(rows[3]) - dLo, Widen<1>(rows[3]) - dHi);
-    p5 = simd::PackUnsignedSat(Widen<0>(rows[4]) + dLo, Widen<1>(rows[4]) + dHi);
+    p4 = simd::PackUnsignedSat(lo[3] - dLo, hi[3] - dHi);
+    p5 = simd::PackUnsignedSat(lo[4] + dLo, hi[4] + dHi);
     return true;
+  }
+}
+
+// Byte rows of sixteen lines, one lane per line, widened to the two halves.
+void WidenLines(const U8x16 (&rows)[8], I16x8 (&lo)[8], I16x8 (&hi)[8]) {
+  for (int i = 0; i < 8; ++i) {
+    lo[i] = simd::WidenLo(rows[i]);
+    hi[i] = simd::WidenHi(rows[i]);
+  }
+}
+
+// Eight rows of eight bytes from p (rows `step` apart) as eight 16-bit columns, one lane per row.
+[[gnu::always_inline]] inline void TransposeRows(const uint8_t* p, ptrdiff_t step, I16x8 (&columns)[8]) {
+  using simd::U16x8;
+  using simd::U32x4;
+  U8x16 r[8];
+  for (int i = 0; i < 8; ++i) r[i] = simd::LoadLow<8>(p + i * step);
+  U16x8 t[4];
+  for (int i = 0; i < 4; ++i) t[i] = simd::Cast<U16x8>(simd::InterleaveLo(r[2 * i], r[2 * i + 1]));
+  // u[0]: columns 0..3 of rows 0..3, u[1]: columns 4..7 of rows 0..3, u[2], u[3] the same of rows 4..7.
+  const U32x4 u[4] = {
+      simd::Cast<U32x4>(simd::InterleaveLo(t[0], t[1])), simd::Cast<U32x4>(simd::InterleaveHi(t[0], t[1])),
+      simd::Cast<U32x4>(simd::InterleaveLo(t[2], t[3])), simd::Cast<U32x4>(simd::InterleaveHi(t[2], t[3]))};
+  // Two whole columns in each.
+  const U8x16 c[4] = {
+      simd::Cast<U8x16>(simd::InterleaveLo(u[0], u[2])), simd::Cast<U8x16>(simd::InterleaveHi(u[0], u[2])),
+      simd::Cast<U8x16>(simd::InterleaveLo(u[1], u[3])), simd::Cast<U8x16>(simd::InterleaveHi(u[1], u[3]))};
+  for (int i = 0; i < 4; ++i) {
+    columns[2 * i] = simd::WidenLo(c[i]);
+    columns[2 * i + 1] = simd::WidenHi(c[i]);
   }
 }
 
@@ -130,8 +151,10 @@ void HorizontalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& s
     else
       rows[i] = simd::LoadLow<Bytes>(p);
   }
+  I16x8 lo[8], hi[8];
+  WidenLines(rows, lo, hi);
   U8x16 p4, p5;
-  if (!FilterLines(rows, quant, seg, p4, p5)) return;
+  if (!FilterLines(lo, hi, quant, seg, p4, p5)) return;
   if constexpr (Bytes == 16) {
     simd::Store(a - step, p4);
     simd::Store(a, p5);
@@ -141,23 +164,24 @@ void HorizontalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& s
   }
 }
 
-// Bytes 2i, 2i + 1 of `pairs` to row i at p - 1 (P4) and p (P5).
+// P4 and P5 of line r to bytes -1 and 0 of row r, lanes taken straight from the registers.
 void StorePairs(uint8_t* p, ptrdiff_t step, U8x16 p4, U8x16 p5, int rows) {
-  alignas(16) uint8_t pairs[32];
-  simd::Store(pairs, simd::InterleaveLo(p4, p5));
-  simd::Store(pairs + 16, simd::InterleaveHi(p4, p5));
-  for (int r = 0; r < rows; ++r) std::memcpy(p + r * step - 1, pairs + 2 * r, 2);
+  const simd::U16x8 pairs[2] = {simd::Cast<simd::U16x8>(simd::InterleaveLo(p4, p5)),
+                                simd::Cast<simd::U16x8>(simd::InterleaveHi(p4, p5))};
+  for (int r = 0; r < rows; ++r) {
+    const uint16_t pair = pairs[r / 8][r % 8];
+    std::memcpy(p + r * step - 1, &pair, 2);
+  }
 }
 
 // A vertical edge of one plane: lines are rows 0..Rows-1, eight bytes at columns -4..3 each.
 template <int Rows>
 void VerticalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& seg) {
-  U8x16 in[16] = {};
-  for (int r = 0; r < Rows; ++r) in[r] = simd::LoadLow<8>(a + r * step - 4);
-  U8x16 cols[8];
-  simd::Transpose16x8(in, cols);
+  I16x8 lo[8], hi[8] = {};
+  TransposeRows(a - 4, step, lo);
+  if constexpr (Rows == 16) TransposeRows(a + 8 * step - 4, step, hi);
   U8x16 p4, p5;
-  if (!FilterLines(cols, quant, seg, p4, p5)) return;
+  if (!FilterLines(lo, hi, quant, seg, p4, p5)) return;
   StorePairs(a, step, p4, p5, Rows);
 }
 
@@ -172,15 +196,20 @@ void InterleavedVerticalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Se
   for (int i = 0; i < 8; ++i)
     lines[i] = simd::Cast<U8x16>(
         simd::InterleaveLo(simd::Cast<simd::U64x2>(cols[2 * i]), simd::Cast<simd::U64x2>(cols[2 * i + 1])));
+  I16x8 lo[8], hi[8];
+  WidenLines(lines, lo, hi);
   U8x16 p4, p5;
-  if (!FilterLines(lines, quant, seg, p4, p5)) return;
+  if (!FilterLines(lo, hi, quant, seg, p4, p5)) return;
   // Row r: U P4, V P4, U P5, V P5 at bytes -2..1.
   const U8x16 u = simd::InterleaveLo(p4, simd::ShiftBytesDown<8>(p4)),
               v = simd::InterleaveLo(p5, simd::ShiftBytesDown<8>(p5));
-  alignas(16) uint16_t quads[16];
-  simd::Store(quads, simd::InterleaveLo(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v)));
-  simd::Store(quads + 8, simd::InterleaveHi(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v)));
-  for (int r = 0; r < 8; ++r) std::memcpy(a + r * step - 2, quads + 2 * r, 4);
+  const simd::U32x4 quads[2] = {
+      simd::Cast<simd::U32x4>(simd::InterleaveLo(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v))),
+      simd::Cast<simd::U32x4>(simd::InterleaveHi(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v)))};
+  for (int r = 0; r < 8; ++r) {
+    const uint32_t quad = quads[r / 4][r % 4];
+    std::memcpy(a + r * step - 2, &quad, 4);
+  }
 }
 
 // |a0| never exceeds 224, so any quantizer above that passes every line.
