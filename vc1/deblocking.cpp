@@ -28,7 +28,7 @@ struct Segments {
 
 // The line filter on eight lanes: returns the lanes that pass the tests of the clip, a0 and a3, and their d.
 // With A = |a0| > a3, the standard's d = (5 (sign(a0) a3 - a0)) / 8 is -sign(a0) (5 (A - a3) >> 3), and the
-// clip keeps it only where its sign is that of P4 - P5: d = sign(P4 - P5) min(5 (A - a3) >> 3, |P4 - P5| >> 1)
+// clip keeps it only where its sign is that of P4 - P5: d = sign(P4 - P5) min(5 (A - a3) >> 3, |clip|)
 // where a0 and P4 - P5 differ in sign, else 0.
 template <class V>
 [[gnu::always_inline]] inline V FilterLanes(const V (&p)[8], V quant, V& d) {

@@ -52,32 +52,50 @@ SourceLine LineOf(const InterpolateICBlockParams_VC1_8u& p, int64_t R) {
 
 int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-// Fills the area of lines y-1 .. y+bh+1 and Bytes = bw + 3 samples (one channel) or 2 bw + 6 bytes (two) from
-// column x - 1 (or byte x - 2) on.
+// One line of the area: count bytes from byte `start` of the source row (which may lie outside it); bytes
+// left of the row repeat its first sample (two channels: its first U, V pair, each channel in place), bytes right
+// of it the last one. Each byte goes through the table when there is one.
+void BuildLine(const uint8_t* row, const uint8_t* table, int64_t start, int count, int64_t rowBytes, bool twoChannels,
+               uint8_t* out) {
+  const int leftEnd = int(Clamp(-start, 0, count)), rightStart = int(Clamp(rowBytes - start, leftEnd, count));
+  auto map = [table](uint8_t v) { return table ? table[v] : v; };
+  if (twoChannels) {
+    const uint8_t first[2] = {map(row[0]), map(row[1])};
+    const uint8_t last[2] = {map(row[rowBytes - 2]), map(row[rowBytes - 1])};
+    for (int j = 0; j < leftEnd; ++j) out[j] = first[(start + j) & 1];
+    for (int j = rightStart; j < count; ++j) out[j] = last[(start + j) & 1];
+  } else {
+    const uint8_t first = map(row[0]), last = map(row[rowBytes - 1]);
+    for (int j = 0; j < leftEnd; ++j) out[j] = first;
+    for (int j = rightStart; j < count; ++j) out[j] = last;
+  }
+  if (rightStart <= leftEnd) return;
+  const uint8_t* inside = row + (start + leftEnd);
+  if (table) {
+    for (int j = leftEnd; j < rightStart; ++j) out[j] = table[inside[j - leftEnd]];
+  } else {
+    CopyVector_8u(inside, out + leftEnd, rightStart - leftEnd);
+  }
+}
+
+// Fills the area of lines y-1 .. y+bh+1 and bw + 3 samples (one channel) or 2 bw + 6 bytes (two) from
+// column x - 1 (or byte x - 2) on. Lines that come from the same frame row and table repeat the line before.
 void BuildArea(const InterpolateICBlockParams_VC1_8u& p, Size block, bool twoChannels, uint8_t* area, int pitch) {
-  const int64_t x = p.blockPos.x, y = p.blockPos.y;
   const int64_t rowBytes = twoChannels ? 2 * int64_t(p.frameSize.width) : p.frameSize.width;
-  const int first = twoChannels ? -2 : -1, count = twoChannels ? 2 * block.width + 6 : block.width + 3;
+  const int64_t start = int64_t(p.blockPos.x) - (twoChannels ? 2 : 1);
+  const int count = twoChannels ? 2 * block.width + 6 : block.width + 3;
   const int bottom = p.fieldPrediction && p.bottomField ? 1 : 0;
-  // The part of the line inside the picture: bytes inside .. inside + insideCount - 1 of the area line.
-  const int64_t from = Clamp(x + first, 0, rowBytes), to = Clamp(x + first + count, 0, rowBytes);
+  SourceLine previous = {-1, 0};
   for (int i = 0; i < block.height + 3; ++i) {
-    const SourceLine s = LineOf(p, y - 1 + i);
-    const uint8_t* row = p.pSrc + (s.frameRow - bottom) * ptrdiff_t(p.srcStep);
-    const uint8_t* table = p.pLUT[s.table];
+    const SourceLine s = LineOf(p, int64_t(p.blockPos.y) - 1 + i);
     uint8_t* out = area + ptrdiff_t(i) * pitch;
-    for (int j = 0; j < count; ++j) {
-      const int64_t c = x + first + j;
-      int64_t at;
-      if (c >= 0 && c < rowBytes)
-        at = c;
-      else if (!twoChannels)
-        at = c < 0 ? 0 : rowBytes - 1;
-      else
-        at = c < 0 ? (c & 1) : rowBytes - 2 + (c & 1);
-      if (table || at != c) out[j] = table ? table[row[at]] : row[at];
+    if (i > 0 && s.frameRow == previous.frameRow && s.table == previous.table) {
+      std::memcpy(out, out - pitch, size_t(count));
+    } else {
+      const uint8_t* row = p.pSrc + (s.frameRow - bottom) * ptrdiff_t(p.srcStep);
+      BuildLine(row, p.pLUT[s.table], start, count, rowBytes, twoChannels, out);
     }
-    if (!table && to > from) CopyVector_8u(row + from, out + (from - (x + first)), int32_t(to - from));
+    previous = s;
   }
 }
 

@@ -1,6 +1,8 @@
 // VC-1 overlap smoothing across one block edge (SMPTE 421M, 8.5). The four samples of each line across the edge
 // are gathered into lanes, all lines are filtered at once, and the results go out clamped to bytes; the
 // vertical-edge forms also store them back into their 16-bit sources.
+#include <cstring>
+
 #include "vc1/transform_pass.h"
 #include "zynqo/vc1.h"
 
@@ -64,12 +66,10 @@ inline int16_t* At(int16_t* p, ptrdiff_t step, int row, int column = 0) { return
 template <int Lines>
 void GatherHorizontal(EdgeLines& e, const int16_t* top, ptrdiff_t topStep, const int16_t* bottom,
                       ptrdiff_t bottomStep) {
-  for (int c = 0; c < Lines; ++c) {
-    e.x[0][c] = Get16(At(top, topStep, 0) + c);
-    e.x[1][c] = Get16(At(top, topStep, 1) + c);
-    e.x[2][c] = Get16(At(bottom, bottomStep, 0) + c);
-    e.x[3][c] = Get16(At(bottom, bottomStep, 1) + c);
-  }
+  std::memcpy(e.x[0], At(top, topStep, 0), 2 * Lines);
+  std::memcpy(e.x[1], At(top, topStep, 1), 2 * Lines);
+  std::memcpy(e.x[2], At(bottom, bottomStep, 0), 2 * Lines);
+  std::memcpy(e.x[3], At(bottom, bottomStep, 1), 2 * Lines);
 }
 
 // A vertical edge: line r is row r; columns 0, 1 of the left source and of the right one. Rows are taken from
@@ -104,7 +104,11 @@ template <int Pitch>
 void PutHorizontal(const EdgeLines& e, uint8_t* dst, ptrdiff_t step, int first, int count, int lineBase = 0) {
   for (int k = 0; k < 4; ++k) {
     uint8_t* row = dst + (k - 2) * step;
-    for (int c = first; c < first + count; ++c) row[Pitch * (c - lineBase)] = e.out[k][c];
+    if constexpr (Pitch == 1) {
+      std::memcpy(row + first - lineBase, e.out[k] + first, size_t(count));
+    } else {
+      for (int c = first; c < first + count; ++c) row[Pitch * (c - lineBase)] = e.out[k][c];
+    }
   }
 }
 
