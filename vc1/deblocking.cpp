@@ -48,8 +48,6 @@ template <class V>
   return pass;
 }
 
-// Filters the sixteen lines whose samples P1..P8 are rows[0..7] (one byte lane per line) and returns the new P4
-// and P5; false when nothing is to be written.
 // Filters sixteen lines whose samples P1..P8 are lo[0..7] (lines 0..7) and hi[0..7] (lines 8..15), 16-bit, and
 // returns the new P4 and P5 as bytes, one lane per line; false when nothing is to be written.
 [[gnu::always_inline]] inline bool FilterLines(const I16x8 (&lo)[8], const I16x8 (&hi)[8], int32_t quant,

@@ -139,6 +139,21 @@ TEST(VC1Deblocking, ThirdLineDecidesItsSegment) {
   EXPECT_EQ(c.Samples(), before);
 }
 
+// A third line that passes its tests but whose d the clip turns to 0 still opens its segment.
+TEST(VC1Deblocking, ThirdLineWithZeroDStillOpensItsSegment) {
+  const Edge& e = kEdges[3];  // chroma, vertical edge
+  Block<uint8_t> b = MakeBand(e);
+  const uint8_t zeroD[8] = {103, 92, 92, 94, 96, 120, 94, 97};  // clip -1, a0 -6, d 2 of the other sign
+  const uint8_t steep[8] = {100, 100, 100, 100, 108, 108, 108, 108};
+  for (int l = 0; l < 8; ++l)
+    for (int k = 0; k < 8; ++k) *Sample(b, e, 0, l, k) = l % 4 == 2 ? zeroD[k] : steep[k];
+  ASSERT_EQ(Call(e, b, 8, {0, 0}), StatusOk);
+  for (int l = 0; l < 8; ++l) {
+    EXPECT_EQ(*Sample(b, e, 0, l, 3), l % 4 == 2 ? 94 : 101) << l;
+    EXPECT_EQ(*Sample(b, e, 0, l, 4), l % 4 == 2 ? 96 : 107) << l;
+  }
+}
+
 TEST(VC1Deblocking, InterleavedChannelsStayApart) {
   for (const Edge& e : {kEdges[4], kEdges[5]}) {
     Block<uint8_t> b = MakeBand(e);
