@@ -5,35 +5,39 @@
 namespace zynqo::vc1 {
 namespace {
 
-using simd::I16x8;
 using simd::U8x16;
 
 // In 16-bit lanes: |s - 128| (R + 9) stays within 2048.
-[[gnu::always_inline]] inline I16x8 MapLanes(I16x8 s, I16x8 scale) {
-  const I16x8 mid = simd::Splat<I16x8>(128);
-  return (((s - mid) * scale + simd::Splat<I16x8>(4)) >> 3) + mid;
+template <class V>
+[[gnu::always_inline]] inline V MapLanes(V s, int16_t scale) {
+  const V mid = simd::Splat<V>(128);
+  return (((s - mid) * scale + simd::Splat<V>(4)) >> 3) + mid;
 }
 
-[[gnu::always_inline]] inline U8x16 Map16(U8x16 v, I16x8 scale) {
+template <class V>
+[[gnu::always_inline]] inline V MapBytes(V v, int16_t scale) {
   return simd::PackUnsignedSat(MapLanes(simd::WidenLo(v), scale), MapLanes(simd::WidenHi(v), scale));
 }
 
 template <int Bytes>
-[[gnu::always_inline]] inline void MapPiece(const uint8_t* s, uint8_t* d, I16x8 scale) {
-  if constexpr (Bytes == 16)
-    simd::Store(d, Map16(simd::Load<U8x16>(s), scale));
+[[gnu::always_inline]] inline void MapPiece(const uint8_t* s, uint8_t* d, int16_t scale) {
+  if constexpr (Bytes == simd::kWideBytes)
+    simd::Store(d, MapBytes(simd::Load<simd::WideU8>(s), scale));
+  else if constexpr (Bytes == 16)
+    simd::Store(d, MapBytes(simd::Load<U8x16>(s), scale));
   else
-    simd::StoreLow<Bytes>(d, Map16(simd::LoadLow<Bytes>(s), scale));
+    simd::StoreLow<Bytes>(d, MapBytes(simd::LoadLow<Bytes>(s), scale));
 }
 
 void MapRegion(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height,
                int32_t rangeMap) {
-  const I16x8 scale = simd::Splat<I16x8>(int16_t(rangeMap + 9));
+  const int16_t scale = int16_t(rangeMap + 9);
   for (int32_t y = 0; y < height; ++y) {
     const uint8_t* s = src + y * srcStep;
     uint8_t* d = dst + y * dstStep;
     int32_t x = 0;
-    for (; x + 16 <= width; x += 16) MapPiece<16>(s + x, d + x, scale);
+    for (; x + simd::kWideBytes <= width; x += simd::kWideBytes) MapPiece<simd::kWideBytes>(s + x, d + x, scale);
+    if (simd::kWideBytes > 16 && x + 16 <= width) MapPiece<16>(s + x, d + x, scale), x += 16;
     if (x + 8 <= width) MapPiece<8>(s + x, d + x, scale), x += 8;
     if (x + 4 <= width) MapPiece<4>(s + x, d + x, scale), x += 4;
     if (x + 2 <= width) MapPiece<2>(s + x, d + x, scale), x += 2;
