@@ -14,14 +14,14 @@ void Forward(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstS
   simd::Transpose8x8(v);  // v[n]: column n, one lane per row
 
   I32x4 lo[8], hi[8];
-  WeightedSums<W, W, kForwardMatrix<W>>(v, lo, hi);
+  if (!FoldedSums<W, kForwardMatrix<W>>(v, lo, hi)) WeightedSums<W, W, kForwardMatrix<W>>(v, lo, hi);
   constexpr uint32_t rowRound = 1u << (rowShift - 1), columnRound = 1u << (columnShift - 1);
   for (int k = 0; k < W; ++k)
     v[k] = Low16(RoundShift<rowShift>(lo[k], rowRound), RoundShift<rowShift>(hi[k], rowRound));
   for (int k = W; k < 8; ++k) v[k] = I16x8{};
   simd::Transpose8x8(v);  // v[n]: row n of the row results, one lane per column
 
-  WeightedSums<H, H, kForwardMatrix<H>>(v, lo, hi);
+  if (!FoldedSums<H, kForwardMatrix<H>>(v, lo, hi)) WeightedSums<H, H, kForwardMatrix<H>>(v, lo, hi);
   for (int k = 0; k < H; ++k)
     StoreRow<W>(RowAt(dst, dstStep, k),
                 Low16(RoundShift<columnShift>(lo[k], columnRound), RoundShift<columnShift>(hi[k], columnRound)));

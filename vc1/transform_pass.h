@@ -117,6 +117,51 @@ template <int Inputs, int N, const PassMatrix& M>
   }
 }
 
+// The same for the forward bases, whose rows are symmetric (even k) or antisymmetric (odd k) about their middle:
+// folding the inputs into sums v[n] + v[N-1-n] and differences v[n] - v[N-1-n] halves the multiplies. Returns
+// false, having computed nothing, when a fold leaves the 16-bit range (only extreme inputs do).
+template <int N>
+constexpr bool MirroredInputs(const PassMatrix& m) {
+  for (int k = 0; k < N; ++k)
+    for (int n = 0; n < N; ++n)
+      if (m.m[k][N - 1 - n] != (k % 2 ? -m.m[k][n] : m.m[k][n])) return false;
+  return true;
+}
+
+template <int N, const PassMatrix& M>
+[[gnu::always_inline]] inline bool FoldedSums(const I16x8 (&v)[8], I32x4 (&lo)[8], I32x4 (&hi)[8]) {
+  static_assert(MirroredInputs<N>(M));
+  using simd::U16x8;
+  I16x8 sum[4], diff[4], overflow{};
+  for (int n = 0; n < N / 2; ++n) {
+    const I16x8 a = v[n], b = v[N - 1 - n];
+    sum[n] = simd::Cast<I16x8>(simd::Cast<U16x8>(a) + simd::Cast<U16x8>(b));
+    diff[n] = simd::Cast<I16x8>(simd::Cast<U16x8>(a) - simd::Cast<U16x8>(b));
+    overflow |= ((a ^ sum[n]) & (b ^ sum[n])) | ((a ^ b) & (a ^ diff[n]));
+  }
+  if (simd::AnyNonZero(overflow < I16x8{})) return false;
+  constexpr int pairs = N / 4;
+  I16x8 sl[2], sh[2], dl[2], dh[2];
+  for (int p = 0; p < pairs; ++p) {
+    sl[p] = simd::InterleaveLo(sum[2 * p], sum[2 * p + 1]);
+    sh[p] = simd::InterleaveHi(sum[2 * p], sum[2 * p + 1]);
+    dl[p] = simd::InterleaveLo(diff[2 * p], diff[2 * p + 1]);
+    dh[p] = simd::InterleaveHi(diff[2 * p], diff[2 * p + 1]);
+  }
+  for (int k = 0; k < N; ++k) {
+    U32x4 l{}, h{};
+    for (int p = 0; p < pairs; ++p) {
+      const int16_t a = M.m[k][2 * p], b = M.m[k][2 * p + 1];
+      const I16x8 w = {a, b, a, b, a, b, a, b};
+      l += simd::Cast<U32x4>(simd::MulAddPairs(k % 2 ? dl[p] : sl[p], w));
+      h += simd::Cast<U32x4>(simd::MulAddPairs(k % 2 ? dh[p] : sh[p], w));
+    }
+    lo[k] = simd::Cast<I32x4>(l);
+    hi[k] = simd::Cast<I32x4>(h);
+  }
+  return true;
+}
+
 // (x + round) >> shift in 32-bit lanes, the addition wrapping.
 template <int Shift>
 [[gnu::always_inline]] inline I32x4 RoundShift(I32x4 x, uint32_t round) {
