@@ -17,6 +17,7 @@ struct Planes {
   alignas(64) uint8_t dst[48 * kStep];
   alignas(64) int16_t coeffs[8][64];
   alignas(64) int16_t work[8][64];
+  alignas(64) int16_t smooth[8][2][16 * 8];
   uint8_t lut[2][256];
   Planes() {
     zyntest::Random random(7);
@@ -92,10 +93,19 @@ const Row kRows[] = {
        const auto p = BlockRecord(i, true, -3);
        zyniInterpolateICBicubicBlock_VC1_8u_C1R(&p);
      }},
-    {"DeblockingLuma_VerEdge",
-     [](int i) { zyniFilterDeblockingLuma_VerEdge_VC1_8u_C1IR(DstAt(i) + 8, 8, kStep, 0); }},
+    {"DeblockingLuma_VerEdge", [](int i) { zyniFilterDeblockingLuma_VerEdge_VC1_8u_C1IR(DstAt(i) + 8, 8, kStep, 0); }},
     {"DeblockingLuma_HorEdge",
      [](int i) { zyniFilterDeblockingLuma_HorEdge_VC1_8u_C1IR(DstAt(i) + 4 * kStep, 8, kStep, 0); }},
+    {"SmoothingLuma_VerEdge",
+     [](int i) {
+       int16_t(&b)[2][128] = planes().smooth[i & 7];
+       zyniSmoothingLuma_VerEdge_VC1_16s8u_C1R(b[0] + 6, 16, b[1], 16, DstAt(i) + 8, kStep, 0, 15);
+     }},
+    {"SmoothingLuma_HorEdge",
+     [](int i) {
+       int16_t(&b)[2][128] = planes().smooth[i & 7];
+       zyniSmoothingLuma_HorEdge_VC1_16s8u_C1R(b[0] + 6 * 16, 32, b[1], 32, DstAt(i) + 2 * kStep, kStep, 15);
+     }},
     {"Transform8x8Inv",
      [](int i) {
        zyniTransform8x8Inv_VC1_16s_C1R(planes().coeffs[i & 7], 16, planes().work[i & 7], 16, Size{8, 8});
@@ -105,8 +115,7 @@ const Row kRows[] = {
     {"QuantInvInterUniform8x8",
      [](int i) {
        Size nz;
-       zyniQuantInvInterUniform_VC1_16s_C1R(planes().coeffs[i & 7], 16, planes().work[i & 7], 16, 9, Size{8, 8},
-                                            &nz);
+       zyniQuantInvInterUniform_VC1_16s_C1R(planes().coeffs[i & 7], 16, planes().work[i & 7], 16, 9, Size{8, 8}, &nz);
      }},
     {"Hadamard8x8Sum_8u16s",
      [](int i) {

@@ -13,20 +13,18 @@ using simd::I16x8;
 using simd::I32x4;
 using simd::U8x16;
 
-// The four samples of up to 16 lines: x[k][line], k = 0, 1 on the first side (1 next to the edge), 2, 3 on the
-// second (2 next to the edge). y receives the filtered values as stored 16-bit values (vertical edges) and
-// the bytes of the output.
+// The four samples of up to 16 lines of a horizontal edge: x[k][line], k = 0, 1 above the edge (1 next to it),
+// 2, 3 below (2 next to it); out receives the bytes of the output rows -2..1.
 struct EdgeLines {
   alignas(16) int16_t x[4][16];
-  alignas(16) int16_t y[4][16];
   alignas(16) uint8_t out[4][16];
 };
 
 [[gnu::always_inline]] inline I32x4 Wide(const int16_t* p) { return simd::WidenLo(LoadRow<4>(p)); }
 
-// Lines 0..Lines-1; even lines round with 4 then 3, odd lines with 3 then 4. TwoPlane: the form with the
-// differences d1, d2 wrapped to 16 bits. StoreBack: the clamp takes the stored 16-bit value.
-template <int Lines, bool TwoPlane, bool StoreBack>
+// Lines 0..Lines-1 of a horizontal edge; even lines round with 4 then 3, odd lines with 3 then 4. TwoPlane: the
+// form with the differences d1, d2 wrapped to 16 bits. The bytes clamp the full results.
+template <int Lines, bool TwoPlane>
 void FilterLines(EdgeLines& e) {
   const I32x4 r0 = {4, 3, 4, 3}, r1 = {3, 4, 3, 4};
   for (int q = 0; q < Lines; q += 8) {
@@ -49,10 +47,88 @@ void FilterLines(EdgeLines& e) {
       }
     }
     for (int k = 0; k < 4; ++k) {
-      const I16x8 stored = Low16(y[k][0], y[k][1]);
-      StoreRow<8>(e.y[k] + q, stored);
-      const I16x8 clampFrom = StoreBack ? stored : simd::PackSignedSat(y[k][0], y[k][1]);
-      simd::StoreLow<8>(e.out[k] + q, simd::PackUnsignedSat(clampFrom, clampFrom));
+      const I16x8 clamped = simd::PackSignedSat(y[k][0], y[k][1]);
+      simd::StoreLow<8>(e.out[k] + q, simd::PackUnsignedSat(clamped, clamped));
+    }
+  }
+}
+
+// ---- Vertical edges: four rows at a time, straight from the sources ------------------------------------------
+
+// The line filter on four lines (rows first..first+3, first even) in 32-bit lanes.
+template <bool TwoPlane>
+[[gnu::always_inline]] inline void FilterQuad(const I32x4 (&x)[4], I32x4 (&y)[4]) {
+  const I32x4 r0 = {4, 3, 4, 3}, r1 = {3, 4, 3, 4};
+  if constexpr (TwoPlane) {
+    const I32x4 d1 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x[3] - x[0]) << 16) >> 16;
+    const I32x4 d2 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x[2] + x[3] - x[0] - x[1]) << 16) >> 16;
+    y[0] = x[0] + ((d1 + r0) >> 3);
+    y[1] = x[1] + ((d2 + r1) >> 3);
+    y[2] = x[2] + ((r0 - d2) >> 3);
+    y[3] = x[3] + ((r1 - d1) >> 3);
+  } else {
+    y[0] = (x[0] * 7 + x[3] + r0) >> 3;
+    y[1] = (x[1] * 7 - x[0] + x[2] + x[3] + r1) >> 3;
+    y[2] = (x[2] * 7 + x[0] + x[1] - x[3] + r0) >> 3;
+    y[3] = (x[3] * 7 + x[0] + r1) >> 3;
+  }
+}
+
+// Columns 0 and 1 of four source rows as two vectors of 32-bit lanes.
+[[gnu::always_inline]] inline void LoadColumnPairs(const int16_t* p, ptrdiff_t step, const int* rows, I32x4& c0,
+                                                   I32x4& c1) {
+  simd::U32x4 pairs;
+  for (int i = 0; i < 4; ++i) {
+    uint32_t pair;
+    std::memcpy(&pair, RowAt(p, step, rows[i]), 4);
+    pairs[i] = pair;
+  }
+  c0 = simd::Cast<I32x4>(pairs << 16) >> 16;
+  c1 = simd::Cast<I32x4>(pairs) >> 16;
+}
+
+// The low 16 bits of c0 and c1 back over columns 0 and 1 of the four rows.
+[[gnu::always_inline]] inline void StoreColumnPairs(int16_t* p, ptrdiff_t step, const int* rows, I32x4 c0, I32x4 c1) {
+  const simd::U32x4 pairs = (simd::Cast<simd::U32x4>(c0) & 0xFFFFu) | (simd::Cast<simd::U32x4>(c1) << 16);
+  for (int i = 0; i < 4; ++i) {
+    const uint32_t pair = pairs[i];
+    std::memcpy(RowAt(p, step, rows[i]), &pair, 4);
+  }
+}
+
+// The stored values y0..y3 of four lines, clamped to bytes, as four bytes per line (one 32-bit lane each).
+[[gnu::always_inline]] inline simd::U32x4 LineBytes(const I32x4 (&y)[4]) {
+  I32x4 s[4];
+  for (int k = 0; k < 4; ++k) s[k] = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(y[k]) << 16) >> 16;
+  // y0 and y2 of the four lines, then y1 and y3: interleaving twice puts each line's four bytes together.
+  const U8x16 bytes = simd::PackUnsignedSat(simd::PackSignedSat(s[0], s[2]), simd::PackSignedSat(s[1], s[3]));
+  const U8x16 t = simd::InterleaveLo(bytes, simd::ShiftBytesDown<8>(bytes));
+  return simd::Cast<simd::U32x4>(
+      simd::InterleaveLo(simd::Cast<simd::U16x8>(t), simd::Cast<simd::U16x8>(simd::ShiftBytesDown<8>(t))));
+}
+
+// Smooths rows first..first+count-1 (multiples of four) of a vertical edge of one plane and writes output
+// columns -2..1 of each row.
+template <bool TwoPlane>
+void SmoothVerticalQuads(int16_t* left, ptrdiff_t leftStep, int16_t* right, ptrdiff_t rightStep, const int* leftRow,
+                         const int* rightRow, int first, int count, I32x4 (*ys)[4]) {
+  for (int q = first; q < first + count; q += 4) {
+    I32x4 x[4];
+    LoadColumnPairs(left, leftStep, leftRow + q, x[0], x[1]);
+    LoadColumnPairs(right, rightStep, rightRow + q, x[2], x[3]);
+    I32x4(&y)[4] = ys[(q - first) / 4];
+    FilterQuad<TwoPlane>(x, y);
+    StoreColumnPairs(left, leftStep, leftRow + q, y[0], y[1]);
+    StoreColumnPairs(right, rightStep, rightRow + q, y[2], y[3]);
+  }
+}
+
+void PutRowQuads(uint8_t* dst, ptrdiff_t step, int first, int count, I32x4 (*ys)[4]) {
+  for (int q = first; q < first + count; q += 4) {
+    const simd::U32x4 quads = LineBytes(ys[(q - first) / 4]);
+    for (int i = 0; i < 4; ++i) {
+      const uint32_t quad = quads[i];
+      std::memcpy(dst + (q + i) * step - 2, &quad, 4);
     }
   }
 }
@@ -72,29 +148,6 @@ void GatherHorizontal(EdgeLines& e, const int16_t* top, ptrdiff_t topStep, const
   std::memcpy(e.x[3], At(bottom, bottomStep, 1), 2 * Lines);
 }
 
-// A vertical edge: line r is row r; columns 0, 1 of the left source and of the right one. Rows are taken from
-// the source rows that leftRow and rightRow name.
-template <int Lines>
-void GatherVertical(EdgeLines& e, const int16_t* left, ptrdiff_t leftStep, const int16_t* right, ptrdiff_t rightStep,
-                    const int (&leftRow)[16], const int (&rightRow)[16]) {
-  for (int r = 0; r < Lines; ++r) {
-    e.x[0][r] = Get16(At(left, leftStep, leftRow[r]) + 0);
-    e.x[1][r] = Get16(At(left, leftStep, leftRow[r]) + 1);
-    e.x[2][r] = Get16(At(right, rightStep, rightRow[r]) + 0);
-    e.x[3][r] = Get16(At(right, rightStep, rightRow[r]) + 1);
-  }
-}
-
-void StoreBackVertical(const EdgeLines& e, int16_t* left, ptrdiff_t leftStep, int16_t* right, ptrdiff_t rightStep,
-                       const int (&leftRow)[16], const int (&rightRow)[16], int first, int count) {
-  for (int r = first; r < first + count; ++r) {
-    Put16(At(left, leftStep, leftRow[r]) + 0, e.y[0][r]);
-    Put16(At(left, leftStep, leftRow[r]) + 1, e.y[1][r]);
-    Put16(At(right, rightStep, rightRow[r]) + 0, e.y[2][r]);
-    Put16(At(right, rightStep, rightRow[r]) + 1, e.y[3][r]);
-  }
-}
-
 constexpr int kFrameRows[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 // Output row r of a block held in field order: the top field in rows 0..7, the bottom field in rows 8..15.
 constexpr int kFieldRows[16] = {0, 8, 1, 9, 2, 10, 3, 11, 4, 12, 5, 13, 6, 14, 7, 15};
@@ -112,14 +165,6 @@ void PutHorizontal(const EdgeLines& e, uint8_t* dst, ptrdiff_t step, int first, 
   }
 }
 
-template <int Pitch>
-void PutVertical(const EdgeLines& e, uint8_t* dst, ptrdiff_t step, int first, int count, int lineBase = 0) {
-  for (int r = first; r < first + count; ++r) {
-    uint8_t* row = dst + (r - lineBase) * step;
-    for (int k = 0; k < 4; ++k) row[Pitch * (k - 2)] = e.out[k][r];
-  }
-}
-
 }  // namespace
 }  // namespace zynqo::vc1
 
@@ -134,7 +179,7 @@ extern "C" ZynStatus ZYNAPI zyniSmoothingLuma_HorEdge_VC1_16s8u_C1R(const int16_
   if (!left && !right) return StatusOk;
   EdgeLines e;
   GatherHorizontal<16>(e, pSrcTop, srcTopStep, pSrcBottom, srcBottomStep);
-  FilterLines<16, false, false>(e);
+  FilterLines<16, false>(e);
   if (left) PutHorizontal<1>(e, pDst, dstStep, 0, 8);
   if (right) PutHorizontal<1>(e, pDst, dstStep, 8, 8);
   return StatusOk;
@@ -155,13 +200,11 @@ extern "C" ZynStatus ZYNAPI zyniSmoothingLuma_VerEdge_VC1_16s8u_C1R(int16_t* pSr
     lower = edgeSmoothFlags & 12;
     if (!upper && !lower) return StatusOk;
   }
-  EdgeLines e;
-  GatherVertical<16>(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, leftRow, rightRow);
-  FilterLines<16, false, true>(e);
   // Only the rows smoothed are stored back: in frame order, the rows of a switched-off half stay as they were.
   const int first = upper ? 0 : 8, count = upper && lower ? 16 : 8;
-  StoreBackVertical(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, leftRow, rightRow, first, count);
-  PutVertical<1>(e, pDst, dstStep, first, count);
+  I32x4 ys[4][4];
+  SmoothVerticalQuads<false>(pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, leftRow, rightRow, first, count, ys);
+  PutRowQuads(pDst, dstStep, first, count, ys);
   return StatusOk;
 }
 
@@ -171,7 +214,7 @@ extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_HorEdge_VC1_16s8u_C1R(const int1
   if (!pSrcTop || !pSrcBottom || !pDst) return StatusNullPointer;
   EdgeLines e;
   GatherHorizontal<8>(e, pSrcTop, srcTopStep, pSrcBottom, srcBottomStep);
-  FilterLines<8, false, false>(e);
+  FilterLines<8, false>(e);
   PutHorizontal<1>(e, pDst, dstStep, 0, 8);
   return StatusOk;
 }
@@ -180,11 +223,9 @@ extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_VerEdge_VC1_16s8u_C1R(int16_t* p
                                                                       int16_t* pSrcRight, int32_t srcRightStep,
                                                                       uint8_t* pDst, int32_t dstStep) {
   if (!pSrcLeft || !pSrcRight || !pDst) return StatusNullPointer;
-  EdgeLines e;
-  GatherVertical<8>(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, kFrameRows, kFrameRows);
-  FilterLines<8, false, true>(e);
-  StoreBackVertical(e, pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, kFrameRows, kFrameRows, 0, 8);
-  PutVertical<1>(e, pDst, dstStep, 0, 8);
+  I32x4 ys[2][4];
+  SmoothVerticalQuads<false>(pSrcLeft, srcLeftStep, pSrcRight, srcRightStep, kFrameRows, kFrameRows, 0, 8, ys);
+  PutRowQuads(pDst, dstStep, 0, 8, ys);
   return StatusOk;
 }
 
@@ -205,7 +246,7 @@ extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_HorEdge_VC1_16s8u_P2C2R(const in
       e.x[k][c] = u.x[k][c];
       e.x[k][c + 8] = v.x[k][c];
     }
-  FilterLines<16, true, false>(e);
+  FilterLines<16, true>(e);
   PutHorizontal<2>(e, pDst, dstStep, 0, 8);
   PutHorizontal<2>(e, pDst + 1, dstStep, 8, 8, 8);
   return StatusOk;
@@ -217,24 +258,18 @@ extern "C" ZynStatus ZYNAPI zyniSmoothingChroma_VerEdge_VC1_16s8u_P2C2R(int16_t*
                                                                         int16_t* pSrcRightV, int32_t srcRightVStep,
                                                                         uint8_t* pDst, int32_t dstStep) {
   if (!pSrcLeftU || !pSrcRightU || !pSrcLeftV || !pSrcRightV || !pDst) return StatusNullPointer;
-  EdgeLines u, v;
-  GatherVertical<8>(u, pSrcLeftU, srcLeftUStep, pSrcRightU, srcRightUStep, kFrameRows, kFrameRows);
-  GatherVertical<8>(v, pSrcLeftV, srcLeftVStep, pSrcRightV, srcRightVStep, kFrameRows, kFrameRows);
-  EdgeLines e;
-  for (int k = 0; k < 4; ++k)
-    for (int r = 0; r < 8; ++r) {
-      e.x[k][r] = u.x[k][r];
-      e.x[k][r + 8] = v.x[k][r];
+  I32x4 u[2][4], v[2][4];
+  SmoothVerticalQuads<true>(pSrcLeftU, srcLeftUStep, pSrcRightU, srcRightUStep, kFrameRows, kFrameRows, 0, 8, u);
+  SmoothVerticalQuads<true>(pSrcLeftV, srcLeftVStep, pSrcRightV, srcRightVStep, kFrameRows, kFrameRows, 0, 8, v);
+  // U to bytes -4, -2, 0, 2 and V to -3, -1, 1, 3 of each row.
+  for (int h = 0; h < 2; ++h) {
+    using namespace zynqo::simd;
+    const U8x16 ub = Cast<U8x16>(LineBytes(u[h])), vb = Cast<U8x16>(LineBytes(v[h]));
+    const U64x2 rows[2] = {Cast<U64x2>(InterleaveLo(ub, vb)), Cast<U64x2>(InterleaveHi(ub, vb))};
+    for (int i = 0; i < 4; ++i) {
+      const uint64_t bytes = rows[i / 2][i % 2];
+      std::memcpy(pDst + (4 * h + i) * ptrdiff_t(dstStep) - 4, &bytes, 8);
     }
-  FilterLines<16, true, true>(e);
-  for (int k = 0; k < 4; ++k)
-    for (int r = 0; r < 8; ++r) {
-      u.y[k][r] = e.y[k][r];
-      v.y[k][r] = e.y[k][r + 8];
-    }
-  StoreBackVertical(u, pSrcLeftU, srcLeftUStep, pSrcRightU, srcRightUStep, kFrameRows, kFrameRows, 0, 8);
-  StoreBackVertical(v, pSrcLeftV, srcLeftVStep, pSrcRightV, srcRightVStep, kFrameRows, kFrameRows, 0, 8);
-  PutVertical<2>(e, pDst, dstStep, 0, 8);
-  PutVertical<2>(e, pDst + 1, dstStep, 8, 8, 8);
+  }
   return StatusOk;
 }
