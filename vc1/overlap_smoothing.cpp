@@ -133,10 +133,7 @@ void PutRowQuads(uint8_t* dst, ptrdiff_t step, int first, int count, I32x4 (*ys)
   }
 }
 
-inline const int16_t* At(const int16_t* p, ptrdiff_t step, int row, int column = 0) {
-  return RowAt(p, step, row) + column;
-}
-inline int16_t* At(int16_t* p, ptrdiff_t step, int row, int column = 0) { return RowAt(p, step, row) + column; }
+inline const int16_t* At(const int16_t* p, ptrdiff_t step, int row) { return RowAt(p, step, row); }
 
 // A horizontal edge: line c is column c; rows 0, 1 of the top source and rows 0, 1 of the bottom one.
 template <int Lines>
