@@ -99,14 +99,16 @@ void BuildArea(const InterpolateICBlockParams_VC1_8u& p, Size block, bool twoCha
   }
 }
 
-ZynStatus InterpolateBlock(const InterpolateICBlockParams_VC1_8u* pParams, int filter) {
+enum class Filter { Bicubic, Bilinear, BilinearTwoChannels };
+
+ZynStatus InterpolateBlock(const InterpolateICBlockParams_VC1_8u* pParams, Filter filter) {
   if (!pParams) return StatusNullPointer;
   const InterpolateICBlockParams_VC1_8u& p = *pParams;
-  const bool twoChannels = filter == 2;
+  const bool twoChannels = filter == Filter::BilinearTwoChannels;
   const Size b = p.blockSize;
   if (b.width < 1 || b.width > 16 || b.height < 1 || b.height > 16) return StatusBadSize;
   // The area is that of the block the kernel writes.
-  const Size k = filter == 0 ? BicubicKernelSize(b) : BilinearKernelSize(b, twoChannels);
+  const Size k = filter == Filter::Bicubic ? BicubicKernelSize(b) : BilinearKernelSize(b, twoChannels);
   if (p.frameSize.width < 1 || p.frameSize.height < (p.fieldPrediction ? 2 : 1)) return StatusBadSize;
 
   const int64_t x = p.blockPos.x, y = p.blockPos.y;
@@ -115,7 +117,8 @@ ZynStatus InterpolateBlock(const InterpolateICBlockParams_VC1_8u* pParams, int f
   const bool inside = twoChannels ? x >= 2 && x <= 2 * W - 2 * k.width - 4 : x >= 1 && x <= W - k.width - 2;
   InterpolateQPParams_VC1_8u q = {nullptr, 0, p.pDst, p.dstStep, p.dx, p.dy, b, p.roundingControl};
   alignas(16) uint8_t area[kAreaLines * kTwoChannelPitch];
-  if (!p.pLUT[0] && !p.pLUT[1] && inside && y >= 1 && y <= H - k.height - 2) {
+  // The filter's record holds a 32-bit step; a field step beyond it reads from the area instead.
+  if (!p.pLUT[0] && !p.pLUT[1] && inside && y >= 1 && y <= H - k.height - 2 && L == int32_t(L)) {
     q.pSrc = p.pSrc + ptrdiff_t(y) * L + ptrdiff_t(x);
     q.srcStep = int32_t(L);
   } else {
@@ -124,7 +127,7 @@ ZynStatus InterpolateBlock(const InterpolateICBlockParams_VC1_8u* pParams, int f
     q.pSrc = area + pitch + (twoChannels ? 2 : 1);
     q.srcStep = pitch;
   }
-  if (filter == 0) return InterpolateBicubic(q);
+  if (filter == Filter::Bicubic) return InterpolateBicubic(q);
   InterpolateBilinear(q, twoChannels);
   return StatusOk;
 }
@@ -133,15 +136,15 @@ ZynStatus InterpolateBlock(const InterpolateICBlockParams_VC1_8u* pParams, int f
 }  // namespace zynqo::vc1
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateICBicubicBlock_VC1_8u_C1R(const InterpolateICBlockParams_VC1_8u* pParams) {
-  return zynqo::vc1::InterpolateBlock(pParams, 0);
+  return zynqo::vc1::InterpolateBlock(pParams, zynqo::vc1::Filter::Bicubic);
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateICBilinearBlock_VC1_8u_C1R(const InterpolateICBlockParams_VC1_8u* pParams) {
-  return zynqo::vc1::InterpolateBlock(pParams, 1);
+  return zynqo::vc1::InterpolateBlock(pParams, zynqo::vc1::Filter::Bilinear);
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateICBilinearBlock_VC1_8u_C2R(const InterpolateICBlockParams_VC1_8u* pParams) {
-  return zynqo::vc1::InterpolateBlock(pParams, 2);
+  return zynqo::vc1::InterpolateBlock(pParams, zynqo::vc1::Filter::BilinearTwoChannels);
 }
 
 #if UINTPTR_MAX == 0xFFFFFFFFu
