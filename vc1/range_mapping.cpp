@@ -20,7 +20,7 @@ template <class V>
 }
 
 template <int Bytes>
-[[gnu::always_inline]] inline void MapPiece(const uint8_t* s, uint8_t* d, int16_t scale) {
+[[gnu::always_inline]] inline void MapRun(const uint8_t* s, uint8_t* d, int16_t scale) {
   if constexpr (Bytes == simd::kWideBytes)
     simd::Store(d, MapBytes(simd::Load<simd::WideU8>(s), scale));
   else if constexpr (Bytes == 16)
@@ -36,11 +36,11 @@ void MapRegion(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t ds
     const uint8_t* s = src + y * srcStep;
     uint8_t* d = dst + y * dstStep;
     int32_t x = 0;
-    for (; x + simd::kWideBytes <= width; x += simd::kWideBytes) MapPiece<simd::kWideBytes>(s + x, d + x, scale);
-    if (simd::kWideBytes > 16 && x + 16 <= width) MapPiece<16>(s + x, d + x, scale), x += 16;
-    if (x + 8 <= width) MapPiece<8>(s + x, d + x, scale), x += 8;
-    if (x + 4 <= width) MapPiece<4>(s + x, d + x, scale), x += 4;
-    if (x + 2 <= width) MapPiece<2>(s + x, d + x, scale), x += 2;
+    for (; x + simd::kWideBytes <= width; x += simd::kWideBytes) MapRun<simd::kWideBytes>(s + x, d + x, scale);
+    if (simd::kWideBytes > 16 && x + 16 <= width) MapRun<16>(s + x, d + x, scale), x += 16;
+    if (x + 8 <= width) MapRun<8>(s + x, d + x, scale), x += 8;
+    if (x + 4 <= width) MapRun<4>(s + x, d + x, scale), x += 4;
+    if (x + 2 <= width) MapRun<2>(s + x, d + x, scale), x += 2;
     if (x < width) {
       const int32_t t = (((int32_t(s[x]) - 128) * (rangeMap + 9) + 4) >> 3) + 128;
       d[x] = uint8_t(t < 0 ? 0 : t > 255 ? 255 : t);
