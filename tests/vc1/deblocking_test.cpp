@@ -40,8 +40,8 @@ struct Edge {
   int lines;     // per channel
   int channels;  // 1, or 2 interleaved
   bool luma;
-  ZynStatus (*one)(uint8_t*, int32_t, int32_t, uint32_t);
-  ZynStatus (*two)(uint8_t*, uint32_t, int32_t, uint32_t, uint32_t);
+  ZynStatus(ZYNAPI* one)(uint8_t*, int32_t, int32_t, uint32_t);
+  ZynStatus(ZYNAPI* two)(uint8_t*, uint32_t, int32_t, uint32_t, uint32_t);
 };
 const Edge kEdges[] = {
     {"luma hor", false, 16, 1, true, zyniFilterDeblockingLuma_HorEdge_VC1_8u_C1IR, nullptr},
