@@ -39,6 +39,12 @@ template <class V>
   return simd::MulAddPairs(simd::Cast<I16x8>(simd::Abs(x)), simd::Splat<I16x8>(1));
 }
 
+// The last butterfly of a transform need not be taken: |a + b| + |a - b| = 2 max(|a|, |b|).
+[[gnu::always_inline]] inline I32x4 SumAbsOfLastButterfly(I16x8 a, I16x8 b) {
+  const I16x8 m = simd::Max(simd::Cast<I16x8>(simd::Abs(a)), simd::Cast<I16x8>(simd::Abs(b)));
+  return simd::MulAddPairs(m, simd::Splat<I16x8>(2));
+}
+
 // Up to four 4x4 difference blocks: g[0..3] the rows of blocks A (lanes 0-3) and B (lanes 4-7), g[4..7] those of
 // C and D. Rows are transformed lane by lane, the transpose turns columns into vectors, and they are transformed
 // the same way. Every coefficient of 8-bit differences stays within 16 * 255.
@@ -46,11 +52,28 @@ template <class V>
   Hadamard4(g[0], g[1], g[2], g[3]);
   Hadamard4(g[4], g[5], g[6], g[7]);
   simd::Transpose8x8(g);
-  Hadamard4(g[0], g[1], g[2], g[3]);
-  Hadamard4(g[4], g[5], g[6], g[7]);
   I32x4 sum{};
-  for (const I16x8& v : g) sum += SumAbs(v);
+  for (int i = 0; i < 8; i += 4) {
+    Butterfly(g[i], g[i + 1]);
+    Butterfly(g[i + 2], g[i + 3]);
+    sum += SumAbsOfLastButterfly(g[i], g[i + 2]) + SumAbsOfLastButterfly(g[i + 1], g[i + 3]);
+  }
   return sum;
+}
+
+// One 4x4 block held as rows 0|1 and 2|3 of two vectors.
+[[gnu::always_inline]] inline int32_t SumAbsHadamard4x4(I16x8 r01, I16x8 r23) {
+  const auto halves = [](I16x8& a, I16x8& b) {  // rows (a.lo, a.hi, b.lo, b.hi) -> their 4-point transform
+    Butterfly(a, b);                            // r0 + r2 | r1 + r3,  r0 - r2 | r1 - r3
+    const simd::U64x2 s = simd::Cast<simd::U64x2>(a), t = simd::Cast<simd::U64x2>(b);
+    a = simd::Cast<I16x8>(simd::InterleaveLo(s, t));
+    b = simd::Cast<I16x8>(simd::InterleaveHi(s, t));
+  };
+  halves(r01, r23);
+  Butterfly(r01, r23);
+  simd::Transpose4x4(r01, r23);
+  halves(r01, r23);
+  return simd::SumLanes(SumAbsOfLastButterfly(r01, r23));
 }
 
 [[gnu::always_inline]] inline I16x8 DifferenceRow8(const uint8_t* a, const uint8_t* b) {
@@ -70,7 +93,15 @@ template <class V>
 template <int W, int H>
 int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* pSrc2, ptrdiff_t step2) {
   I32x4 sum{};
-  if constexpr (W == 4) {
+  if constexpr (W == 4 && H == 4) {
+    const auto rows = [](const uint8_t* p, ptrdiff_t step) {
+      return Widen(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)),
+                                                        simd::Cast<I32x4>(LoadBytes<4>(p + step)))))
+          .lo;
+    };
+    return SumAbsHadamard4x4(rows(pSrc1, step1) - rows(pSrc2, step2),
+                             rows(pSrc1 + 2 * step1, step1) - rows(pSrc2 + 2 * step2, step2));
+  } else if constexpr (W == 4) {
     // Two blocks at a time, one above the other; a single block leaves the other zero.
     I16x8 g[8] = {};
     for (int y = 0; y < 4; ++y) {
@@ -90,8 +121,9 @@ int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* 
         const uint8_t* a = pSrc1 + (y0 + y) * step1;
         const uint8_t* b = pSrc2 + (y0 + y) * step2;
         if constexpr (W == 16) {
-          g[y] = DifferenceRow8(a, b);
-          g[y + 4] = DifferenceRow8(a + 8, b + 8);
+          const Row16 x = Widen(LoadBytes<16>(a)), z = Widen(LoadBytes<16>(b));
+          g[y] = x.lo - z.lo;
+          g[y + 4] = x.hi - z.hi;
         } else {
           g[y] = DifferenceRow8(a, b);
         }
@@ -160,9 +192,10 @@ ZynStatus ZYNAPI zyniSAT8x8D_8u32s_C1R(const uint8_t* pSrc1, int32_t src1Step, c
   for (int y = 0; y < 8; ++y) d[y] = DifferenceRow8(pSrc1 + ptrdiff_t(y) * src1Step, pSrc2 + ptrdiff_t(y) * src2Step);
   Hadamard8(d);
   simd::Transpose8x8(d);
-  Hadamard8(d);
+  for (int i = 0; i < 4; ++i) Butterfly(d[i], d[i + 4]);
+  for (int i : {0, 1, 4, 5}) Butterfly(d[i], d[i + 2]);
   I32x4 sum{};
-  for (const I16x8& v : d) sum += SumAbs(v);
+  for (int i = 0; i < 8; i += 2) sum += SumAbsOfLastButterfly(d[i], d[i + 1]);
   *pSATD = simd::SumLanes(sum);
   return StatusOk;
 }

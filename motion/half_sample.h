@@ -276,20 +276,14 @@ struct SumAbsDiffRows {
   int32_t Total() const { return int32_t(sum[0] + sum[1]); }
 };
 
-// Accumulates the sum of (source - prediction)^2.
+// Accumulates the sum of (source - prediction)^2, squaring |source - prediction| as bytes.
 template <int W>
 struct SumSqrDiffRows {
   const uint8_t* src;
   ptrdiff_t step;
   I32x4 sum{};
   [[gnu::always_inline]] void operator()(U8x16 pred) {
-    const Row16 s = Widen(LoadBytes<W>(src)), p = Widen(pred);
-    const I16x8 lo = s.lo - p.lo;
-    sum += simd::MulAddPairs(lo, lo);
-    if constexpr (W > 8) {
-      const I16x8 hi = s.hi - p.hi;
-      sum += simd::MulAddPairs(hi, hi);
-    }
+    sum += SumSquaresOfBytes(simd::AbsDiff(LoadBytes<W>(src), pred));
     src += step;
   }
   int32_t Total() const { return simd::SumLanes(sum); }
