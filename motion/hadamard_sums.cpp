@@ -34,11 +34,6 @@ template <class V>
   for (int i = 0; i < 8; i += 2) Butterfly(x[i], x[i + 1]);
 }
 
-// |x| summed pairwise into 32-bit lanes; x must not hold -32768.
-[[gnu::always_inline]] inline I32x4 SumAbs(I16x8 x) {
-  return simd::MulAddPairs(simd::Cast<I16x8>(simd::Abs(x)), simd::Splat<I16x8>(1));
-}
-
 // The last butterfly of a transform need not be taken: |a + b| + |a - b| = 2 max(|a|, |b|).
 [[gnu::always_inline]] inline I32x4 SumAbsOfLastButterfly(I16x8 a, I16x8 b) {
   const I16x8 m = simd::Max(simd::Cast<I16x8>(simd::Abs(a)), simd::Cast<I16x8>(simd::Abs(b)));
