@@ -49,12 +49,11 @@ const Row kRows[] = {
     {"SAD16x16/both", [](int k) { zyniSAD16x16_8u32s(P().Src(k), kStep, P().Ref(k), kStep, P().out32, 12); }},
     {"SAD8x8", [](int k) { zyniSAD8x8_8u32s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out32, 0); }},
     {"SAD16x16xN/8", [](int k) { zyniSAD16x16xN_8u16u_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().sad16, 8); }},
-    {"SAD16x16Blocks4x4", [](int k) {
-       zyniSAD16x16Blocks4x4_8u16u(P().Src(k), kStep, P().Ref(k), kStep, P().sad16, 0);
-     }},
-    {"SAD16x16_16u", [](int k) {
-       zyniSAD16x16_16u32s_C1R(P().src16.data() + 16 * k, 2 * kStep, P().ref16.data() + 7 * k, 2 * kStep, P().out32,
-                               0);
+    {"SAD16x16Blocks4x4",
+     [](int k) { zyniSAD16x16Blocks4x4_8u16u(P().Src(k), kStep, P().Ref(k), kStep, P().sad16, 0); }},
+    {"SAD16x16_16u",
+     [](int k) {
+       zyniSAD16x16_16u32s_C1R(P().src16.data() + 16 * k, 2 * kStep, P().ref16.data() + 7 * k, 2 * kStep, P().out32, 0);
      }},
     {"SqrDiff16x16", [](int k) { zyniSqrDiff16x16_8u32s(P().Src(k), kStep, P().Ref(k), kStep, 0, P().out32); }},
     {"SATD16x16", [](int k) { zyniSATD16x16_8u32s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out32); }},
@@ -63,17 +62,16 @@ const Row kRows[] = {
     {"Variance16x16", [](int k) { zyniVariance16x16_8u32s(P().Src(k), kStep, P().out32); }},
     {"Sub8x8", [](int k) { zyniSub8x8_8u16s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out16.data(), 16); }},
     {"Copy16x16HP/both", [](int k) { zyniCopy16x16HP_8u_C1R(P().Ref(k), kStep, P().Dst(k), kStep, 3, 0); }},
-    {"InterpolateAverage16x16/h", [](int k) {
-       zyniInterpolateAverage16x16_8u_C1IR(P().Ref(k), kStep, P().Dst(k), kStep, 1, 0);
+    {"InterpolateAverage16x16/h",
+     [](int k) { zyniInterpolateAverage16x16_8u_C1IR(P().Ref(k), kStep, P().Dst(k), kStep, 1, 0); }},
+    {"MC16x16/h",
+     [](int k) { zyniMC16x16_8u_C1(P().Ref(k), kStep, P().residual.data(), 32, P().Dst(k), kStep, 8, 0); }},
+    {"MC8x8B/both,v",
+     [](int k) {
+       zyniMC8x8B_8u_C1(P().Ref(k), kStep, 12, P().Ref(k + 3), kStep, 4, P().residual.data(), 16, P().Dst(k), kStep, 0);
      }},
-    {"MC16x16/h", [](int k) {
-       zyniMC16x16_8u_C1(P().Ref(k), kStep, P().residual.data(), 32, P().Dst(k), kStep, 8, 0);
-     }},
-    {"MC8x8B/both,v", [](int k) {
-       zyniMC8x8B_8u_C1(P().Ref(k), kStep, 12, P().Ref(k + 3), kStep, 4, P().residual.data(), 16, P().Dst(k), kStep,
-                        0);
-     }},
-    {"GetDiff16x16/both", [](int k) {
+    {"GetDiff16x16/both",
+     [](int k) {
        zyniGetDiff16x16_8u16s_C1(P().Src(k), kStep, P().Ref(k), kStep, P().out16.data(), 32, nullptr, 0, 12, 0);
      }},
 };

@@ -35,19 +35,48 @@ template <class V>
 }
 
 // The last butterfly of a transform need not be taken: |a + b| + |a - b| = 2 max(|a|, |b|).
-[[gnu::always_inline]] inline I32x4 SumAbsOfLastButterfly(I16x8 a, I16x8 b) {
-  const I16x8 m = simd::Max(simd::Cast<I16x8>(simd::Abs(a)), simd::Cast<I16x8>(simd::Abs(b)));
-  return simd::MulAddPairs(m, simd::Splat<I16x8>(2));
+template <class V>
+[[gnu::always_inline]] inline auto SumAbsOfLastButterfly(V a, V b) {
+  const V m = simd::Max(simd::Cast<V>(simd::Abs(a)), simd::Cast<V>(simd::Abs(b)));
+  return simd::MulAddPairs(m, simd::Splat<V>(2));
 }
 
-// Up to four 4x4 difference blocks: g[0..3] the rows of blocks A (lanes 0-3) and B (lanes 4-7), g[4..7] those of
-// C and D. Rows are transformed lane by lane, the transpose turns columns into vectors, and they are transformed
-// the same way. Every coefficient of 8-bit differences stays within 16 * 255.
-[[gnu::always_inline]] inline I32x4 SumAbsHadamard4x4Quad(I16x8 (&g)[8]) {
+// Transposes the 8x8 blocks of 16-bit lanes that the 128-bit halves of eight vectors hold (all of them in a 128-bit
+// build), with the interleaves of the vector layer, which act on each half.
+template <class V>
+[[gnu::always_inline]] inline void TransposeHalves8x8(V (&g)[8]) {
+  if constexpr (sizeof(V) == 16) {
+    simd::Transpose8x8(g);
+  } else {
+    using W32 = simd::Vector<int32_t, sizeof(V)>;
+    using W64 = simd::Vector<int64_t, sizeof(V)>;
+    W32 t[8];
+    for (int i = 0; i < 4; ++i) {
+      t[2 * i] = simd::Cast<W32>(simd::InterleaveLo(g[2 * i], g[2 * i + 1]));
+      t[2 * i + 1] = simd::Cast<W32>(simd::InterleaveHi(g[2 * i], g[2 * i + 1]));
+    }
+    W64 u[8];
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        u[4 * i + 2 * j] = simd::Cast<W64>(simd::InterleaveLo(t[4 * i + j], t[4 * i + j + 2]));
+        u[4 * i + 2 * j + 1] = simd::Cast<W64>(simd::InterleaveHi(t[4 * i + j], t[4 * i + j + 2]));
+      }
+    for (int i = 0; i < 4; ++i) {
+      g[2 * i] = simd::Cast<V>(simd::InterleaveLo(u[i], u[i + 4]));
+      g[2 * i + 1] = simd::Cast<V>(simd::InterleaveHi(u[i], u[i + 4]));
+    }
+  }
+}
+
+// Up to four 4x4 difference blocks per 128-bit half: g[0..3] the rows of blocks A (lanes 0-3) and B (lanes 4-7),
+// g[4..7] those of C and D. Rows are transformed lane by lane, the transpose turns columns into vectors, and they
+// are transformed the same way. Every coefficient of 8-bit differences stays within 16 * 255.
+template <class V>
+[[gnu::always_inline]] inline auto SumAbsHadamard4x4Quad(V (&g)[8]) {
   Hadamard4(g[0], g[1], g[2], g[3]);
   Hadamard4(g[4], g[5], g[6], g[7]);
-  simd::Transpose8x8(g);
-  I32x4 sum{};
+  TransposeHalves8x8(g);
+  decltype(simd::MulAddPairs(g[0], g[0])) sum{};
   for (int i = 0; i < 8; i += 4) {
     Butterfly(g[i], g[i + 1]);
     Butterfly(g[i + 2], g[i + 3]);
@@ -107,6 +136,24 @@ int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* 
       }
     }
     sum += SumAbsHadamard4x4Quad(g);
+  } else if constexpr (W == 16 && kRowsPerWide == 2) {
+    // Eight rows at a time: rows y and y + 4 share a vector, so that each 128-bit half holds a band. (The types
+    // spell the width out: this branch exists only in builds with 256-bit vectors.)
+    using Bytes = simd::Vector<uint8_t, 2 * W>;
+    using Words = simd::Vector<int16_t, 2 * W>;
+    simd::Vector<int32_t, 2 * W> wide{};
+    for (int y0 = 0; y0 < H; y0 += 8) {
+      Words g[8];
+      for (int k = 0; k < 4; ++k) {
+        const ptrdiff_t y = y0 + k;
+        const Bytes a = simd::Combine(LoadBytes<16>(pSrc1 + y * step1), LoadBytes<16>(pSrc1 + (y + 4) * step1));
+        const Bytes b = simd::Combine(LoadBytes<16>(pSrc2 + y * step2), LoadBytes<16>(pSrc2 + (y + 4) * step2));
+        g[k] = simd::WidenLo(a) - simd::WidenLo(b);
+        g[k + 4] = simd::WidenHi(a) - simd::WidenHi(b);
+      }
+      wide += SumAbsHadamard4x4Quad(g);
+    }
+    return simd::SumLanes(wide);
   } else {
     // Eight columns of two bands of four rows (one band for 8x4), or sixteen columns of one band.
     constexpr int kRowsPerStep = W == 16 ? 4 : 8;
