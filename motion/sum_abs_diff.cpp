@@ -178,8 +178,15 @@ void CandidateRun(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int
     const uint8_t* ref = pRef + k;
     for (int y = 0; y < W; ++y, src += srcStep, ref += refStep) {
       const U8x16 s = LoadBytes<W>(src);
-      // The freshly loaded row is the operand that psadbw overwrites, so the source row needs no copy.
-      for (int j = 0; j < 8; ++j) sum[j] += simd::SumAbsDiff(LoadBytes<W>(ref + j), s);
+      // Two-operand encodings overwrite the first operand: let it be the freshly loaded row, so that the source
+      // row needs no copy. Three-operand encodings (the 256-bit builds) fold a second-operand load instead.
+      for (int j = 0; j < 8; ++j) {
+        if constexpr (simd::kWideBytes == 32) {
+          sum[j] += simd::SumAbsDiff(s, LoadBytes<W>(ref + j));
+        } else {
+          sum[j] += simd::SumAbsDiff(LoadBytes<W>(ref + j), s);
+        }
+      }
     }
     for (int j = 0; j < 8; ++j) pSAD[k + j] = uint16_t(sum[j][0] + sum[j][1]);
   }
