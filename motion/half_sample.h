@@ -55,7 +55,8 @@ template <class V>
   return {simd::Average(a, b), a ^ b};
 }
 // (a + b + c + d + 2) >> 2 from the pairs (a, b) and (c, d): the mean of the two means overshoots by one exactly
-// when both rounded up a half and their sum is odd, or one did and the other's sum was odd.
+// when a pair's mean rounded up (its sum was odd) and the mean of the means rounded up too (their parities
+// differ). Checked against the four-sample sum for every input.
 template <class V>
 [[gnu::always_inline]] inline V Mean4RoundUp(PairMean<V> p, PairMean<V> q) {
   return simd::Average(p.mean, q.mean) - (((p.odd | q.odd) & (p.mean ^ q.mean)) & 1);
