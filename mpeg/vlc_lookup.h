@@ -22,6 +22,9 @@ struct VlcEntry {
 inline constexpr uint8_t kLink = 0xFF;
 inline constexpr uint8_t kEscapeLevel = 0xFF;  // the escape code's level field
 
+// Called where a code list cannot make a lookup: not a constant expression, so the build stops there.
+inline void CodeListFault(const char*) {}
+
 struct Code {
   uint32_t bits;
   uint8_t length;
@@ -55,7 +58,7 @@ constexpr int SubTableCount(const std::array<Code, N>& codes) {
   return count;
 }
 
-// Throws (a compile-time error) when two codes collide or a code is too long for the two levels.
+// Stops the build when two codes collide or a code is too long for the two levels.
 template <int First, int Second, int SubTables, size_t N>
 constexpr VlcLookup<First, Second, SubTables> BuildVlcLookup(const std::array<Code, N>& codes) {
   VlcLookup<First, Second, SubTables> t{};
@@ -63,7 +66,7 @@ constexpr VlcLookup<First, Second, SubTables> BuildVlcLookup(const std::array<Co
   int next = 0;
   auto fill = [&](size_t at, int count, const Code& c) {
     for (int k = 0; k < count; ++k) {
-      if (t.entries[at + k].length != 0) throw "codes collide";
+      if (t.entries[at + k].length != 0) CodeListFault("codes collide");
       t.entries[at + k] = {c.length, c.meaning.last, c.meaning.run, c.meaning.level};
     }
   };
@@ -72,10 +75,10 @@ constexpr VlcLookup<First, Second, SubTables> BuildVlcLookup(const std::array<Co
       fill(size_t(c.bits) << (First - c.length), 1 << (First - c.length), c);
       continue;
     }
-    if (c.length > First + Second) throw "code too long";
+    if (c.length > First + Second) CodeListFault("code too long");
     const uint32_t prefix = c.bits >> (c.length - First);
     if (subOf[prefix] == 0) {
-      if (t.entries[prefix].length != 0) throw "codes collide";
+      if (t.entries[prefix].length != 0) CodeListFault("codes collide");
       subOf[prefix] = ++next;
       t.entries[prefix] = {kLink, 0, uint8_t((next - 1) & 0xFF), uint8_t((next - 1) >> 8)};
     }
@@ -122,10 +125,10 @@ constexpr RunLevelEncoder<Slots> BuildRunLevelEncoder(const std::array<Code, N>&
     at += e.lmax[key];
   }
   e.start[128] = uint16_t(at);
-  if (at != Slots) throw "slot count";
+  if (at != Slots) CodeListFault("slot count");
   for (const Code& c : codes) {
     auto& slot = e.entries[e.start[c.meaning.last * 64 + c.meaning.run] + c.meaning.level - 1];
-    if (slot.length) throw "duplicate meaning";
+    if (slot.length) CodeListFault("duplicate meaning");
     slot = {c.bits << 1, uint8_t(c.length + 1)};
   }
   return e;

@@ -196,6 +196,189 @@ ZYNEXPORT ZynStatus ZYNAPI zyniQuantInvInter_MPEG4_16s_C1I(int16_t* pSrcDst, int
 ZYNEXPORT ZynStatus ZYNAPI zyniQuantInvIntra_MPEG4_16s_C1I(int16_t* pSrcDst, int32_t lastIndex, const void* pSpec,
                                                            int32_t QP, int32_t blockType);
 
+/* ---- MPEG-4 Visual texture decoding (byte cursor) ------------------------------------------------- */
+
+/* dct_dc_size (luminance codes for blockType 0, chrominance for any other value) and
+ * dct_dc_differential: size 0 gives 0; otherwise `size` bits v give v when the first is 1, else
+ * v - 2^size + 1; a size above 8 is followed by a marker bit 1. *pDCDiff is written only on success.
+ * Reads at most 8 bytes from the cursor's byte.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pDCDiff, *ppBitStream); StatusBadBitOffset;
+ * StatusBitStreamError (no size code, or a marker bit 0; cursor kept). */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeDCIntra_MPEG4_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                         int16_t* pDCDiff, int32_t blockType);
+
+/* TCOEF decoding of one block (ISO/IEC 14496-2 Tables B-16 intra and B-17 inter, with the three
+ * escapes), or reversible codes read forward when rvlcFlag is set. pCoeffs is cleared (the intra form
+ * keeps index 0 when intraDCVLCFlag says the DC was coded apart, and then starts at scan index 1), then
+ * each level is stored at the raster position of its scan index: intra scan 0 zigzag, 1 alternate
+ * vertical, 2 alternate horizontal; inter 0 zigzag, 1 alternate vertical; any other value stores at the
+ * scan index itself. *pLastIndex: the scan index of the code with last set.
+ * Reads at most 244 bytes from the cursor's byte (64 codes of at most 30 bits, and 3 bytes of look-ahead).
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pCoeffs, pLastIndex, *ppBitStream);
+ * StatusBadBitOffset; StatusBitStreamError for bits that are no code, a forbidden escape field (a
+ * marker 0, a fixed-length level 0 or -2048, an escape after the first or second escape form) or a run
+ * past index 63: the cursor is kept, the block holds what was stored, *pLastIndex the index of the last
+ * stored level (the start index when none), or after an overrun the index reached (64 or more). */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsIntra_MPEG4_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                             int16_t* pCoeffs, int32_t* pLastIndex, int32_t rvlcFlag,
+                                                             int32_t intraDCVLCFlag, int32_t scan);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsInter_MPEG4_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                             int16_t* pCoeffs, int32_t* pLastIndex, int32_t rvlcFlag,
+                                                             int32_t scan);
+
+/* Reversible codes read backward: the cursor marks the bit after the block's last code. The first code
+ * read must have last set; the next one with last set belongs to the block before and stops the walk.
+ * Levels are stored at their scan index (no table), the block cleared first (the intra form keeps index
+ * 0 with intraDCVLCFlag). On success *pLastIndex is the last scan index and the cursor moves back to the
+ * block's first bit, ready for the block before. Reads at most 248 bytes before the cursor's byte and
+ * nothing after it. Statuses: as the forward decoders; on StatusBitStreamError (no code, a bad escape
+ * field, a first code without last, more codes than the block holds, or a run that would place the
+ * first level below the start) the cursor is kept, nothing is moved and *pLastIndex is the position
+ * the walk reached. */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsIntraRVLCBack_MPEG4_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                                     int16_t* pCoeffs, int32_t* pLastIndex,
+                                                                     int32_t intraDCVLCFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsInterRVLCBack_MPEG4_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                                     int16_t* pCoeffs, int32_t* pLastIndex);
+
+/* Inter decoding with inverse quantization by an inverse specification (QuantInvSpec_MPEG4 memory, as
+ * for zyniQuantInvInter_MPEG4_16s_C1I): the same block as zyniDecodeCoeffsInter_MPEG4_1u16s with the
+ * scan (1 alternate vertical, any other value zigzag) followed by zyniQuantInvInter_MPEG4_16s_C1I with
+ * lastIndex 63, whose status the reversible path returns after a clean decode. QP is not checked.
+ * Reads and statuses as zyniDecodeCoeffsInter_MPEG4_1u16s (pSpec is checked for null after pLastIndex). */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructCoeffsInter_MPEG4_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                                  int16_t* pCoeffs, int32_t* pLastIndex,
+                                                                  int32_t rvlcFlag, int32_t scan, const void* pSpec,
+                                                                  int32_t QP);
+
+/* ---- MPEG-4 Visual texture encoding (byte cursor) ------------------------------------------------- */
+
+/* dct_dc_size (chrominance codes for blockType 1, luminance for any other value), the low `size` bits
+ * of dcDiff (of dcDiff - 1 when negative) and, for sizes above 8, a marker bit 1.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, *ppBitStream); StatusBadBitOffset;
+ * StatusOutOfRange (dcDiff beyond +-4095; nothing written). */
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                         int32_t blockType);
+
+/* TCOEF or (rvlcFlag) reversible codes of the non-zero levels along the scan (intra 1 alternate
+ * vertical, 2 alternate horizontal; inter 1 alternate vertical; -1 array order; any other value
+ * zigzag), from index 1 when intraDCVLCFlag says the DC is coded apart, else from 0. The
+ * nonZeroCount-th level is coded with last set and ends the block; a walk that passes index 63 first
+ * writes no last code. Each level takes the first form that applies: its code, the level offset by
+ * LMAX, the run offset by RMAX + 1, or the 30-bit fixed-length escape (reversible codes: the code or
+ * the 30-bit escape). Levels beyond the escapes' range are written with their low bits.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pCoeffs, *ppBitStream); StatusBadBitOffset;
+ * StatusOutOfRange (nonZeroCount outside 1..64, or above 63 with intraDCVLCFlag). */
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsIntra_MPEG4_16s1u(const int16_t* pCoeffs, uint8_t** ppBitStream,
+                                                             int32_t* pBitOffset, int32_t nonZeroCount,
+                                                             int32_t rvlcFlag, int32_t intraDCVLCFlag, int32_t scan);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsInter_MPEG4_16s1u(const int16_t* pCoeffs, uint8_t** ppBitStream,
+                                                             int32_t* pBitOffset, int32_t nonZeroCount,
+                                                             int32_t rvlcFlag, int32_t scan);
+
+/* ---- H.263 coefficient decoding (byte cursor) ---------------------------------------------------- */
+
+/* INTRADC: 8 bits; 0 and 128 are forbidden (StatusBitStreamError, cursor kept), 255 is given as 128.
+ * Reads 4 bytes from the cursor's byte. */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeDCIntra_H263_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                        int16_t* pDCLevel);
+
+/* TCOEF levels (ITU-T H.263 Table 16; Annex I Table I.2 for the intra form with advIntraFlag) until the
+ * code with last set. The escape carries last, run and an 8-bit level (0 and -128 forbidden); with
+ * modQuantFlag (Annex T) -128 announces an 11-bit level, its 5 low bits first. The block is cleared
+ * (the base intra form keeps index 0 and starts at scan index 1) and each level stored at the raster
+ * position of its scan index: 0 zigzag, 1 alternate vertical, 2 alternate horizontal, any other value
+ * the scan index itself. Reads at most 268 bytes from the cursor's byte.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pCoeffs, pLastIndex, *ppBitStream);
+ * StatusBadBitOffset; StatusBitStreamError (no code, a forbidden escape level, an extended level of 0,
+ * a run past index 63): cursor kept, *pLastIndex the index of the last stored level (start - 1 when
+ * none, also after an overrun). */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsInter_H263_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                            int16_t* pCoeffs, int32_t* pLastIndex, int32_t modQuantFlag,
+                                                            int32_t scan);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsIntra_H263_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                            int16_t* pCoeffs, int32_t* pLastIndex, int32_t advIntraFlag,
+                                                            int32_t modQuantFlag, int32_t scan);
+
+/* Decoding with reconstruction, zigzag: sign(l) (2QP|l| + h), h = QP for odd QP and QP - 1 for even,
+ * clamped to -2048..2047 (wrapped to 16 bits with modQuantFlag). The intra form reads INTRADC d first
+ * (index 0 becomes 8d, 1024 for 255, also after an AC error, with the cursor then just past it); with
+ * codedFlag 0 it writes only index 0 and sets *pLastIndex 0. With advIntraFlag the intra form decodes
+ * the Annex I table from index 0 along `scan` (0, 1, 2; any other value zigzag) with 2QP l, wrapped to
+ * 16 bits, ignoring codedFlag. Statuses: as the decoders, then StatusBadQuantizer (QP outside 1..31);
+ * a forbidden INTRADC gives StatusBitStreamError with *pLastIndex -1 and the cursor kept. */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructCoeffsInter_H263_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                                 int16_t* pCoeffs, int32_t* pLastIndex, int32_t QP,
+                                                                 int32_t modQuantFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructCoeffsIntra_H263_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                                 int16_t* pCoeffs, int32_t* pLastIndex,
+                                                                 int32_t codedFlag, int32_t QP, int32_t advIntraFlag,
+                                                                 int32_t scan, int32_t modQuantFlag);
+
+/* ---- H.263 coefficient encoding (byte cursor) ---------------------------------------------------- */
+
+/* INTRADC: 1111 1111 for 128, else the low 8 bits of dcLevel.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, *ppBitStream); StatusBadBitOffset. */
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeDCIntra_H263_16s1u(int16_t dcLevel, uint8_t** ppBitStream, int32_t* pBitOffset);
+
+/* TCOEF codes of the non-zero levels along `scan` (0 zigzag, 1 alternate vertical, 2 alternate
+ * horizontal, any other value array order): inter from index 0; intra from index 1 with the H.263
+ * table, or from 0 with the Annex I table when advIntraFlag is set. The nonZeroCount-th level is coded
+ * with last set; a walk that passes index 63 first writes no last code. A (last, run, level) without a
+ * code is escaped: last, run (6) and the low 8 bits of the level, or with modQuantFlag and |level| of
+ * 128 or more, 1000 0000 and the 11-bit level, 5 low bits first.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pCoeffs, *ppBitStream); StatusBadBitOffset;
+ * StatusOutOfRange (nonZeroCount outside 1..64). */
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsInter_H263_16s1u(const int16_t* pCoeffs, uint8_t** ppBitStream,
+                                                            int32_t* pBitOffset, int32_t nonZeroCount,
+                                                            int32_t modQuantFlag, int32_t scan);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsIntra_H263_16s1u(const int16_t* pCoeffs, uint8_t** ppBitStream,
+                                                            int32_t* pBitOffset, int32_t nonZeroCount,
+                                                            int32_t advIntraFlag, int32_t modQuantFlag, int32_t scan);
+
+/* ---- H.261 texture coding and loop filter --------------------------------------------------------- */
+
+/* TCOEFF codes (ITU-T H.261 Table 5) until EOB (10). Inter blocks start at index 0, where a leading 1
+ * and a sign bit mean +-1; the intra forms read INTRADC (8 bits, 0 and 128 forbidden, 255 standing for
+ * 128) and start at index 1. The escape carries run (6) and an 8-bit level (0 and -128 forbidden). The
+ * block is cleared and each value stored at the zigzag position of its scan index (at the scan index
+ * itself for scan -1 in the decode forms; the reconstruct forms always use zigzag). Decode forms store
+ * levels (the intra DC at index 0, also after an AC error, with the cursor then just past it).
+ * Reconstruct forms store sign(l) (2QP|l| + h), h = QP for odd QP and QP - 1 for even, clamped to
+ * -2048..2047, and 8d (1024 for 255) for the intra DC; their cursor moves only at EOB.
+ * *pLastIndex: the index of the last stored value. Reads at most 165 bytes from the cursor's byte.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, *ppBitStream, pCoeffs, pLastIndex);
+ * StatusBadBitOffset; StatusBadQuantizer (reconstruct forms, QP outside 1..31); StatusBitStreamError
+ * (no code, a forbidden escape level or INTRADC, a run past index 63 whatever code carries it): the
+ * cursor kept, *pLastIndex the index of the last stored value (-1 for a forbidden INTRADC). */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsInter_H261_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                            int16_t* pCoeffs, int32_t* pLastIndex, int32_t scan);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsIntra_H261_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                            int16_t* pCoeffs, int32_t* pLastIndex, int32_t scan);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructCoeffsInter_H261_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                                 int16_t* pCoeffs, int32_t* pLastIndex, int32_t QP);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructCoeffsIntra_H261_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
+                                                                 int16_t* pCoeffs, int32_t* pLastIndex, int32_t QP);
+
+/* Encoding of levels read along zigzag (array order for scan -1), ended by EOB. Inter: index 0 is coded
+ * first (+-1 as 1s); intra: INTRADC is the low 8 bits of index 0 (1111 1111 for 128) and counts as one
+ * of nonZeroCount. The walk stops after the nonZeroCount-th non-zero value. Pairs written with a
+ * regular code: level 1 with run 0..26, level 2 with run 0..10, levels 3..5 with run + 2 level <= 11,
+ * run 0 with levels up to 15; every other pair is the 20-bit escape with the low 8 bits of the level.
+ * Statuses: StatusNullPointer (pCoeffs, ppBitStream, pBitOffset, *ppBitStream); StatusBadBitOffset;
+ * StatusOutOfRange (nonZeroCount outside 1..64). */
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsInter_H261_16s1u(const int16_t* pCoeffs, uint8_t** ppBitStream,
+                                                            int32_t* pBitOffset, int32_t nonZeroCount, int32_t scan);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsIntra_H261_16s1u(const int16_t* pCoeffs, uint8_t** ppBitStream,
+                                                            int32_t* pBitOffset, int32_t nonZeroCount, int32_t scan);
+
+/* The H.261 loop filter of one 8x8 block into another (they must not overlap): corners copied, edge
+ * samples (s(-1) + 2s + s(+1) + 2) >> 2 along their edge, inner samples the 2-D separable filter
+ * (H(y-1) + 2H(y) + H(y+1) + 8) >> 4 of the unrounded row sums H. Steps in bytes, not checked.
+ * Statuses: StatusNullPointer (pSrc, pDst). */
+ZYNEXPORT ZynStatus ZYNAPI zyniFilter8x8_H261_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                     int32_t dstStep);
+
 ZYNQO_EXTERN_C_END
 
 #endif /* ZYNQO_MPEG_CODING_H */
