@@ -8,7 +8,7 @@ using namespace zynqo::mpeg;
 namespace {
 
 // Levels are held to -127..127 for QP below 8 without modified quantization.
-uint16_t ForwardLimit(int32_t qp, int32_t modQuantFlag) { return qp < 8 && !modQuantFlag ? 127 : 0xFFFF; }
+bool Clip127(int32_t qp, int32_t modQuantFlag) { return qp < 8 && !modQuantFlag; }
 
 }  // namespace
 
@@ -17,7 +17,10 @@ extern "C" {
 ZynStatus ZYNAPI zyniQuantInter_H263_16s_C1I(int16_t* pSrcDst, int32_t QP, int32_t* pCount, int32_t modQuantFlag) {
   if (!pSrcDst || !pCount) return StatusNullPointer;
   if (QP < 1 || QP > 31) return StatusBadQuantizer;
-  *pCount = QuantizeUniform(pSrcDst, 0, 0, uint16_t(QP >> 1), kReciprocalOf2QP.v[QP], ForwardLimit(QP, modQuantFlag));
+  const uint16_t h = uint16_t(QP >> 1);
+  const uint32_t r = kReciprocalOf2QP.v[QP];
+  *pCount = Clip127(QP, modQuantFlag) ? QuantizeUniform<0, false, true, true>(pSrcDst, 0, h, r, 127)
+                                      : QuantizeUniform<0, false, true, false>(pSrcDst, 0, h, r, 0);
   return StatusOk;
 }
 
@@ -27,11 +30,14 @@ ZynStatus ZYNAPI zyniQuantIntra_H263_16s_C1I(int16_t* pSrcDst, int32_t QP, int32
   if (QP < 1 || QP > 31) return StatusBadQuantizer;
   const uint32_t r = kReciprocalOf2QP.v[QP];
   if (advIntraFlag) {
-    *pCount = QuantizeUniform(pSrcDst, 0, uint16_t((3 * QP) >> 2), 0, r, modQuantFlag ? 0xFFFF : 127);
+    const uint16_t o = uint16_t((3 * QP) >> 2);
+    *pCount = modQuantFlag ? QuantizeUniform<0, true, false, false>(pSrcDst, o, 0, r, 0)
+                           : QuantizeUniform<0, true, false, true>(pSrcDst, o, 0, r, 127);
     return StatusOk;
   }
   const int32_t d = pSrcDst[0];
-  const int32_t count = QuantizeUniform(pSrcDst, 1, 0, 0, r, ForwardLimit(QP, modQuantFlag));
+  const int32_t count = Clip127(QP, modQuantFlag) ? QuantizeUniform<1, false, false, true>(pSrcDst, 0, 0, r, 127)
+                                                  : QuantizeUniform<1, false, false, false>(pSrcDst, 0, 0, r, 0);
   int32_t dc = (d + 4) >> 3;
   if (dc == 0) dc = 1;
   if (dc == 255) dc = 254;

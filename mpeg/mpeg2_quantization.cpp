@@ -32,6 +32,21 @@ int16_t QuantizeReciprocal(int16_t c, float f, float r) {
   return int16_t(x);
 }
 
+// One lane from all lanes of a vector of 16-bit lanes, folded pairwise by f.
+template <class V, class F>
+int32_t FoldLanes(V v, F f) {
+  simd::I16x8 x;
+  if constexpr (sizeof(V) == 32) {
+    x = f(simd::LowHalf(v), simd::HighHalf(v));
+  } else {
+    x = v;
+  }
+  x = f(x, simd::ShiftBytesDown<8>(x));
+  x = f(x, simd::ShiftBytesDown<4>(x));
+  x = f(x, simd::ShiftBytesDown<2>(x));
+  return x[0];
+}
+
 int32_t CountNonZero(const int16_t* block) {
   int32_t n = 0;
   for (int i = 0; i < 64; ++i) n += block[i] != 0;
@@ -39,28 +54,26 @@ int32_t CountNonZero(const int16_t* block) {
 }
 
 // The non-intra reconstruction ((2c + sign(c)) * w * QP) / 32 clamped to -2048..2047, with mismatch
-// control. The vector path holds when every w * QP and every 2c + sign(c) fits in 16 bits, which
-// covers every legal block; the scalar path keeps the 32-bit wrapping products for the rest.
+// control. The vector path forms w * QP in 16 bits and 2c + sign(c) with saturation: when every w * QP
+// lies in 2..32767 or is 0, a saturated 2c + sign(c) still gives a product beyond the clamp, so the
+// result is exact. That covers every legal block (QP 2..112, weights 1..255); the scalar path keeps the
+// 32-bit wrapping products for the rest.
 void InverseNonIntra(int16_t* block, int32_t qp, const int16_t* matrix) {
-  using simd::I16x8;
-  using simd::I32x4;
-  bool narrow = qp >= -32768 && qp <= 32767;
-  I16x8 wq[8], a[8];
-  if (narrow) {
-    const I16x8 q = simd::Splat<I16x8>(int16_t(qp));
-    I16x8 bad{};
-    for (int k = 0; k < 8; ++k) {
-      const I16x8 w = matrix ? simd::Load<I16x8>(matrix + 8 * k) : simd::Splat<I16x8>(16);
-      const I16x8 lo = w * q, hi = simd::MulHigh(w, q);
-      wq[k] = lo;
-      bad |= hi ^ (lo >> 15);
-      const I16x8 c = simd::Load<I16x8>(block + 8 * k);
-      a[k] = (c + c) - ((c > 0) - (c < 0));  // 2c + sign(c); the comparisons give -1 for true
-      bad |= (a[k] ^ c) >> 15;               // 2c + sign(c) left 16 bits
+  using V = simd::WideI16;
+  using W = simd::WideI32;
+  constexpr int kLanes = simd::kLanes<V>;
+  int32_t wmin = 16, wmax = 16;
+  if (matrix) {
+    V lo = simd::Load<V>(matrix), hi = lo;
+    for (int k = kLanes; k < 64; k += kLanes) {
+      const V w = simd::Load<V>(matrix + k);
+      lo = simd::Min(lo, w);
+      hi = simd::Max(hi, w);
     }
-    narrow = simd::AllZero(bad);
+    wmin = FoldLanes(lo, [](simd::I16x8 a, simd::I16x8 b) { return simd::Min(a, b); });
+    wmax = FoldLanes(hi, [](simd::I16x8 a, simd::I16x8 b) { return simd::Max(a, b); });
   }
-  if (!narrow) {
+  if (qp < 2 || qp > 32767 || wmin < 0 || wmax * qp > 32767) {
     uint32_t sum = 0;
     for (int i = 0; i < 64; ++i) {
       const int32_t c = block[i];
@@ -74,21 +87,25 @@ void InverseNonIntra(int16_t* block, int32_t qp, const int16_t* matrix) {
     MismatchControl(block, sum);
     return;
   }
-  I16x8 parity{};
-  for (int k = 0; k < 8; ++k) {
-    const I16x8 lo = a[k] * wq[k], hi = simd::MulHigh(a[k], wq[k]);
-    I32x4 p0 = simd::Cast<I32x4>(simd::InterleaveLo(lo, hi));
-    I32x4 p1 = simd::Cast<I32x4>(simd::InterleaveHi(lo, hi));
-    p0 = (p0 + ((p0 >> 31) & 31)) >> 5;
+  const V q = simd::Splat<V>(int16_t(qp));
+  const V flat = simd::Splat<V>(int16_t(16 * qp));
+  V parity{};
+  for (int k = 0; k < 64; k += kLanes) {
+    const V c = simd::Load<V>(block + k);
+    const V wq = matrix ? simd::Load<V>(matrix + k) * q : flat;
+    const V a = simd::AddSat(simd::AddSat(c, c), (c < 0) - (c > 0));  // 2c + sign(c), saturated
+    const V lo = a * wq, hi = simd::MulHigh(a, wq);
+    W p0 = simd::Cast<W>(simd::InterleaveLo(lo, hi));
+    W p1 = simd::Cast<W>(simd::InterleaveHi(lo, hi));
+    p0 = (p0 + ((p0 >> 31) & 31)) >> 5;  // truncating toward zero
     p1 = (p1 + ((p1 >> 31) & 31)) >> 5;
-    I16x8 r = simd::PackSignedSat(p0, p1);
-    r = simd::Min(simd::Max(r, simd::Splat<I16x8>(-2048)), simd::Splat<I16x8>(2047));
-    simd::Store(block + 8 * k, r);
+    V r = simd::PackSignedSat(p0, p1);
+    r = simd::Min(simd::Max(r, simd::Splat<V>(-2048)), simd::Splat<V>(2047));
+    simd::Store(block + k, r);
     parity ^= r;
   }
-  uint32_t sum = 0;
-  for (int i = 0; i < 8; ++i) sum ^= uint32_t(parity[i]);
-  MismatchControl(block, sum);
+  const int32_t odd = FoldLanes(parity, [](simd::I16x8 a, simd::I16x8 b) { return a ^ b; });
+  MismatchControl(block, uint32_t(odd));
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ ZynStatus ZYNAPI zyniQuantInter_MPEG4_16s_C1I(int16_t* pSrcDst, const void* pSpe
   if (spec->matrixFlag) {
     *pCount = QuantizeMatrix(pSrcDst, 0, spec, QP, 0);
   } else if (spec->bitsPerPixel < 9) {
-    *pCount = QuantizeUniform(pSrcDst, 0, 0, uint16_t(QP >> 1), kReciprocalOf2QP.v[QP], 2047);
+    *pCount = QuantizeUniform<0, false, true, true>(pSrcDst, 0, uint16_t(QP >> 1), kReciprocalOf2QP.v[QP], 2047);
   } else {
     *pCount = QuantizeUniformDivision(pSrcDst, 0, QP, QP >> 1);
   }
@@ -195,7 +195,7 @@ ZynStatus ZYNAPI zyniQuantIntra_MPEG4_16s_C1I(int16_t* pSrcDst, const void* pSpe
   if (spec->matrixFlag) {
     count = QuantizeMatrix(pSrcDst, 1, spec, QP, (3 * QP + 2) >> 2);
   } else if (spec->bitsPerPixel < 9) {
-    count = QuantizeUniform(pSrcDst, 1, 0, 0, kReciprocalOf2QP.v[QP], 2047);
+    count = QuantizeUniform<1, false, false, true>(pSrcDst, 0, 0, kReciprocalOf2QP.v[QP], 2047);
   } else {
     count = QuantizeUniformDivision(pSrcDst, 1, QP, 0);
   }

@@ -21,64 +21,69 @@ inline constexpr auto kReciprocalOf2QP = [] {
 inline int32_t OddQP(int32_t qp) { return qp & 1 ? qp : qp - 1; }
 
 // level = sign(c) * min(limit, ((|c| + add - sub) * R) >> 16), with |c| + add - sub floored at 0, for the
-// values from index `first` to 63 (every value but the first when `first` is 1). R at most 32769 and the
-// sum at most 65535 keep the product exact in the high half of an unsigned 16-bit multiply. Returns the
-// number of non-zero levels written.
-inline int32_t QuantizeUniform(int16_t* block, int first, uint16_t add, uint16_t sub, uint32_t reciprocal,
-                               uint16_t limit) {
+// values from index First to 63 (every value but the first when First is 1). R at most 32769 and the
+// sum at most 65535 keep the product exact in the high half of an unsigned 16-bit multiply, and the
+// level stays below 16385. Returns the number of non-zero levels written.
+template <int First, bool Add, bool Sub, bool Limit>
+inline int32_t QuantizeUniform(int16_t* block, uint16_t add, uint16_t sub, uint32_t reciprocal, int16_t limit) {
   using V = simd::WideI16;
   using U = simd::WideU16;
   constexpr int kLanes = simd::kLanes<V>;
   const int16_t kept = block[0];
   const U r = simd::Splat<U>(uint16_t(reciprocal)), a = simd::Splat<U>(add), s = simd::Splat<U>(sub);
-  const U top = simd::Splat<U>(limit);
-  V nonZero{};
+  const V top = simd::Splat<V>(limit);
+  V zeros{};
   for (int k = 0; k < 64; k += kLanes) {
     const V c = simd::Load<V>(block + k);
-    const U magnitude = simd::SubSat(simd::Abs(c) + a, s);
-    const V level = simd::Cast<V>(simd::Min(simd::MulHigh(magnitude, r), top));
+    U magnitude = simd::Abs(c);
+    if constexpr (Add) magnitude += a;
+    if constexpr (Sub) magnitude = simd::SubSat(magnitude, s);
+    V level = simd::Cast<V>(simd::MulHigh(magnitude, r));
+    if constexpr (Limit) level = simd::Min(level, top);
     const V negative = c >> 15;
-    const V out = (level ^ negative) - negative;
-    simd::Store(block + k, out);
-    nonZero -= out != 0;
+    simd::Store(block + k, (level ^ negative) - negative);
+    zeros -= level == 0;
   }
-  int32_t count = simd::SumLanes(simd::SumWidened(nonZero));
-  if (first) {
+  int32_t count = 64 - simd::SumLanes(simd::SumWidened(zeros));
+  if constexpr (First == 1) {
     count -= block[0] != 0;
     block[0] = kept;
   }
   return count;
 }
 
-// rec = sign(l) * (2QP|l| + h) for non-zero l at indices first..last, either clamped to lo..hi (with
-// lo = -hi - 1) or wrapped to 16 bits; QP 1..31. Values outside first..last are kept.
+// rec = sign(l) * (2QP|l| + h) for the levels l at indices first..last, either clamped to lo..hi (with
+// lo = -hi - 1) or wrapped to 16 bits; QP 1..31. Values outside first..last are kept. The clamped form
+// takes 2QP l + sign(l) h exactly from a multiply-add of pairs and saturates it on the way back to
+// 16 bits; a zero level has sign 0 and stays 0.
 template <bool Clamped>
 inline void DequantizeUniform(int16_t* block, int first, int last, int32_t qp, int16_t hi) {
   using V = simd::WideI16;
-  using U = simd::WideU16;
   constexpr int kLanes = simd::kLanes<V>;
-  const U q2 = simd::Splat<U>(uint16_t(2 * qp)), h = simd::Splat<U>(uint16_t(OddQP(qp)));
+  const int16_t h = int16_t(OddQP(qp));
+  V factors{};  // (2QP, h) pairs
+  for (int i = 0; i < kLanes; i += 2) factors[i] = int16_t(2 * qp), factors[i + 1] = h;
+  const V q2 = simd::Splat<V>(int16_t(2 * qp)), hv = simd::Splat<V>(h);
+  const V top = simd::Splat<V>(hi), bottom = simd::Splat<V>(int16_t(-hi - 1));
   V index{};
   for (int i = 0; i < kLanes; ++i) index[i] = int16_t(i);
-  const int16_t kLo = int16_t(first), kHi = int16_t(last);
   for (int k = (first / kLanes) * kLanes; k <= last; k += kLanes) {
     const V c = simd::Load<V>(block + k);
-    const V at = index + int16_t(k);
-    const V inside = (at >= kLo) & (at <= kHi) & (c != 0);
-    const V negative = c >> 15;
-    const U m = simd::Abs(c);
+    const V sign = (c < 0) - (c > 0);  // the comparisons give -1 for true
     V out;
     if constexpr (Clamped) {
-      const U lo16 = m * q2;
-      const U overflow = simd::Cast<U>(simd::MulHigh(m, q2) != 0);
-      const U cap = simd::Splat<U>(uint16_t(hi)) + (simd::Cast<U>(negative) & 1);  // hi, or -lo below zero
-      const V mag = simd::Cast<V>(simd::Min(simd::AddSat(lo16 | overflow, h), cap));
-      out = (mag ^ negative) - negative;
+      const auto lo = simd::MulAddPairs(simd::InterleaveLo(c, sign), factors);
+      const auto hi32 = simd::MulAddPairs(simd::InterleaveHi(c, sign), factors);
+      out = simd::Max(simd::Min(simd::PackSignedSat(lo, hi32), top), bottom);
     } else {
-      const V mag = simd::Cast<V>(m * q2 + h);
-      out = (mag ^ negative) - negative;
+      out = c * q2 + sign * hv;
     }
-    simd::Store(block + k, simd::Select(inside, out, c));
+    if (k >= first && k + kLanes - 1 <= last) {
+      simd::Store(block + k, out);
+    } else {
+      const V at = index + int16_t(k);
+      simd::Store(block + k, simd::Select((at >= int16_t(first)) & (at <= int16_t(last)), out, c));
+    }
   }
 }
 
