@@ -52,9 +52,10 @@ ZynStatus DecodeTCoeffs(const uint8_t** ppBitStream, int32_t* pBitOffset, int32_
         *pBitOffset = int32_t(reader.offset);
         return StatusOk;
       }
-      reader.Skip(e.length);
+      const uint32_t negative = (v >> (13 - e.length)) & 1;
+      reader.Skip(e.length + 1);
       run = e.run;
-      level = reader.Read(1) ? -int32_t(e.level) : int32_t(e.level);
+      level = negative ? -int32_t(e.level) : int32_t(e.level);
     }
     if (i + run + 1 > 63) {
       *pLastIndex = i;

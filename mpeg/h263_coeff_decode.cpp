@@ -19,13 +19,14 @@ bool BadOffset(const int32_t* pBitOffset) { return uint32_t(*pBitOffset) > 7; }
 template <TcoefTable Table>
 [[gnu::always_inline]] inline bool ReadH263Coefficient(ByteBitReader& reader, Coefficient& c, bool modQuant) {
   VlcEntry e;
-  if (!ReadTcoef<Table>(reader, e)) return false;
+  int32_t level;
+  if (!ReadTcoef<Table>(reader, e, level)) return false;
   if (e.level != kEscapeLevel) {
-    c = {e.last, e.run, reader.Read(1) ? -int32_t(e.level) : int32_t(e.level)};
+    c = {e.last, e.run, level};
     return true;
   }
   const uint32_t f = reader.Read(15);
-  int32_t level = int32_t(int8_t(uint8_t(f)));
+  level = int32_t(int8_t(uint8_t(f)));
   if (level == 0) return false;
   if (level == -128) {
     if (!modQuant) return false;

@@ -14,13 +14,20 @@ struct Coefficient {
   int32_t last, run, level;  // level signed
 };
 
-// One regular TCOEF code (12 bits and the sign at most); false when the next 9 bits are all zero.
+// One TCOEF code (12 bits and the sign at most), consumed with its sign bit unless it is the escape;
+// false when the next 9 bits are all zero.
 template <TcoefTable Table>
-[[gnu::always_inline]] inline bool ReadTcoef(ByteBitReader& reader, VlcEntry& e) {
-  const uint32_t v = reader.Peek(12);
-  if (v < 8) return false;
-  e = kTcoefLookup<Table>.Find(v);
-  reader.Skip(e.length);
+[[gnu::always_inline]] inline bool ReadTcoef(ByteBitReader& reader, VlcEntry& e, int32_t& level) {
+  const uint32_t v = reader.Peek(13);
+  if (v < 16) return false;
+  e = kTcoefLookup<Table>.Find(v >> 1);
+  if (e.level == kEscapeLevel) {
+    reader.Skip(e.length);
+    return true;
+  }
+  const uint32_t negative = (v >> (12 - e.length)) & 1;
+  reader.Skip(e.length + 1);
+  level = negative ? -int32_t(e.level) : int32_t(e.level);
   return true;
 }
 
@@ -29,26 +36,26 @@ template <TcoefTable Table>
 [[gnu::always_inline]] inline bool ReadMpeg4Coefficient(ByteBitReader& reader, Coefficient& c) {
   constexpr auto& limits = kTcoefEncoder<Table>;
   VlcEntry e;
-  if (!ReadTcoef<Table>(reader, e)) return false;
+  int32_t level;
+  if (!ReadTcoef<Table>(reader, e, level)) return false;
   if (e.level != kEscapeLevel) {
-    c = {e.last, e.run, reader.Read(1) ? -int32_t(e.level) : int32_t(e.level)};
+    c = {e.last, e.run, level};
     return true;
   }
   if (reader.Read(1) == 0) {  // level offset by LMAX
-    if (!ReadTcoef<Table>(reader, e) || e.level == kEscapeLevel) return false;
-    const int32_t level = e.level + limits.lmax[e.last * 64 + e.run];
-    c = {e.last, e.run, reader.Read(1) ? -level : level};
+    if (!ReadTcoef<Table>(reader, e, level) || e.level == kEscapeLevel) return false;
+    const int32_t lmax = limits.lmax[e.last * 64 + e.run];
+    c = {e.last, e.run, level < 0 ? level - lmax : level + lmax};
     return true;
   }
   if (reader.Read(1) == 0) {  // run offset by RMAX + 1
-    if (!ReadTcoef<Table>(reader, e) || e.level == kEscapeLevel) return false;
-    const int32_t run = e.run + limits.rmaxPlusOne[e.last * 64 + e.level];
-    c = {e.last, run, reader.Read(1) ? -int32_t(e.level) : int32_t(e.level)};
+    if (!ReadTcoef<Table>(reader, e, level) || e.level == kEscapeLevel) return false;
+    c = {e.last, e.run + limits.rmaxPlusOne[e.last * 64 + e.level], level};
     return true;
   }
   // Fixed length: last, run (6), marker, level (12, two's complement), marker.
   const uint32_t fields = reader.Read(21);
-  const int32_t level = int32_t(fields >> 1 & 0xFFF) - int32_t(fields & 0x1000 ? 0x1000 : 0);
+  level = int32_t(fields >> 1 & 0xFFF) - int32_t(fields & 0x1000 ? 0x1000 : 0);
   if (!(fields & 1) || !(fields >> 13 & 1) || level == 0 || level == -2048) return false;
   c = {int32_t(fields >> 20), int32_t(fields >> 14 & 63), level};
   return true;

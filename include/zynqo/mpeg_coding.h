@@ -288,7 +288,7 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeDCIntra_H263_1u16s(const uint8_t** ppBitStr
  * modQuantFlag (Annex T) -128 announces an 11-bit level, its 5 low bits first. The block is cleared
  * (the base intra form keeps index 0 and starts at scan index 1) and each level stored at the raster
  * position of its scan index: 0 zigzag, 1 alternate vertical, 2 alternate horizontal, any other value
- * the scan index itself. Reads at most 268 bytes from the cursor's byte.
+ * the scan index itself. Reads at most 269 bytes from the cursor's byte (the intra forms included).
  * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pCoeffs, pLastIndex, *ppBitStream);
  * StatusBadBitOffset; StatusBitStreamError (no code, a forbidden escape level, an extended level of 0,
  * a run past index 63): cursor kept, *pLastIndex the index of the last stored level (start - 1 when
@@ -346,7 +346,7 @@ ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsIntra_H263_16s1u(const int16_t* pCoef
  * levels (the intra DC at index 0, also after an AC error, with the cursor then just past it).
  * Reconstruct forms store sign(l) (2QP|l| + h), h = QP for odd QP and QP - 1 for even, clamped to
  * -2048..2047, and 8d (1024 for 255) for the intra DC; their cursor moves only at EOB.
- * *pLastIndex: the index of the last stored value. Reads at most 165 bytes from the cursor's byte.
+ * *pLastIndex: the index of the last stored value. Reads at most 166 bytes from the cursor's byte.
  * Statuses: StatusNullPointer (ppBitStream, pBitOffset, *ppBitStream, pCoeffs, pLastIndex);
  * StatusBadBitOffset; StatusBadQuantizer (reconstruct forms, QP outside 1..31); StatusBitStreamError
  * (no code, a forbidden escape level or INTRADC, a run past index 63 whatever code carries it): the
