@@ -48,7 +48,7 @@ void Forward(const uint8_t* data, size_t size, uint8_t selector) {
     }
     Check(offset >= 0 && offset <= 7);
     if (s != StatusOk) {
-      Check(last >= -1 && last <= 127);
+      Check(last >= -1 && last < 64 + 64 + 128);  // an overrun reports the index it reached
       break;
     }
     Check(last >= 0 && last <= 63);

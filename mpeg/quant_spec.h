@@ -2,12 +2,21 @@
 // the MPEG-4 quantizers and dequantizers share.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "mpeg/wrapping_arithmetic.h"
 #include "zynqo/mpeg_coding.h"
 
 namespace zynqo::mpeg {
+
+// The records as the standard layout gives them, which GetSize's 412 and 156 bytes hold with the
+// alignment slack.
+static_assert(sizeof(QuantSpec_MPEG4) == 396 && offsetof(QuantSpec_MPEG4, weightReciprocals) == 128 &&
+              offsetof(QuantSpec_MPEG4, bitsPerPixel) == 384 && offsetof(QuantSpec_MPEG4, tag) == 392);
+static_assert(sizeof(QuantInvSpec_MPEG4) == 140 && offsetof(QuantInvSpec_MPEG4, bitsPerPixel) == 128 &&
+              offsetof(QuantInvSpec_MPEG4, tag) == 136);
+static_assert(sizeof(QuantSpec_MPEG4) + 15 <= 412 && sizeof(QuantInvSpec_MPEG4) + 15 <= 156);
 
 inline constexpr uint32_t kQuantInterTag = 0x434D4155, kQuantIntraTag = 0x434D4154;
 inline constexpr uint32_t kQuantInvInterTag = 0x434D4153, kQuantInvIntraTag = 0x434D4152;

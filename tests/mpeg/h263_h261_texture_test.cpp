@@ -427,3 +427,48 @@ TEST(H261Texture, LoopFilterMatchesTheTextbook) {
 }
 
 }  // namespace
+
+namespace {
+
+// Levels beyond every escape's range are written with their low bits and never index a code table.
+TEST(TextureEncoders, OversizedLevelsAreEscapedWithTheirLowBits) {
+  struct Case {
+    int which;  // 0 MPEG-4 inter, 1 H.263, 2 H.263 with Annex T, 3 H.261
+    int level;
+    const char* bits;
+  } cases[] = {
+      {0, -32768, "0000011 11 1 000000 1 000000000000 1"},
+      {0, 4097, "0000011 11 1 000000 1 000000000001 1"},
+      {1, -32768, "0000011 1 000000 00000000"},
+      {2, -32768, "0000011 1 000000 10000000 00000 000000"},
+      {3, -32768, "000001 000000 00000000 10"},
+      {3, 300, "000001 000000 00101100 10"},
+  };
+  for (const Case& c : cases) {
+    zyntest::Coefficients block;
+    block.Set(0, 0, int16_t(c.level));
+    uint8_t buffer[16] = {};
+    uint8_t* p = buffer;
+    int32_t offset = 0;
+    ZynStatus s;
+    switch (c.which) {
+      case 0:
+        s = zyniEncodeCoeffsInter_MPEG4_16s1u(block.Data(), &p, &offset, 1, 0, 0);
+        break;
+      case 1:
+        s = zyniEncodeCoeffsInter_H263_16s1u(block.Data(), &p, &offset, 1, 0, 0);
+        break;
+      case 2:
+        s = zyniEncodeCoeffsInter_H263_16s1u(block.Data(), &p, &offset, 1, 1, 0);
+        break;
+      default:
+        s = zyniEncodeCoeffsInter_H261_16s1u(block.Data(), &p, &offset, 1, 0);
+    }
+    ASSERT_EQ(s, StatusOk);
+    const std::string expected = zyntest::Clean(c.bits);
+    EXPECT_EQ(zyntest::BitsOf(buffer, int(expected.size())), expected) << c.which << " " << c.level;
+    EXPECT_EQ(int((p - buffer) * 8 + offset), int(expected.size()));
+  }
+}
+
+}  // namespace
