@@ -54,13 +54,12 @@ int32_t CountNonZero(const int16_t* block) {
 }
 
 // The non-intra reconstruction ((2c + sign(c)) * w * QP) / 32 clamped to -2048..2047, with mismatch
-// control. The vector path forms w * QP in 16 bits and 2c + sign(c) with saturation: when every w * QP
-// lies in 2..32767 or is 0, a saturated 2c + sign(c) still gives a product beyond the clamp, so the
+// control. The vector path forms w * QP in 16 bits and 2|c| + 1 with saturation: when every w * QP
+// lies in 2..32767 or is 0, a saturated 2|c| + 1 still gives a product beyond the clamp, so the
 // result is exact. That covers every legal block (QP 2..112, weights 1..255); the scalar path keeps the
 // 32-bit wrapping products for the rest.
 void InverseNonIntra(int16_t* block, int32_t qp, const int16_t* matrix) {
   using V = simd::WideI16;
-  using W = simd::WideI32;
   constexpr int kLanes = simd::kLanes<V>;
   int32_t wmin = 16, wmax = 16;
   if (matrix) {
@@ -87,20 +86,22 @@ void InverseNonIntra(int16_t* block, int32_t qp, const int16_t* matrix) {
     MismatchControl(block, sum);
     return;
   }
+  // On magnitudes: |a| = 2|c| + 1 (saturated), |a| w QP / 32 from the high and low halves of the
+  // product, the high half held below 16 so that anything beyond the clamp stays beyond it.
+  using U = simd::WideU16;
   const V q = simd::Splat<V>(int16_t(qp));
   const V flat = simd::Splat<V>(int16_t(16 * qp));
+  const V one = simd::Splat<V>(1), fifteen = simd::Splat<V>(15);
   V parity{};
   for (int k = 0; k < 64; k += kLanes) {
     const V c = simd::Load<V>(block + k);
-    const V wq = matrix ? simd::Load<V>(matrix + k) * q : flat;
-    const V a = simd::AddSat(simd::AddSat(c, c), (c < 0) - (c > 0));  // 2c + sign(c), saturated
-    const V lo = a * wq, hi = simd::MulHigh(a, wq);
-    W p0 = simd::Cast<W>(simd::InterleaveLo(lo, hi));
-    W p1 = simd::Cast<W>(simd::InterleaveHi(lo, hi));
-    p0 = (p0 + ((p0 >> 31) & 31)) >> 5;  // truncating toward zero
-    p1 = (p1 + ((p1 >> 31) & 31)) >> 5;
-    V r = simd::PackSignedSat(p0, p1);
-    r = simd::Min(simd::Max(r, simd::Splat<V>(-2048)), simd::Splat<V>(2047));
+    const U wq = simd::Cast<U>(matrix ? simd::Load<V>(matrix + k) * q : flat);
+    const U m = simd::Abs(c);
+    const U a = simd::AddSat(m, m) | simd::Cast<U>(simd::Min(simd::Cast<V>(m), one));
+    const V high = simd::Min(simd::Cast<V>(simd::MulHigh(a, wq)), fifteen);
+    const V magnitude = simd::Min((high << 11) | simd::Cast<V>((a * wq) >> 5), simd::Splat<V>(2048));
+    const V negative = c >> 15;
+    const V r = simd::Min((magnitude ^ negative) - negative, simd::Splat<V>(2047));
     simd::Store(block + k, r);
     parity ^= r;
   }
