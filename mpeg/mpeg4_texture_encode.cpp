@@ -74,9 +74,9 @@ ZynStatus ZYNAPI zyniEncodeDCIntra_MPEG4_16s1u(int16_t dcDiff, uint8_t** ppBitSt
   const int32_t magnitude = dcDiff < 0 ? -dcDiff : dcDiff;
   int size = 0;
   while (magnitude >> size) ++size;
-  const char* code = blockType == 1 ? kDCSizeRows[size].chroma : kDCSizeRows[size].luma;
+  const Code& code = blockType == 1 ? kDCSizeCodes<true>[size] : kDCSizeCodes<false>[size];
   ByteBitWriter writer(*ppBitStream, uint32_t(*pBitOffset));
-  writer.Put(CodeBits(code), CodeLength(code));
+  writer.Put(code.bits, code.length);
   if (size) writer.Put(uint32_t(dcDiff < 0 ? dcDiff - 1 : dcDiff), size);
   if (size > 8) writer.Put(1, 1);  // marker bit
   writer.Finish(ppBitStream, pBitOffset);
