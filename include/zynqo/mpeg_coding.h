@@ -230,11 +230,11 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsInter_MPEG4_1u16s(const uint8_t** ppB
  * read must have last set; the next one with last set belongs to the block before and stops the walk.
  * Levels are stored at their scan index (no table), the block cleared first (the intra form keeps index
  * 0 with intraDCVLCFlag). On success *pLastIndex is the last scan index and the cursor moves back to the
- * block's first bit, ready for the block before. Reads at most 248 bytes before the cursor's byte and
- * nothing after it. Statuses: as the forward decoders; on StatusBitStreamError (no code, a bad escape
- * field, a first code without last, more codes than the block holds, or a run that would place the
- * first level below the start) the cursor is kept, nothing is moved and *pLastIndex is the position
- * the walk reached. */
+ * block's first bit, ready for the block before. Reads at most the 248 bytes before the cursor's byte,
+ * and that byte itself when the offset is above 0, nothing after it. Statuses: as the forward decoders; on
+ * StatusBitStreamError (no code, a bad escape field, a first code without last, more codes than the block holds, or a
+ * run that would place the first level below the start) the cursor is kept, nothing is moved and *pLastIndex is the
+ * position the walk reached. */
 ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCoeffsIntraRVLCBack_MPEG4_1u16s(const uint8_t** ppBitStream, int32_t* pBitOffset,
                                                                      int16_t* pCoeffs, int32_t* pLastIndex,
                                                                      int32_t intraDCVLCFlag);
