@@ -117,12 +117,12 @@ ZynStatus Reconstruct(const uint8_t** ppBitStream, int32_t* pBitOffset, int16_t*
     Clear(pCoeffs);
     return DecodeTCoeffs(ppBitStream, pBitOffset, pLastIndex, 0, Reconstructor(pCoeffs, QP));
   }
+  Clear(pCoeffs);
   int32_t dc;
   if (!ReadIntraDC(*ppBitStream, *pBitOffset, dc)) {
     *pLastIndex = -1;
     return StatusBitStreamError;
   }
-  Clear(pCoeffs);
   pCoeffs[0] = int16_t(8 * dc);
   const uint8_t* p = *ppBitStream + 1;  // the cursor moves only at end of block
   const ZynStatus status = DecodeTCoeffs(&p, pBitOffset, pLastIndex, 1, Reconstructor(pCoeffs, QP));

@@ -301,10 +301,13 @@ TEST(H261Texture, DecodesWorkedExamples) {
   EXPECT_EQ(Decode(H261Inter, "10  0110  10", 4, 0, -1).block, At({{0, 1}, {2, 1}}));
   // Forbidden INTRADC: last index -1, cursor kept; a bad AC code after it leaves the decode form's
   // cursor past the INTRADC and the reconstruct form's where it was.
-  d = Decode(H261Intra, "10000000 10");
-  EXPECT_EQ(d.status, StatusBitStreamError);
-  EXPECT_EQ(d.last, -1);
-  EXPECT_EQ(d.consumed, 0);
+  for (Form form : {H261Intra, H261ReconIntra}) {
+    d = Decode(form, "10000000 10");
+    EXPECT_EQ(d.status, StatusBitStreamError);
+    EXPECT_EQ(d.last, -1);
+    EXPECT_EQ(d.consumed, 0);
+    EXPECT_EQ(d.block, V(64, 0));  // cleared first
+  }
   d = Decode(H261Intra, "11111111 000000000 1");
   EXPECT_EQ(d.status, StatusBitStreamError);
   EXPECT_EQ(d.block, At({{0, 128}}));
