@@ -61,18 +61,14 @@ int32_t CountNonZero(const int16_t* block) {
 void InverseNonIntra(int16_t* block, int32_t qp, const int16_t* matrix) {
   using V = simd::WideI16;
   constexpr int kLanes = simd::kLanes<V>;
-  int32_t wmin = 16, wmax = 16;
-  if (matrix) {
-    V lo = simd::Load<V>(matrix), hi = lo;
-    for (int k = kLanes; k < 64; k += kLanes) {
-      const V w = simd::Load<V>(matrix + k);
-      lo = simd::Min(lo, w);
-      hi = simd::Max(hi, w);
-    }
-    wmin = FoldLanes(lo, [](simd::I16x8 a, simd::I16x8 b) { return simd::Min(a, b); });
-    wmax = FoldLanes(hi, [](simd::I16x8 a, simd::I16x8 b) { return simd::Max(a, b); });
+  // Weights of 0..255 and QP 2..128 keep every w * QP within 0..32767, and never 1.
+  bool narrow = qp >= 2 && qp <= 128;
+  if (matrix && narrow) {
+    V bits = simd::Load<V>(matrix);
+    for (int k = kLanes; k < 64; k += kLanes) bits |= simd::Load<V>(matrix + k);
+    narrow = simd::AllZero(bits & simd::Splat<V>(int16_t(0xFF00)));
   }
-  if (qp < 2 || qp > 32767 || wmin < 0 || wmax * qp > 32767) {
+  if (!narrow) {
     uint32_t sum = 0;
     for (int i = 0; i < 64; ++i) {
       const int32_t c = block[i];
