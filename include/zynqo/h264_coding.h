@@ -1,9 +1,227 @@
+/* zynqo: H.264 entropy coding (CABAC encoding, Exp-Golomb and CAVLC decoding, CAVLC preparation) and the
+ * forward transforms with quantization and level-scale generation (ITU-T H.264). */
 #ifndef ZYNQO_H264_CODING_H
 #define ZYNQO_H264_CODING_H
 
 #include "base.h"
 
 ZYNQO_EXTERN_C_BEGIN
+
+/* ==== CABAC encoder (subclauses 9.3.1.1 and 9.3.4) ============================================
+ * A state is set up for one slice over a caller buffer that already holds the slice header, codes bins
+ * one call at a time and ends the slice with the flush bits. The buffer always holds the stream as bytes
+ * in transmission order, the partly filled current word included (it is stored after every bin).
+ *
+ * The state: 492 bytes on 32-bit platforms (504 with 64-bit pointers; zyniCABACGetSize_H264 says which).
+ * It needs 4-byte alignment only. Fields:
+ *   pCurrentWord   the output word that receives the next bits;
+ *   pBufferStart   pBuf of Init or of the last SetStream;
+ *   pBufferLimit   the output never moves to a word at or beyond it: the first multiple of 4 at or above
+ *                  pBuf + bufSize - 4 (for a bufSize that is a multiple of 4, the buffer's last word, which
+ *                  is therefore never written);
+ *   codILow        10 bits between calls;  codIRange  256..510 between calls;
+ *   freeBits       the next output bit goes to bit freeBits - 1 of accumulator (above 31 only before the
+ *                  first bit of a slice that starts at byte 0 of the buffer);
+ *   accumulator    the current word, bit 31 first;  startBitOffset  bitOffset of Init;
+ *   contextStates  one byte per ctxIdx 0..459: bits 0..5 pStateIdx, bit 6 valMPS.
+ * After zyniCABACTerminateSlice_H264 the pointers are null; every function but GetContexts, Init and Free
+ * then returns StatusNullPointer until the state is initialised again. */
+typedef struct CABACEncoderState_H264 {
+  uint32_t* pCurrentWord;
+  uint32_t* pBufferStart;
+  uint32_t* pBufferLimit;
+  uint32_t codILow;
+  uint32_t codIRange;
+  uint32_t freeBits;
+  uint32_t accumulator;
+  uint32_t startBitOffset;
+  uint8_t contextStates[460];
+} CABACEncoderState_H264;
+
+/* Writes the size in bytes of the state (sizeof(CABACEncoderState_H264)). StatusNullPointer. */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACGetSize_H264(uint32_t* pSize);
+
+/* Starts a slice. The slice data follows bit bitOffset of pBuf (bits counted from the first byte's highest):
+ * the rest of a partly used byte is filled with cabac_alignment_one_bit 1s, and the data starts at byte
+ * b = ceil(bitOffset / 8). Contexts are initialised from Clip3(0, 51, sliceQP) for the slice kind: initIdc -1
+ * for I and SI slices (ctxIdx 0..10 and 60..459), 0..2 the cabac_init_idc of P, SP and B slices (ctxIdx
+ * 11..459); ctxIdx 276 is set to the terminating state; the others keep what the memory held.
+ * Reads and writes only within pBuf[0 .. bufSize - 1]; nothing before pBuf.
+ * Statuses, in check order: StatusNullPointer (pState, pBuf); StatusOutOfRange (initIdc outside -1..2);
+ * StatusBadSize (bufSize 0); StatusMisalignedBuffer (warning: pBuf not 4-byte aligned, nothing done);
+ * StatusBadSize (b rounded up to a multiple of 4 exceeds bufSize, so the current word would lie outside). */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACInit_H264(CABACEncoderState_H264* pState, uint32_t* pBuf, uint32_t bitOffset,
+                                              uint32_t bufSize, int32_t sliceQP, int32_t initIdc);
+
+/* As Init, on a zeroed state allocated through the core library, handed back in *ppState. The checks are
+ * those of Init, all before the allocation; then StatusAllocFailed (*ppState unchanged). */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACInitAlloc_H264(CABACEncoderState_H264** ppState, uint32_t* pBuf, uint32_t bitOffset,
+                                                   uint32_t bufSize, int32_t sliceQP, int32_t initIdc);
+
+/* Releases a state made by InitAlloc. StatusNullPointer. */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACFree_H264(CABACEncoderState_H264* pState);
+
+/* Codes one context-coded bin with context ctxIdx, or one bypass bin. end_of_slice_flag is a context-coded
+ * bin with ctxIdx 276. Statuses: StatusNullPointer (pState, or a terminated state); StatusOutOfRange (binVal
+ * above 1, ctxIdx 460 or more); StatusOutputFull when the bin needs a word at or beyond the limit: then
+ * nothing is written and the state is unchanged, so the caller moves to a larger buffer with
+ * zyniCABACSetStream_H264 and codes the same bin again. */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABACEncoderState_H264* pState);
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACEncodeBinBypass_H264(uint32_t binVal, CABACEncoderState_H264* pState);
+
+/* Ends the slice after end_of_slice_flag 1: writes the last two bits of codILow and the rbsp_stop_one_bit,
+ * writes to *pBytes the number of bytes from pBuf to the byte holding that stop bit (header included), and
+ * clears the registers and pointers (startBitOffset and the contexts stay).
+ * Statuses: StatusNullPointer (pState, pBytes, a terminated state); StatusNoMemory when the bits need a word
+ * at or beyond the limit: the current word has been written, nothing else, and the caller may move the
+ * buffer and call again. */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACTerminateSlice_H264(uint32_t* pBytes, CABACEncoderState_H264* pState);
+
+/* Writes the length coded so far, in bits from pBuf (the header included, not the first discarded coder
+ * bit), or the byte-aligned start of the slice data when that is larger. StatusNullPointer (pBits, pState,
+ * a terminated state). */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACGetStreamSize_H264(uint32_t* pBits, CABACEncoderState_H264* pState);
+
+/* Moves the encoder to the buffer pBuf at the same offset. Nothing is copied: the caller first copies the
+ * bytes written so far (at least those before the current word) to the same offsets of the new buffer,
+ * since later carries are added into them. Statuses: StatusNullPointer (pState, pBuf, a terminated state);
+ * StatusBadSize (bufSize 0); StatusMisalignedBuffer (warning, nothing done); StatusBadSize when the new
+ * limit is not beyond the current word or its offset from pBuf is not larger than the old one. */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACSetStream_H264(uint32_t* pBuf, uint32_t bufSize, CABACEncoderState_H264* pState);
+
+/* Copies contextStates[firstCtx .. firstCtx + count - 1] to pDst. StatusNullPointer (pState, pDst);
+ * StatusOutOfRange (firstCtx + count above 460). */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACGetContexts_H264(const CABACEncoderState_H264* pState, uint32_t firstCtx,
+                                                     uint8_t* pDst, uint32_t count);
+
+/* Codes one residual block after its coded_block_flag (residual_block_cabac, subclauses 7.3.5.3.3 and 9.3):
+ * the significance map, then coeff_abs_level_minus1 and the signs. pCoeffs: the block in scanning order
+ * (entry 0 is the first AC position for ctxBlockCat 1 and 4); pCoeffs[lastCoeffIdx] is the last non-zero
+ * one. ctxBlockCat 0..5 (Intra 16x16 DC, Intra 16x16 AC, luma 4x4, chroma DC, chroma AC, luma 8x8) gives the
+ * coefficient count 16, 15, 16, 4 << log2NumC8x8, 15, 64; log2NumC8x8 is 0 (4:2:0) or 1 (4:2:2) for chroma
+ * DC and 0 otherwise. frameFlag 1 selects the frame-coded, 0 the field-coded contexts.
+ * All or nothing: when a bin fails, the state and the bytes before the word that was current at the call
+ * are put back as they were, so the caller moves the buffer and codes the block again.
+ * Statuses: StatusNullPointer (pCoeffs, pState, a terminated state); StatusOutOfRange (ctxBlockCat above 5,
+ * frameFlag above 1); StatusValueOutOfRange (log2NumC8x8 not 0 outside chroma DC); StatusOutOfRange
+ * (log2NumC8x8 above 1, lastCoeffIdx not below the count); StatusOutputFull. */
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACEncodeResidualBlock_H264_16s(const int16_t* pCoeffs, uint32_t lastCoeffIdx,
+                                                                 uint32_t ctxBlockCat, uint32_t log2NumC8x8,
+                                                                 uint32_t frameFlag, CABACEncoderState_H264* pState);
+ZYNEXPORT ZynStatus ZYNAPI zyniCABACEncodeResidualBlock_H264_32s(const int32_t* pCoeffs, uint32_t lastCoeffIdx,
+                                                                 uint32_t ctxBlockCat, uint32_t log2NumC8x8,
+                                                                 uint32_t frameFlag, CABACEncoderState_H264* pState);
+
+/* ==== Exp-Golomb decoding (subclause 9.1) ======================================================
+ * Decodes one ue(v) code, or se(v) when isSigned is not 0, from the word cursor (see frame.h) and leaves the
+ * cursor after it. The 16-bit form decodes codes of up to 16 leading zeros and stores the low 16 bits of the
+ * value; the 32-bit form decodes up to 31 leading zeros (unsigned codeNum for ue(v), signed for se(v)).
+ * A longer code (17..32 zeros in the 16-bit form, 32 in the 32-bit form) is passed over and gives 0 with
+ * StatusOk. A call reads at most 65 bits from the cursor: the current word and two more.
+ * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pDst, *ppBitStream); StatusValueOutOfRange (position
+ * outside 0..31); StatusVLCError when 33 zero bits follow the cursor (cursor and *pDst unchanged). */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeExpGolombOne_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                             int16_t* pDst, uint8_t isSigned);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeExpGolombOne_H264_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                             int32_t* pDst, int32_t isSigned);
+
+/* ==== CAVLC decoding (subclause 9.2) ==========================================================
+ * Each call decodes one residual block from the word cursor (see frame.h; the position is used as it is)
+ * with tables the caller built by zyniHuffmanTableInitAlloc_32s from the H.264 code lists:
+ *   coeff_token   value TotalCoeff x 256 + TrailingOnes. ppTblCoeffToken[0] for 0 <= nC < 2, [1] for
+ *                 2 <= nC < 4, [2] for 4 <= nC < 8 (nC of 8 or more reads the 6-bit fixed-length code and no
+ *                 table); pTblCoeffToken the nC = -1 (2x2) or nC = -2 (2x4) table;
+ *   total_zeros   ppTblTotalZeros[tzVlcIndex], entry 0 unused: 1..15 for 4x4 blocks, 1..3 for 2x2, 1..7 for 2x4;
+ *   run_before    ppTblRunBefore[zerosLeft], entry 0 unused: 1..6, and 7..14 all the zerosLeft > 6 table.
+ * pScanMatrix gives the raster position of each scan index (zigzag or field scan).
+ * *pNumCoeff receives TotalCoeff. When it is not 0 the block (16, 4 or 8 values, raster order, zero where no
+ * coefficient was decoded) is written at *ppDstCoeffs, which then advances past it; with TotalCoeff 0
+ * nothing else is written. 16-bit forms store levels as their low 16 bits (+32768 reads as -32768).
+ * A call reads at most 1000 bits past the cursor (the stream has no end limit: pad it by that much).
+ * Statuses: StatusNullPointer (a pointer tested up front; a needed table when it is reached, the cursor then
+ * left where decoding stopped); StatusOutOfRange (maxNumCoeff not 15 or 16 in the plain 4x4 forms, nC below
+ * 0); StatusVLCError, the cursor set back to its entry position and *ppDstCoeffs not advanced: a code not
+ * in its table, TrailingOnes above 3, TotalCoeff or TotalCoeff + total_zeros above the block's maximum, a
+ * level_prefix of 35 or more, and in the Idxs form a scan index outside 0..15 or a re-mapped coeff_token
+ * with no pair. After a bad total_zeros or run_before code *pNumCoeff already holds TotalCoeff and the block
+ * has been cleared (the Idxs form then leaves the cursor after the bits the table walk read). */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCCoeffs_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                            int16_t* pNumCoeff, int16_t** ppDstCoeffs, int32_t nC,
+                                                            int16_t maxNumCoeff, const int32_t* const* ppTblCoeffToken,
+                                                            const int32_t* const* ppTblTotalZeros,
+                                                            const int32_t* const* ppTblRunBefore,
+                                                            const int32_t* pScanMatrix);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCCoeffs_H264_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                            int16_t* pNumCoeff, int32_t** ppDstCoeffs, int32_t nC,
+                                                            int16_t maxNumCoeff, const int32_t* const* ppTblCoeffToken,
+                                                            const int32_t* const* ppTblTotalZeros,
+                                                            const int32_t* const* ppTblRunBefore,
+                                                            const int32_t* pScanMatrix);
+/* The 4x4 form for coefficients at scan positions startIdx..endIdx only: with range = endIdx - startIdx + 1
+ * below 16 each coeff_token is re-mapped to the pair of the same rank among the pairs that fit the range;
+ * tzVlcIndex follows maxNumCoeff (= range; the 4x4 tables for 9 and more, the 2x4 chroma DC ones for 5..8,
+ * the 2x2 ones for 4 or less). Checks: the pointers, then nC below 0. */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCCoeffsIdxs_H264_1u16s(
+    const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* pNumCoeff, int16_t** ppDstCoeffs, int32_t nC,
+    int16_t maxNumCoeff, const int32_t* const* ppTblCoeffToken, const int32_t* const* ppTblTotalZeros,
+    const int32_t* const* ppTblRunBefore, const int32_t* pScanMatrix, int32_t startIdx, int32_t endIdx);
+/* 2x2 chroma DC (4 values). The 16-bit form decodes the two shortest codes itself and tests ppDstCoeffs and
+ * the tables only when it needs them. */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCChromaDcCoeffs_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                                    int16_t* pNumCoeff, int16_t** ppDstCoeffs,
+                                                                    const int32_t* pTblCoeffToken,
+                                                                    const int32_t* const* ppTblTotalZeros,
+                                                                    const int32_t* const* ppTblRunBefore);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCChromaDcCoeffs_H264_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                                    int16_t* pNumCoeff, int32_t** ppDstCoeffs,
+                                                                    const int32_t* pTblCoeffToken,
+                                                                    const int32_t* const* ppTblTotalZeros,
+                                                                    const int32_t* const* ppTblRunBefore);
+/* 2x4 chroma DC of 4:2:2 (8 values, 2 a row), scan order raster 0, 2, 1, 4, 6, 3, 5, 7. */
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCChroma422DcCoeffs_H264_1u16s(
+    const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* pNumCoeff, int16_t** ppDstCoeffs,
+    const int32_t* pTblCoeffToken, const int32_t* const* ppTblTotalZeros, const int32_t* const* ppTblRunBefore);
+ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCChroma422DcCoeffs_H264_1u32s(
+    const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* pNumCoeff, int32_t** ppDstCoeffs,
+    const int32_t* pTblCoeffToken, const int32_t* const* ppTblTotalZeros, const int32_t* const* ppTblRunBefore);
+
+/* ==== CAVLC preparation (subclause 7.3.5.3.2) ===================================================
+ * Turns one quantized block into the CAVLC syntax values; writes no bits. From the highest examined scan
+ * index down: *pTrailingOnes (0..3); *pTrailingOneSigns, a bit per trailing one, 1 for -1, the first met in
+ * the highest bit; *pNumCoeff (TotalCoeff); *pTotalZeros (zeros below the highest non-zero coefficient, or
+ * the number of positions examined for an all-zero block); pLevels, the other non-zero coefficients highest
+ * first (room for 16, 8 or 4); pRuns[k], the zeros between the k-th non-zero coefficient and the next lower
+ * one (room for 15, 7 or 3; the lowest one's run is not written).
+ * Chroma DC 2x2 reads raster 3, 2, 1, 0; 2x4 reads raster 7, 5, 3, 6, 4, 1, 2, 0. The 4x4 forms read scan
+ * indices endIdx down to startIdx at raster pScanMatrix[index].
+ * Statuses: StatusNullPointer; StatusOutOfRange (endIdx above 15 or below startIdx; startIdx below 0 in the
+ * 32-bit form). */
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeChromaDcCoeffsCAVLC_H264_16s(const int16_t* pSrc, uint8_t* pTrailingOnes,
+                                                                  uint8_t* pTrailingOneSigns, uint8_t* pNumCoeff,
+                                                                  uint8_t* pTotalZeros, int16_t* pLevels,
+                                                                  uint8_t* pRuns);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsCAVLCChromaDC2x2_H264_32s(const int32_t* pSrc, uint8_t* pTrailingOnes,
+                                                                     uint8_t* pTrailingOneSigns, uint8_t* pNumCoeff,
+                                                                     uint8_t* pTotalZeros, int32_t* pLevels,
+                                                                     uint8_t* pRuns);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsCAVLCChromaDC2x4_H264_16s(const int16_t* pSrc, uint8_t* pTrailingOnes,
+                                                                     uint8_t* pTrailingOneSigns, uint8_t* pNumCoeff,
+                                                                     uint8_t* pTotalZeros, int16_t* pLevels,
+                                                                     uint8_t* pRuns);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsCAVLCChromaDC2x4_H264_32s(const int32_t* pSrc, uint8_t* pTrailingOnes,
+                                                                     uint8_t* pTrailingOneSigns, uint8_t* pNumCoeff,
+                                                                     uint8_t* pTotalZeros, int32_t* pLevels,
+                                                                     uint8_t* pRuns);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsCAVLC_H264_16s(const int16_t* pSrc, uint8_t startIdx,
+                                                          const int32_t* pScanMatrix, uint8_t endIdx,
+                                                          uint8_t* pTrailingOnes, uint8_t* pTrailingOneSigns,
+                                                          uint8_t* pNumCoeff, uint8_t* pTotalZeros, int16_t* pLevels,
+                                                          uint8_t* pRuns);
+ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsCAVLC_H264_32s(const int32_t* pSrc, int32_t startIdx,
+                                                          const int32_t* pScanMatrix, int32_t endIdx,
+                                                          uint8_t* pTrailingOnes, uint8_t* pTrailingOneSigns,
+                                                          uint8_t* pNumCoeff, uint8_t* pTotalZeros, int32_t* pLevels,
+                                                          uint8_t* pRuns);
 
 ZYNQO_EXTERN_C_END
 
