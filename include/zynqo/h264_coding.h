@@ -223,6 +223,126 @@ ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsCAVLC_H264_32s(const int32_t* pSrc, i
                                                           uint8_t* pNumCoeff, uint8_t* pTotalZeros, int32_t* pLevels,
                                                           uint8_t* pRuns);
 
+/* ==== Forward 4x4 and DC transforms with quantization ===========================================
+ * Blocks in raster order: 4x4 (16 values), 2x2 chroma DC (c0 c1 / c2 c3), 2x4 chroma DC (2 a row, 4 rows), 4x4
+ * luma DC. The forward core transform is Y = C X C^T (rows first) with C rows (1 1 1 1), (2 1 -1 -2),
+ * (1 -1 -1 1), (1 -2 2 -1); the 16s forms store the low 16 bits of each result (exact for residuals up to
+ * 910), the 32s forms 32 bits. The DC transforms are the Hadamards of the inverse DC transforms; the luma DC
+ * result is (H c H) >> 1.
+ * Quantization of a coefficient c with multiplier s, shift n and rounding offset r: m = (|c| x s + r) >> n,
+ * the level -m for negative c; r is floor(2^n / 3) for intra and floor(2^n / 6) for inter blocks, 682 or 342
+ * x 2^(n - 11) in the 2x4 chroma DC forms and with a caller table in the luma DC forms (always intra there).
+ * Built-in multipliers MF(QP % 6, position class) use n = QP / 6 + 15 (4x4) or + 16 (DC); a caller table
+ * pQuantScale (multiplier / weight, as zyniGenScaleLevel4x4_H264_8u16s_C1 makes it; the DC forms read entry
+ * 0) uses n 4 smaller. The 2x4 chroma DC block quantizes at QP + 3.
+ * Outputs: the levels; *pNumLevels the count of non-zero levels, negated in the transform-and-quantize forms
+ * when level 0 is non-zero (in the two TransformQuantFwdLumaDC4x4 forms when the transformed DC is); and
+ * *pLastScanIndex the largest pScanIndex[p] (scan index of raster position p) of a non-zero level, 0 if none.
+ * Sums are 32-bit in the 16s forms (zyniQuantizeResidual4x4Fwd_H264_16s32s_C1, the 16s quantizers and
+ * transforms), 64-bit in the 32s forms.
+ * Statuses: StatusNullPointer (the required pointers; pQuantScale is optional where the list says so), then
+ * StatusOutOfRange for QP (compared unsigned) above the function's limit. The three functions with an 8-bit
+ * count return StatusLevelOverflow for a magnitude (zyniTransformQuantChromaDC_H264_16s_C1I,
+ * zyniTransformQuantLumaDC_H264_16s_C1I) or a level (zyniTransformQuantResidual_H264_16s_C1I) above 2063: the
+ * positions before it hold their levels, the count and last index as far as they went (not negated), the rest
+ * of pSrcDst what it held (input, transformed coefficients, or the luma DC column pass).
+ * In the DC forms pSrcDst holds the DC coefficients (transformFlag set) and receives the levels; pTransformed
+ * receives the transformed block, or is read as it when transformFlag is 0. */
+/* Forward transform only. */
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformResidual4x4Fwd_H264_16s_C1(const int16_t* pSrc, int16_t* pDst);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformResidual4x4Fwd_H264_32s_C1(const int32_t* pSrc, int32_t* pDst);
+/* Quantization only, without negated count; QP 0..51 (32s: 0..87). pQuantScale required in the 16s32s form
+ * (32-bit multipliers, which the 32s form takes too), optional otherwise. The 16s32s form writes 16-bit levels. */
+ZYNEXPORT ZynStatus ZYNAPI zyniQuantizeResidual4x4Fwd_H264_16s32s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                                     int32_t* pNumLevels, int32_t* pLastScanIndex,
+                                                                     const int32_t* pQuantScale,
+                                                                     const int16_t* pScanIndex, int32_t qp,
+                                                                     int32_t intraFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniQuantizeResidual4x4Fwd_H264_16s_C1(const int16_t* pSrc, int16_t* pDst,
+                                                                  int32_t* pNumLevels, int32_t* pLastScanIndex,
+                                                                  const int16_t* pQuantScale, const int16_t* pScanIndex,
+                                                                  int32_t qp, int32_t intraFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniQuantizeResidual4x4Fwd_H264_32s_C1(const int32_t* pSrc, int32_t* pDst,
+                                                                  int32_t* pNumLevels, int32_t* pLastScanIndex,
+                                                                  const int32_t* pQuantScale, const int16_t* pScanIndex,
+                                                                  int32_t qp, int32_t intraFlag);
+/* Transform and quantization of a 4x4 residual block; QP 0..87 (16s32s, 32-bit levels) or 0..51 (16s). */
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s32s_C1(const int16_t* pSrc, int32_t* pDst, int32_t qp,
+                                                                   int32_t* pNumLevels, int32_t intraFlag,
+                                                                   const int16_t* pScanIndex, int32_t* pLastScanIndex,
+                                                                   const int16_t* pQuantScale);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t qp,
+                                                                int32_t* pNumLevels, int32_t intraFlag,
+                                                                const int16_t* pScanIndex, int32_t* pLastScanIndex,
+                                                                const int16_t* pQuantScale);
+/* In place, built-in multipliers, QP 0..51, 8-bit count and last index. */
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantResidual_H264_16s_C1I(int16_t* pSrcDst, int32_t qp, int8_t* pNumLevels,
+                                                                   int8_t intraFlag, const int16_t* pScanIndex,
+                                                                   int8_t* pLastScanIndex);
+/* Chroma DC: 2x2 with an 8-bit count (QP 0..39), 2x2 and 2x4 (16s QP 0..39, 32s QP 0..75). */
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantChromaDC_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTransformed, int32_t qp,
+                                                                   int8_t* pNumLevels, int8_t intraFlag,
+                                                                   int8_t transformFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwdChromaDC2x2_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTransformed,
+                                                                         int32_t qp, int32_t* pNumLevels,
+                                                                         int32_t intraFlag, int32_t transformFlag,
+                                                                         const int16_t* pQuantScale);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwdChromaDC2x2_H264_32s_C1I(int32_t* pSrcDst, int32_t* pTransformed,
+                                                                         int32_t qp, int32_t* pNumLevels,
+                                                                         int32_t intraFlag, int32_t transformFlag,
+                                                                         const int16_t* pQuantScale);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwdChromaDC2x4_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTransformed,
+                                                                         int32_t qp, int32_t* pNumLevels,
+                                                                         int32_t intraFlag, int32_t transformFlag,
+                                                                         const int16_t* pQuantScale);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwdChromaDC2x4_H264_32s_C1I(int32_t* pSrcDst, int32_t* pTransformed,
+                                                                         int32_t qp, int32_t* pNumLevels,
+                                                                         int32_t intraFlag, int32_t transformFlag,
+                                                                         const int16_t* pQuantScale);
+/* Intra 16x16 luma DC: QP 0..51 (16s) or 0..87 (32s); the 8-bit-count form uses pSrcDst for its column pass. */
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwdLumaDC4x4_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTransformed,
+                                                                       int32_t qp, int32_t* pNumLevels,
+                                                                       int32_t transformFlag, const int16_t* pScanIndex,
+                                                                       int32_t* pLastScanIndex,
+                                                                       const int16_t* pQuantScale);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantFwdLumaDC4x4_H264_32s_C1I(int32_t* pSrcDst, int32_t* pTransformed,
+                                                                       int32_t qp, int32_t* pNumLevels,
+                                                                       int32_t transformFlag, const int16_t* pScanIndex,
+                                                                       int32_t* pLastScanIndex,
+                                                                       const int16_t* pQuantScale);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantLumaDC_H264_16s_C1I(int16_t* pSrcDst, int16_t* pTransformed, int32_t qp,
+                                                                 int8_t* pNumLevels, int8_t transformFlag,
+                                                                 const int16_t* pScanIndex, int8_t* pLastScanIndex);
+
+/* ==== Forward 8x8 transform, 8x8 quantization, level-scale generation =============================
+ * The 8x8 transform of the High profiles, rows then columns, 32-bit intermediates; the 16s forms store the
+ * low 16 bits of each result, the in-place form reads the whole block before it writes. StatusNullPointer. */
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformFwdLuma8x8_H264_16s32s_C1(const int16_t* pSrc, int32_t* pDst);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformFwdLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst);
+ZYNEXPORT ZynStatus ZYNAPI zyniTransformLuma8x8Fwd_H264_16s_C1I(int16_t* pSrcDst);
+/* 8x8 quantization: n = qpPer + 12, r = 682 (intra) or 342 (inter) x 2^(qpPer + 1), s = pQuantScale[p]; the
+ * 16s form sums in 32 bits and stores 16-bit levels, the 32s form sums in 64 bits. Count negated when level 0
+ * is non-zero; last scan index as for the 4x4 quantizers. Statuses: StatusNullPointer; StatusBadQuantizer
+ * (qpPer above 8, or above 14 in the 32s form). */
+ZYNEXPORT ZynStatus ZYNAPI zyniQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t qpPer,
+                                                        int32_t intraFlag, const int16_t* pScanIndex,
+                                                        const int16_t* pQuantScale, int32_t* pNumLevels,
+                                                        int32_t* pLastScanIndex);
+ZYNEXPORT ZynStatus ZYNAPI zyniQuantLuma8x8_H264_32s_C1(const int32_t* pSrc, int32_t* pDst, int32_t qpPer,
+                                                        int32_t intraFlag, const int16_t* pScanIndex,
+                                                        const int16_t* pQuantScale, int32_t* pNumLevels,
+                                                        int32_t* pLastScanIndex);
+/* From a scaling matrix (weights, 16 = flat) and qpRem = QP % 6: pLevelScale[p] = weight x normAdjust(qpRem, p)
+ * for the dequantizers, pQuantScale[p] = floor(MF(qpRem, p) / weight) for the quantizers (16 or 64 values,
+ * raster order; the 8x8 matrix is 8 rows scalingStep bytes apart). A 4x4 weight of 0 gives 1 and 0.
+ * Statuses: StatusNullPointer; 4x4: StatusOutOfRange for qpRem above 5 (unsigned); 8x8: StatusBadQuantizer for
+ * qpRem above 5 or any weight of 0 (nothing written). */
+ZYNEXPORT ZynStatus ZYNAPI zyniGenScaleLevel4x4_H264_8u16s_C1(const uint8_t* pScalingMatrix, int16_t* pLevelScale,
+                                                              int16_t* pQuantScale, int32_t qpRem);
+ZYNEXPORT ZynStatus ZYNAPI zyniGenScaleLevel8x8_H264_8u16s_D2(const uint8_t* pScalingMatrix, int32_t scalingStep,
+                                                              int16_t* pLevelScale, int16_t* pQuantScale,
+                                                              int32_t qpRem);
+
 ZYNQO_EXTERN_C_END
 
 #endif /* ZYNQO_H264_CODING_H */
