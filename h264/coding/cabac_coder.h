@@ -57,18 +57,47 @@ struct BinCoder {
   uint32_t accumulator;
   uint32_t startBitOffset;
 
-  // The state may lie at any 4-byte boundary: its fields go through memcpy.
-  static BinCoder Load(const CABACEncoderState_H264* state) {
-    BinCoder coder;
-    memcpy(&coder, state, kCabacRegistersBytes);
-    return coder;
+  // The state may lie at any 4-byte boundary: its fields go through memcpy, one by one (a block copy through
+  // the stack would stall on store forwarding).
+  template <class T>
+  static void Get(const CABACEncoderState_H264* state, size_t offset, T& field) {
+    memcpy(&field, reinterpret_cast<const uint8_t*>(state) + offset, sizeof field);
   }
-  void StoreTo(CABACEncoderState_H264* state) const { memcpy(state, this, kCabacRegistersBytes); }
+  template <class T>
+  static void Put(CABACEncoderState_H264* state, size_t offset, const T& field) {
+    memcpy(reinterpret_cast<uint8_t*>(state) + offset, &field, sizeof field);
+  }
+  static BinCoder Load(const CABACEncoderState_H264* state) {
+    BinCoder c;
+    Get(state, offsetof(CABACEncoderState_H264, pCurrentWord), c.current);
+    Get(state, offsetof(CABACEncoderState_H264, pBufferStart), c.start);
+    Get(state, offsetof(CABACEncoderState_H264, pBufferLimit), c.limit);
+    Get(state, offsetof(CABACEncoderState_H264, codILow), c.low);
+    Get(state, offsetof(CABACEncoderState_H264, codIRange), c.range);
+    Get(state, offsetof(CABACEncoderState_H264, freeBits), c.freeBits);
+    Get(state, offsetof(CABACEncoderState_H264, accumulator), c.accumulator);
+    Get(state, offsetof(CABACEncoderState_H264, startBitOffset), c.startBitOffset);
+    return c;
+  }
+  // Stores what coding bins changes.
+  void StoreCoding(CABACEncoderState_H264* state) const {
+    Put(state, offsetof(CABACEncoderState_H264, pCurrentWord), current);
+    Put(state, offsetof(CABACEncoderState_H264, codILow), low);
+    Put(state, offsetof(CABACEncoderState_H264, codIRange), range);
+    Put(state, offsetof(CABACEncoderState_H264, freeBits), freeBits);
+    Put(state, offsetof(CABACEncoderState_H264, accumulator), accumulator);
+  }
+  void StoreTo(CABACEncoderState_H264* state) const {
+    StoreCoding(state);
+    Put(state, offsetof(CABACEncoderState_H264, pBufferStart), start);
+    Put(state, offsetof(CABACEncoderState_H264, pBufferLimit), limit);
+    Put(state, offsetof(CABACEncoderState_H264, startBitOffset), startBitOffset);
+  }
   bool Terminated() const { return current == nullptr; }
 
   // Puts the k output bits `out` (with a carry at bit k) and stores the current word. false: the bits need
   // a word at or beyond the limit; nothing was written.
-  [[gnu::always_inline]] bool Put(uint32_t out, uint32_t k) {
+  [[gnu::always_inline]] bool PutBits(uint32_t out, uint32_t k) {
     if (freeBits >= k) [[likely]] {
       const uint32_t left = freeBits - k;
       if (freeBits > 31) [[unlikely]] {
@@ -111,7 +140,7 @@ struct BinCoder {
     }
     const uint32_t k = static_cast<uint32_t>(__builtin_clz(newRange)) - 23;  // newRange is 2..510
     newLow <<= k;
-    if (!Put(newLow >> 10, k)) return false;
+    if (!PutBits(newLow >> 10, k)) return false;
     low = newLow & 1023;
     range = newRange << k;
     *context = kNextState[bin][s];
@@ -121,7 +150,7 @@ struct BinCoder {
   // Codes one bypass bin (subclause 9.3.4.4).
   [[gnu::always_inline]] bool Bypass(uint32_t bin) {
     const uint32_t newLow = 2 * low + (bin ? range : 0);
-    if (!Put(newLow >> 10, 1)) return false;
+    if (!PutBits(newLow >> 10, 1)) return false;
     low = newLow & 1023;
     return true;
   }

@@ -114,7 +114,7 @@ ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABAC
   if (coder.Terminated()) return StatusNullPointer;
   if (binVal > 1 || ctxIdx >= kCabacContexts) return StatusOutOfRange;
   if (!coder.Encode(Contexts(pState) + ctxIdx, binVal)) return StatusOutputFull;
-  coder.StoreTo(pState);
+  coder.StoreCoding(pState);
   return StatusOk;
 }
 
@@ -124,7 +124,7 @@ ZynStatus ZYNAPI zyniCABACEncodeBinBypass_H264(uint32_t binVal, CABACEncoderStat
   if (coder.Terminated()) return StatusNullPointer;
   if (binVal > 1) return StatusOutOfRange;
   if (!coder.Bypass(binVal)) return StatusOutputFull;
-  coder.StoreTo(pState);
+  coder.StoreCoding(pState);
   return StatusOk;
 }
 

@@ -122,7 +122,7 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   else
     done = CodeBlock<MapShape::Linear>(coder, contexts, pCoeffs, lastCoeffIdx, count, 0, frameFlag, cat, false);
   if (done) {
-    coder.StoreTo(pState);
+    coder.StoreCoding(pState);
     return StatusOk;
   }
   // Take back a carry that left the word current at the call (W0) for the bytes before it. A bin that

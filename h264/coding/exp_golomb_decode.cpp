@@ -39,7 +39,17 @@ ZynStatus DecodeExpGolomb(const uint32_t** ppBitStream, int32_t* pBitOffset, Out
   if (static_cast<uint32_t>(*pBitOffset) & ~31u) return StatusValueOutOfRange;
   WordBitReader reader{*ppBitStream, *pBitOffset};
   uint32_t codeNum;
-  if (!DecodeCodeNum<MaxZeros>(reader, codeNum)) return StatusVLCError;
+  // A code that ends in the current word: its bits left-aligned, the zeros counted at once.
+  const uint32_t bits = reader.word[0] << (31 - reader.position);
+  const uint32_t zeros = bits ? static_cast<uint32_t>(__builtin_clz(bits)) : 32;
+  const int32_t length = static_cast<int32_t>(2 * zeros + 1);
+  if (length <= reader.position + 1) [[likely]] {
+    codeNum = (bits >> (32 - length)) - 1;
+    reader.position -= length;
+    if (reader.position < 0) reader.position += 32, ++reader.word;
+  } else if (!DecodeCodeNum<MaxZeros>(reader, codeNum)) {
+    return StatusVLCError;
+  }
   const uint32_t value = isSigned ? SignedValue(codeNum) : codeNum;
   *pDst = static_cast<Out>(value);  // the 16-bit form keeps the low 16 bits
   *ppBitStream = reader.word;

@@ -115,15 +115,15 @@ ZynStatus ZYNAPI zyniQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst
   using namespace simd;
   if (!pSrc || !pDst || !pScanIndex || !pQuantScale || !pNumLevels || !pLastScanIndex) return StatusNullPointer;
   if (QpPerAbove(qpPer, 8)) return StatusBadQuantizer;
-  const int n = qpPer + 12;
-  const I32x4 r = Splat<I32x4>((intraFlag ? 682 : 342) << (qpPer + 1));
-  I16x8 nonZero[8];
-  for (int v = 0; v < 8; ++v) {
-    const I16x8 levels = Quantize8(Load<I16x8>(pSrc + 8 * v), Load<I16x8>(pQuantScale + 8 * v), r, n, nonZero[v]);
-    Store(pDst + 8 * v, levels);
+  const LaneOffsets r = SplitOffsets(int64_t{intraFlag ? 682 : 342} << (qpPer + 1), qpPer + 12);
+  constexpr int kLanesPerVector = kWideBytes / 2;
+  WideI16 zero[64 / kLanesPerVector];
+  for (int v = 0; v < 64 / kLanesPerVector; ++v) {
+    const int k = kLanesPerVector * v;
+    Store(pDst + k, QuantizeLanes(Load<WideI16>(pSrc + k), Load<WideI16>(pQuantScale + k), r, zero[v]));
   }
-  const QuantResult q = Tally(nonZero, pScanIndex);
-  *pNumLevels = nonZero[0][0] ? -q.count : q.count;
+  const QuantResult q = Tally(zero, pScanIndex);
+  *pNumLevels = zero[0][0] ? q.count : -q.count;
   *pLastScanIndex = q.last;
   return StatusOk;
 }

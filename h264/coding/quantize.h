@@ -74,41 +74,68 @@ inline QuantResult Quantize(const In* coeffs, Out* levels, int count, Scale scal
   return result;
 }
 
-// Eight 16-bit coefficients with their 16-bit multipliers under the signed 32-bit rule; the levels are taken
-// as 16 bits, and nonZero marks (all ones) the lanes whose 32-bit level is not 0.
-[[gnu::always_inline]] inline simd::I16x8 Quantize8(simd::I16x8 c, simd::I16x8 s, simd::I32x4 r, int n,
-                                                    simd::I16x8& nonZero) {
-  using namespace simd;
-  const I16x8 zero{};
-  const I16x8 sign = c >> 15;
-  const I32x4 signLo = Cast<I32x4>(InterleaveLo(sign, sign)), signHi = Cast<I32x4>(InterleaveHi(sign, sign));
-  // c x s exactly, then its magnitude: |c| x s = (c x s) with the sign of c taken out.
-  const I32x4 productLo = MulAddPairs(InterleaveLo(c, zero), InterleaveLo(s, zero));
-  const I32x4 productHi = MulAddPairs(InterleaveHi(c, zero), InterleaveHi(s, zero));
-  const I32x4 mLo = (Cast<I32x4>(Cast<U32x4>((productLo ^ signLo) - signLo) + Cast<U32x4>(r))) >> n;
-  const I32x4 mHi = (Cast<I32x4>(Cast<U32x4>((productHi ^ signHi) - signHi) + Cast<U32x4>(r))) >> n;
-  const I32x4 levelLo = (mLo ^ signLo) - signLo, levelHi = (mHi ^ signHi) - signHi;
-  nonZero = PackSignedSat(I32x4(levelLo != 0), I32x4(levelHi != 0));
-  // Taken as 16 bits: sign-extend the low half of each lane so that the saturating pack keeps it as it is.
-  return PackSignedSat((levelLo << 16) >> 16, (levelHi << 16) >> 16);
+// The offsets of QuantizeLanes for a rounding offset r and shift n: with the sign of c folded in, the level is
+// (c x s + b) >> n, b = r for c >= 0 and 2^n - 1 - r for c < 0 (-((-c s + r) >> n) = (c s - r + 2^n - 1) >> n).
+struct LaneOffsets {
+  uint16_t positiveLow, flipLow;  // flip: the bits that differ between the two offsets
+  int16_t positiveHigh, flipHigh;
+  int n;
+};
+inline LaneOffsets SplitOffsets(int64_t r, int n) {
+  const int64_t negative = (int64_t{1} << n) - 1 - r;
+  return {static_cast<uint16_t>(r & 0xFFFF), static_cast<uint16_t>((r ^ negative) & 0xFFFF),
+          static_cast<int16_t>(r >> 16), static_cast<int16_t>((r ^ negative) >> 16), n};
 }
 
-// Count and last scan index of up to 64 levels from their non-zero masks and scan indices.
-template <int Vectors>
-[[gnu::always_inline]] inline QuantResult Tally(const simd::I16x8 (&nonZero)[Vectors], const int16_t* scanIndex) {
+// 16-bit coefficients with their 16-bit multipliers under the signed 32-bit rule, on 16-bit lanes only: c x s is
+// formed as its two halves, the offset added with the carry between them, and the shift taken across them. The
+// sum stays within 31 bits (|c|, |s| <= 2^15, offsets below 2^23), so this is exact for every input. Returns the
+// levels as 16 bits; zero marks (all ones) the lanes whose 32-bit level is 0.
+template <class V>
+[[gnu::always_inline]] inline V QuantizeLanes(V c, V s, const LaneOffsets& o, V& zero) {
   using namespace simd;
-  QuantResult result;
-  I16x8 last{};
-  for (int v = 0; v < Vectors; v += 2) {
-    const I8x16 bytes = PackSignedSat(nonZero[v], nonZero[v + 1]);
-    result.count += __builtin_popcount(static_cast<uint32_t>(MoveMask(Cast<U8x16>(bytes))));
-    last = Max(last, nonZero[v] & Load<I16x8>(scanIndex + 8 * v));
-    last = Max(last, nonZero[v + 1] & Load<I16x8>(scanIndex + 8 * v + 8));
+  using U = Vector<uint16_t, sizeof(V)>;
+  const V sign = c >> 15;
+  const U low = Cast<U>(c * s);
+  const V high = MulHigh(c, s);
+  const U biasLow = Splat<U>(o.positiveLow) ^ (Cast<U>(sign) & o.flipLow);
+  const V biasHigh = Splat<V>(o.positiveHigh) ^ (sign & o.flipHigh);
+  const U sumLow = low + biasLow;
+  const V sumHigh = high + biasHigh - Cast<V>(sumLow < low);  // plus the carry
+  if (o.n >= 16) {
+    const V level = sumHigh >> (o.n - 16);
+    zero = level == 0;
+    return level;
   }
-  last = Max(last, ShiftBytesDown<8>(last));
-  last = Max(last, ShiftBytesDown<4>(last));
-  last = Max(last, ShiftBytesDown<2>(last));
-  result.last = last[0];
+  const V lowPart = Cast<V>(sumLow >> o.n);
+  zero = (sumHigh | lowPart) == 0;
+  return (sumHigh << (16 - o.n)) | lowPart;
+}
+
+// Count and last scan index of the levels from their zero masks and the scan indices in raster order.
+template <class V, int Vectors>
+[[gnu::always_inline]] inline QuantResult Tally(const V (&zero)[Vectors], const int16_t* scanIndex) {
+  using namespace simd;
+  constexpr int kLanesPerVector = int(sizeof(V) / 2);
+  QuantResult result;
+  V last{}, zeros{};
+  for (int v = 0; v < Vectors; ++v) {
+    zeros += zero[v];  // a mask of all ones counts -1
+    last = Max(last, ~zero[v] & Load<V>(scanIndex + kLanesPerVector * v));
+  }
+  I16x8 folded, zeroCounts;
+  if constexpr (sizeof(V) == 32) {
+    folded = Max(LowHalf(last), HighHalf(last));
+    zeroCounts = LowHalf(zeros) + HighHalf(zeros);
+  } else {
+    folded = last;
+    zeroCounts = zeros;
+  }
+  result.count = Vectors * kLanesPerVector + SumLanes(SumWidened(zeroCounts));
+  folded = Max(folded, ShiftBytesDown<8>(folded));
+  folded = Max(folded, ShiftBytesDown<4>(folded));
+  folded = Max(folded, ShiftBytesDown<2>(folded));
+  result.last = folded[0];
   return result;
 }
 

@@ -127,14 +127,22 @@ ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16
   Forward4x4(r01, r23);
   const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[qp % 6];
   const int n = qp / 6 + (pQuantScale ? 11 : 15);
-  const I32x4 r = Splat<I32x4>(static_cast<int32_t>(DeadZone(n, intraFlag)));
-  I16x8 nonZero[2];
-  const I16x8 l01 = Quantize8(r01, Load<I16x8>(scale), r, n, nonZero[0]);
-  const I16x8 l23 = Quantize8(r23, Load<I16x8>(scale + 8), r, n, nonZero[1]);
-  Store(pDst, l01);
-  Store(pDst + 8, l23);
-  const QuantResult q = Tally(nonZero, pScanIndex);
-  *pNumLevels = nonZero[0][0] ? -q.count : q.count;
+  const LaneOffsets r = SplitOffsets(DeadZone(n, intraFlag), n);
+  QuantResult q;
+  bool dcCoded;
+  if constexpr (kWideBytes == 32) {
+    I16x16 zero[1];
+    Store(pDst, QuantizeLanes(Combine(r01, r23), Load<I16x16>(scale), r, zero[0]));
+    q = Tally(zero, pScanIndex);
+    dcCoded = !zero[0][0];
+  } else {
+    I16x8 zero[2];
+    Store(pDst, QuantizeLanes(r01, Load<I16x8>(scale), r, zero[0]));
+    Store(pDst + 8, QuantizeLanes(r23, Load<I16x8>(scale + 8), r, zero[1]));
+    q = Tally(zero, pScanIndex);
+    dcCoded = !zero[0][0];
+  }
+  *pNumLevels = dcCoded ? -q.count : q.count;
   *pLastScanIndex = q.last;
   return StatusOk;
 }
