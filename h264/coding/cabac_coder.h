@@ -132,12 +132,11 @@ struct BinCoder {
   [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
     const uint32_t s = *context & 127u;
     const uint32_t lps = kRangeTabLPS[s][(range >> 6) & 3];
-    uint32_t newRange = range - lps;
-    uint32_t newLow = low;
-    if (bin != (s >> 6)) {
-      newLow += newRange;
-      newRange = lps;
-    }
+    const uint32_t mps = range - lps;
+    // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
+    const uint32_t isLps = 0u - (bin ^ (s >> 6));
+    uint32_t newLow = low + (mps & isLps);
+    const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
     const uint32_t k = static_cast<uint32_t>(__builtin_clz(newRange)) - 23;  // newRange is 2..510
     newLow <<= k;
     if (!PutBits(newLow >> 10, k)) return false;

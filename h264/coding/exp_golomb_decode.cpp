@@ -31,7 +31,10 @@ template <uint32_t MaxZeros>
 }
 
 // se(v) mapping of subclause 9.1.1, on unsigned 32 bits.
-inline uint32_t SignedValue(uint32_t codeNum) { return codeNum & 1 ? (codeNum + 1) / 2 : 0u - codeNum / 2; }
+inline uint32_t SignedValue(uint32_t codeNum) {
+  const uint32_t half = (codeNum >> 1) + (codeNum & 1), negate = (codeNum & 1) - 1;  // negate: even codeNum
+  return (half ^ negate) - negate;
+}
 
 template <uint32_t MaxZeros, class Out>
 ZynStatus DecodeExpGolomb(const uint32_t** ppBitStream, int32_t* pBitOffset, Out* pDst, bool isSigned) {
@@ -39,14 +42,20 @@ ZynStatus DecodeExpGolomb(const uint32_t** ppBitStream, int32_t* pBitOffset, Out
   if (static_cast<uint32_t>(*pBitOffset) & ~31u) return StatusValueOutOfRange;
   WordBitReader reader{*ppBitStream, *pBitOffset};
   uint32_t codeNum;
-  // A code that ends in the current word: its bits left-aligned, the zeros counted at once.
-  const uint32_t bits = reader.word[0] << (31 - reader.position);
+  // A code of up to 15 leading zeros whose zeros end in the current word: read from a two-word window
+  // without a branch; the second word is loaded only when the code reaches into it.
+  const uint32_t available = static_cast<uint32_t>(reader.position) + 1;
+  const uint32_t first = reader.word[0];
+  const uint32_t bits = first << (31 - reader.position);
   const uint32_t zeros = bits ? static_cast<uint32_t>(__builtin_clz(bits)) : 32;
-  const int32_t length = static_cast<int32_t>(2 * zeros + 1);
-  if (length <= reader.position + 1) [[likely]] {
-    codeNum = (bits >> (32 - length)) - 1;
-    reader.position -= length;
-    if (reader.position < 0) reader.position += 32, ++reader.word;
+  if (zeros <= 15) [[likely]] {
+    const uint32_t length = 2 * zeros + 1;
+    const uint32_t second = reader.word[length > available ? 1 : 0];
+    const uint64_t window = (uint64_t{first} << 32 | second) << (32 - available);
+    codeNum = static_cast<uint32_t>(window >> (64 - length)) - 1;
+    const int32_t position = reader.position - static_cast<int32_t>(length);
+    reader.word += position < 0 ? 1 : 0;
+    reader.position = position & 31;
   } else if (!DecodeCodeNum<MaxZeros>(reader, codeNum)) {
     return StatusVLCError;
   }

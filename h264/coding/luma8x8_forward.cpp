@@ -43,9 +43,9 @@ constexpr int16_t kNarrowInputLimit = 404;
 
 inline bool FitsNarrow(const simd::I16x8 (&rows)[8]) {
   using namespace simd;
-  I16x8 high = Abs(rows[0]) > kNarrowInputLimit;
-  for (int i = 1; i < 8; ++i) high |= Abs(rows[i]) > kNarrowInputLimit;
-  return AllZero(high);
+  I16x8 most = rows[0], least = rows[0];
+  for (int i = 1; i < 8; ++i) most = Max(most, rows[i]), least = Min(least, rows[i]);
+  return AllZero((most > kNarrowInputLimit) | (least < -kNarrowInputLimit));
 }
 
 // The transform at 32 bits, rows first.
