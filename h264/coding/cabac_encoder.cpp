@@ -110,10 +110,38 @@ ZynStatus ZYNAPI zyniCABACFree_H264(CABACEncoderState_H264* pState) {
 
 ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABACEncoderState_H264* pState) {
   if (!pState) return StatusNullPointer;
-  BinCoder coder = BinCoder::Load(pState);
-  if (coder.Terminated()) return StatusNullPointer;
+  uint32_t* current;
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, pCurrentWord), current);
+  if (!current) return StatusNullPointer;
   if (binVal > 1 || ctxIdx >= kCabacContexts) return StatusOutOfRange;
-  if (!coder.Encode(Contexts(pState) + ctxIdx, binVal)) return StatusOutputFull;
+  // The common case in few registers: the bits stay in the current word and carry nothing out of it.
+  uint32_t low, range, freeBits, accumulator;
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, codILow), low);
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, codIRange), range);
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, freeBits), freeBits);
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, accumulator), accumulator);
+  uint8_t* context = Contexts(pState) + ctxIdx;
+  const uint32_t s = *context & 127u;
+  const uint32_t lps = kRangeTabLPS[s][(range >> 6) & 3];
+  const uint32_t mps = range - lps;
+  const uint32_t isLps = 0u - (binVal ^ (s >> 6));
+  const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
+  const uint32_t k = static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
+  const uint32_t newLow = (low + (mps & isLps)) << k;
+  if (freeBits >= k && freeBits <= 31) [[likely]] {
+    const uint32_t sum = accumulator + ((newLow >> 10) << (freeBits - k));
+    if (sum >= accumulator) [[likely]] {
+      StoreWordBigEndian(current, sum);
+      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, codILow), newLow & 1023);
+      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, codIRange), newRange << k);
+      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, freeBits), freeBits - k);
+      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, accumulator), sum);
+      *context = kNextState[binVal][s];
+      return StatusOk;
+    }
+  }
+  BinCoder coder = BinCoder::Load(pState);
+  if (!coder.Encode(context, binVal)) return StatusOutputFull;
   coder.StoreCoding(pState);
   return StatusOk;
 }

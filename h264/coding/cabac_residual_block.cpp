@@ -107,12 +107,16 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   const uint32_t count = ctxBlockCat == 3 ? 4u << log2NumC8x8 : kCoefficientCount[ctxBlockCat];
   if (lastCoeffIdx >= count) return StatusOutOfRange;
 
-  // All or nothing: the contexts and the registers are put back when a bin fails.
-  uint8_t savedContexts[kCabacContexts];
-  memcpy(savedContexts, Contexts(pState), sizeof savedContexts);
-  const BinCoder saved = coder;
+  // All or nothing: the contexts the block can touch and the registers are put back when a bin fails. The
+  // significance increments stay below 16 (below 15 and 9 in 8x8 blocks), the level ones below 10.
   const Category& cat = kCategories[ctxBlockCat];
   uint8_t* contexts = Contexts(pState);
+  const uint32_t significantCount = ctxBlockCat == 5 ? 15 : count, lastCount = ctxBlockCat == 5 ? 9 : count;
+  uint8_t* saveAt[3] = {contexts + cat.significant[frameFlag], contexts + cat.last[frameFlag], contexts + cat.level};
+  const uint32_t saveCount[3] = {significantCount, lastCount, 10};
+  uint8_t savedContexts[3][16];
+  for (int i = 0; i < 3; ++i) memcpy(savedContexts[i], saveAt[i], saveCount[i]);
+  const BinCoder saved = coder;
   bool done;
   if (ctxBlockCat == 5)
     done = CodeBlock<MapShape::Block8x8>(coder, contexts, pCoeffs, lastCoeffIdx, count, 0, frameFlag, cat, false);
@@ -133,7 +137,7 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
     uint8_t* byte = reinterpret_cast<uint8_t*>(saved.current) - 1;
     while ((*byte)-- == 0) --byte;
   }
-  memcpy(Contexts(pState), savedContexts, sizeof savedContexts);
+  for (int i = 0; i < 3; ++i) memcpy(saveAt[i], savedContexts[i], saveCount[i]);
   return StatusOutputFull;
 }
 

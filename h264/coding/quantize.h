@@ -32,8 +32,11 @@ struct QuantResult {
   bool overflow = false;
 };
 
-// Rounding offsets floor(2^n / 3) (intra) and floor(2^n / 6) (inter).
-inline int64_t DeadZone(int n, bool intra) { return (int64_t{1} << n) / (intra ? 3 : 6); }
+// Rounding offsets floor(2^n / 3) (intra) and floor(2^n / 6) (inter); constant divisors, so no division.
+inline int64_t DeadZone(int n, bool intra) {
+  const int64_t step = int64_t{1} << n;
+  return intra ? step / 3 : step / 6;
+}
 
 template <QuantSum Sum, QuantLimit Limit, bool KeepM16, class In, class Out, class Scale>
 inline QuantResult Quantize(const In* coeffs, Out* levels, int count, Scale scale, int n, int64_t r,

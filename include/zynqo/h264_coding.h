@@ -117,7 +117,7 @@ ZYNEXPORT ZynStatus ZYNAPI zyniCABACEncodeResidualBlock_H264_32s(const int32_t* 
  * cursor after it. The 16-bit form decodes codes of up to 16 leading zeros and stores the low 16 bits of the
  * value; the 32-bit form decodes up to 31 leading zeros (unsigned codeNum for ue(v), signed for se(v)).
  * A longer code (17..32 zeros in the 16-bit form, 32 in the 32-bit form) is passed over and gives 0 with
- * StatusOk. A call reads at most 65 bits from the cursor: the current word and two more.
+ * StatusOk. A call reads at most 64 bits from the cursor: the current word and the two after it.
  * Statuses: StatusNullPointer (ppBitStream, pBitOffset, pDst, *ppBitStream); StatusValueOutOfRange (position
  * outside 0..31); StatusVLCError when 33 zero bits follow the cursor (cursor and *pDst unchanged). */
 ZYNEXPORT ZynStatus ZYNAPI zyniDecodeExpGolombOne_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
@@ -137,7 +137,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeExpGolombOne_H264_1u32s(const uint32_t** pp
  * *pNumCoeff receives TotalCoeff. When it is not 0 the block (16, 4 or 8 values, raster order, zero where no
  * coefficient was decoded) is written at *ppDstCoeffs, which then advances past it; with TotalCoeff 0
  * nothing else is written. 16-bit forms store levels as their low 16 bits (+32768 reads as -32768).
- * A call reads at most 1000 bits past the cursor (the stream has no end limit: pad it by that much).
+ * The stream has no end limit: a call reads at most 1240 bits past the cursor (pad the stream by 40 words)
+ * when no table level reads past the longest code of its table, and the excess of each lookup otherwise.
  * Statuses: StatusNullPointer (a pointer tested up front; a needed table when it is reached, the cursor then
  * left where decoding stopped); StatusOutOfRange (maxNumCoeff not 15 or 16 in the plain 4x4 forms, nC below
  * 0); StatusVLCError, the cursor set back to its entry position and *ppDstCoeffs not advanced: a code not
