@@ -91,20 +91,20 @@ template <class Coeff, Block B>
     uint32_t first = trailingOnes < 3 ? 1 : 0;
     uint32_t previous = 0;
     for (uint32_t i = 0; i < totalCoeff - trailingOnes; ++i) {
-      if (i == 1 && previous > 3) {
-        suffixLength = 2;
-      } else if (i >= 1 && suffixLength < 6 &&
-                 previous > static_cast<uint32_t>(kSuffixLengthThresholds[suffixLength])) {
-        ++suffixLength;
-      }
+      // Without branches: a large first level moves straight to suffixLength 2, later ones grow it by 1.
+      const uint32_t grow =
+          i >= 1 && suffixLength < 6 &&
+          previous > static_cast<uint32_t>(kSuffixLengthThresholds[suffixLength < 6 ? suffixLength : 5]);
+      suffixLength = i == 1 && previous > 3 ? 2 : suffixLength + grow;
       const uint32_t prefix = CountZeroRun(reader, 35);
       if (prefix >= 35) return Outcome::Rewind;
       int32_t level;
       if (prefix < 16) {
         const uint32_t size = kLevelRule.size[suffixLength][prefix];
         const uint32_t x = size ? reader.Read(static_cast<int32_t>(size)) : prefix;
-        const int32_t magnitude = static_cast<int32_t>(first + kLevelRule.base[suffixLength][prefix] + (x >> 1));
-        level = x & 1 ? -magnitude : magnitude;
+        const uint32_t magnitude = first + kLevelRule.base[suffixLength][prefix] + (x >> 1);
+        const uint32_t negative = 0u - (x & 1);
+        level = static_cast<int32_t>((magnitude ^ negative) - negative);
       } else {
         const uint32_t x = reader.Read(static_cast<int32_t>(prefix - 3));
         const uint32_t levelCode =
@@ -112,7 +112,8 @@ template <class Coeff, Block B>
         level = EscapeLevel<Coeff>(levelCode);
       }
       levels[trailingOnes + i] = level;
-      previous = level < 0 ? 0u - static_cast<uint32_t>(level) : static_cast<uint32_t>(level);
+      const uint32_t sign = static_cast<uint32_t>(level >> 31);
+      previous = (static_cast<uint32_t>(level) ^ sign) - sign;
       first = 0;
     }
   }

@@ -20,7 +20,10 @@ namespace zynqo::h264 {
         reader.Skip(static_cast<int32_t>(limit - zeros));
         return limit;
       }
-      reader.Skip(static_cast<int32_t>(z + 1));
+      // At most 32 bits: one step to the next word at most, taken without a branch.
+      reader.position -= static_cast<int32_t>(z + 1);
+      reader.word += reader.position < 0 ? 1 : 0;
+      reader.position &= 31;
       return zeros + z;
     }
     if (zeros + available >= limit) {
