@@ -149,7 +149,8 @@ void CabacResidualBlocks(benchmark::State& state) {
   CABACEncoderState_H264 s;
   for (auto _ : state) {
     zyniCABACInit_H264(&s, buf.data(), 8, static_cast<uint32_t>(buf.size() * 4), 28, 0);
-    for (size_t i = 0; i < blocks.size(); ++i) zyniCABACEncodeResidualBlock_H264_16s(blocks[i].data(), last[i], 2, 0, 1, &s);
+    for (size_t i = 0; i < blocks.size(); ++i)
+      zyniCABACEncodeResidualBlock_H264_16s(blocks[i].data(), last[i], 2, 0, 1, &s);
   }
   state.SetItemsProcessed(state.iterations() * blocks.size());
 }

@@ -156,5 +156,7 @@ struct BinCoder {
 };
 
 static_assert(offsetof(BinCoder, startBitOffset) == offsetof(CABACEncoderState_H264, startBitOffset));
+static_assert(offsetof(CABACEncoderState_H264, codIRange) == offsetof(CABACEncoderState_H264, codILow) + 4 &&
+              offsetof(CABACEncoderState_H264, accumulator) == offsetof(CABACEncoderState_H264, freeBits) + 4);
 
 }  // namespace zynqo::h264

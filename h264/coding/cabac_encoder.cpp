@@ -10,6 +10,9 @@
 using namespace zynqo;
 using namespace zynqo::h264;
 
+// The state's stated layout on 32-bit platforms.
+static_assert(sizeof(void*) != 4 || sizeof(CABACEncoderState_H264) == 492);
+
 namespace {
 
 bool Misaligned(const void* p) { return reinterpret_cast<uintptr_t>(p) & 3; }
@@ -72,6 +75,15 @@ void InitState(CABACEncoderState_H264* state, uint32_t* pBuf, uint32_t bitOffset
   InitContexts(Contexts(state), sliceQP, initIdc);
 }
 
+// Any bin, through the full coder: a word change, a carry out of the current word, or the start of a slice at
+// byte 0 of its buffer. Kept apart so that the common case needs few registers.
+[[gnu::noinline]] ZynStatus EncodeBinAnyCase(uint8_t* context, uint32_t binVal, CABACEncoderState_H264* state) {
+  BinCoder coder = BinCoder::Load(state);
+  if (!coder.Encode(context, binVal)) return StatusOutputFull;
+  coder.StoreCoding(state);
+  return StatusOk;
+}
+
 }  // namespace
 
 extern "C" {
@@ -132,18 +144,16 @@ ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABAC
     const uint32_t sum = accumulator + ((newLow >> 10) << (freeBits - k));
     if (sum >= accumulator) [[likely]] {
       StoreWordBigEndian(current, sum);
-      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, codILow), newLow & 1023);
-      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, codIRange), newRange << k);
-      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, freeBits), freeBits - k);
-      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, accumulator), sum);
+      // codILow and codIRange, then freeBits and accumulator, are neighbours: two stores.
+      const uint64_t registers = (newLow & 1023) | uint64_t{newRange << k} << 32;
+      const uint64_t output = (freeBits - k) | uint64_t{sum} << 32;
+      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, codILow), registers);
+      BinCoder::Put(pState, offsetof(CABACEncoderState_H264, freeBits), output);
       *context = kNextState[binVal][s];
       return StatusOk;
     }
   }
-  BinCoder coder = BinCoder::Load(pState);
-  if (!coder.Encode(context, binVal)) return StatusOutputFull;
-  coder.StoreCoding(pState);
-  return StatusOk;
+  return EncodeBinAnyCase(context, binVal, pState);
 }
 
 ZynStatus ZYNAPI zyniCABACEncodeBinBypass_H264(uint32_t binVal, CABACEncoderState_H264* pState) {

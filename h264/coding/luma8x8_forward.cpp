@@ -83,6 +83,19 @@ inline void Forward8x8Store16(const int16_t* src, int16_t* dst) {
   for (int i = 0; i < 64; ++i) dst[i] = static_cast<int16_t>(y[i]);
 }
 
+// Offsets 682 (intra) and 342 (inter) x 2^(qpPer + 1) with the shift qpPer + 12, qpPer 0 to 8.
+struct Offsets8x8 {
+  LaneOffsets entry[2][9];
+};
+constexpr Offsets8x8 k8x8Offsets = [] {
+  Offsets8x8 t{};
+  for (int q = 0; q < 9; ++q) {
+    t.entry[0][q] = MakeLaneOffsets(int64_t{342} << (q + 1), q + 12);
+    t.entry[1][q] = MakeLaneOffsets(int64_t{682} << (q + 1), q + 12);
+  }
+  return t;
+}();
+
 inline bool QpPerAbove(int32_t qpPer, uint32_t limit) { return static_cast<uint32_t>(qpPer) > limit; }
 
 }  // namespace
@@ -115,7 +128,7 @@ ZynStatus ZYNAPI zyniQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst
   using namespace simd;
   if (!pSrc || !pDst || !pScanIndex || !pQuantScale || !pNumLevels || !pLastScanIndex) return StatusNullPointer;
   if (QpPerAbove(qpPer, 8)) return StatusBadQuantizer;
-  const LaneOffsets r = SplitOffsets(int64_t{intraFlag ? 682 : 342} << (qpPer + 1), qpPer + 12);
+  const LaneOffsets& r = k8x8Offsets.entry[intraFlag ? 1 : 0][qpPer];
   constexpr int kLanesPerVector = kWideBytes / 2;
   WideI16 zero[64 / kLanesPerVector];
   for (int v = 0; v < 64 / kLanesPerVector; ++v) {

@@ -79,16 +79,41 @@ inline QuantResult Quantize(const In* coeffs, Out* levels, int count, Scale scal
 
 // The offsets of QuantizeLanes for a rounding offset r and shift n: with the sign of c folded in, the level is
 // (c x s + b) >> n, b = r for c >= 0 and 2^n - 1 - r for c < 0 (-((-c s + r) >> n) = (c s - r + 2^n - 1) >> n).
+// Each half is held in 16 lanes, ready to load into a vector of the build; flip holds the bits in which the two
+// offsets differ.
 struct LaneOffsets {
-  uint16_t positiveLow, flipLow;  // flip: the bits that differ between the two offsets
-  int16_t positiveHigh, flipHigh;
+  alignas(32) int16_t positiveLow[16];
+  int16_t flipLow[16];
+  int16_t positiveHigh[16];
+  int16_t flipHigh[16];
   int n;
 };
-inline LaneOffsets SplitOffsets(int64_t r, int n) {
+
+constexpr LaneOffsets MakeLaneOffsets(int64_t r, int n) {
+  LaneOffsets o{};
   const int64_t negative = (int64_t{1} << n) - 1 - r;
-  return {static_cast<uint16_t>(r & 0xFFFF), static_cast<uint16_t>((r ^ negative) & 0xFFFF),
-          static_cast<int16_t>(r >> 16), static_cast<int16_t>((r ^ negative) >> 16), n};
+  for (int i = 0; i < 16; ++i) {
+    o.positiveLow[i] = static_cast<int16_t>(static_cast<uint16_t>(r & 0xFFFF));
+    o.flipLow[i] = static_cast<int16_t>(static_cast<uint16_t>((r ^ negative) & 0xFFFF));
+    o.positiveHigh[i] = static_cast<int16_t>(r >> 16);
+    o.flipHigh[i] = static_cast<int16_t>((r ^ negative) >> 16);
+  }
+  o.n = n;
+  return o;
 }
+
+// Dead-zone offsets (floor(2^n / 3) intra, floor(2^n / 6) inter) for n = 0 to 31, by intra flag and n.
+struct DeadZoneOffsetTable {
+  LaneOffsets entry[2][32];
+};
+inline constexpr DeadZoneOffsetTable kDeadZoneOffsets = [] {
+  DeadZoneOffsetTable t{};
+  for (int n = 0; n < 32; ++n) {
+    t.entry[0][n] = MakeLaneOffsets((int64_t{1} << n) / 6, n);
+    t.entry[1][n] = MakeLaneOffsets((int64_t{1} << n) / 3, n);
+  }
+  return t;
+}();
 
 // 16-bit coefficients with their 16-bit multipliers under the signed 32-bit rule, on 16-bit lanes only: c x s is
 // formed as its two halves, the offset added with the carry between them, and the shift taken across them. The
@@ -101,8 +126,8 @@ template <class V>
   const V sign = c >> 15;
   const U low = Cast<U>(c * s);
   const V high = MulHigh(c, s);
-  const U biasLow = Splat<U>(o.positiveLow) ^ (Cast<U>(sign) & o.flipLow);
-  const V biasHigh = Splat<V>(o.positiveHigh) ^ (sign & o.flipHigh);
+  const U biasLow = Cast<U>(Load<V>(o.positiveLow) ^ (sign & Load<V>(o.flipLow)));
+  const V biasHigh = Load<V>(o.positiveHigh) ^ (sign & Load<V>(o.flipHigh));
   const U sumLow = low + biasLow;
   const V sumHigh = high + biasHigh - Cast<V>(sumLow < low);  // plus the carry
   if (o.n >= 16) {

@@ -127,7 +127,7 @@ ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16
   Forward4x4(r01, r23);
   const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[qp % 6];
   const int n = qp / 6 + (pQuantScale ? 11 : 15);
-  const LaneOffsets r = SplitOffsets(DeadZone(n, intraFlag), n);
+  const LaneOffsets& r = kDeadZoneOffsets.entry[intraFlag ? 1 : 0][n];
   QuantResult q;
   bool dcCoded;
   if constexpr (kWideBytes == 32) {
