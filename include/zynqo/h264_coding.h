@@ -145,7 +145,9 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeExpGolombOne_H264_1u32s(const uint32_t** pp
  * in its table, TrailingOnes above 3, TotalCoeff or TotalCoeff + total_zeros above the block's maximum, a
  * level_prefix of 35 or more, and in the Idxs form a scan index outside 0..15 or a re-mapped coeff_token
  * with no pair. After a bad total_zeros or run_before code *pNumCoeff already holds TotalCoeff and the block
- * has been cleared (the Idxs form then leaves the cursor after the bits the table walk read). */
+ * has been cleared (the Idxs form then leaves the cursor after the bits the table walk read).
+ * Caller tables cannot carry a store off the block: a scan entry is taken modulo 16, a run_before value above
+ * zerosLeft (or negative) as zerosLeft, and the Idxs form's block maximum is maxNumCoeff but at most 16. */
 ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCCoeffs_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
                                                             int16_t* pNumCoeff, int16_t** ppDstCoeffs, int32_t nC,
                                                             int16_t maxNumCoeff, const int32_t* const* ppTblCoeffToken,
@@ -194,7 +196,7 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeCAVLCChroma422DcCoeffs_H264_1u32s(
  * first (room for 16, 8 or 4); pRuns[k], the zeros between the k-th non-zero coefficient and the next lower
  * one (room for 15, 7 or 3; the lowest one's run is not written).
  * Chroma DC 2x2 reads raster 3, 2, 1, 0; 2x4 reads raster 7, 5, 3, 6, 4, 1, 2, 0. The 4x4 forms read scan
- * indices endIdx down to startIdx at raster pScanMatrix[index].
+ * indices endIdx down to startIdx at raster pScanMatrix[index] (taken modulo 16).
  * Statuses: StatusNullPointer; StatusOutOfRange (endIdx above 15 or below startIdx; startIdx below 0 in the
  * 32-bit form). */
 ZYNEXPORT ZynStatus ZYNAPI zyniEncodeChromaDcCoeffsCAVLC_H264_16s(const int16_t* pSrc, uint8_t* pTrailingOnes,
