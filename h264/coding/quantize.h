@@ -151,15 +151,18 @@ template <class V, int Vectors>
     zeros += zero[v];  // a mask of all ones counts -1
     last = Max(last, ~zero[v] & Load<V>(scanIndex + kLanesPerVector * v));
   }
-  I16x8 folded, zeroCounts;
+  I16x8 folded;
   if constexpr (sizeof(V) == 32) {
+    // Wide vectors come with a population count: each zero lane sets two mask bits.
     folded = Max(LowHalf(last), HighHalf(last));
-    zeroCounts = LowHalf(zeros) + HighHalf(zeros);
+    int zeroBits = 0;
+    for (int v = 0; v < Vectors; ++v)
+      zeroBits += __builtin_popcount(static_cast<uint32_t>(MoveMask(Cast<Vector<uint8_t, 32>>(zero[v]))));
+    result.count = Vectors * kLanesPerVector - zeroBits / 2;
   } else {
     folded = last;
-    zeroCounts = zeros;
+    result.count = Vectors * kLanesPerVector + SumLanes(SumWidened(zeros));
   }
-  result.count = Vectors * kLanesPerVector + SumLanes(SumWidened(zeroCounts));
   folded = Max(folded, ShiftBytesDown<8>(folded));
   folded = Max(folded, ShiftBytesDown<4>(folded));
   folded = Max(folded, ShiftBytesDown<2>(folded));
