@@ -305,6 +305,32 @@ TEST(Cavlc, BadStreamsAreRefusedWithTheCursorBack) {
   }
 }
 
+// total_zeros 000000000 is no code of the TotalCoeff 1 table: the count is written and the block cleared, the
+// stream pointer stays; the plain form sets the cursor back, the Idxs form leaves it after the bits it read.
+TEST(Cavlc, BadTotalZerosCode) {
+  const CavlcTables& t = CavlcTables::Get();
+  const auto words = zyntest::WordsFromBits(std::string(zyntest::kCoeffTokenNC0Bits[4 + 1]) + "0" + "000000000", 4);
+  for (int form = 0; form < 2; ++form) {
+    const uint32_t* stream = words.data();
+    int32_t offset = 31;
+    int16_t block[16];
+    std::fill(block, block + 16, int16_t(7));
+    int16_t* dst = block;
+    int16_t count = -7;
+    const ZynStatus s =
+        form ? zyniDecodeCAVLCCoeffsIdxs_H264_1u16s(&stream, &offset, &count, &dst, 0, 16, t.CoeffToken(),
+                                                    t.totalZeros4x4, t.runBefore, kZigzag4x4, 0, 15)
+             : zyniDecodeCAVLCCoeffs_H264_1u16s(&stream, &offset, &count, &dst, 0, 16, t.CoeffToken(), t.totalZeros4x4,
+                                                t.runBefore, kZigzag4x4);
+    EXPECT_EQ(s, StatusVLCError);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(dst, block);
+    for (int16_t v : block) EXPECT_EQ(v, 0);
+    EXPECT_EQ(stream, words.data());
+    EXPECT_EQ(offset, form ? 31 - 3 - 9 : 31);  // the token, the sign and the table's 9-bit lookup
+  }
+}
+
 TEST(Cavlc, IdxsForm) {
   const CavlcTables& t = CavlcTables::Get();
   auto decode = [&](const std::string& bits, int nC, int start, int end, int16_t* block, int16_t& count) {
