@@ -79,11 +79,11 @@ template <class Coeff, Block B>
   *pNumCoeff = static_cast<int16_t>(totalCoeff);
   if (totalCoeff == 0) return Outcome::Ok;
 
+  // The trailing-one signs, read at once (nothing for none) and spread over three entries without a branch:
+  // entries past TrailingOnes are overwritten by the levels or never placed.
   int32_t levels[16];
-  if (trailingOnes) {
-    const uint32_t signs = reader.Read(static_cast<int32_t>(trailingOnes));
-    for (uint32_t i = 0; i < trailingOnes; ++i) levels[i] = (signs >> (trailingOnes - 1 - i)) & 1 ? -1 : 1;
-  }
+  const uint32_t signs = reader.Read(static_cast<int32_t>(trailingOnes)) << (3 - trailingOnes);
+  for (int i = 0; i < 3; ++i) levels[i] = 1 - 2 * static_cast<int32_t>((signs >> (2 - i)) & 1);
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
 
   if (totalCoeff > trailingOnes) {
@@ -101,7 +101,8 @@ template <class Coeff, Block B>
       int32_t level;
       if (prefix < 16) {
         const uint32_t size = kLevelRule.size[suffixLength][prefix];
-        const uint32_t x = size ? reader.Read(static_cast<int32_t>(size)) : prefix;
+        // A suffix of size 0 reads nothing (and gives 0), without a branch; x is then the prefix itself.
+        const uint32_t x = reader.Read(static_cast<int32_t>(size)) | (size ? 0 : prefix);
         const uint32_t magnitude = first + kLevelRule.base[suffixLength][prefix] + (x >> 1);
         const uint32_t negative = 0u - (x & 1);
         level = static_cast<int32_t>((magnitude ^ negative) - negative);
