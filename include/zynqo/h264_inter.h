@@ -1,9 +1,116 @@
+/* zynqo: H.264 inter prediction (luma and chroma interpolation, weighted prediction), plane expansion and the
+ * deblocking filters.
+ *
+ * Sample types: 8u functions take 8-bit samples and steps in bytes; 16u functions take 16-bit samples of 9 to
+ * 14 bits (bitDepth, not checked; shift counts use its low 5 bits) and steps in samples. Every function checks
+ * its arguments in the order given and writes nothing when a check fails. */
 #ifndef ZYNQO_H264_INTER_H
 #define ZYNQO_H264_INTER_H
 
 #include "base.h"
 
 ZYNQO_EXTERN_C_BEGIN
+
+/* ---- Luma quarter-sample interpolation (H.264 clause 8.4.2.2.1) -------------------------------------------
+ *
+ * Each writes the width x height block at quarter position (dx, dy) (0 to 3 each) relative to the integer
+ * sample pSrc: half samples by the six-tap filter, quarter samples as rounded means of two neighbours, results
+ * clamped to the sample range. Reads from two rows above to three rows below and from two columns left to three
+ * columns right of the block, where the position needs them: no extra columns when dx is 0, no extra rows when
+ * dy is 0.
+ *
+ * Sizes of the 8-bit and block forms: width 0, 4, 8, ..., 28 and any height that is a multiple of 4; an empty
+ * or negative height writes nothing and succeeds. Sizes of the other 16-bit forms: width and height 4, 8 or 16,
+ * but not 4 x 16 or 16 x 4. */
+
+/* The only argument of the plain 16-bit interpolators and the first of their Top and Bottom forms. */
+typedef struct InterpolateParams_H264_16u {
+  const uint16_t* pSrc; /* integer sample of the block's first output sample */
+  int32_t srcStep;      /* samples */
+  uint16_t* pDst;
+  int32_t dstStep; /* samples */
+  int32_t dx;      /* fraction: 0 to 3 (luma) or 0 to 7 (chroma) */
+  int32_t dy;
+  Size roiSize;
+  int32_t bitDepth;
+} InterpolateParams_H264_16u;
+
+/* Statuses: StatusNullPointer (pSrc, pDst), StatusValueOutOfRange (dx or dy above 3, negative included),
+ * StatusBadSize. No step check. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLuma_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                           int32_t dstStep, int32_t dx, int32_t dy, Size roiSize);
+/* Statuses: StatusNullPointer (pParams, its pSrc, its pDst), StatusBadStep (srcStep, then dstStep, below width),
+ * StatusValueOutOfRange (dx, dy outside 0 to 3), StatusBadSize. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLuma_H264_16u_C1R(const InterpolateParams_H264_16u* pParams);
+
+/* Block interpolation from the whole reference plane pSrc[0] (sample (0, 0)): the block at blockPos displaced
+ * by motionVector (quarter samples). A zero vector copies the block at blockPos without looking at the frame.
+ * Otherwise, when the reference area (block plus filter reach) leaves the frameSize picture, it is read through
+ * a work area in which every sample outside the picture is the nearest picture sample (clamped on all sides, so
+ * any vector is safe for a block inside the picture). pSrc[1] and pDst[1] are not read.
+ * Statuses: StatusNullPointer (pParams, pSrc[0], pDst[0]), StatusBadSize (blockSize, 8-bit size rule). */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBlock_H264_8u_P1R(const InterpolateBlockParams_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBlock_H264_16u_P1R(const InterpolateBlockParams_16u* pParams);
+
+/* Blocks whose reference rows run past the picture's bottom (top) edge: rowsOutside is the number of rows by
+ * which the block's last row lies below the last picture row (its first row above the first picture row); the
+ * rows beyond are read as the last (first) picture row. Only rows are replaced; the columns are read as they
+ * stand. Checks and statuses as the plain form of the same sample type. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBottom_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                 int32_t dstStep, int32_t dx, int32_t dy,
+                                                                 int32_t rowsOutside, Size roiSize);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaTop_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                              int32_t dstStep, int32_t dx, int32_t dy,
+                                                              int32_t rowsOutside, Size roiSize);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBottom_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
+                                                                  int32_t rowsOutside);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaTop_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
+                                                               int32_t rowsOutside);
+
+/* ---- Chroma eighth-sample interpolation (H.264 clause 8.4.2.2.2) -----------------------------------------
+ *
+ * Each output sample is ((8 - dx)(8 - dy) A + dx (8 - dy) B + (8 - dx) dy C + dx dy D + 32) >> 6 of the integer
+ * sample A, its right neighbour B, the sample below C and below-right D (dx, dy 0 to 7); one column right of
+ * the block is read only when dx is not 0, one row below only when dy is not 0. Interleaved (C2) blocks hold Cb
+ * in the even and Cr in the odd bytes: a width or x position counts pairs, steps count bytes, and the
+ * neighbours of a sample are those of its own channel; written to two planes (P2) Cb goes to the first.
+ *
+ * Size rule A (8-bit and block forms): width 0, 2, 4, ..., 14 and an even height (an empty or negative height
+ * writes nothing). Size rule B (other 16-bit forms): height 2, 4, 8 or 16, then width 2, 4 or 8. */
+
+/* Statuses: StatusNullPointer (pSrc, pDst), StatusValueOutOfRange (dx or dy above 7, negative included),
+ * StatusBadSize (rule A). No step check. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                             int32_t dstStep, int32_t dx, int32_t dy, Size roiSize);
+/* Interleaved source; Cb to pDstU, Cr to pDstV, both with dstStep. Statuses as above, pDstV checked too. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstU,
+                                                               uint8_t* pDstV, int32_t dstStep, int32_t dx, int32_t dy,
+                                                               Size roiSize);
+/* Statuses: StatusNullPointer (pParams, pSrc, pDst), StatusBadStep (srcStep, then dstStep, below 8),
+ * StatusValueOutOfRange, StatusBadSize (rule B). bitDepth is not read. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChroma_H264_16u_C1R(const InterpolateParams_H264_16u* pParams);
+
+/* Block interpolation as the luma block forms, the vector in eighth samples. P2R: two planes pSrc[0], pSrc[1]
+ * to pDst[0], pDst[1], each padded from its own samples. C2C2R: pSrc[0] interleaved to the interleaved pDst[0]
+ * (pSrc[1], pDst[1] not read). C2P2R: pSrc[0] interleaved to pDst[0] (Cb) and pDst[1] (Cr).
+ * Statuses: StatusNullPointer (pParams, then the planes the form reads or writes), StatusBadSize (rule A). */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_P2R(const InterpolateBlockParams_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_16u_P2R(const InterpolateBlockParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_C2C2R(const InterpolateBlockParams_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_C2P2R(const InterpolateBlockParams_8u* pParams);
+
+/* Top and Bottom forms, rowsOutside as for luma (rows 0 .. height, with the extra row when dy is not 0, are
+ * read; rows beyond the edge repeat the edge row). Checks and statuses as the plain form of the sample type. */
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                   int32_t dstStep, int32_t dx, int32_t dy,
+                                                                   int32_t rowsOutside, Size roiSize);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                int32_t dstStep, int32_t dx, int32_t dy,
+                                                                int32_t rowsOutside, Size roiSize);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
+                                                                    int32_t rowsOutside);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
+                                                                 int32_t rowsOutside);
 
 ZYNQO_EXTERN_C_END
 
