@@ -57,9 +57,9 @@ template <class T>
 using ChromaKernelFn = void (*)(const T*, ptrdiff_t, T*, T*, ptrdiff_t, int32_t, int32_t, int32_t);
 
 template <class T, int W, int Next, bool Split>
-constexpr std::array<ChromaKernelFn<T>, 4> kKinds = {&ChromaKernel<T, W, Next, Copy, Split>, &ChromaKernel<T, W, Next, Hor, Split>,
-                                                     &ChromaKernel<T, W, Next, Ver, Split>,
-                                                     &ChromaKernel<T, W, Next, HorVer, Split>};
+constexpr std::array<ChromaKernelFn<T>, 4> kKinds = {
+    &ChromaKernel<T, W, Next, Copy, Split>, &ChromaKernel<T, W, Next, Hor, Split>,
+    &ChromaKernel<T, W, Next, Ver, Split>, &ChromaKernel<T, W, Next, HorVer, Split>};
 
 // Kernels by width class (2, 4, 8 samples or pairs) and kind.
 enum Layout { Planar, Interleaved, InterleavedToPlanes };
@@ -101,9 +101,7 @@ struct ChromaBlockForm {
   T* dst[2];
   ptrdiff_t dstStep;
 
-  T* Out(int k, int32_t x, int32_t y) const {
-    return dst[k] + y * dstStep + x * (Lay == Interleaved ? 2 : 1);
-  }
+  T* Out(int k, int32_t x, int32_t y) const { return dst[k] + y * dstStep + x * (Lay == Interleaved ? 2 : 1); }
   void Direct(int64_t row, int64_t column, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w, int32_t h) const {
     const ptrdiff_t offset = ptrdiff_t(row) * srcStep + ptrdiff_t(column) * kUnit;
     RunChroma<T, Lay>(plane[0] + offset, srcStep, Out(0, x, y), Lay == InterleavedToPlanes ? Out(1, x, y) : nullptr,
@@ -165,8 +163,7 @@ ZynStatus Check16u(const InterpolateParams_H264_16u* pParams) {
 using namespace zynqo::h264;
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
-                                                               int32_t dstStep, int32_t dx, int32_t dy,
-                                                               Size roiSize) {
+                                                              int32_t dstStep, int32_t dx, int32_t dy, Size roiSize) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
   if (!SizeA(roiSize)) return StatusBadSize;
@@ -175,13 +172,12 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C1R(const uint8_t* pSr
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstU,
-                                                                 uint8_t* pDstV, int32_t dstStep, int32_t dx,
-                                                                 int32_t dy, Size roiSize) {
+                                                                uint8_t* pDstV, int32_t dstStep, int32_t dx, int32_t dy,
+                                                                Size roiSize) {
   if (!pSrc || !pDstU || !pDstV) return StatusNullPointer;
   if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
   if (!SizeA(roiSize)) return StatusBadSize;
-  RunChroma<uint8_t, InterleavedToPlanes>(pSrc, srcStep, pDstU, pDstV, dstStep, dx, dy, roiSize.width,
-                                          roiSize.height);
+  RunChroma<uint8_t, InterleavedToPlanes>(pSrc, srcStep, pDstU, pDstV, dstStep, dx, dy, roiSize.width, roiSize.height);
   return StatusOk;
 }
 
@@ -198,8 +194,9 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_P2R(const Interpo
     return StatusNullPointer;
   const InterpolateBlockParams_8u& p = *pParams;
   if (!SizeA(p.blockSize)) return StatusBadSize;
-  InterpolateBlock(ChromaBlockForm<uint8_t, Planar>{{p.pSrc[0], p.pSrc[1]}, p.srcStep, {p.pDst[0], p.pDst[1]}, p.dstStep},
-                   p.frameSize, p.blockSize, p.blockPos, p.motionVector);
+  InterpolateBlock(
+      ChromaBlockForm<uint8_t, Planar>{{p.pSrc[0], p.pSrc[1]}, p.srcStep, {p.pDst[0], p.pDst[1]}, p.dstStep},
+      p.frameSize, p.blockSize, p.blockPos, p.motionVector);
   return StatusOk;
 }
 
@@ -218,8 +215,9 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_C2C2R(const Inter
   if (!pParams || !pParams->pSrc[0] || !pParams->pDst[0]) return StatusNullPointer;
   const InterpolateBlockParams_8u& p = *pParams;
   if (!SizeA(p.blockSize)) return StatusBadSize;
-  InterpolateBlock(ChromaBlockForm<uint8_t, Interleaved>{{p.pSrc[0], nullptr}, p.srcStep, {p.pDst[0], nullptr}, p.dstStep},
-                   p.frameSize, p.blockSize, p.blockPos, p.motionVector);
+  InterpolateBlock(
+      ChromaBlockForm<uint8_t, Interleaved>{{p.pSrc[0], nullptr}, p.srcStep, {p.pDst[0], nullptr}, p.dstStep},
+      p.frameSize, p.blockSize, p.blockPos, p.motionVector);
   return StatusOk;
 }
 
@@ -227,15 +225,15 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_C2P2R(const Inter
   if (!pParams || !pParams->pSrc[0] || !pParams->pDst[0] || !pParams->pDst[1]) return StatusNullPointer;
   const InterpolateBlockParams_8u& p = *pParams;
   if (!SizeA(p.blockSize)) return StatusBadSize;
-  InterpolateBlock(ChromaBlockForm<uint8_t, InterleavedToPlanes>{{p.pSrc[0], nullptr}, p.srcStep, {p.pDst[0], p.pDst[1]},
-                                                                 p.dstStep},
-                   p.frameSize, p.blockSize, p.blockPos, p.motionVector);
+  InterpolateBlock(
+      ChromaBlockForm<uint8_t, InterleavedToPlanes>{{p.pSrc[0], nullptr}, p.srcStep, {p.pDst[0], p.pDst[1]}, p.dstStep},
+      p.frameSize, p.blockSize, p.blockPos, p.motionVector);
   return StatusOk;
 }
 
-extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep,
-                                                                     uint8_t* pDst, int32_t dstStep, int32_t dx,
-                                                                     int32_t dy, int32_t rowsOutside, Size roiSize) {
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                    int32_t dstStep, int32_t dx, int32_t dy,
+                                                                    int32_t rowsOutside, Size roiSize) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
   if (!SizeA(roiSize)) return StatusBadSize;
@@ -244,8 +242,8 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_8u_C1R(const uint8_
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
-                                                                  int32_t dstStep, int32_t dx, int32_t dy,
-                                                                  int32_t rowsOutside, Size roiSize) {
+                                                                 int32_t dstStep, int32_t dx, int32_t dy,
+                                                                 int32_t rowsOutside, Size roiSize) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
   if (!SizeA(roiSize)) return StatusBadSize;
@@ -254,7 +252,7 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_8u_C1R(const uint8_t* 
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
-                                                                      int32_t rowsOutside) {
+                                                                     int32_t rowsOutside) {
   if (const ZynStatus status = Check16u(pParams); status != StatusOk) return status;
   const InterpolateParams_H264_16u& p = *pParams;
   ChromaRowsPadded(p.pSrc, p.srcStep, p.pDst, p.dstStep, p.dx, p.dy, rowsOutside, p.roiSize, true);
@@ -262,7 +260,7 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_16u_C1R(const Inter
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
-                                                                   int32_t rowsOutside) {
+                                                                  int32_t rowsOutside) {
   if (const ZynStatus status = Check16u(pParams); status != StatusOk) return status;
   const InterpolateParams_H264_16u& p = *pParams;
   ChromaRowsPadded(p.pSrc, p.srcStep, p.pDst, p.dstStep, p.dx, p.dy, rowsOutside, p.roiSize, false);

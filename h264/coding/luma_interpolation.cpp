@@ -81,7 +81,7 @@ void LumaRowsPadded(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, 
 using namespace zynqo::h264;
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateLuma_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
-                                                             int32_t dstStep, int32_t dx, int32_t dy, Size roiSize) {
+                                                            int32_t dstStep, int32_t dx, int32_t dy, Size roiSize) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (uint32_t(dx) > 3 || uint32_t(dy) > 3) return StatusValueOutOfRange;
   if (!LumaSizeAccepted(roiSize.width, roiSize.height)) return StatusBadSize;
@@ -119,8 +119,8 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateLumaBlock_H264_16u_P1R(const Interpol
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateLumaBottom_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
-                                                                   int32_t dstStep, int32_t dx, int32_t dy,
-                                                                   int32_t rowsOutside, Size roiSize) {
+                                                                  int32_t dstStep, int32_t dx, int32_t dy,
+                                                                  int32_t rowsOutside, Size roiSize) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (uint32_t(dx) > 3 || uint32_t(dy) > 3) return StatusValueOutOfRange;
   if (!LumaSizeAccepted(roiSize.width, roiSize.height)) return StatusBadSize;
@@ -129,8 +129,8 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateLumaBottom_H264_8u_C1R(const uint8_t*
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateLumaTop_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
-                                                                int32_t dstStep, int32_t dx, int32_t dy,
-                                                                int32_t rowsOutside, Size roiSize) {
+                                                               int32_t dstStep, int32_t dx, int32_t dy,
+                                                               int32_t rowsOutside, Size roiSize) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (uint32_t(dx) > 3 || uint32_t(dy) > 3) return StatusValueOutOfRange;
   if (!LumaSizeAccepted(roiSize.width, roiSize.height)) return StatusBadSize;
@@ -152,11 +152,11 @@ ZynStatus LumaRowsPadded16u(const InterpolateParams_H264_16u* pParams, int32_t r
 }  // namespace
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateLumaBottom_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
-                                                                    int32_t rowsOutside) {
+                                                                   int32_t rowsOutside) {
   return LumaRowsPadded16u(pParams, rowsOutside, true);
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateLumaTop_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
-                                                                 int32_t rowsOutside) {
+                                                                int32_t rowsOutside) {
   return LumaRowsPadded16u(pParams, rowsOutside, false);
 }

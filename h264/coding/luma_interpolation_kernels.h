@@ -31,8 +31,8 @@ template <class R>
 
 template <class T, int W>
 [[gnu::always_inline]] inline WideRow<T, W> SixTapAlong(const T* p, ptrdiff_t along) {
-  return SixTap(LoadWide<T, W>(p - 2 * along), LoadWide<T, W>(p - along), LoadWide<T, W>(p),
-                LoadWide<T, W>(p + along), LoadWide<T, W>(p + 2 * along), LoadWide<T, W>(p + 3 * along));
+  return SixTap(LoadWide<T, W>(p - 2 * along), LoadWide<T, W>(p - along), LoadWide<T, W>(p), LoadWide<T, W>(p + along),
+                LoadWide<T, W>(p + 2 * along), LoadWide<T, W>(p + 3 * along));
 }
 
 // Half-sample positions b (along 1) and h (along the row step), rounded and clamped.
@@ -95,7 +95,8 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t max
     if constexpr (sizeof(T) == 1) {
       // 32-bit results to 16-bit lanes (saturating keeps the clamp exact).
       for (size_t i = 0; i < sizeof(w.v) / sizeof(w.v[0]); ++i)
-        w.v[i] = simd::PackSignedSat(v.v[2 * i], 2 * i + 1 < sizeof(v.v) / sizeof(v.v[0]) ? v.v[2 * i + 1] : v.v[2 * i]);
+        w.v[i] =
+            simd::PackSignedSat(v.v[2 * i], 2 * i + 1 < sizeof(v.v) / sizeof(v.v[0]) ? v.v[2 * i + 1] : v.v[2 * i]);
     } else {
       w = v;
     }
@@ -106,8 +107,7 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t max
 enum class Operand { G, H, M, B, S, Hv, Mv, J };
 
 template <class T, int W, Operand Op>
-[[gnu::always_inline]] inline PackedRow<T, W> Compute(const T* p, ptrdiff_t step, const T* centre,
-                                                      int32_t maxValue) {
+[[gnu::always_inline]] inline PackedRow<T, W> Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue) {
   if constexpr (Op == Operand::G) return LoadPacked<T, W>(p);
   if constexpr (Op == Operand::H) return LoadPacked<T, W>(p + 1);
   if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
@@ -124,11 +124,11 @@ struct Position {
   bool mean;
 };
 inline constexpr Position kPositions[16] = {
-    {Operand::G, Operand::G, false},  {Operand::G, Operand::B, true},  {Operand::B, Operand::B, false},
-    {Operand::B, Operand::H, true},   {Operand::G, Operand::Hv, true}, {Operand::B, Operand::Hv, true},
-    {Operand::B, Operand::J, true},   {Operand::B, Operand::Mv, true}, {Operand::Hv, Operand::Hv, false},
-    {Operand::Hv, Operand::J, true},  {Operand::J, Operand::J, false}, {Operand::J, Operand::Mv, true},
-    {Operand::Hv, Operand::M, true},  {Operand::Hv, Operand::S, true}, {Operand::J, Operand::S, true},
+    {Operand::G, Operand::G, false}, {Operand::G, Operand::B, true},  {Operand::B, Operand::B, false},
+    {Operand::B, Operand::H, true},  {Operand::G, Operand::Hv, true}, {Operand::B, Operand::Hv, true},
+    {Operand::B, Operand::J, true},  {Operand::B, Operand::Mv, true}, {Operand::Hv, Operand::Hv, false},
+    {Operand::Hv, Operand::J, true}, {Operand::J, Operand::J, false}, {Operand::J, Operand::Mv, true},
+    {Operand::Hv, Operand::M, true}, {Operand::Hv, Operand::S, true}, {Operand::J, Operand::S, true},
     {Operand::Mv, Operand::S, true}};
 
 template <class T, int W, int Index>

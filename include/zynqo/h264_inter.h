@@ -112,6 +112,107 @@ ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_16u_C1R(const Interp
 ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
                                                                  int32_t rowsOutside);
 
+/* ---- Weighted and averaged prediction (H.264 clause 8.4.2.3) ----------------------------------------------
+ *
+ * s1, s2 are co-located samples of two predictions, s that of one; every result is clamped to the sample range,
+ * products and sums are 32-bit (wrapping for weights no stream gives) and shifts arithmetic:
+ *   default mean             (s1 + s2 + 1) >> 1
+ *   implicit bi-directional  (s1 w1 + s2 w2 + 32) >> 6
+ *   explicit bi-directional  ((s1 w1 + s2 w2 + 2^logWD) >> (logWD + 1)) + ((o1 + o2 + 1) >> 1)
+ *   uni-directional, in place ((s w + 2^(logWD - 1)) >> logWD) + o, or s w + o when logWD is 0
+ *   weighted average, in place ((s1 w1 + s2 w2 + r) >> shift) + offset, r = 2^(shift - 1) (0 for shift 0),
+ *                             s1 from pSrc1, s2 from pSrcDst
+ * logWD and shift count their low 5 bits. Interleaved (C2) blocks weigh the even (Cb) and odd (Cr) bytes with
+ * their own channel's weight and offset; a width counts pairs, steps count bytes. Power-of-two sizes: width and
+ * height each 2, 4, 8 or 16. Statuses, in order: StatusNullPointer, StatusBadStep, StatusBadSize as given per
+ * function. */
+
+typedef struct BidirParams_H264_8u {
+  const uint8_t* pSrc1;
+  int32_t src1Step;
+  const uint8_t* pSrc2;
+  int32_t src2Step;
+  uint8_t* pDst;
+  int32_t dstStep;
+  Size roiSize;
+} BidirParams_H264_8u;
+
+typedef struct BidirParams_H264_16u {
+  const uint16_t* pSrc1;
+  int32_t src1Step; /* samples */
+  const uint16_t* pSrc2;
+  int32_t src2Step;
+  uint16_t* pDst;
+  int32_t dstStep;
+  Size roiSize;
+  int32_t bitDepth;
+} BidirParams_H264_16u;
+
+/* The weights of one reference for both chroma channels; the 8-bit weights cannot hold 128. */
+typedef struct ChromaWeightParams_H264 {
+  int32_t logWD;
+  int8_t weightCb;
+  int8_t weightCr;
+  int8_t offsetCb;
+  int8_t offsetCr;
+} ChromaWeightParams_H264;
+
+/* Implicit weighting; srcStep serves both sources. BadStep when width exceeds srcStep or dstStep compared as
+ * unsigned values (a negative step passes); BadSize unless power-of-two sizes. */
+ZYNEXPORT ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
+                                                                      uint8_t* pDst, int32_t srcStep, int32_t dstStep,
+                                                                      int32_t w1, int32_t w2, Size roiSize);
+/* Implicit weighting with three steps; any size: a height or width below 1 writes nothing (StatusOk). */
+ZYNEXPORT ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
+                                                                      uint8_t* pDst, int32_t src1Step, int32_t src2Step,
+                                                                      int32_t dstStep, int32_t w1, int32_t w2,
+                                                                      Size roiSize);
+/* Explicit weighting; checks as the implicit P2P1R form. */
+ZYNEXPORT ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2, uint8_t* pDst,
+                                                              int32_t srcStep, int32_t dstStep, int32_t logWD,
+                                                              int32_t w1, int32_t o1, int32_t w2, int32_t o2,
+                                                              Size roiSize);
+/* Explicit weighting; BadStep when width exceeds any of the three steps (unsigned comparisons). */
+ZYNEXPORT ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2, uint8_t* pDst,
+                                                              int32_t src1Step, int32_t src2Step, int32_t dstStep,
+                                                              int32_t logWD, int32_t w1, int32_t o1, int32_t w2,
+                                                              int32_t o2, Size roiSize);
+/* Explicit weighting of interleaved blocks, logWD from pWeights1. Null: pParams, a weight record, pSrc1, pSrc2,
+ * pDst; BadStep when width exceeds src1Step or dstStep (signed). */
+ZYNEXPORT ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_C2R(const BidirParams_H264_8u* pParams,
+                                                            const ChromaWeightParams_H264* pWeights1,
+                                                            const ChromaWeightParams_H264* pWeights2);
+/* 16-bit implicit and explicit weighting: BadStep when src1Step, then src2Step, then dstStep is below width. */
+ZYNEXPORT ZynStatus ZYNAPI zyniBidirWeightImplicit_H264_16u_P2P1R(const BidirParams_H264_16u* pParams, int32_t w1,
+                                                                  int32_t w2);
+ZYNEXPORT ZynStatus ZYNAPI zyniBidirWeight_H264_16u_P2P1R(const BidirParams_H264_16u* pParams, int32_t logWD,
+                                                          int32_t w1, int32_t o1, int32_t w2, int32_t o2);
+/* Default means: width, then height, outside 2 .. 16 gives StatusBadSize; no step check. The P2P1R form uses
+ * one step for all three blocks. */
+ZYNEXPORT ZynStatus ZYNAPI zyniBidir_H264_16u_P2P1R(const BidirParams_H264_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateBlock_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2, uint8_t* pDst,
+                                                              Size roiSize, int32_t step);
+ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateBlock_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2, uint8_t* pDst,
+                                                              Size roiSize, int32_t src1Step, int32_t src2Step,
+                                                              int32_t dstStep);
+/* Uni-directional weighting in place; BadStep when width exceeds srcDstStep (unsigned). The C1IR form is the
+ * same function. */
+ZYNEXPORT ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1R(uint8_t* pSrcDst, int32_t srcDstStep, int32_t logWD,
+                                                             int32_t weight, int32_t offset, Size roiSize);
+ZYNEXPORT ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep, int32_t logWD,
+                                                              int32_t weight, int32_t offset, Size roiSize);
+/* Interleaved, in place on pParams->pDst (only pDst, dstStep and roiSize are read). Null: pParams, pWeights,
+ * pDst; BadStep when dstStep is below width (signed). */
+ZYNEXPORT ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C2R(const BidirParams_H264_8u* pParams,
+                                                             const ChromaWeightParams_H264* pWeights);
+ZYNEXPORT ZynStatus ZYNAPI zyniUnidirWeight_H264_16u_IP2P1R(uint16_t* pSrcDst, int32_t srcDstStep, int32_t logWD,
+                                                            int32_t weight, int32_t offset, Size roiSize,
+                                                            int32_t bitDepth);
+/* BadStep when width exceeds srcDstStep (signed). */
+ZYNEXPORT ZynStatus ZYNAPI zyniWeightedAverage_H264_8u_C1IR(const uint8_t* pSrc1, uint8_t* pSrcDst, int32_t srcDstStep,
+                                                            int32_t w1, int32_t w2, int32_t shift, int32_t offset,
+                                                            Size roiSize);
+
 ZYNQO_EXTERN_C_END
 
 #endif /* ZYNQO_H264_INTER_H */

@@ -20,8 +20,8 @@ struct ChromaCase {
   Block<T> src;
   ChromaCase(int dx, int dy, int w, int h, int channelCount, Random& random, int32_t maxValue)
       : channels(channelCount),
-        src(channelCount * (w + (dx ? 1 : 0)), h + (dy ? 1 : 0),
-            ptrdiff_t(sizeof(T)) * (channelCount * (w + 1) + 8), 1) {
+        src(channelCount * (w + (dx ? 1 : 0)), h + (dy ? 1 : 0), ptrdiff_t(sizeof(T)) * (channelCount * (w + 1) + 8),
+            1) {
     src.FillRandom(random, 0, maxValue);
   }
   int32_t Expected(int x, int y, int c, int dx, int dy) const {
@@ -42,9 +42,9 @@ TEST(ChromaInterpolation, PlainFormsMatchTheStandard) {
         {
           ChromaCase<uint8_t> c(dx, dy, w, h, 1, random, 255);
           Block<uint8_t> dst(w, h, w + 3, 1);
-          ASSERT_EQ(zyniInterpolateChroma_H264_8u_C1R(c.src.Data(), c.src.Step(), dst.Data(), dst.Step(), dx, dy,
-                                                      {w, h}),
-                    StatusOk);
+          ASSERT_EQ(
+              zyniInterpolateChroma_H264_8u_C1R(c.src.Data(), c.src.Step(), dst.Data(), dst.Step(), dx, dy, {w, h}),
+              StatusOk);
           ASSERT_TRUE(dst.GapsIntact());
           for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) ASSERT_EQ(dst.Get(x, y), c.Expected(x, y, 0, dx, dy)) << dx << dy;
@@ -65,8 +65,8 @@ TEST(ChromaInterpolation, PlainFormsMatchTheStandard) {
         if ((w == 2 || w == 4 || w == 8) && (h == 2 || h == 4 || h == 8 || h == 16)) {
           ChromaCase<uint16_t> c(dx, dy, w, h, 1, random, 16383);
           Block<uint16_t> dst(w, h, 2 * 9, 1);
-          const InterpolateParams_H264_16u p{c.src.Data(), c.src.Step() / 2, dst.Data(), dst.Step() / 2, dx, dy,
-                                             {w, h},       14};
+          const InterpolateParams_H264_16u p{c.src.Data(), c.src.Step() / 2, dst.Data(), dst.Step() / 2, dx,
+                                             dy,           {w, h},           14};
           ASSERT_EQ(zyniInterpolateChroma_H264_16u_C1R(&p), StatusOk);
           ASSERT_TRUE(dst.GapsIntact());
           for (int y = 0; y < h; ++y)
@@ -79,7 +79,7 @@ TEST(ChromaInterpolation, WorkedExamples) {
   const uint8_t pair[2] = {10, 13};
   uint8_t out[2] = {};
   // One row of two samples needs its right neighbour: the source holds 3 samples, the last repeated.
-  const uint8_t row[4] = {10, 13, 13, 13};
+  const uint8_t row[8] = {10, 13, 13, 13, 10, 13, 13, 13};
   ASSERT_EQ(zyniInterpolateChroma_H264_8u_C1R(row, 4, out, 2, 4, 0, {2, 2}), StatusOk);
   EXPECT_EQ(out[0], (4 * pair[0] + 4 * pair[1] + 4) >> 3);  // 12
   const uint8_t square[3 * 3] = {0, 0, 0, 0, 255, 255, 0, 255, 255};
@@ -94,8 +94,9 @@ TEST(ChromaInterpolation, BadArgumentsWriteNothing) {
     int dx, dy, w, h;
     ZynStatus status;
   };
-  for (const Bad& b : {Bad{8, 0, 2, 2, StatusValueOutOfRange}, Bad{0, -1, 2, 2, StatusValueOutOfRange},
-                       Bad{0, 0, 3, 2, StatusBadSize}, Bad{0, 0, 16, 2, StatusBadSize}, Bad{0, 0, 2, 3, StatusBadSize}}) {
+  for (const Bad& b :
+       {Bad{8, 0, 2, 2, StatusValueOutOfRange}, Bad{0, -1, 2, 2, StatusValueOutOfRange}, Bad{0, 0, 3, 2, StatusBadSize},
+        Bad{0, 0, 16, 2, StatusBadSize}, Bad{0, 0, 2, 3, StatusBadSize}}) {
     EXPECT_EQ(zyniInterpolateChroma_H264_8u_C1R(src.data(), 32, dst.data(), 32, b.dx, b.dy, {b.w, b.h}), b.status);
     EXPECT_EQ(zyniInterpolateChroma_H264_8u_C2P2R(src.data(), 32, dst.data(), dst2.data(), 32, b.dx, b.dy, {b.w, b.h}),
               b.status);
@@ -107,8 +108,8 @@ TEST(ChromaInterpolation, BadArgumentsWriteNothing) {
   EXPECT_EQ(zyniInterpolateChroma_H264_8u_C1R(nullptr, 32, dst.data(), 32, 9, 0, {3, 3}), StatusNullPointer);
   EXPECT_EQ(zyniInterpolateChroma_H264_8u_C2P2R(src.data(), 32, dst.data(), nullptr, 32, 0, 0, {2, 2}),
             StatusNullPointer);
-  InterpolateBlockParams_8u block{{src.data(), src.data()}, 32, {dst.data(), dst2.data()}, 32,
-                                  {16, 16},                 {6, 3}, {0, 0}, {1, 1}};
+  InterpolateBlockParams_8u block{
+      {src.data(), src.data()}, 32, {dst.data(), dst2.data()}, 32, {16, 16}, {6, 3}, {0, 0}, {1, 1}};
   EXPECT_EQ(zyniInterpolateChromaBlock_H264_8u_P2R(&block), StatusBadSize);
   EXPECT_EQ(zyniInterpolateChromaBlock_H264_8u_C2C2R(&block), StatusBadSize);
   EXPECT_EQ(zyniInterpolateChromaBlock_H264_8u_C2P2R(&block), StatusBadSize);
@@ -162,12 +163,25 @@ void CheckChromaBlocks(Form form, uint32_t seed) {
         if (trial == 0) mv = {-3, 0};
         ZynStatus status;
         if constexpr (sizeof(T) == 2) {
-          const InterpolateBlockParams_16u p{{plane0.Data(), plane1.Data()}, plane0.Step() / 2, {out0.Data(), out1.Data()},
-                                             out0.Step() / 2, {frameW, frameH}, {w, h}, {bx, by}, mv, 14};
+          const InterpolateBlockParams_16u p{{plane0.Data(), plane1.Data()},
+                                             plane0.Step() / 2,
+                                             {out0.Data(), out1.Data()},
+                                             out0.Step() / 2,
+                                             {frameW, frameH},
+                                             {w, h},
+                                             {bx, by},
+                                             mv,
+                                             14};
           status = zyniInterpolateChromaBlock_H264_16u_P2R(&p);
         } else {
-          const InterpolateBlockParams_8u p{{plane0.Data(), plane1.Data()}, plane0.Step(), {out0.Data(), out1.Data()},
-                                            out0.Step(), {frameW, frameH}, {w, h}, {bx, by}, mv};
+          const InterpolateBlockParams_8u p{{plane0.Data(), plane1.Data()},
+                                            plane0.Step(),
+                                            {out0.Data(), out1.Data()},
+                                            out0.Step(),
+                                            {frameW, frameH},
+                                            {w, h},
+                                            {bx, by},
+                                            mv};
           status = form == Form::P2_8u  ? zyniInterpolateChromaBlock_H264_8u_P2R(&p)
                    : form == Form::C2C2 ? zyniInterpolateChromaBlock_H264_8u_C2C2R(&p)
                                         : zyniInterpolateChromaBlock_H264_8u_C2P2R(&p);
@@ -242,7 +256,8 @@ TEST(ChromaInterpolation, TopAndBottomFormsRepeatTheEdgeRow) {
         bottom, 1023,
         [&](const uint16_t* s, int32_t ss, uint16_t* d, int32_t ds, int dx, int dy, int rows, int w, int h) {
           const InterpolateParams_H264_16u p{s, ss, d, ds, dx, dy, {w, h}, 10};
-          return bottom ? zyniInterpolateChromaBottom_H264_16u_C1R(&p, rows) : zyniInterpolateChromaTop_H264_16u_C1R(&p, rows);
+          return bottom ? zyniInterpolateChromaBottom_H264_16u_C1R(&p, rows)
+                        : zyniInterpolateChromaTop_H264_16u_C1R(&p, rows);
         },
         32);
   }

@@ -27,37 +27,53 @@ inline int32_t LumaQuarterSample(const SampleAt& at, int64_t x, int64_t y, int d
   const auto b = [&](int64_t px, int64_t py) { return ClampTo((rawB(px, py) + 16) >> 5, maxValue); };
   const auto h = [&](int64_t px, int64_t py) { return ClampTo((rawH(px, py) + 16) >> 5, maxValue); };
   const auto j = [&](int64_t px, int64_t py) {
-    const int64_t v = tap(rawH(px - 2, py), rawH(px - 1, py), rawH(px, py), rawH(px + 1, py), rawH(px + 2, py),
-                          rawH(px + 3, py));
+    const int64_t v =
+        tap(rawH(px - 2, py), rawH(px - 1, py), rawH(px, py), rawH(px + 1, py), rawH(px + 2, py), rawH(px + 3, py));
     return ClampTo((v + 512) >> 10, maxValue);
   };
   const auto mean = [](int32_t a, int32_t c) { return (a + c + 1) >> 1; };
   const int32_t G = at(x, y);
   switch (dy * 4 + dx) {
-    case 0: return G;
-    case 1: return mean(G, b(x, y));
-    case 2: return b(x, y);
-    case 3: return mean(b(x, y), at(x + 1, y));
-    case 4: return mean(G, h(x, y));
-    case 5: return mean(b(x, y), h(x, y));
-    case 6: return mean(b(x, y), j(x, y));
-    case 7: return mean(b(x, y), h(x + 1, y));
-    case 8: return h(x, y);
-    case 9: return mean(h(x, y), j(x, y));
-    case 10: return j(x, y);
-    case 11: return mean(j(x, y), h(x + 1, y));
-    case 12: return mean(h(x, y), at(x, y + 1));
-    case 13: return mean(h(x, y), b(x, y + 1));
-    case 14: return mean(j(x, y), b(x, y + 1));
-    default: return mean(h(x + 1, y), b(x, y + 1));
+    case 0:
+      return G;
+    case 1:
+      return mean(G, b(x, y));
+    case 2:
+      return b(x, y);
+    case 3:
+      return mean(b(x, y), at(x + 1, y));
+    case 4:
+      return mean(G, h(x, y));
+    case 5:
+      return mean(b(x, y), h(x, y));
+    case 6:
+      return mean(b(x, y), j(x, y));
+    case 7:
+      return mean(b(x, y), h(x + 1, y));
+    case 8:
+      return h(x, y);
+    case 9:
+      return mean(h(x, y), j(x, y));
+    case 10:
+      return j(x, y);
+    case 11:
+      return mean(j(x, y), h(x + 1, y));
+    case 12:
+      return mean(h(x, y), at(x, y + 1));
+    case 13:
+      return mean(h(x, y), b(x, y + 1));
+    case 14:
+      return mean(j(x, y), b(x, y + 1));
+    default:
+      return mean(h(x + 1, y), b(x, y + 1));
   }
 }
 
 // Eighth-sample chroma prediction (clause 8.4.2.2.2).
 inline int32_t ChromaEighthSample(const SampleAt& at, int64_t x, int64_t y, int dx, int dy) {
-  return ((8 - dx) * (8 - dy) * at(x, y) + dx * (8 - dy) * at(x + 1, y) + (8 - dx) * dy * at(x, y + 1) +
-          dx * dy * at(x + 1, y + 1) + 32) >>
-         6;
+  // Neighbours with a zero weight are not read: the blocks under test hold only what the fraction needs.
+  const int64_t b = dx ? at(x + 1, y) : 0, c = dy ? at(x, y + 1) : 0, d = dx && dy ? at(x + 1, y + 1) : 0;
+  return int32_t(((8 - dx) * (8 - dy) * at(x, y) + dx * (8 - dy) * b + (8 - dx) * dy * c + dx * dy * d + 32) >> 6);
 }
 
 // A picture read with its coordinates clamped into it, as a padded reference is.

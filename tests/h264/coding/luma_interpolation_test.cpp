@@ -54,9 +54,9 @@ TEST(LumaInterpolation, EveryPositionAndSizeMatchesTheStandard8u) {
         for (int extreme = -1; extreme < 4; extreme += (w == 16 && h == 16) ? 1 : 5) {
           const int dx = pos & 3, dy = pos >> 2;
           LumaCase<uint8_t> c(dx, dy, w, h, random, 255, extreme);
-          ASSERT_EQ(zyniInterpolateLuma_H264_8u_C1R(c.Origin(), c.src.Step(), c.dst.Data(), c.dst.Step(), dx, dy,
-                                                    {w, h}),
-                    StatusOk);
+          ASSERT_EQ(
+              zyniInterpolateLuma_H264_8u_C1R(c.Origin(), c.src.Step(), c.dst.Data(), c.dst.Step(), dx, dy, {w, h}),
+              StatusOk);
           c.Check(dx, dy, 255);
         }
 }
@@ -72,8 +72,8 @@ TEST(LumaInterpolation, EveryPositionAndSizeMatchesTheStandard16u) {
             const int dx = pos & 3, dy = pos >> 2;
             const int32_t maxValue = (1 << bitDepth) - 1;
             LumaCase<uint16_t> c(dx, dy, w, h, random, maxValue, extreme);
-            const InterpolateParams_H264_16u p{c.Origin(), c.src.Step() / 2, c.dst.Data(), c.dst.Step() / 2,
-                                               dx,         dy,               {w, h},       bitDepth};
+            const InterpolateParams_H264_16u p{c.Origin(), c.src.Step() / 2, c.dst.Data(), c.dst.Step() / 2, dx,
+                                               dy,         {w, h},           bitDepth};
             ASSERT_EQ(zyniInterpolateLuma_H264_16u_C1R(&p), StatusOk);
             c.Check(dx, dy, maxValue);
           }
@@ -102,14 +102,11 @@ TEST(LumaInterpolation, BadArgumentsWriteNothing) {
     int dx, dy, w, h;
     ZynStatus status;
   };
-  const Bad bad[] = {{nullptr, dst.data(), 0, 0, 4, 4, StatusNullPointer},
-                     {s, nullptr, 0, 0, 4, 4, StatusNullPointer},
-                     {s, dst.data(), -1, 0, 4, 4, StatusValueOutOfRange},
-                     {s, dst.data(), 0, 4, 4, 4, StatusValueOutOfRange},
-                     {s, dst.data(), 0, 0, 6, 4, StatusBadSize},
-                     {s, dst.data(), 0, 0, 32, 4, StatusBadSize},
-                     {s, dst.data(), 0, 0, 4, 6, StatusBadSize},
-                     {s, dst.data(), 0, 0, -4, 4, StatusBadSize}};
+  const Bad bad[] = {
+      {nullptr, dst.data(), 0, 0, 4, 4, StatusNullPointer}, {s, nullptr, 0, 0, 4, 4, StatusNullPointer},
+      {s, dst.data(), -1, 0, 4, 4, StatusValueOutOfRange},  {s, dst.data(), 0, 4, 4, 4, StatusValueOutOfRange},
+      {s, dst.data(), 0, 0, 6, 4, StatusBadSize},           {s, dst.data(), 0, 0, 32, 4, StatusBadSize},
+      {s, dst.data(), 0, 0, 4, 6, StatusBadSize},           {s, dst.data(), 0, 0, -4, 4, StatusBadSize}};
   for (const Bad& b : bad) {
     EXPECT_EQ(zyniInterpolateLuma_H264_8u_C1R(b.src, 64, b.dst, 64, b.dx, b.dy, {b.w, b.h}), b.status);
     EXPECT_EQ(zyniInterpolateLumaTop_H264_8u_C1R(b.src, 64, b.dst, 64, b.dx, b.dy, 1, {b.w, b.h}), b.status);
@@ -183,8 +180,7 @@ void CheckLumaBlocks(int32_t maxValue, int32_t bitDepth, Call call, uint32_t see
           for (int x = 0; x < w; ++x) {
             const int64_t px = int64_t(bx) + x + (mv.x >> 2), py = int64_t(by) + y + (mv.y >> 2);
             ASSERT_EQ(dst.Get(x, y), zyntest::LumaQuarterSample(at, px, py, mv.x & 3, mv.y & 3, maxValue))
-                << "frame " << frameW << "x" << frameH << " block " << w << "x" << h << " mv " << mv.x << ","
-                << mv.y;
+                << "frame " << frameW << "x" << frameH << " block " << w << "x" << h << " mv " << mv.x << "," << mv.y;
           }
       }
 }
@@ -207,8 +203,9 @@ void CheckRowsPadded(bool bottom, int32_t maxValue, Call call, uint32_t seed) {
           const Reach r = ReachOf(dx, dy);
           // The picture rows the call may read: up to the edge row, and only those.
           const int firstPicture = bottom ? -r.above : (rowsOutside > -r.above ? rowsOutside : -r.above);
-          const int lastPicture = bottom ? (h - 1 - rowsOutside < h - 1 + r.below ? h - 1 - rowsOutside : h - 1 + r.below)
-                                         : h - 1 + r.below;
+          const int lastPicture = bottom
+                                      ? (h - 1 - rowsOutside < h - 1 + r.below ? h - 1 - rowsOutside : h - 1 + r.below)
+                                      : h - 1 + r.below;
           if (lastPicture < firstPicture) continue;
           Block<T> src(w + r.left + r.right, lastPicture - firstPicture + 1,
                        ptrdiff_t(sizeof(T)) * (w + r.left + r.right + 1), 1);
@@ -244,7 +241,8 @@ TEST(LumaInterpolation, TopAndBottomFormsRepeatTheEdgeRow) {
         bottom, 4095,
         [&](const uint16_t* s, int32_t ss, uint16_t* d, int32_t ds, int dx, int dy, int rows, int w, int h) {
           const InterpolateParams_H264_16u p{s, ss, d, ds, dx, dy, {w, h}, 12};
-          return bottom ? zyniInterpolateLumaBottom_H264_16u_C1R(&p, rows) : zyniInterpolateLumaTop_H264_16u_C1R(&p, rows);
+          return bottom ? zyniInterpolateLumaBottom_H264_16u_C1R(&p, rows)
+                        : zyniInterpolateLumaTop_H264_16u_C1R(&p, rows);
         },
         6);
   }
