@@ -108,7 +108,8 @@ void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* d
       if (width - x >= 2) chunk.template operator()<2>(a + x, b + x, out + x), x += 2;
     }
     for (; x < width; ++x)
-      out[x] = T(K == Kind::Mean ? (a[x] + b[x] + 1) >> 1 : WeighOne(k, x & 1, a[x], K == Kind::Two ? b[x] : 0, maxValue));
+      out[x] =
+          T(K == Kind::Mean ? (a[x] + b[x] + 1) >> 1 : WeighOne(k, x & 1, a[x], K == Kind::Two ? b[x] : 0, maxValue));
   }
 }
 
@@ -134,9 +135,8 @@ Weights Unidirectional(int32_t logWD, int32_t w, int32_t o) {
 using namespace zynqo::h264;
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
-                                                                        uint8_t* pDst, int32_t srcStep,
-                                                                        int32_t dstStep, int32_t w1, int32_t w2,
-                                                                        Size roiSize) {
+                                                                       uint8_t* pDst, int32_t srcStep, int32_t dstStep,
+                                                                       int32_t w1, int32_t w2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
@@ -146,9 +146,9 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(const uin
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
-                                                                        uint8_t* pDst, int32_t src1Step,
-                                                                        int32_t src2Step, int32_t dstStep, int32_t w1,
-                                                                        int32_t w2, Size roiSize) {
+                                                                       uint8_t* pDst, int32_t src1Step,
+                                                                       int32_t src2Step, int32_t dstStep, int32_t w1,
+                                                                       int32_t w2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (roiSize.height < 1 || roiSize.width < 1) return StatusOk;
   WeighBlock<uint8_t, Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
@@ -157,9 +157,9 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uin
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
-                                                                uint8_t* pDst, int32_t srcStep, int32_t dstStep,
-                                                                int32_t logWD, int32_t w1, int32_t o1, int32_t w2,
-                                                                int32_t o2, Size roiSize) {
+                                                               uint8_t* pDst, int32_t srcStep, int32_t dstStep,
+                                                               int32_t logWD, int32_t w1, int32_t o1, int32_t w2,
+                                                               int32_t o2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
@@ -169,9 +169,9 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pS
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
-                                                                uint8_t* pDst, int32_t src1Step, int32_t src2Step,
-                                                                int32_t dstStep, int32_t logWD, int32_t w1, int32_t o1,
-                                                                int32_t w2, int32_t o2, Size roiSize) {
+                                                               uint8_t* pDst, int32_t src1Step, int32_t src2Step,
+                                                               int32_t dstStep, int32_t logWD, int32_t w1, int32_t o1,
+                                                               int32_t w2, int32_t o2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, src1Step) || Above(roiSize.width, src2Step) || Above(roiSize.width, dstStep))
     return StatusBadStep;
@@ -182,8 +182,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* pS
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_C2R(const BidirParams_H264_8u* pParams,
-                                                              const ChromaWeightParams_H264* pWeights1,
-                                                              const ChromaWeightParams_H264* pWeights2) {
+                                                             const ChromaWeightParams_H264* pWeights1,
+                                                             const ChromaWeightParams_H264* pWeights2) {
   if (!pParams || !pWeights1 || !pWeights2 || !pParams->pSrc1 || !pParams->pSrc2 || !pParams->pDst)
     return StatusNullPointer;
   const BidirParams_H264_8u& p = *pParams;
@@ -205,8 +205,7 @@ namespace {
 ZynStatus CheckBidir16u(const BidirParams_H264_16u* pParams) {
   if (!pParams || !pParams->pSrc1 || !pParams->pSrc2 || !pParams->pDst) return StatusNullPointer;
   const BidirParams_H264_16u& p = *pParams;
-  if (p.src1Step < p.roiSize.width || p.src2Step < p.roiSize.width || p.dstStep < p.roiSize.width)
-    return StatusBadStep;
+  if (p.src1Step < p.roiSize.width || p.src2Step < p.roiSize.width || p.dstStep < p.roiSize.width) return StatusBadStep;
   if (!PowerOfTwoSize(p.roiSize)) return StatusBadSize;
   return StatusOk;
 }
@@ -217,14 +216,14 @@ void Weigh16u(const BidirParams_H264_16u& p, const Weights& k) {
 }  // namespace
 
 extern "C" ZynStatus ZYNAPI zyniBidirWeightImplicit_H264_16u_P2P1R(const BidirParams_H264_16u* pParams, int32_t w1,
-                                                                    int32_t w2) {
+                                                                   int32_t w2) {
   if (const ZynStatus status = CheckBidir16u(pParams); status != StatusOk) return status;
   Weigh16u(*pParams, Implicit(w1, w2));
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniBidirWeight_H264_16u_P2P1R(const BidirParams_H264_16u* pParams, int32_t logWD,
-                                                            int32_t w1, int32_t o1, int32_t w2, int32_t o2) {
+                                                           int32_t w1, int32_t o1, int32_t w2, int32_t o2) {
   if (const ZynStatus status = CheckBidir16u(pParams); status != StatusOk) return status;
   Weigh16u(*pParams, Bidirectional(logWD, w1, o1, w2, o2));
   return StatusOk;
@@ -240,7 +239,7 @@ extern "C" ZynStatus ZYNAPI zyniBidir_H264_16u_P2P1R(const BidirParams_H264_16u*
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateBlock_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
-                                                                uint8_t* pDst, Size roiSize, int32_t step) {
+                                                               uint8_t* pDst, Size roiSize, int32_t step) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (!InMeanRange(roiSize.width) || !InMeanRange(roiSize.height)) return StatusBadSize;
   WeighBlock<uint8_t, Kind::Mean>(pSrc1, step, pSrc2, step, pDst, step, roiSize.width, roiSize.height, Weights{}, 255);
@@ -248,8 +247,8 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateBlock_H264_8u_P2P1R(const uint8_t* pS
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateBlock_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
-                                                                uint8_t* pDst, Size roiSize, int32_t src1Step,
-                                                                int32_t src2Step, int32_t dstStep) {
+                                                               uint8_t* pDst, Size roiSize, int32_t src1Step,
+                                                               int32_t src2Step, int32_t dstStep) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (!InMeanRange(roiSize.width) || !InMeanRange(roiSize.height)) return StatusBadSize;
   WeighBlock<uint8_t, Kind::Mean>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
@@ -258,7 +257,7 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateBlock_H264_8u_P3P1R(const uint8_t* pS
 }
 
 extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1R(uint8_t* pSrcDst, int32_t srcDstStep, int32_t logWD,
-                                                               int32_t weight, int32_t offset, Size roiSize) {
+                                                              int32_t weight, int32_t offset, Size roiSize) {
   if (!pSrcDst) return StatusNullPointer;
   if (Above(roiSize.width, srcDstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
@@ -268,12 +267,12 @@ extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1R(uint8_t* pSrcDst, 
 }
 
 extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep, int32_t logWD,
-                                                                int32_t weight, int32_t offset, Size roiSize) {
+                                                               int32_t weight, int32_t offset, Size roiSize) {
   return zyniUniDirWeightBlock_H264_8u_C1R(pSrcDst, srcDstStep, logWD, weight, offset, roiSize);
 }
 
 extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C2R(const BidirParams_H264_8u* pParams,
-                                                               const ChromaWeightParams_H264* pWeights) {
+                                                              const ChromaWeightParams_H264* pWeights) {
   if (!pParams || !pWeights || !pParams->pDst) return StatusNullPointer;
   const BidirParams_H264_8u& p = *pParams;
   if (p.dstStep < p.roiSize.width) return StatusBadStep;
@@ -287,8 +286,8 @@ extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C2R(const BidirParams_
 }
 
 extern "C" ZynStatus ZYNAPI zyniUnidirWeight_H264_16u_IP2P1R(uint16_t* pSrcDst, int32_t srcDstStep, int32_t logWD,
-                                                              int32_t weight, int32_t offset, Size roiSize,
-                                                              int32_t bitDepth) {
+                                                             int32_t weight, int32_t offset, Size roiSize,
+                                                             int32_t bitDepth) {
   if (!pSrcDst) return StatusNullPointer;
   if (Above(roiSize.width, srcDstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
@@ -297,9 +296,9 @@ extern "C" ZynStatus ZYNAPI zyniUnidirWeight_H264_16u_IP2P1R(uint16_t* pSrcDst, 
   return StatusOk;
 }
 
-extern "C" ZynStatus ZYNAPI zyniWeightedAverage_H264_8u_C1IR(const uint8_t* pSrc1, uint8_t* pSrcDst,
-                                                              int32_t srcDstStep, int32_t w1, int32_t w2,
-                                                              int32_t shift, int32_t offset, Size roiSize) {
+extern "C" ZynStatus ZYNAPI zyniWeightedAverage_H264_8u_C1IR(const uint8_t* pSrc1, uint8_t* pSrcDst, int32_t srcDstStep,
+                                                             int32_t w1, int32_t w2, int32_t shift, int32_t offset,
+                                                             Size roiSize) {
   if (!pSrc1 || !pSrcDst) return StatusNullPointer;
   if (roiSize.width > srcDstStep) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;

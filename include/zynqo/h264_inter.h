@@ -213,6 +213,84 @@ ZYNEXPORT ZynStatus ZYNAPI zyniWeightedAverage_H264_8u_C1IR(const uint8_t* pSrc1
                                                             int32_t w1, int32_t w2, int32_t shift, int32_t offset,
                                                             Size roiSize);
 
+/* ---- Deblocking (H.264 clause 8.7) --------------------------------------------------------------------------
+ *
+ * In place, on the block whose upper-left sample is pSrcDst (or the record's pSrcDstPlane); the p side of its
+ * first edge lies above it (horizontal edges, HorEdge) or left of it (vertical edges, VerEdge). The caller gives
+ * bS, alpha, beta and tc0 as the standard derives them (16-bit forms: already scaled to the bit depth); no value
+ * is checked. A line across an edge is filtered when its bS is not 0 and |p0 - q0| < alpha, |p1 - p0| < beta
+ * and |q1 - q0| < beta; bS 4 takes the strong filter, any other non-zero bS the normal one; edges are filtered
+ * macroblock edge first, each seeing the previous edges' results. An edge whose bS bytes are all 0 is neither
+ * read nor written. tc is kept as an 8-bit value in the 8-bit planar forms (it wraps at 256), as a 16-bit
+ * value in the 16-bit forms and unwrapped in the interleaved forms.
+ *
+ * Luma, 16 x 16: edges e = 0 .. 3 at rows (columns) 0, 4, 8, 12; bS and tc0 of line x at [4e + x / 4]; alpha
+ * and beta index 0 for edge 0, 1 for the others. Reads up to p3 and q3 and writes up to p2 and q2 (three
+ * samples outside the block on the p side of edge 0, never p3). MBAFF forms: the left edge only, 8 rows, bS and
+ * tc0 of row y at [y / 2]; alpha and beta by value (8-bit form; values above 255 act as 255) or pAlpha[0],
+ * pBeta[0]; they return StatusOk at once when alpha is 0 or the four bS bytes are all 0.
+ *
+ * Chroma: only p0 and q0 change (one sample written outside on the p side, never p1). 4:2:0 block 8 x 8, edges
+ * at 0 and 4; 4:2:2 block 8 wide, 16 high, horizontal edges at rows 0, 4, 8, 12 and vertical edges at columns
+ * 0, 4. Indexing, e the edge, x the column and y the row:
+ *   4:2:0 HorEdge   bS [x / 2] (edge 0), [8 + x / 2] (edge 1); tc0 [4e + x / 2]; alpha, beta [e]; when bS[0] is 4
+ *                   all 8 lines of edge 0 take the strong filter, otherwise the normal one (edge 1 always normal)
+ *   4:2:0 VerEdge   bS [8e + y / 2]; tc0 [4e + y / 2]; alpha, beta [e]; strong by each bS
+ *   4:2:2 HorEdge   bS and tc0 [4e + x / 2]; alpha, beta 0 for edge 0, 1 for the others; strong on all 8 lines of
+ *                   an edge when its first bS [4e] is 4, otherwise normal
+ *   4:2:2 VerEdge   bS [8e + y / 4]; tc0 [4e + y / 4]; alpha, beta [e]; strong by each bS
+ *   MBAFF           column 0, 4 rows: bS and tc0 [y]; strong by each bS; returns at once as the luma MBAFF forms
+ *   interleaved     U in the even, V in the odd bytes; the edges of 4:2:0 in each plane (c = 0 U, 1 V); bS
+ *                   [8e + x / 2] (or y) shared by both planes, strong by each bS; C2I: tc0 [8c + 4e + x / 2],
+ *                   alpha and beta [2c + e]; C2IR: tc0 [4e + x / 2] and alpha, beta [e] for both planes
+ * Statuses: StatusNullPointer when the record, the plane or any threshold array is null (the 8-bit MBAFF forms:
+ * the plane, pThresholds, pBs); otherwise StatusOk. */
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                         const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                         const uint8_t* pThresholds,
+                                                                         const uint8_t* pBs);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingLuma_HorEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                         const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                         const uint8_t* pThresholds,
+                                                                         const uint8_t* pBs);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                               uint32_t alpha, uint32_t beta,
+                                                                               const uint8_t* pThresholds,
+                                                                               const uint8_t* pBs);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                           const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                           const uint8_t* pThresholds,
+                                                                           const uint8_t* pBs);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                           const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                           const uint8_t* pThresholds,
+                                                                           const uint8_t* pBs);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChromaHorEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChromaVerEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma422HorEdge_H264_8u_C1IR(const DeblockingParams_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma422HorEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma422VerEdge_H264_8u_C1IR(const DeblockingParams_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma422VerEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                                 uint32_t alpha, uint32_t beta,
+                                                                                 const uint8_t* pThresholds,
+                                                                                 const uint8_t* pBs);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChromaVerEdgeMBAFF_H264_16u_C1IR(const DeblockingParams_16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_H264_8u_C2I(const DeblockingParams_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_H264_8u_C2IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                           const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                           const uint8_t* pThresholds,
+                                                                           const uint8_t* pBs);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C2I(const DeblockingParams_8u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C2IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                           const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                           const uint8_t* pThresholds,
+                                                                           const uint8_t* pBs);
+
 ZYNQO_EXTERN_C_END
 
 #endif /* ZYNQO_H264_INTER_H */

@@ -77,7 +77,7 @@ TEST(ChromaInterpolation, PlainFormsMatchTheStandard) {
 
 TEST(ChromaInterpolation, WorkedExamples) {
   const uint8_t pair[2] = {10, 13};
-  uint8_t out[2] = {};
+  uint8_t out[4] = {};
   // One row of two samples needs its right neighbour: the source holds 3 samples, the last repeated.
   const uint8_t row[8] = {10, 13, 13, 13, 10, 13, 13, 13};
   ASSERT_EQ(zyniInterpolateChroma_H264_8u_C1R(row, 4, out, 2, 4, 0, {2, 2}), StatusOk);

@@ -28,8 +28,8 @@ struct WeightCase {
   int32_t w1, o1, w2, o2;
 };
 std::vector<WeightCase> WeightCases(Random& random) {
-  std::vector<WeightCase> cases = {{5, 32, 0, 32, 0},    {0, 2, 0, 0, 0},        {7, 128, 127, -128, -128},
-                                   {0, -128, -128, 128, 127}, {5, 96, 0, -32, 0}, {0, 1, -3, 1, 0},
+  std::vector<WeightCase> cases = {{5, 32, 0, 32, 0},          {0, 2, 0, 0, 0},        {7, 128, 127, -128, -128},
+                                   {0, -128, -128, 128, 127},  {5, 96, 0, -32, 0},     {0, 1, -3, 1, 0},
                                    {3, 100000, 5, -70000, -9}, {6, 37, 300, 11, -1000}};
   for (int i = 0; i < 24; ++i)
     cases.push_back({int(random.Uniform(0, 7)), int32_t(random.Uniform(-128, 128)), int32_t(random.Uniform(-128, 127)),
@@ -57,8 +57,8 @@ TEST(WeightedPrediction, EightBitFormsMatchTheStandard) {
             ASSERT_TRUE(dst.GapsIntact());
             for (int y = 0; y < h; ++y)
               for (int x = 0; x < w; ++x)
-                ASSERT_EQ(dst.Get(x, y), expected(s1.Get(x, y), s2.Get(x, y))) << w << "x" << h << " lw " << k.lw
-                                                                               << " w " << k.w1 << "," << k.w2;
+                ASSERT_EQ(dst.Get(x, y), expected(s1.Get(x, y), s2.Get(x, y)))
+                    << w << "x" << h << " lw " << k.lw << " w " << k.w1 << "," << k.w2;
           };
           ASSERT_EQ(zyniBiDirWeightBlock_H264_8u_P3P1R(s1.Data(), s2.Data(), dst.Data(), s1.Step(), s2.Step(),
                                                        dst.Step(), k.lw, k.w1, k.o1, k.w2, k.o2, {w, h}),
@@ -110,9 +110,9 @@ TEST(WeightedPrediction, SharedStepAndInterleavedFormsMatchTheStandard) {
                                                      k.o2, {w, h}),
                   StatusOk);
         check([&](int a, int b) { return Explicit2(a, b, k.lw, k.w1, k.o1, k.w2, k.o2, 255); });
-        ASSERT_EQ(zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(s1.Data(), s2.Data(), dst.Data(), 40, 40, k.w1, k.w2,
-                                                             {w, h}),
-                  StatusOk);
+        ASSERT_EQ(
+            zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(s1.Data(), s2.Data(), dst.Data(), 40, 40, k.w1, k.w2, {w, h}),
+            StatusOk);
         check([&](int a, int b) { return Implicit2(a, b, k.w1, k.w2, 255); });
         ASSERT_EQ(zyniInterpolateBlock_H264_8u_P2P1R(s1.Data(), s2.Data(), dst.Data(), {w, h}, 40), StatusOk);
         check([&](int a, int b) { return (a + b + 1) >> 1; });
@@ -157,7 +157,7 @@ TEST(WeightedPrediction, SixteenBitFormsMatchTheStandard) {
           Block<uint16_t> s1(w, h, 2 * (w + 1), 1), s2(w, h, 2 * (w + 3), 0), dst(w, h, 2 * (w + 2), 1);
           s1.FillRandom(random, 0, maxValue);
           s2.FillRandom(random, 0, maxValue);
-          const BidirParams_H264_16u p{s1.Data(),  s1.Step() / 2, s2.Data(), s2.Step() / 2,
+          const BidirParams_H264_16u p{s1.Data(),  s1.Step() / 2,  s2.Data(), s2.Step() / 2,
                                        dst.Data(), dst.Step() / 2, {w, h},    bitDepth};
           const auto check = [&](auto expected) {
             ASSERT_TRUE(dst.GapsIntact());
@@ -205,13 +205,15 @@ TEST(WeightedPrediction, BadArgumentsWriteNothing) {
     int32_t step, w, h;
     ZynStatus status;
   };
-  for (const Case& c : {Case{8, 16, 16, StatusBadStep}, Case{64, 6, 4, StatusBadSize}, Case{64, 4, 32, StatusBadSize}}) {
+  for (const Case& c :
+       {Case{8, 16, 16, StatusBadStep}, Case{64, 6, 4, StatusBadSize}, Case{64, 4, 32, StatusBadSize}}) {
     EXPECT_EQ(zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(a.data(), b.data(), d.data(), c.step, 64, 32, 32, {c.w, c.h}),
               c.status);
     EXPECT_EQ(zyniBiDirWeightBlock_H264_8u_P2P1R(a.data(), b.data(), d.data(), c.step, 64, 5, 32, 0, 32, 0, {c.w, c.h}),
               c.status);
-    EXPECT_EQ(zyniBiDirWeightBlock_H264_8u_P3P1R(a.data(), b.data(), d.data(), 64, c.step, 64, 5, 1, 0, 1, 0, {c.w, c.h}),
-              c.status);
+    EXPECT_EQ(
+        zyniBiDirWeightBlock_H264_8u_P3P1R(a.data(), b.data(), d.data(), 64, c.step, 64, 5, 1, 0, 1, 0, {c.w, c.h}),
+        c.status);
     EXPECT_EQ(zyniUniDirWeightBlock_H264_8u_C1R(d.data(), c.step, 5, 32, 0, {c.w, c.h}), c.status);
     EXPECT_EQ(zyniUniDirWeightBlock_H264_8u_C1IR(d.data(), c.step, 5, 32, 0, {c.w, c.h}), c.status);
     EXPECT_EQ(zyniWeightedAverage_H264_8u_C1IR(a.data(), d.data(), c.step, 1, 1, 1, 0, {c.w, c.h}), c.status);

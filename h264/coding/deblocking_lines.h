@@ -1,0 +1,141 @@
+// The H.264 edge filters (clause 8.7.2) on vectors of sample lines: each lane is one line across an edge,
+// whatever the edge's direction or the plane's layout. The callers gather the lines and give each lane its bS,
+// tc0, alpha and beta.
+#pragma once
+
+#include <stdint.h>
+
+#include "simd/simd.h"
+
+namespace zynqo::h264::deblocking {
+
+// Lines as stored: bytes (16 lines a vector) or 16-bit samples (8 lines a vector); worked on in signed lanes twice
+// as wide, so that no sum of the filters overflows.
+template <class P>
+struct WideOf;
+template <>
+struct WideOf<simd::U8x16> {
+  using Type = simd::I16x8;
+};
+template <>
+struct WideOf<simd::U16x8> {
+  using Type = simd::I32x4;
+};
+
+template <class P>
+[[gnu::always_inline]] inline auto Half(P v, int h) {
+  using V = typename WideOf<P>::Type;
+  return simd::Cast<V>(h ? simd::WidenHi(v) : simd::WidenLo(v));
+}
+
+template <class P, class V>
+[[gnu::always_inline]] inline P Pack(V lo, V hi) {
+  if constexpr (sizeof(simd::LaneOf<P>) == 1) {
+    return simd::PackUnsignedSat(lo, hi);
+  } else {
+    // Results lie within 0 .. 65535: moved into the signed range for the SSE2 pack and back.
+    const V bias = simd::Splat<V>(32768);
+    return simd::Cast<P>(simd::PackSignedSat(lo - bias, hi - bias)) ^ uint16_t(0x8000);
+  }
+}
+
+template <class V>
+[[gnu::always_inline]] inline V AbsDiff(V a, V b) {
+  const V d = a - b;
+  return simd::Max(d, V{} - d);
+}
+template <class V>
+[[gnu::always_inline]] inline V Clip(V v, V lo, V hi) {
+  return simd::Min(simd::Max(v, lo), hi);
+}
+
+// Per-lane thresholds of one edge (or of two edges side by side), as stored samples.
+template <class P>
+struct EdgeParams {
+  P alpha, beta, bs, tc0;
+  P strong;  // lanes taking the strong filter (all ones), chosen by the caller
+};
+
+// Luma lines p[0..3] = p0..p3 and q[0..3] = q0..q3. tcMask 255 for the 8-bit forms (tc wraps at 256), 65535
+// for the 16-bit forms.
+template <class P>
+[[gnu::always_inline]] inline void FilterLuma(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, int32_t maxValue,
+                                              int32_t tcMask) {
+  using V = typename WideOf<P>::Type;
+  using L = simd::LaneOf<V>;
+  P outP[3], outQ[3];
+  V lo[2][6];
+  for (int h = 0; h < 2; ++h) {
+    const V p0 = Half(p[0], h), p1 = Half(p[1], h), p2 = Half(p[2], h), p3 = Half(p[3], h);
+    const V q0 = Half(q[0], h), q1 = Half(q[1], h), q2 = Half(q[2], h), q3 = Half(q[3], h);
+    const V alpha = Half(e.alpha, h), beta = Half(e.beta, h), bs = Half(e.bs, h), tc0 = Half(e.tc0, h);
+    const V strong = simd::Cast<V>(Half(e.strong, h) != 0);
+    const V zero{}, top = simd::Splat<V>(L(maxValue));
+    const V ad = AbsDiff(p0, q0);
+    const V filter = (bs != 0) & (ad < alpha) & (AbsDiff(p1, p0) < beta) & (AbsDiff(q1, q0) < beta);
+    const V ap = AbsDiff(p2, p0) < beta, aq = AbsDiff(q2, q0) < beta;  // all ones or 0
+    // Normal filter.
+    const V tc = (tc0 - ap - aq) & L(tcMask);
+    const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
+    const V avg = (p0 + q0 + L(1)) >> 1;
+    const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
+    const V q1n = q1 + Clip((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
+    V np0 = Clip(p0 + delta, zero, top), nq0 = Clip(q0 - delta, zero, top);
+    V np1 = simd::Select(ap, p1n, p1), nq1 = simd::Select(aq, q1n, q1), np2 = p2, nq2 = q2;
+    // Strong filter.
+    const V small = ad < ((alpha >> 2) + L(2));
+    const V sp = ap & small, sq = aq & small;
+    const V sp0 = simd::Select(sp, (p2 + ((p1 + p0 + q0) << 1) + q1 + L(4)) >> 3, ((p1 << 1) + p0 + q1 + L(2)) >> 2);
+    const V sp1 = simd::Select(sp, (p2 + p1 + p0 + q0 + L(2)) >> 2, p1);
+    const V sp2 = simd::Select(sp, ((p3 << 1) + p2 + (p2 << 1) + p1 + p0 + q0 + L(4)) >> 3, p2);
+    const V sq0 = simd::Select(sq, (p1 + ((p0 + q0 + q1) << 1) + q2 + L(4)) >> 3, ((q1 << 1) + q0 + p1 + L(2)) >> 2);
+    const V sq1 = simd::Select(sq, (p0 + q0 + q1 + q2 + L(2)) >> 2, q1);
+    const V sq2 = simd::Select(sq, ((q3 << 1) + q2 + (q2 << 1) + q1 + q0 + p0 + L(4)) >> 3, q2);
+    np0 = simd::Select(strong, sp0, np0);
+    np1 = simd::Select(strong, sp1, np1);
+    np2 = simd::Select(strong, sp2, np2);
+    nq0 = simd::Select(strong, sq0, nq0);
+    nq1 = simd::Select(strong, sq1, nq1);
+    nq2 = simd::Select(strong, sq2, nq2);
+    lo[h][0] = simd::Select(filter, np0, p0);
+    lo[h][1] = simd::Select(filter, np1, p1);
+    lo[h][2] = simd::Select(filter, np2, p2);
+    lo[h][3] = simd::Select(filter, nq0, q0);
+    lo[h][4] = simd::Select(filter, nq1, q1);
+    lo[h][5] = simd::Select(filter, nq2, q2);
+  }
+  for (int k = 0; k < 3; ++k) {
+    outP[k] = Pack<P>(lo[0][k], lo[1][k]);
+    outQ[k] = Pack<P>(lo[0][3 + k], lo[1][3 + k]);
+  }
+  for (int k = 0; k < 3; ++k) {
+    p[k] = outP[k];
+    q[k] = outQ[k];
+  }
+}
+
+// Chroma lines p1, p0, q0, q1; tc0 is taken as tc0 + 1 masked with tcMask (255, 65535, or ~0 for 32-bit tc).
+template <class P>
+[[gnu::always_inline]] inline void FilterChroma(P& p1, P& p0, P& q0, P& q1, const EdgeParams<P>& e, int32_t maxValue,
+                                                int32_t tcMask) {
+  using V = typename WideOf<P>::Type;
+  using L = simd::LaneOf<V>;
+  V r[2][2];
+  for (int h = 0; h < 2; ++h) {
+    const V a1 = Half(p1, h), a0 = Half(p0, h), b0 = Half(q0, h), b1 = Half(q1, h);
+    const V alpha = Half(e.alpha, h), beta = Half(e.beta, h), bs = Half(e.bs, h), tc0 = Half(e.tc0, h);
+    const V strong = simd::Cast<V>(Half(e.strong, h) != 0);
+    const V zero{}, top = simd::Splat<V>(L(maxValue));
+    const V filter = (bs != 0) & (AbsDiff(a0, b0) < alpha) & (AbsDiff(a1, a0) < beta) & (AbsDiff(b1, b0) < beta);
+    const V tc = (tc0 + L(1)) & L(tcMask);
+    const V delta = Clip(((((b0 - a0) << 2) + (a1 - b1) + L(4)) >> 3), zero - tc, tc);
+    const V np0 = simd::Select(strong, ((a1 << 1) + a0 + b1 + L(2)) >> 2, Clip(a0 + delta, zero, top));
+    const V nq0 = simd::Select(strong, ((b1 << 1) + b0 + a1 + L(2)) >> 2, Clip(b0 - delta, zero, top));
+    r[h][0] = simd::Select(filter, np0, a0);
+    r[h][1] = simd::Select(filter, nq0, b0);
+  }
+  p0 = Pack<P>(r[0][0], r[1][0]);
+  q0 = Pack<P>(r[0][1], r[1][1]);
+}
+
+}  // namespace zynqo::h264::deblocking
