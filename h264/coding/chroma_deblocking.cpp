@@ -78,9 +78,8 @@ void HorEdges8u(uint8_t* plane, ptrdiff_t step, int first, const uint8_t* const 
     bs[k] = allStrong ? simd::Splat<U8x16>(4) : SpreadBy2(bsAt[k]);
     strong[k] = allStrong ? simd::Splat<U8x16>(0xFF) : U8x16{};
   }
-  const EdgeParams<U8x16> params =
-      Params8u(Halves(alpha[0], alpha[1]), Halves(beta[0], beta[1]), Join(bs[0], bs[1]),
-               Join(SpreadBy2(tcAt[0]), SpreadBy2(tcAt[1])), Join(strong[0], strong[1]));
+  const EdgeParams<U8x16> params = Params8u(Halves(alpha[0], alpha[1]), Halves(beta[0], beta[1]), Join(bs[0], bs[1]),
+                                            Join(SpreadBy2(tcAt[0]), SpreadBy2(tcAt[1])), Join(strong[0], strong[1]));
   uint8_t* const edge = plane + 4 * first * step;
   HorEdgePair8u(active[0] ? edge : nullptr, active[1] ? edge + 4 * step : nullptr, step, params);
 }
@@ -101,8 +100,7 @@ EdgeParams<U16x8> Params16u(LaneOf laneOf) {
     t[i] = l.tc0;
     g[i] = l.strong ? 0xFFFF : 0;
   }
-  return {simd::Load<U16x8>(a), simd::Load<U16x8>(b), simd::Load<U16x8>(s), simd::Load<U16x8>(t),
-          simd::Load<U16x8>(g)};
+  return {simd::Load<U16x8>(a), simd::Load<U16x8>(b), simd::Load<U16x8>(s), simd::Load<U16x8>(t), simd::Load<U16x8>(g)};
 }
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
@@ -225,8 +223,7 @@ using namespace zynqo::h264;
 namespace simd = zynqo::simd;
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
-                                                                            const uint8_t* pAlpha,
-                                                                            const uint8_t* pBeta,
+                                                                            const uint8_t* pAlpha, const uint8_t* pBeta,
                                                                             const uint8_t* pThresholds,
                                                                             const uint8_t* pBs) {
   if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;
@@ -236,8 +233,7 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_H264_8u_C1IR(uint
 }
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
-                                                                            const uint8_t* pAlpha,
-                                                                            const uint8_t* pBeta,
+                                                                            const uint8_t* pAlpha, const uint8_t* pBeta,
                                                                             const uint8_t* pThresholds,
                                                                             const uint8_t* pBs) {
   if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;
@@ -248,8 +244,8 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint
     lines[i] = active[i / 8] ? pSrcDst + (i % 8) * ptrdiff_t(srcDstStep) + 4 * (i / 8) : nullptr;
   const U8x16 bs = Join(SpreadBy2(pBs), SpreadBy2(pBs + 8));
   const U8x16 tc = SpreadBy2(pThresholds), tc2 = SpreadBy2(pThresholds + 4);
-  VerEdgeLines8u(lines, Params8u(Halves(pAlpha[0], pAlpha[1]), Halves(pBeta[0], pBeta[1]), bs, Join(tc, tc2), Fours(bs)),
-                 255);
+  VerEdgeLines8u(lines,
+                 Params8u(Halves(pAlpha[0], pAlpha[1]), Halves(pBeta[0], pBeta[1]), bs, Join(tc, tc2), Fours(bs)), 255);
   return StatusOk;
 }
 
@@ -258,8 +254,8 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma422HorEdge_H264_8u_C1IR(co
   const DeblockingParams_8u& d = *pParams;
   for (int first = 0; first < 4; first += 2)
     HorEdges8u(d.pSrcDstPlane, d.srcDstStep, first, {d.pBs + 4 * first, d.pBs + 4 * first + 4},
-               {d.pThresholds + 4 * first, d.pThresholds + 4 * first + 4},
-               {d.pAlpha[first ? 1 : 0], d.pAlpha[1]}, {d.pBeta[first ? 1 : 0], d.pBeta[1]}, {true, true});
+               {d.pThresholds + 4 * first, d.pThresholds + 4 * first + 4}, {d.pAlpha[first ? 1 : 0], d.pAlpha[1]},
+               {d.pBeta[first ? 1 : 0], d.pBeta[1]}, {true, true});
   return StatusOk;
 }
 
@@ -279,9 +275,8 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma422VerEdge_H264_8u_C1IR(co
   return StatusOk;
 }
 
-extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* pSrcDst,
-                                                                                  int32_t srcDstStep, uint32_t alpha,
-                                                                                  uint32_t beta,
+extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                                  uint32_t alpha, uint32_t beta,
                                                                                   const uint8_t* pThresholds,
                                                                                   const uint8_t* pBs) {
   if (!pSrcDst || !pThresholds || !pBs) return StatusNullPointer;
@@ -289,11 +284,11 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1I
   uint8_t* lines[16] = {};
   for (int i = 0; i < 4; ++i) lines[i] = pSrcDst + i * ptrdiff_t(srcDstStep);
   const U8x16 bs = simd::LoadLow<4>(pBs);
-  VerEdgeLines8u(lines,
-                 Params8u(simd::Splat<U8x16>(uint8_t(alpha > 255 ? 255 : alpha)),
-                          simd::Splat<U8x16>(uint8_t(beta > 255 ? 255 : beta)), bs, simd::LoadLow<4>(pThresholds),
-                          Fours(bs)),
-                 255);
+  VerEdgeLines8u(
+      lines,
+      Params8u(simd::Splat<U8x16>(uint8_t(alpha > 255 ? 255 : alpha)),
+               simd::Splat<U8x16>(uint8_t(beta > 255 ? 255 : beta)), bs, simd::LoadLow<4>(pThresholds), Fours(bs)),
+      255);
   return StatusOk;
 }
 
@@ -349,8 +344,7 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_H264_8u_C2I(const
 }
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_H264_8u_C2IR(uint8_t* pSrcDst, int32_t srcDstStep,
-                                                                            const uint8_t* pAlpha,
-                                                                            const uint8_t* pBeta,
+                                                                            const uint8_t* pAlpha, const uint8_t* pBeta,
                                                                             const uint8_t* pThresholds,
                                                                             const uint8_t* pBs) {
   if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;
@@ -368,8 +362,7 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C2I(const
 }
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C2IR(uint8_t* pSrcDst, int32_t srcDstStep,
-                                                                            const uint8_t* pAlpha,
-                                                                            const uint8_t* pBeta,
+                                                                            const uint8_t* pAlpha, const uint8_t* pBeta,
                                                                             const uint8_t* pThresholds,
                                                                             const uint8_t* pBs) {
   if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;

@@ -25,8 +25,7 @@ bool AnyOf4(const uint8_t* p) {
 }
 
 EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0) {
-  return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0,
-          simd::Cast<U8x16>(bs == uint8_t(4))};
+  return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0, simd::Cast<U8x16>(bs == uint8_t(4))};
 }
 
 void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* alpha, const uint8_t* beta, const uint8_t* tc0,
@@ -100,8 +99,8 @@ void VerEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* alpha, const uint
     for (int r = 0; r < 16; ++r) simd::StoreLow<4>(plane + r * step - 3, simd::ShiftBytesDown<1>(left[r]));
   }
   for (int r = 0; r < 16; ++r)
-    simd::Store(plane + r * step,
-                simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(back[r]), simd::Cast<simd::U64x2>(back2[r]))));
+    simd::Store(plane + r * step, simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(back[r]),
+                                                                       simd::Cast<simd::U64x2>(back2[r]))));
 }
 
 // The left edge of a field macroblock: 8 rows, bS and tc0 of each pair of rows.
@@ -187,9 +186,10 @@ void VerEdges16u(const DeblockingParams_16u& d) {
     if (!AnyOf4(d.pBs + 4 * e)) continue;
     const int i = e ? 1 : 0;
     for (int half = 0; half < 2; ++half)
-      VerEdgeRows16u(d.pSrcDstPlane + 8 * half * step + 4 * e, step,
-                     LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
-                     MaxSample(d.bitDepth));
+      VerEdgeRows16u(
+          d.pSrcDstPlane + 8 * half * step + 4 * e, step,
+          LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
+          MaxSample(d.bitDepth));
   }
 }
 

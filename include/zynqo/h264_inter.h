@@ -291,6 +291,21 @@ ZYNEXPORT ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C2IR(uint8
                                                                            const uint8_t* pThresholds,
                                                                            const uint8_t* pBs);
 
+/* ---- Plane expansion --------------------------------------------------------------------------------------
+ *
+ * Fills, in place, a margin of `border` samples around the width x height picture at pSrcDstPlane (rows
+ * srcDstStep bytes apart; the buffer holds `border` columns left and right of every row and `border` rows above
+ * and below) with the nearest edge sample: rows below the last row copy it, every row then gets its side
+ * margins, and rows above copy the expanded first row. mode 0 expands the frame; mode 1 the top field (rows 0,
+ * 2, 4, ...) and mode 2 the bottom field (rows 1, 3, ...), each from its own edge rows into its own margin rows
+ * (of the border rows above the picture, the top field owns -2, -4, ... and the bottom field -1, -3, ...; below
+ * it, the top field owns height, height + 2, ...). The two field calls together write what mode 0 writes.
+ * Statuses, in order: StatusNullPointer; StatusBadSize for an odd height (in every mode), a height below 2, a
+ * width of 0 or below, or a negative border; StatusOk at once for border 0; StatusValueOutOfRange for another
+ * mode. */
+ZYNEXPORT ZynStatus ZYNAPI zyniExpandPlane_H264_8u_C1R(uint8_t* pSrcDstPlane, Size roiSize, int32_t srcDstStep,
+                                                       int32_t border, int32_t mode);
+
 ZYNQO_EXTERN_C_END
 
 #endif /* ZYNQO_H264_INTER_H */

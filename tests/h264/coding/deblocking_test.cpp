@@ -102,7 +102,9 @@ void FillSmooth(Block<T>& b, Random& random, int maxValue, int spread) {
   const int base = int(random.Uniform(0, maxValue));
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x)
-      b.Set(x, y, T(Clip3(0, maxValue, base + int(random.Uniform(-spread, spread)) + (random.Uniform(0, 9) == 0 ? 40 * spread : 0))));
+      b.Set(x, y,
+            T(Clip3(0, maxValue,
+                    base + int(random.Uniform(-spread, spread)) + (random.Uniform(0, 9) == 0 ? 40 * spread : 0))));
 }
 
 struct Geometry {
@@ -133,8 +135,15 @@ std::vector<Edge> LumaEdges(bool vertical, bool mbaff, const Thresholds& t) {
     for (int i = 0; i < (mbaff ? 8 : 16); ++i) {
       const int entry = mbaff ? i / 2 : 4 * e + i / 4;
       const int a = mbaff ? 0 : (e ? 1 : 0);
-      Line l{vertical ? 4 * e : i, vertical ? i : 4 * e, vertical ? 1 : 0, vertical ? 0 : 1, t.bs[entry],
-             t.tc0[entry], t.alpha[a], t.beta[a], false};
+      Line l{vertical ? 4 * e : i,
+             vertical ? i : 4 * e,
+             vertical ? 1 : 0,
+             vertical ? 0 : 1,
+             t.bs[entry],
+             t.tc0[entry],
+             t.alpha[a],
+             t.beta[a],
+             false};
       edge.push_back(l);
     }
     edges.push_back(edge);
@@ -168,8 +177,8 @@ TEST(Deblocking, LumaMatchesTheStandard) {
             t16(u.tc0.begin(), u.tc0.end());
         CheckEdges<uint16_t>(g, random, (1 << bitDepth) - 1, 3 * scale, true, 65535, LumaEdges(vertical, false, u),
                              [&](uint16_t* p, int32_t step) {
-                               const DeblockingParams_16u d{p, step, a16.data(), b16.data(), t16.data(), u.bs.data(),
-                                                            bitDepth};
+                               const DeblockingParams_16u d{p,          step,        a16.data(), b16.data(),
+                                                            t16.data(), u.bs.data(), bitDepth};
                                return vertical ? zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR(&d)
                                                : zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(&d);
                              });
@@ -218,12 +227,23 @@ std::vector<Edge> ChromaEdges(Chroma kind, const Thresholds& t) {
       for (int i = 0; i < lines; ++i) {
         int bs, tc, a;
         switch (kind) {
-          case Chroma::Hor420: bs = e ? 8 + i / 2 : i / 2, tc = 4 * e + i / 2, a = e; break;
-          case Chroma::Ver420: bs = 8 * e + i / 2, tc = 4 * e + i / 2, a = e; break;
-          case Chroma::Hor422: bs = tc = 4 * e + i / 2, a = e ? 1 : 0; break;
-          case Chroma::Ver422: bs = 8 * e + i / 4, tc = 4 * e + i / 4, a = e; break;
-          case Chroma::MBAFF: bs = tc = i, a = 0; break;
-          default: bs = 8 * e + i / 2, tc = (perPlane ? 8 * c : 0) + 4 * e + i / 2, a = perPlane ? 2 * c + e : e;
+          case Chroma::Hor420:
+            bs = e ? 8 + i / 2 : i / 2, tc = 4 * e + i / 2, a = e;
+            break;
+          case Chroma::Ver420:
+            bs = 8 * e + i / 2, tc = 4 * e + i / 2, a = e;
+            break;
+          case Chroma::Hor422:
+            bs = tc = 4 * e + i / 2, a = e ? 1 : 0;
+            break;
+          case Chroma::Ver422:
+            bs = 8 * e + i / 4, tc = 4 * e + i / 4, a = e;
+            break;
+          case Chroma::MBAFF:
+            bs = tc = i, a = 0;
+            break;
+          default:
+            bs = 8 * e + i / 2, tc = (perPlane ? 8 * c : 0) + 4 * e + i / 2, a = perPlane ? 2 * c + e : e;
         }
         int bsValue = t.bs[bs];
         bool strong = bsValue == 4;
@@ -255,7 +275,7 @@ std::vector<Edge> ChromaEdges(Chroma kind, const Thresholds& t) {
 
 TEST(Deblocking, ChromaMatchesTheStandard) {
   Random random(53);
-  const Chroma kinds[] = {Chroma::Hor420, Chroma::Ver420, Chroma::Hor422, Chroma::Ver422, Chroma::MBAFF,
+  const Chroma kinds[] = {Chroma::Hor420, Chroma::Ver420,  Chroma::Hor422, Chroma::Ver422, Chroma::MBAFF,
                           Chroma::HorC2I, Chroma::HorC2IR, Chroma::VerC2I, Chroma::VerC2IR};
   for (int trial = 0; trial < 200; ++trial)
     for (Chroma kind : kinds) {
@@ -269,7 +289,8 @@ TEST(Deblocking, ChromaMatchesTheStandard) {
       const bool margin = t.bs[0] | t.bs[1] | t.bs[2] | t.bs[3];
       const int w = interleaved ? 16 : 8, h = kind == Chroma::Hor422 || kind == Chroma::Ver422 ? 16 : 8;
       const int side = margin ? (interleaved ? 4 : 2) : 0;
-      const Geometry g = vertical ? Geometry{w + side, h, side, 0} : Geometry{w, h + (margin ? 2 : 0), 0, margin ? 2 : 0};
+      const Geometry g =
+          vertical ? Geometry{w + side, h, side, 0} : Geometry{w, h + (margin ? 2 : 0), 0, margin ? 2 : 0};
       const auto edges = ChromaEdges(kind, t);
       const std::vector<uint8_t> alpha(t.alpha.begin(), t.alpha.end()), beta(t.beta.begin(), t.beta.end()),
           tc0(t.tc0.begin(), t.tc0.end());
@@ -277,16 +298,25 @@ TEST(Deblocking, ChromaMatchesTheStandard) {
       CheckEdges<uint8_t>(g, random, 255, 3, false, tcMask, edges, [&](uint8_t* p, int32_t step) {
         const DeblockingParams_8u d{p, step, alpha.data(), beta.data(), tc0.data(), t.bs.data()};
         switch (kind) {
-          case Chroma::Hor420: return zyniFilterDeblockingChroma_HorEdge_H264_8u_C1IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
-          case Chroma::Ver420: return zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
-          case Chroma::Hor422: return zyniFilterDeblockingChroma422HorEdge_H264_8u_C1IR(&d);
-          case Chroma::Ver422: return zyniFilterDeblockingChroma422VerEdge_H264_8u_C1IR(&d);
+          case Chroma::Hor420:
+            return zyniFilterDeblockingChroma_HorEdge_H264_8u_C1IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
+          case Chroma::Ver420:
+            return zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
+          case Chroma::Hor422:
+            return zyniFilterDeblockingChroma422HorEdge_H264_8u_C1IR(&d);
+          case Chroma::Ver422:
+            return zyniFilterDeblockingChroma422VerEdge_H264_8u_C1IR(&d);
           case Chroma::MBAFF:
-            return zyniFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1IR(p, step, alpha[0], beta[0], d.pThresholds, d.pBs);
-          case Chroma::HorC2I: return zyniFilterDeblockingChroma_HorEdge_H264_8u_C2I(&d);
-          case Chroma::HorC2IR: return zyniFilterDeblockingChroma_HorEdge_H264_8u_C2IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
-          case Chroma::VerC2I: return zyniFilterDeblockingChroma_VerEdge_H264_8u_C2I(&d);
-          default: return zyniFilterDeblockingChroma_VerEdge_H264_8u_C2IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
+            return zyniFilterDeblockingChroma_VerEdge_MBAFF_H264_8u_C1IR(p, step, alpha[0], beta[0], d.pThresholds,
+                                                                         d.pBs);
+          case Chroma::HorC2I:
+            return zyniFilterDeblockingChroma_HorEdge_H264_8u_C2I(&d);
+          case Chroma::HorC2IR:
+            return zyniFilterDeblockingChroma_HorEdge_H264_8u_C2IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
+          case Chroma::VerC2I:
+            return zyniFilterDeblockingChroma_VerEdge_H264_8u_C2I(&d);
+          default:
+            return zyniFilterDeblockingChroma_VerEdge_H264_8u_C2IR(p, step, d.pAlpha, d.pBeta, d.pThresholds, d.pBs);
         }
       });
       if (interleaved) continue;
@@ -298,14 +328,19 @@ TEST(Deblocking, ChromaMatchesTheStandard) {
             t16(u.tc0.begin(), u.tc0.end());
         CheckEdges<uint16_t>(g, random, (1 << bitDepth) - 1, 3 * scale, false, 65535, ChromaEdges(kind, u),
                              [&](uint16_t* p, int32_t step) {
-                               const DeblockingParams_16u d{p, step, a16.data(), b16.data(), t16.data(), u.bs.data(),
-                                                            bitDepth};
+                               const DeblockingParams_16u d{p,          step,        a16.data(), b16.data(),
+                                                            t16.data(), u.bs.data(), bitDepth};
                                switch (kind) {
-                                 case Chroma::Hor420: return zyniFilterDeblockingChromaHorEdge_H264_16u_C1IR(&d);
-                                 case Chroma::Ver420: return zyniFilterDeblockingChromaVerEdge_H264_16u_C1IR(&d);
-                                 case Chroma::Hor422: return zyniFilterDeblockingChroma422HorEdge_H264_16u_C1IR(&d);
-                                 case Chroma::Ver422: return zyniFilterDeblockingChroma422VerEdge_H264_16u_C1IR(&d);
-                                 default: return zyniFilterDeblockingChromaVerEdgeMBAFF_H264_16u_C1IR(&d);
+                                 case Chroma::Hor420:
+                                   return zyniFilterDeblockingChromaHorEdge_H264_16u_C1IR(&d);
+                                 case Chroma::Ver420:
+                                   return zyniFilterDeblockingChromaVerEdge_H264_16u_C1IR(&d);
+                                 case Chroma::Hor422:
+                                   return zyniFilterDeblockingChroma422HorEdge_H264_16u_C1IR(&d);
+                                 case Chroma::Ver422:
+                                   return zyniFilterDeblockingChroma422VerEdge_H264_16u_C1IR(&d);
+                                 default:
+                                   return zyniFilterDeblockingChromaVerEdgeMBAFF_H264_16u_C1IR(&d);
                                }
                              });
       }
@@ -317,9 +352,10 @@ TEST(Deblocking, NullPointersAndEarlyReturns) {
   const uint8_t t[16] = {}, bs[16] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
   uint8_t* p = plane.data() + 4 * 64 + 4;
   using Six = ZynStatus(ZYNAPI*)(uint8_t*, int32_t, const uint8_t*, const uint8_t*, const uint8_t*, const uint8_t*);
-  for (Six f : {Six(zyniFilterDeblockingLuma_VerEdge_H264_8u_C1IR), Six(zyniFilterDeblockingLuma_HorEdge_H264_8u_C1IR),
-                Six(zyniFilterDeblockingChroma_HorEdge_H264_8u_C1IR), Six(zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR),
-                Six(zyniFilterDeblockingChroma_HorEdge_H264_8u_C2IR), Six(zyniFilterDeblockingChroma_VerEdge_H264_8u_C2IR)}) {
+  for (Six f :
+       {Six(zyniFilterDeblockingLuma_VerEdge_H264_8u_C1IR), Six(zyniFilterDeblockingLuma_HorEdge_H264_8u_C1IR),
+        Six(zyniFilterDeblockingChroma_HorEdge_H264_8u_C1IR), Six(zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR),
+        Six(zyniFilterDeblockingChroma_HorEdge_H264_8u_C2IR), Six(zyniFilterDeblockingChroma_VerEdge_H264_8u_C2IR)}) {
     EXPECT_EQ(f(nullptr, 64, t, t, t, bs), StatusNullPointer);
     EXPECT_EQ(f(p, 64, nullptr, t, t, bs), StatusNullPointer);
     EXPECT_EQ(f(p, 64, t, nullptr, t, bs), StatusNullPointer);
@@ -338,12 +374,16 @@ TEST(Deblocking, NullPointersAndEarlyReturns) {
   EXPECT_EQ(zyniFilterDeblockingChroma_VerEdge_H264_8u_C2I(nullptr), StatusNullPointer);
   std::vector<uint16_t> plane16(64 * 32, 9);
   const uint16_t t16[16] = {};
-  const DeblockingParams_16u d16[] = {{nullptr, 64, t16, t16, t16, bs, 10}, {plane16.data() + 4 * 64 + 4, 64, t16, nullptr, t16, bs, 10}};
+  const DeblockingParams_16u d16[] = {{nullptr, 64, t16, t16, t16, bs, 10},
+                                      {plane16.data() + 4 * 64 + 4, 64, t16, nullptr, t16, bs, 10}};
   using One16 = ZynStatus(ZYNAPI*)(const DeblockingParams_16u*);
-  for (One16 f : {One16(zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR), One16(zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR),
-                  One16(zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR), One16(zyniFilterDeblockingChromaHorEdge_H264_16u_C1IR),
-                  One16(zyniFilterDeblockingChromaVerEdge_H264_16u_C1IR), One16(zyniFilterDeblockingChroma422HorEdge_H264_16u_C1IR),
-                  One16(zyniFilterDeblockingChroma422VerEdge_H264_16u_C1IR), One16(zyniFilterDeblockingChromaVerEdgeMBAFF_H264_16u_C1IR)}) {
+  for (One16 f :
+       {One16(zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR), One16(zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR),
+        One16(zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR),
+        One16(zyniFilterDeblockingChromaHorEdge_H264_16u_C1IR), One16(zyniFilterDeblockingChromaVerEdge_H264_16u_C1IR),
+        One16(zyniFilterDeblockingChroma422HorEdge_H264_16u_C1IR),
+        One16(zyniFilterDeblockingChroma422VerEdge_H264_16u_C1IR),
+        One16(zyniFilterDeblockingChromaVerEdgeMBAFF_H264_16u_C1IR)}) {
     EXPECT_EQ(f(nullptr), StatusNullPointer);
     for (const DeblockingParams_16u& d : d16) EXPECT_EQ(f(&d), StatusNullPointer);
   }
