@@ -73,36 +73,42 @@ template <class P>
     const V zero{}, top = simd::Splat<V>(L(maxValue));
     const V ad = AbsDiff(p0, q0);
     const V filter = (bs != 0) & (ad < alpha) & (AbsDiff(p1, p0) < beta) & (AbsDiff(q1, q0) < beta);
-    const V ap = AbsDiff(p2, p0) < beta, aq = AbsDiff(q2, q0) < beta;  // all ones or 0
-    // Normal filter.
-    const V tc = (tc0 - ap - aq) & L(tcMask);
-    const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
-    const V avg = (p0 + q0 + L(1)) >> 1;
-    const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
-    const V q1n = q1 + Clip((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
-    V np0 = Clip(p0 + delta, zero, top), nq0 = Clip(q0 - delta, zero, top);
-    V np1 = simd::Select(ap, p1n, p1), nq1 = simd::Select(aq, q1n, q1), np2 = p2, nq2 = q2;
-    // Strong filter.
-    const V small = ad < ((alpha >> 2) + L(2));
-    const V sp = ap & small, sq = aq & small;
-    const V sp0 = simd::Select(sp, (p2 + ((p1 + p0 + q0) << 1) + q1 + L(4)) >> 3, ((p1 << 1) + p0 + q1 + L(2)) >> 2);
-    const V sp1 = simd::Select(sp, (p2 + p1 + p0 + q0 + L(2)) >> 2, p1);
-    const V sp2 = simd::Select(sp, ((p3 << 1) + p2 + (p2 << 1) + p1 + p0 + q0 + L(4)) >> 3, p2);
-    const V sq0 = simd::Select(sq, (p1 + ((p0 + q0 + q1) << 1) + q2 + L(4)) >> 3, ((q1 << 1) + q0 + p1 + L(2)) >> 2);
-    const V sq1 = simd::Select(sq, (p0 + q0 + q1 + q2 + L(2)) >> 2, q1);
-    const V sq2 = simd::Select(sq, ((q3 << 1) + q2 + (q2 << 1) + q1 + q0 + p0 + L(4)) >> 3, q2);
-    np0 = simd::Select(strong, sp0, np0);
-    np1 = simd::Select(strong, sp1, np1);
-    np2 = simd::Select(strong, sp2, np2);
-    nq0 = simd::Select(strong, sq0, nq0);
-    nq1 = simd::Select(strong, sq1, nq1);
-    nq2 = simd::Select(strong, sq2, nq2);
-    lo[h][0] = simd::Select(filter, np0, p0);
-    lo[h][1] = simd::Select(filter, np1, p1);
-    lo[h][2] = simd::Select(filter, np2, p2);
-    lo[h][3] = simd::Select(filter, nq0, q0);
-    lo[h][4] = simd::Select(filter, nq1, q1);
-    lo[h][5] = simd::Select(filter, nq2, q2);
+    V np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
+    if (simd::AnyNonZero(filter)) {
+      const V ap = AbsDiff(p2, p0) < beta, aq = AbsDiff(q2, q0) < beta;  // all ones or 0
+      const V normal = filter & ~strong, heavy = filter & strong;
+      if (simd::AnyNonZero(normal)) {
+        const V tc = (tc0 - ap - aq) & L(tcMask);
+        const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
+        const V avg = (p0 + q0 + L(1)) >> 1;
+        const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
+        const V q1n = q1 + Clip((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
+        np0 = simd::Select(normal, Clip(p0 + delta, zero, top), np0);
+        nq0 = simd::Select(normal, Clip(q0 - delta, zero, top), nq0);
+        np1 = simd::Select(normal & ap, p1n, np1);
+        nq1 = simd::Select(normal & aq, q1n, nq1);
+      }
+      if (simd::AnyNonZero(heavy)) {
+        const V small = ad < ((alpha >> 2) + L(2));
+        const V sp = ap & small, sq = aq & small;
+        const V sp0 =
+            simd::Select(sp, (p2 + ((p1 + p0 + q0) << 1) + q1 + L(4)) >> 3, ((p1 << 1) + p0 + q1 + L(2)) >> 2);
+        const V sq0 =
+            simd::Select(sq, (p1 + ((p0 + q0 + q1) << 1) + q2 + L(4)) >> 3, ((q1 << 1) + q0 + p1 + L(2)) >> 2);
+        np0 = simd::Select(heavy, sp0, np0);
+        nq0 = simd::Select(heavy, sq0, nq0);
+        np1 = simd::Select(heavy & sp, (p2 + p1 + p0 + q0 + L(2)) >> 2, np1);
+        nq1 = simd::Select(heavy & sq, (p0 + q0 + q1 + q2 + L(2)) >> 2, nq1);
+        np2 = simd::Select(heavy & sp, ((p3 << 1) + p2 + (p2 << 1) + p1 + p0 + q0 + L(4)) >> 3, np2);
+        nq2 = simd::Select(heavy & sq, ((q3 << 1) + q2 + (q2 << 1) + q1 + q0 + p0 + L(4)) >> 3, nq2);
+      }
+    }
+    lo[h][0] = np0;
+    lo[h][1] = np1;
+    lo[h][2] = np2;
+    lo[h][3] = nq0;
+    lo[h][4] = nq1;
+    lo[h][5] = nq2;
   }
   for (int k = 0; k < 3; ++k) {
     outP[k] = Pack<P>(lo[0][k], lo[1][k]);

@@ -120,16 +120,22 @@ void VerEdgeMBAFF8u(uint8_t* plane, ptrdiff_t step, uint8_t alpha, uint8_t beta,
   }
 }
 
-// 16-bit samples: 8 lines a vector. Per-lane thresholds from the record's arrays.
+// 16-bit samples: 8 lines a vector; bS and tc0 of each entry spread over perEntry (2 or 4) lines.
 EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs, const uint16_t* tc0, int perEntry) {
-  alignas(16) uint16_t b[8], c[8];
-  for (int i = 0; i < 8; ++i) {
-    b[i] = bs[i / perEntry];
-    c[i] = tc0[i / perEntry];
+  U16x8 vb, vt;
+  const U8x16 zero{};
+  if (perEntry == 4) {
+    const U8x16 b = simd::LoadLow<2>(bs), b2 = simd::InterleaveLo(b, b);
+    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b2, b2), zero));
+    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<4>(tc0)), t2 = simd::InterleaveLo(t, t);
+    vt = simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<simd::U32x4>(t2), simd::Cast<simd::U32x4>(t2)));
+  } else {
+    const U8x16 b = simd::LoadLow<4>(bs);
+    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b, b), zero));
+    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0));
+    vt = simd::InterleaveLo(t, t);
   }
-  const U16x8 vb = simd::Load<U16x8>(b);
-  return {simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), vb, simd::Load<U16x8>(c),
-          simd::Cast<U16x8>(vb == uint16_t(4))};
+  return {simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), vb, vt, simd::Cast<U16x8>(vb == uint16_t(4))};
 }
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }

@@ -5,7 +5,7 @@
 #include "zynqo/h264_inter.h"
 
 extern "C" ZynStatus ZYNAPI zyniExpandPlane_H264_8u_C1R(uint8_t* pSrcDstPlane, Size roiSize, int32_t srcDstStep,
-                                                         int32_t border, int32_t mode) {
+                                                        int32_t border, int32_t mode) {
   if (!pSrcDstPlane) return StatusNullPointer;
   const int32_t width = roiSize.width, height = roiSize.height;
   if (height % 2 != 0 || height < 2 || width <= 0 || border < 0) return StatusBadSize;
@@ -28,6 +28,7 @@ extern "C" ZynStatus ZYNAPI zyniExpandPlane_H264_8u_C1R(uint8_t* pSrcDstPlane, S
     memset(row - border, row[0], size_t(border));
     memset(row + width, row[width - 1], size_t(border));
   }
-  for (int32_t k = 1; k <= above; ++k) memcpy(first - k * s - border, first - border, size_t(width) + 2 * size_t(border));
+  for (int32_t k = 1; k <= above; ++k)
+    memcpy(first - k * s - border, first - border, size_t(width) + 2 * size_t(border));
   return StatusOk;
 }

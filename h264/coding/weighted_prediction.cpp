@@ -53,59 +53,97 @@ simd::I16x8 AlternatingPairs(int32_t a, int32_t b, int32_t c, int32_t d) {
 
 enum class Kind { Mean, One, Two };
 
-// Rows of `width` samples in chunks of 16, 8, 4 and 2 vector samples and single samples after them.
+// The vector form of one weighting over W samples, its constants made once per block.
 template <class T, Kind K>
-void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep, int32_t width,
-                int32_t height, const Weights& k, int32_t maxValue) {
-  const bool vector = K == Kind::Mean || sizeof(T) == 2 || (K == Kind::One ? FitsWords(k) : FitsPairs(k));
-  const auto chunk = [&]<int W>(const T* a, const T* b, T* out) {
+struct Weigher {
+  Weights k;  // a copy: stores through byte pointers could otherwise alias it
+  int32_t maxValue;
+  simd::I16x8 w16 = Alternating16<simd::I16x8>(k.w1[0], k.w1[1]),
+              o16 = Alternating16<simd::I16x8>(k.offset[0], k.offset[1]);
+  simd::I16x8 pairs = AlternatingPairs(k.w1[0], k.w2[0], k.w1[1], k.w2[1]);
+  simd::I32x4 o32 = Alternating32<simd::I32x4>(k.offset[0], k.offset[1]);
+  simd::U32x4 w1u = Alternating32<simd::U32x4>(k.w1[0], k.w1[1]), w2u = Alternating32<simd::U32x4>(k.w2[0], k.w2[1]);
+  simd::U32x4 ou = Alternating32<simd::U32x4>(k.offset[0], k.offset[1]);
+
+  template <int W>
+  [[gnu::always_inline]] void Row(const T* a, const T* b, T* out) const {
     PackedRow<T, W> result;
     if constexpr (K == Kind::Mean) {
       result = Mean(LoadPacked<T, W>(a), LoadPacked<T, W>(b));
     } else if constexpr (sizeof(T) == 1 && K == Kind::One) {
       auto v = LoadWide<T, W>(a);
-      const auto w = Alternating16<simd::I16x8>(k.w1[0], k.w1[1]);
-      const auto o = Alternating16<simd::I16x8>(k.offset[0], k.offset[1]);
-      for (auto& x : v.v) x = ((x * w + int16_t(k.round)) >> k.shift) + o;
+      const simd::I16x8 round = simd::Splat<simd::I16x8>(int16_t(k.round));
+      for (auto& x : v.v) x = ((x * w16 + round) >> k.shift) + o16;
       result = Narrow<T, W>(v, 255);
     } else if constexpr (sizeof(T) == 1) {
-      auto v1 = LoadWide<T, W>(a), v2 = LoadWide<T, W>(b);
-      const auto w = AlternatingPairs(k.w1[0], k.w2[0], k.w1[1], k.w2[1]);
-      const auto o = Alternating32<simd::I32x4>(k.offset[0], k.offset[1]);
+      auto v1 = LoadWide<T, W>(a);
+      const auto v2 = LoadWide<T, W>(b);
       for (size_t i = 0; i < sizeof(v1.v) / sizeof(v1.v[0]); ++i) {
-        const auto lo = (simd::MulAddPairs(simd::InterleaveLo(v1.v[i], v2.v[i]), w) + k.round) >> k.shift;
-        const auto hi = (simd::MulAddPairs(simd::InterleaveHi(v1.v[i], v2.v[i]), w) + k.round) >> k.shift;
-        v1.v[i] = simd::PackSignedSat(lo + o, hi + o);
+        const auto lo = (simd::MulAddPairs(simd::InterleaveLo(v1.v[i], v2.v[i]), pairs) + k.round) >> k.shift;
+        const auto hi = (simd::MulAddPairs(simd::InterleaveHi(v1.v[i], v2.v[i]), pairs) + k.round) >> k.shift;
+        v1.v[i] = simd::PackSignedSat(lo + o32, hi + o32);
       }
       result = Narrow<T, W>(v1, 255);
     } else {
       // 16-bit samples: 32-bit lanes throughout, products and sums wrapping as unsigned lanes do.
       auto v1 = LoadWide<T, W>(a);
-      const auto w1 = Alternating32<simd::U32x4>(k.w1[0], k.w1[1]);
-      const auto w2 = Alternating32<simd::U32x4>(k.w2[0], k.w2[1]);
-      const auto o = Alternating32<simd::U32x4>(k.offset[0], k.offset[1]);
+      const auto v2 = LoadWide<T, W>(K == Kind::Two ? b : a);
       for (size_t i = 0; i < sizeof(v1.v) / sizeof(v1.v[0]); ++i) {
-        auto sum = simd::Cast<simd::U32x4>(v1.v[i]) * w1 + uint32_t(k.round);
-        if constexpr (K == Kind::Two) {
-          const auto v2 = LoadWide<T, W>(b);
-          sum += simd::Cast<simd::U32x4>(v2.v[i]) * w2;
-        }
-        v1.v[i] = simd::Cast<simd::I32x4>(simd::Cast<simd::U32x4>(simd::Cast<simd::I32x4>(sum) >> k.shift) + o);
+        auto sum = simd::Cast<simd::U32x4>(v1.v[i]) * w1u + uint32_t(k.round);
+        if constexpr (K == Kind::Two) sum += simd::Cast<simd::U32x4>(v2.v[i]) * w2u;
+        v1.v[i] = simd::Cast<simd::I32x4>(simd::Cast<simd::U32x4>(simd::Cast<simd::I32x4>(sum) >> k.shift) + ou);
       }
       result = Narrow<T, W>(v1, maxValue);
     }
     StorePacked<T, W>(out, result);
-  };
+  }
+
+  template <int W>
+  void Rows(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep,
+            int32_t height) const {
+    const Weigher local = *this;
+    for (int32_t y = 0; y < height; ++y) local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
+  }
+};
+
+// Blocks of 16, 8, 4 or 2 samples a row go to one vector loop; other widths in chunks of those and single
+// samples after them; weights that no stream gives to the plain 32-bit loop.
+template <class T, Kind K>
+void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep, int32_t width,
+                int32_t height, const Weights& k, int32_t maxValue) {
+  const bool vector = K == Kind::Mean || sizeof(T) == 2 || (K == Kind::One ? FitsWords(k) : FitsPairs(k));
+  const Weigher<T, K> weigher{k, maxValue};
+  if (vector) {
+    switch (width) {
+      case 32:
+        weigher.template Rows<32>(s1, step1, s2, step2, dst, dstStep, height);
+        return;
+      case 16:
+        weigher.template Rows<16>(s1, step1, s2, step2, dst, dstStep, height);
+        return;
+      case 8:
+        weigher.template Rows<8>(s1, step1, s2, step2, dst, dstStep, height);
+        return;
+      case 4:
+        weigher.template Rows<4>(s1, step1, s2, step2, dst, dstStep, height);
+        return;
+      case 2:
+        weigher.template Rows<2>(s1, step1, s2, step2, dst, dstStep, height);
+        return;
+      default:
+        break;
+    }
+  }
   for (int32_t y = 0; y < height; ++y) {
     const T* a = s1 + y * step1;
     const T* b = s2 + y * step2;
     T* out = dst + y * dstStep;
     int32_t x = 0;
     if (vector) {
-      for (; width - x >= 16; x += 16) chunk.template operator()<16>(a + x, b + x, out + x);
-      if (width - x >= 8) chunk.template operator()<8>(a + x, b + x, out + x), x += 8;
-      if (width - x >= 4) chunk.template operator()<4>(a + x, b + x, out + x), x += 4;
-      if (width - x >= 2) chunk.template operator()<2>(a + x, b + x, out + x), x += 2;
+      for (; width - x >= 16; x += 16) weigher.template Row<16>(a + x, b + x, out + x);
+      if (width - x >= 8) weigher.template Row<8>(a + x, b + x, out + x), x += 8;
+      if (width - x >= 4) weigher.template Row<4>(a + x, b + x, out + x), x += 4;
+      if (width - x >= 2) weigher.template Row<2>(a + x, b + x, out + x), x += 2;
     }
     for (; x < width; ++x)
       out[x] =
