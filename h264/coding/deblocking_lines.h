@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include <type_traits>
+
 #include "simd/simd.h"
 
 namespace zynqo::h264::deblocking {
@@ -22,15 +24,20 @@ struct WideOf<simd::U16x8> {
   using Type = simd::I32x4;
 };
 
-template <class P>
-[[gnu::always_inline]] inline auto Half(P v, int h) {
-  using V = typename WideOf<P>::Type;
-  return simd::Cast<V>(h ? simd::WidenHi(v) : simd::WidenLo(v));
+// Lane h of the two widened halves of v; lines kept in lanes of their own width (Narrow16) have one half.
+template <class V, class P>
+[[gnu::always_inline]] inline V Half(P v, int h) {
+  if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>))
+    return simd::Cast<V>(v);
+  else
+    return simd::Cast<V>(h ? simd::WidenHi(v) : simd::WidenLo(v));
 }
 
 template <class P, class V>
 [[gnu::always_inline]] inline P Pack(V lo, V hi) {
-  if constexpr (sizeof(simd::LaneOf<P>) == 1) {
+  if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>)) {
+    return simd::Cast<P>(lo);
+  } else if constexpr (sizeof(simd::LaneOf<P>) == 1) {
     return simd::PackUnsignedSat(lo, hi);
   } else {
     // Results lie within 0 .. 65535: moved into the signed range for the SSE2 pack and back.
@@ -58,18 +65,23 @@ struct EdgeParams {
 
 // Luma lines p[0..3] = p0..p3 and q[0..3] = q0..q3. tcMask 255 for the 8-bit forms (tc wraps at 256), 65535
 // for the 16-bit forms.
-template <class P>
+//
+// Narrow16: 16-bit samples of at most 12 bits worked on in 16-bit lanes, where every sum of the filters fits.
+// The caller limits alpha to 16384 and beta to 4096, which decides nothing differently for such samples; tc and
+// tc0 are limited here, after tc has wrapped, since no delta reaches 4096.
+template <class P, bool Narrow16 = false>
 [[gnu::always_inline]] inline void FilterLuma(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, int32_t maxValue,
                                               int32_t tcMask) {
-  using V = typename WideOf<P>::Type;
+  using V = std::conditional_t<Narrow16, simd::I16x8, typename WideOf<P>::Type>;
   using L = simd::LaneOf<V>;
+  constexpr int kHalves = Narrow16 ? 1 : 2;
   P outP[3], outQ[3];
   V lo[2][6];
-  for (int h = 0; h < 2; ++h) {
-    const V p0 = Half(p[0], h), p1 = Half(p[1], h), p2 = Half(p[2], h), p3 = Half(p[3], h);
-    const V q0 = Half(q[0], h), q1 = Half(q[1], h), q2 = Half(q[2], h), q3 = Half(q[3], h);
-    const V alpha = Half(e.alpha, h), beta = Half(e.beta, h), bs = Half(e.bs, h), tc0 = Half(e.tc0, h);
-    const V strong = simd::Cast<V>(Half(e.strong, h) != 0);
+  for (int h = 0; h < kHalves; ++h) {
+    const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h), p3 = Half<V>(p[3], h);
+    const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h), q3 = Half<V>(q[3], h);
+    const V alpha = Half<V>(e.alpha, h), beta = Half<V>(e.beta, h), bs = Half<V>(e.bs, h);
+    const V strong = simd::Cast<V>(Half<V>(e.strong, h) != 0);
     const V zero{}, top = simd::Splat<V>(L(maxValue));
     const V ad = AbsDiff(p0, q0);
     const V filter = (bs != 0) & (ad < alpha) & (AbsDiff(p1, p0) < beta) & (AbsDiff(q1, q0) < beta);
@@ -78,7 +90,16 @@ template <class P>
       const V ap = AbsDiff(p2, p0) < beta, aq = AbsDiff(q2, q0) < beta;  // all ones or 0
       const V normal = filter & ~strong, heavy = filter & strong;
       if (simd::AnyNonZero(normal)) {
-        const V tc = (tc0 - ap - aq) & L(tcMask);
+        V tc, tc0;
+        if constexpr (Narrow16) {
+          const auto limit = simd::Splat<simd::U16x8>(4096);
+          const auto raw = simd::Cast<simd::U16x8>(e.tc0);
+          tc = simd::Cast<V>(simd::Min(raw - simd::Cast<simd::U16x8>(ap) - simd::Cast<simd::U16x8>(aq), limit));
+          tc0 = simd::Cast<V>(simd::Min(raw, limit));
+        } else {
+          tc0 = Half<V>(e.tc0, h);
+          tc = (tc0 - ap - aq) & L(tcMask);
+        }
         const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
         const V avg = (p0 + q0 + L(1)) >> 1;
         const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
@@ -111,8 +132,8 @@ template <class P>
     lo[h][5] = nq2;
   }
   for (int k = 0; k < 3; ++k) {
-    outP[k] = Pack<P>(lo[0][k], lo[1][k]);
-    outQ[k] = Pack<P>(lo[0][3 + k], lo[1][3 + k]);
+    outP[k] = Pack<P>(lo[0][k], lo[kHalves - 1][k]);
+    outQ[k] = Pack<P>(lo[0][3 + k], lo[kHalves - 1][3 + k]);
   }
   for (int k = 0; k < 3; ++k) {
     p[k] = outP[k];
@@ -128,9 +149,9 @@ template <class P>
   using L = simd::LaneOf<V>;
   V r[2][2];
   for (int h = 0; h < 2; ++h) {
-    const V a1 = Half(p1, h), a0 = Half(p0, h), b0 = Half(q0, h), b1 = Half(q1, h);
-    const V alpha = Half(e.alpha, h), beta = Half(e.beta, h), bs = Half(e.bs, h), tc0 = Half(e.tc0, h);
-    const V strong = simd::Cast<V>(Half(e.strong, h) != 0);
+    const V a1 = Half<V>(p1, h), a0 = Half<V>(p0, h), b0 = Half<V>(q0, h), b1 = Half<V>(q1, h);
+    const V alpha = Half<V>(e.alpha, h), beta = Half<V>(e.beta, h), bs = Half<V>(e.bs, h), tc0 = Half<V>(e.tc0, h);
+    const V strong = simd::Cast<V>(Half<V>(e.strong, h) != 0);
     const V zero{}, top = simd::Splat<V>(L(maxValue));
     const V filter = (bs != 0) & (AbsDiff(a0, b0) < alpha) & (AbsDiff(a1, a0) < beta) & (AbsDiff(b1, b0) < beta);
     const V tc = (tc0 + L(1)) & L(tcMask);

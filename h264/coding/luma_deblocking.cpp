@@ -140,6 +140,18 @@ EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
+// Samples of up to 12 bits go through 16-bit lanes, deeper ones through 32-bit lanes.
+[[gnu::always_inline]] inline void FilterLuma16u(U16x8 (&p)[4], U16x8 (&q)[4], EdgeParams<U16x8> params,
+                                                 int32_t maxValue) {
+  if (maxValue <= 4095) {
+    params.alpha = simd::Min(params.alpha, simd::Splat<U16x8>(16384));
+    params.beta = simd::Min(params.beta, simd::Splat<U16x8>(4096));
+    deblocking::FilterLuma<U16x8, true>(p, q, params, maxValue, 65535);
+  } else {
+    deblocking::FilterLuma(p, q, params, maxValue, 65535);
+  }
+}
+
 void HorEdges16u(const DeblockingParams_16u& d) {
   const ptrdiff_t step = d.srcDstStep;
   for (int e = 0; e < 4; ++e) {
@@ -152,9 +164,9 @@ void HorEdges16u(const DeblockingParams_16u& d) {
         p[k] = simd::Load<U16x8>(edge - (k + 1) * step);
         q[k] = simd::Load<U16x8>(edge + k * step);
       }
-      deblocking::FilterLuma(
+      FilterLuma16u(
           p, q, LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
-          MaxSample(d.bitDepth), 65535);
+          MaxSample(d.bitDepth));
       for (int k = 0; k < 3; ++k) {
         simd::Store(edge - (k + 1) * step, p[k]);
         simd::Store(edge + k * step, q[k]);
@@ -174,7 +186,7 @@ void VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& par
     p[k] = simd::Cast<U16x8>(rows[3 - k]);
     q[k] = simd::Cast<U16x8>(rows[4 + k]);
   }
-  deblocking::FilterLuma(p, q, params, maxValue, 65535);
+  FilterLuma16u(p, q, params, maxValue);
   for (int k = 0; k < 3; ++k) {
     rows[3 - k] = simd::Cast<simd::I16x8>(p[k]);
     rows[4 + k] = simd::Cast<simd::I16x8>(q[k]);

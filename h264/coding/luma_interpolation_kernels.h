@@ -74,33 +74,71 @@ template <class T, int W>
   }
 }
 
+// The vertical six-tap filter of Wc columns from p (row 0), rows 0 .. height - 1, each source row loaded and
+// widened once: six rows stay in registers as the window moves down. Out(y, value) takes each unrounded row.
+template <class T, int Wc, class Out>
+[[gnu::always_inline]] inline void VerticalPass(const T* p, ptrdiff_t step, int32_t height, Out out) {
+  WideRow<T, Wc> r0 = LoadWide<T, Wc>(p - 2 * step), r1 = LoadWide<T, Wc>(p - step), r2 = LoadWide<T, Wc>(p),
+                 r3 = LoadWide<T, Wc>(p + step), r4 = LoadWide<T, Wc>(p + 2 * step);
+  for (int32_t y = 0; y < height; ++y) {
+    const WideRow<T, Wc> r5 = LoadWide<T, Wc>(p + (y + 3) * step);
+    out(y, SixTap(r0, r1, r2, r3, r4, r5));
+    r0 = r1;
+    r1 = r2;
+    r2 = r3;
+    r3 = r4;
+    r4 = r5;
+  }
+}
+
+// Position h of a whole tile into `out` (rows 16 samples apart).
+template <class T, int W>
+void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t maxValue) {
+  VerticalPass<T, W>(src, srcStep, height, [&](int32_t y, WideRow<T, W> v) {
+    StorePacked<T, W>(out + y * 16, Narrow<T, W>(AddConstant(v, 16) >> 5, maxValue));
+  });
+}
+
+// The horizontal six-tap filter of 8 exact 16-bit intermediates, as 32-bit sums: multiply-adds of pairs.
+[[gnu::always_inline]] inline void SixTapPairs(const int16_t* m, simd::I32x4& lo, simd::I32x4& hi) {
+  using simd::I16x8;
+  const I16x8 e = simd::Load<I16x8>(m), f = simd::Load<I16x8>(m + 1), g = simd::Load<I16x8>(m + 2),
+              h = simd::Load<I16x8>(m + 3), i = simd::Load<I16x8>(m + 4), j = simd::Load<I16x8>(m + 5);
+  const I16x8 c1 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0xFFFB0001u));  // 1, -5
+  const I16x8 c20 = simd::Splat<I16x8>(20);
+  const I16x8 c2 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0x0001FFFBu));  // -5, 1
+  lo = simd::MulAddPairs(simd::InterleaveLo(e, f), c1) + simd::MulAddPairs(simd::InterleaveLo(g, h), c20) +
+       simd::MulAddPairs(simd::InterleaveLo(i, j), c2);
+  hi = simd::MulAddPairs(simd::InterleaveHi(e, f), c1) + simd::MulAddPairs(simd::InterleaveHi(g, h), c20) +
+       simd::MulAddPairs(simd::InterleaveHi(i, j), c2);
+}
+
 // Centre position j: the vertical filter over columns -2 .. W + 2, kept exact, then the horizontal filter over
 // those values. The intermediates fit 16 bits for 8-bit samples (-10 x 255 .. 42 x 255).
 template <class T, int W>
 void Centre(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t maxValue) {
   using I = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
   WorkArea<I, 16, 32> mid;
-  for (int32_t y = 0; y < height; ++y) {
-    const T* p = src + y * srcStep;
-    // Columns -2 .. W - 3, then W - 5 .. W + 2 (overlapping the first part).
-    StoreIntermediate<T, W>(mid.Row(y), SixTapAlong<T, W>(p - 2, srcStep));
-    StoreIntermediate<T, 8>(mid.Row(y) + W - 3, SixTapAlong<T, 8>(p + W - 5, srcStep));
-  }
+  // Columns -2 .. W - 3, then W - 5 .. W + 2 (overlapping the first part).
+  VerticalPass<T, W>(src - 2, srcStep, height,
+                     [&](int32_t y, WideRow<T, W> v) { StoreIntermediate<T, W>(mid.Row(y), v); });
+  VerticalPass<T, 8>(src + W - 5, srcStep, height,
+                     [&](int32_t y, WideRow<T, 8> v) { StoreIntermediate<T, 8>(mid.Row(y) + W - 3, v); });
   for (int32_t y = 0; y < height; ++y) {
     const I* m = mid.Row(y);
-    auto v = SixTap(LoadIntermediate<I, W>(m), LoadIntermediate<I, W>(m + 1), LoadIntermediate<I, W>(m + 2),
-                    LoadIntermediate<I, W>(m + 3), LoadIntermediate<I, W>(m + 4), LoadIntermediate<I, W>(m + 5));
-    v = AddConstant(v, 512) >> 10;
-    WideRow<T, W> w;
     if constexpr (sizeof(T) == 1) {
-      // 32-bit results to 16-bit lanes (saturating keeps the clamp exact).
-      for (size_t i = 0; i < sizeof(w.v) / sizeof(w.v[0]); ++i)
-        w.v[i] =
-            simd::PackSignedSat(v.v[2 * i], 2 * i + 1 < sizeof(v.v) / sizeof(v.v[0]) ? v.v[2 * i + 1] : v.v[2 * i]);
+      WideRow<T, W> w;
+      for (int i = 0; i < (W + 7) / 8; ++i) {
+        simd::I32x4 lo, hi;
+        SixTapPairs(m + 8 * i, lo, hi);
+        w.v[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
+      }
+      StorePacked<T, W>(out + y * 16, Narrow<T, W>(w, maxValue));
     } else {
-      w = v;
+      auto v = SixTap(LoadIntermediate<I, W>(m), LoadIntermediate<I, W>(m + 1), LoadIntermediate<I, W>(m + 2),
+                      LoadIntermediate<I, W>(m + 3), LoadIntermediate<I, W>(m + 4), LoadIntermediate<I, W>(m + 5));
+      StorePacked<T, W>(out + y * 16, Narrow<T, W>(AddConstant(v, 512) >> 10, maxValue));
     }
-    StorePacked<T, W>(out + y * 16, Narrow<T, W>(w, maxValue));
   }
 }
 
@@ -113,9 +151,7 @@ template <class T, int W, Operand Op>
   if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
   if constexpr (Op == Operand::B) return Half<T, W>(p, 1, maxValue);
   if constexpr (Op == Operand::S) return Half<T, W>(p + step, 1, maxValue);
-  if constexpr (Op == Operand::Hv) return Half<T, W>(p, step, maxValue);
-  if constexpr (Op == Operand::Mv) return Half<T, W>(p + 1, step, maxValue);
-  if constexpr (Op == Operand::J) return LoadPacked<T, W>(centre);
+  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadPacked<T, W>(centre);
 }
 
 // The standard's table of the sixteen positions: a result is one operand or the mean of two.
@@ -134,14 +170,22 @@ inline constexpr Position kPositions[16] = {
 template <class T, int W, int Index>
 void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t height, int32_t maxValue) {
   constexpr Position kPos = kPositions[Index];
-  WorkArea<T, 16, 16> centre;
-  if constexpr (kPos.first == Operand::J || kPos.second == Operand::J)
-    Centre<T, W>(src, srcStep, centre.samples, height, maxValue);
+  // Tiles of j, h or m are made first (the vertical filters run down the tile with their rows in registers); the
+  // other operands follow row by row.
+  constexpr auto kTiled = [](Operand op) { return op == Operand::J || op == Operand::Hv || op == Operand::Mv; };
+  const auto makeTile = [&]<Operand Op>(T* out) {
+    if constexpr (Op == Operand::J)
+      Centre<T, W>(src, srcStep, out, height, maxValue);
+    else if constexpr (kTiled(Op))
+      VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, height, maxValue);
+  };
+  WorkArea<T, 16, 16> first, second;
+  makeTile.template operator()<kPos.first>(first.samples);
+  if constexpr (kPos.mean) makeTile.template operator()<kPos.second>(second.samples);
   for (int32_t y = 0; y < height; ++y) {
     const T* p = src + y * srcStep;
-    const T* c = centre.Row(y);
-    auto r = Compute<T, W, kPos.first>(p, srcStep, c, maxValue);
-    if constexpr (kPos.mean) r = Mean(r, Compute<T, W, kPos.second>(p, srcStep, c, maxValue));
+    auto r = Compute<T, W, kPos.first>(p, srcStep, first.Row(y), maxValue);
+    if constexpr (kPos.mean) r = Mean(r, Compute<T, W, kPos.second>(p, srcStep, second.Row(y), maxValue));
     StorePacked<T, W>(dst + y * dstStep, r);
   }
 }

@@ -113,6 +113,11 @@ template <class T, int W>
     const auto hi = 2 * i + 1 < kWide ? w.v[2 * i + 1] : lo;
     if constexpr (sizeof(T) == 1) {
       r.v[i] = simd::PackUnsignedSat(lo, hi);
+    } else if (maxValue <= 32767) {
+      // Saturating to 16 bits keeps order and both ends outside 0 .. maxValue: clamp after the pack.
+      const auto packed = simd::PackSignedSat(lo, hi);
+      r.v[i] = simd::Cast<simd::U16x8>(
+          simd::Min(simd::Max(packed, simd::I16x8{}), simd::Splat<simd::I16x8>(int16_t(maxValue))));
     } else {
       // Clamped first, then moved into the signed range for the SSE2 pack and back.
       const auto top = simd::Splat<simd::I32x4>(maxValue < 65535 ? maxValue : 65535);
