@@ -32,10 +32,17 @@ bool FitsPairs(const Weights& k) {
       return false;
   return k.round >= 0 && k.round <= (1 << 30);
 }
+// 16-bit lanes hold every sum of 8-bit samples times the weights, plus the rounding and the offset.
 bool FitsWords(const Weights& k) {
-  for (int c = 0; c < 2; ++c)
-    if (k.w1[c] < -128 || k.w1[c] > 128 || k.w2[c] != 0 || k.offset[c] < -128 || k.offset[c] > 127) return false;
-  return k.shift <= 7 && k.round <= 64;
+  if (k.round < 0 || k.round > 32767) return false;
+  for (int c = 0; c < 2; ++c) {
+    const auto pos = [](int64_t w) { return w > 0 ? w : 0; };
+    const auto neg = [](int64_t w) { return w < 0 ? w : 0; };
+    const int64_t high = 255 * (pos(k.w1[c]) + pos(k.w2[c])) + k.round, low = 255 * (neg(k.w1[c]) + neg(k.w2[c]));
+    if (high > 32767 || low < -32768) return false;
+    if ((high >> k.shift) + k.offset[c] > 32767 || (low >> k.shift) + k.offset[c] < -32768) return false;
+  }
+  return true;
 }
 
 template <class V>
@@ -54,12 +61,13 @@ simd::I16x8 AlternatingPairs(int32_t a, int32_t b, int32_t c, int32_t d) {
 enum class Kind { Mean, One, Two };
 
 // The vector form of one weighting over W samples, its constants made once per block.
-template <class T, Kind K>
+template <class T, Kind K, bool Words>
 struct Weigher {
   Weights k;  // a copy: stores through byte pointers could otherwise alias it
   int32_t maxValue;
   simd::I16x8 w16 = Alternating16<simd::I16x8>(k.w1[0], k.w1[1]),
               o16 = Alternating16<simd::I16x8>(k.offset[0], k.offset[1]);
+  simd::I16x8 w16b = Alternating16<simd::I16x8>(k.w2[0], k.w2[1]);
   simd::I16x8 pairs = AlternatingPairs(k.w1[0], k.w2[0], k.w1[1], k.w2[1]);
   simd::I32x4 o32 = Alternating32<simd::I32x4>(k.offset[0], k.offset[1]);
   simd::U32x4 w1u = Alternating32<simd::U32x4>(k.w1[0], k.w1[1]), w2u = Alternating32<simd::U32x4>(k.w2[0], k.w2[1]);
@@ -70,7 +78,7 @@ struct Weigher {
     PackedRow<T, W> result;
     if constexpr (K == Kind::Mean) {
       result = Mean(LoadPacked<T, W>(a), LoadPacked<T, W>(b));
-    } else if constexpr (sizeof(T) == 1 && K == Kind::One) {
+    } else if constexpr (sizeof(T) == 1 && K == Kind::One && Words) {
       auto v = LoadWide<T, W>(a);
       const simd::I16x8 round = simd::Splat<simd::I16x8>(int16_t(k.round));
       for (auto& x : v.v) x = ((x * w16 + round) >> k.shift) + o16;
@@ -78,6 +86,13 @@ struct Weigher {
     } else if constexpr (sizeof(T) == 1) {
       auto v1 = LoadWide<T, W>(a);
       const auto v2 = LoadWide<T, W>(b);
+      if constexpr (Words) {
+        const simd::I16x8 round = simd::Splat<simd::I16x8>(int16_t(k.round));
+        for (size_t i = 0; i < sizeof(v1.v) / sizeof(v1.v[0]); ++i)
+          v1.v[i] = ((v1.v[i] * w16 + v2.v[i] * w16b + round) >> k.shift) + o16;
+        StorePacked<T, W>(out, Narrow<T, W>(v1, 255));
+        return;
+      }
       for (size_t i = 0; i < sizeof(v1.v) / sizeof(v1.v[0]); ++i) {
         const auto lo = (simd::MulAddPairs(simd::InterleaveLo(v1.v[i], v2.v[i]), pairs) + k.round) >> k.shift;
         const auto hi = (simd::MulAddPairs(simd::InterleaveHi(v1.v[i], v2.v[i]), pairs) + k.round) >> k.shift;
@@ -108,11 +123,10 @@ struct Weigher {
 
 // Blocks of 16, 8, 4 or 2 samples a row go to one vector loop; other widths in chunks of those and single
 // samples after them; weights that no stream gives to the plain 32-bit loop.
-template <class T, Kind K>
-void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep, int32_t width,
-                int32_t height, const Weights& k, int32_t maxValue) {
-  const bool vector = K == Kind::Mean || sizeof(T) == 2 || (K == Kind::One ? FitsWords(k) : FitsPairs(k));
-  const Weigher<T, K> weigher{k, maxValue};
+template <class T, Kind K, bool Words>
+void WeighRows(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep, int32_t width,
+               int32_t height, const Weights& k, int32_t maxValue, bool vector) {
+  const Weigher<T, K, Words> weigher{k, maxValue};
   if (vector) {
     switch (width) {
       case 32:
@@ -148,6 +162,19 @@ void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* d
     for (; x < width; ++x)
       out[x] =
           T(K == Kind::Mean ? (a[x] + b[x] + 1) >> 1 : WeighOne(k, x & 1, a[x], K == Kind::Two ? b[x] : 0, maxValue));
+  }
+}
+
+template <class T, Kind K>
+void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep, int32_t width,
+                int32_t height, const Weights& k, int32_t maxValue) {
+  if constexpr (K == Kind::Mean || sizeof(T) == 2) {
+    WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
+  } else if (FitsWords(k)) {
+    WeighRows<T, K, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
+  } else {
+    WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue,
+                           K == Kind::Two && FitsPairs(k));
   }
 }
 
