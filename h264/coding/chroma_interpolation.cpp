@@ -22,22 +22,26 @@ void ChromaKernel(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t ds
   using L = simd::LaneOf<decltype(R{}.v[0])>;
   const L wa = L((8 - dx) * (8 - dy)), wb = L(dx * (8 - dy)), wc = L((8 - dx) * dy), wd = L(dx * dy);
   const L w0 = L(8 - (K == Hor ? dx : dy)), w1 = L(K == Hor ? dx : dy);
+  // Both directions: the row below becomes the next row's own, so each source row is loaded and widened once.
+  R upper{}, upperNext{};
+  if constexpr (K == HorVer) upper = LoadWide<T, W>(src), upperNext = LoadWide<T, W>(src + Next);
   for (int32_t y = 0; y < height; ++y) {
     const T* p = src + y * srcStep;
     PackedRow<T, W> out;
     if constexpr (K == Copy) {
       out = LoadPacked<T, W>(p);
+    } else if constexpr (K == HorVer) {
+      const R lower = LoadWide<T, W>(p + srcStep), lowerNext = LoadWide<T, W>(p + srcStep + Next);
+      R s;
+      for (size_t i = 0; i < sizeof(s.v) / sizeof(s.v[0]); ++i)
+        s.v[i] = (upper.v[i] * wa + upperNext.v[i] * wb + lower.v[i] * wc + lowerNext.v[i] * wd + L(32)) >> 6;
+      upper = lower;
+      upperNext = lowerNext;
+      out = Narrow<T, W>(s, 65535);
     } else {
-      R a = LoadWide<T, W>(p), s;
-      const R b = LoadWide<T, W>(p + (K == Ver ? srcStep : Next));
-      for (size_t i = 0; i < sizeof(a.v) / sizeof(a.v[0]); ++i) {
-        if constexpr (K == HorVer) {
-          const auto c = LoadWide<T, W>(p + srcStep).v[i], d = LoadWide<T, W>(p + srcStep + Next).v[i];
-          s.v[i] = (a.v[i] * wa + b.v[i] * wb + c * wc + d * wd + L(32)) >> 6;
-        } else {
-          s.v[i] = (a.v[i] * w0 + b.v[i] * w1 + L(4)) >> 3;
-        }
-      }
+      const R a = LoadWide<T, W>(p), b = LoadWide<T, W>(p + (K == Ver ? srcStep : Next));
+      R s;
+      for (size_t i = 0; i < sizeof(s.v) / sizeof(s.v[0]); ++i) s.v[i] = (a.v[i] * w0 + b.v[i] * w1 + L(4)) >> 3;
       out = Narrow<T, W>(s, 65535);
     }
     T* q = dst + y * dstStep;

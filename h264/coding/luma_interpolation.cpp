@@ -31,7 +31,7 @@ struct LumaBlockForm {
 
   void Run(const T* src, ptrdiff_t step, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w, int32_t h) const {
     const int widthClass = w == 4 ? 0 : (w == 8 ? 1 : 2);
-    kLumaKernels<T>[widthClass][dy * 4 + dx](src, step, dst + y * dstStep + x, dstStep, h, maxValue);
+    LumaKernelFor<T>(widthClass, dy * 4 + dx, maxValue)(src, step, dst + y * dstStep + x, dstStep, h, maxValue);
   }
   void Direct(int64_t row, int64_t column, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w, int32_t h) const {
     Run(plane + ptrdiff_t(row) * srcStep + ptrdiff_t(column), srcStep, x, y, dx, dy, w, h);
@@ -70,8 +70,8 @@ void LumaRowsPadded(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, 
       memcpy(work.Row(i), src + ptrdiff_t(row) * srcStep + x - left, size_t(cols) * sizeof(T));
     }
     const int widthClass = w == 4 ? 0 : (w == 8 ? 1 : 2);
-    kLumaKernels<T>[widthClass][dy * 4 + dx](work.Row(before) + left, work.kStep, dst + y * dstStep + x, dstStep, h,
-                                             maxValue);
+    LumaKernelFor<T>(widthClass, dy * 4 + dx, maxValue)(work.Row(before) + left, work.kStep, dst + y * dstStep + x,
+                                                        dstStep, h, maxValue);
   });
 }
 

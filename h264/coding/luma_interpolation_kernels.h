@@ -41,6 +41,34 @@ template <class T, int W>
   return Narrow<T, W>(AddConstant(SixTapAlong<T, W>(p, along), 16) >> 5, maxValue);
 }
 
+// 16-bit samples of at most 10 bits: the six-tap sum lies within -10230 .. 42966, so it is exact in 16-bit lanes
+// that wrap, offset by 10240 (a multiple of 32, taken off again after the shift). acc collects every sample read,
+// so that the caller can tell whether one lay above 10 bits after all.
+template <int W>
+[[gnu::always_inline]] inline PackedRow<uint16_t, W> FinishNarrowHalf(PackedRow<uint16_t, W> sum, int32_t maxValue) {
+  PackedRow<uint16_t, W> r;
+  for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
+    const auto shifted = simd::Cast<simd::I16x8>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
+    r.v[i] = simd::Cast<simd::U16x8>(
+        simd::Min(simd::Max(shifted, simd::I16x8{}), simd::Splat<simd::I16x8>(int16_t(maxValue))));
+  }
+  return r;
+}
+template <int W>
+[[gnu::always_inline]] inline void Collect(simd::U16x8& acc, PackedRow<uint16_t, W> r) {
+  for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) acc |= r.v[i];
+}
+template <int W>
+[[gnu::always_inline]] inline PackedRow<uint16_t, W> NarrowHalf(const uint16_t* p, ptrdiff_t along, int32_t maxValue,
+                                                                simd::U16x8& acc) {
+  const auto e = LoadPacked<uint16_t, W>(p - 2 * along), f = LoadPacked<uint16_t, W>(p - along),
+             g = LoadPacked<uint16_t, W>(p), h = LoadPacked<uint16_t, W>(p + along),
+             i = LoadPacked<uint16_t, W>(p + 2 * along), j = LoadPacked<uint16_t, W>(p + 3 * along);
+  Collect<W>(acc, e), Collect<W>(acc, f), Collect<W>(acc, g), Collect<W>(acc, h), Collect<W>(acc, i),
+      Collect<W>(acc, j);
+  return FinishNarrowHalf<W>(SixTap(e, f, g, h, i, j), maxValue);
+}
+
 // 32-bit lanes of W exact intermediates of the centre filter.
 template <class I, int W>
 [[gnu::always_inline]] inline auto LoadIntermediate(const I* p) {
@@ -99,6 +127,25 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32
   });
 }
 
+template <int W>
+void VerticalHalfNarrow(const uint16_t* p, ptrdiff_t step, uint16_t* out, int32_t height, int32_t maxValue,
+                        simd::U16x8& acc) {
+  using R = PackedRow<uint16_t, W>;
+  R r0 = LoadPacked<uint16_t, W>(p - 2 * step), r1 = LoadPacked<uint16_t, W>(p - step), r2 = LoadPacked<uint16_t, W>(p),
+    r3 = LoadPacked<uint16_t, W>(p + step), r4 = LoadPacked<uint16_t, W>(p + 2 * step);
+  Collect<W>(acc, r0), Collect<W>(acc, r1), Collect<W>(acc, r2), Collect<W>(acc, r3), Collect<W>(acc, r4);
+  for (int32_t y = 0; y < height; ++y) {
+    const R r5 = LoadPacked<uint16_t, W>(p + (y + 3) * step);
+    Collect<W>(acc, r5);
+    StorePacked<uint16_t, W>(out + y * 16, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
+    r0 = r1;
+    r1 = r2;
+    r2 = r3;
+    r3 = r4;
+    r4 = r5;
+  }
+}
+
 // The horizontal six-tap filter of 8 exact 16-bit intermediates, as 32-bit sums: multiply-adds of pairs.
 [[gnu::always_inline]] inline void SixTapPairs(const int16_t* m, simd::I32x4& lo, simd::I32x4& hi) {
   using simd::I16x8;
@@ -144,8 +191,11 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t max
 
 enum class Operand { G, H, M, B, S, Hv, Mv, J };
 
-template <class T, int W, Operand Op>
-[[gnu::always_inline]] inline PackedRow<T, W> Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue) {
+template <class T, int W, Operand Op, bool Narrow10>
+[[gnu::always_inline]] inline PackedRow<T, W> Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue,
+                                                      simd::U16x8& acc) {
+  if constexpr (Narrow10 && Op == Operand::B) return NarrowHalf<W>(p, 1, maxValue, acc);
+  if constexpr (Narrow10 && Op == Operand::S) return NarrowHalf<W>(p + step, 1, maxValue, acc);
   if constexpr (Op == Operand::G) return LoadPacked<T, W>(p);
   if constexpr (Op == Operand::H) return LoadPacked<T, W>(p + 1);
   if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
@@ -167,8 +217,11 @@ inline constexpr Position kPositions[16] = {
     {Operand::Hv, Operand::M, true}, {Operand::Hv, Operand::S, true}, {Operand::J, Operand::S, true},
     {Operand::Mv, Operand::S, true}};
 
-template <class T, int W, int Index>
+// Narrow10: the 16-bit kernel for samples of at most 10 bits; should a sample turn out wider, the tile is made
+// again by the 32-bit kernel.
+template <class T, int W, int Index, bool Narrow10 = false>
 void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t height, int32_t maxValue) {
+  simd::U16x8 acc{};
   constexpr Position kPos = kPositions[Index];
   // Tiles of j, h or m are made first (the vertical filters run down the tile with their rows in registers); the
   // other operands follow row by row.
@@ -176,6 +229,8 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
   const auto makeTile = [&]<Operand Op>(T* out) {
     if constexpr (Op == Operand::J)
       Centre<T, W>(src, srcStep, out, height, maxValue);
+    else if constexpr (kTiled(Op) && Narrow10)
+      VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, height, maxValue, acc);
     else if constexpr (kTiled(Op))
       VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, height, maxValue);
   };
@@ -184,24 +239,37 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
   if constexpr (kPos.mean) makeTile.template operator()<kPos.second>(second.samples);
   for (int32_t y = 0; y < height; ++y) {
     const T* p = src + y * srcStep;
-    auto r = Compute<T, W, kPos.first>(p, srcStep, first.Row(y), maxValue);
-    if constexpr (kPos.mean) r = Mean(r, Compute<T, W, kPos.second>(p, srcStep, second.Row(y), maxValue));
+    auto r = Compute<T, W, kPos.first, Narrow10>(p, srcStep, first.Row(y), maxValue, acc);
+    if constexpr (kPos.mean)
+      r = Mean(r, Compute<T, W, kPos.second, Narrow10>(p, srcStep, second.Row(y), maxValue, acc));
     StorePacked<T, W>(dst + y * dstStep, r);
   }
+  if constexpr (Narrow10)
+    if (simd::AnyNonZero(acc & uint16_t(0xFC00)))
+      Kernel<T, W, Index, false>(src, srcStep, dst, dstStep, height, maxValue);
 }
 
-template <class T, int W, size_t... Index>
+template <class T, int W, bool Narrow10, size_t... Index>
 constexpr std::array<LumaKernel<T>, 16> MakeKernels(std::index_sequence<Index...>) {
-  return {&Kernel<T, W, int(Index)>...};
+  return {&Kernel<T, W, int(Index), Narrow10>...};
 }
 
 }  // namespace luma
 
 // Kernels by width class (4, 8, 16) and by dy x 4 + dx.
-template <class T>
+template <class T, bool Narrow10 = false>
 inline constexpr std::array<std::array<LumaKernel<T>, 16>, 3> kLumaKernels = {
-    luma::MakeKernels<T, 4>(std::make_index_sequence<16>()), luma::MakeKernels<T, 8>(std::make_index_sequence<16>()),
-    luma::MakeKernels<T, 16>(std::make_index_sequence<16>())};
+    luma::MakeKernels<T, 4, Narrow10>(std::make_index_sequence<16>()),
+    luma::MakeKernels<T, 8, Narrow10>(std::make_index_sequence<16>()),
+    luma::MakeKernels<T, 16, Narrow10>(std::make_index_sequence<16>())};
+
+// The kernel of a tile: 16-bit samples of at most 10 bits take the 16-bit-lane kernels.
+template <class T>
+LumaKernel<T> LumaKernelFor(int widthClass, int32_t index, int32_t maxValue) {
+  if constexpr (sizeof(T) == 2)
+    if (maxValue <= 1023) return kLumaKernels<T, true>[widthClass][index];
+  return kLumaKernels<T>[widthClass][index];
+}
 
 // Any block whose width is a sum of 4, 8 and 16 and whose height is any count, in tiles of at most 16 x 16.
 template <class T>
@@ -209,7 +277,8 @@ void InterpolateLumaTiles(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dst
                           int32_t index, int32_t maxValue) {
   ForEachTile(width, height, 16, 4, [&](int32_t x, int32_t y, int32_t w, int32_t h) {
     const int widthClass = w == 4 ? 0 : (w == 8 ? 1 : 2);
-    kLumaKernels<T>[widthClass][index](src + y * srcStep + x, srcStep, dst + y * dstStep + x, dstStep, h, maxValue);
+    LumaKernelFor<T>(widthClass, index, maxValue)(src + y * srcStep + x, srcStep, dst + y * dstStep + x, dstStep, h,
+                                                  maxValue);
   });
 }
 

@@ -63,15 +63,17 @@ TEST(LumaInterpolation, EveryPositionAndSizeMatchesTheStandard8u) {
 
 TEST(LumaInterpolation, EveryPositionAndSizeMatchesTheStandard16u) {
   Random random(2);
-  for (int32_t bitDepth : {9, 10, 14})
+  // Depth 16 below stands for 10-bit calls whose samples exceed 10 bits: still the standard's arithmetic, clamped
+  // to 10 bits.
+  for (int32_t depth : {9, 10, 14, 16})
     for (int w : {4, 8, 16})
       for (int h : {4, 8, 16})
         for (int pos = 0; pos < 16; ++pos)
           for (int extreme = -1; extreme < 4; ++extreme) {
             if (w + h == 20) continue;
             const int dx = pos & 3, dy = pos >> 2;
-            const int32_t maxValue = (1 << bitDepth) - 1;
-            LumaCase<uint16_t> c(dx, dy, w, h, random, maxValue, extreme);
+            const int32_t bitDepth = depth == 16 ? 10 : depth, maxValue = (1 << bitDepth) - 1;
+            LumaCase<uint16_t> c(dx, dy, w, h, random, (1 << depth) - 1, extreme);
             const InterpolateParams_H264_16u p{c.Origin(), c.src.Step() / 2, c.dst.Data(), c.dst.Step() / 2, dx,
                                                dy,         {w, h},           bitDepth};
             ASSERT_EQ(zyniInterpolateLuma_H264_16u_C1R(&p), StatusOk);

@@ -52,11 +52,11 @@ TEST(PlaneExpansion, Statuses) {
     int w, h, border, mode;
     ZynStatus status;
   };
-  for (const Case& c : {Case{nullptr, 8, 8, 2, 0, StatusNullPointer}, Case{p, 8, 7, 2, 0, StatusBadSize},
-                        Case{p, 8, 0, 2, 0, StatusBadSize}, Case{p, 0, 8, 2, 0, StatusBadSize},
-                        Case{p, -8, 8, 2, 0, StatusBadSize}, Case{p, 8, 8, -1, 0, StatusBadSize},
-                        Case{p, 8, 8, 0, 9, StatusOk}, Case{p, 8, 8, 2, 3, StatusValueOutOfRange},
-                        Case{p, 8, 8, 2, -1, StatusValueOutOfRange}})
+  for (const Case& c :
+       {Case{nullptr, 8, 8, 2, 0, StatusNullPointer}, Case{p, 8, 7, 2, 0, StatusBadSize},
+        Case{p, 8, 0, 2, 0, StatusBadSize}, Case{p, 0, 8, 2, 0, StatusBadSize}, Case{p, -8, 8, 2, 0, StatusBadSize},
+        Case{p, 8, 8, -1, 0, StatusBadSize}, Case{p, 8, 8, 0, 9, StatusOk}, Case{p, 8, 8, 2, 3, StatusValueOutOfRange},
+        Case{p, 8, 8, 2, -1, StatusValueOutOfRange}})
     EXPECT_EQ(zyniExpandPlane_H264_8u_C1R(c.plane, {c.w, c.h}, 64, c.border, c.mode), c.status);
   EXPECT_EQ(plane, std::vector<uint8_t>(64 * 64, 7));
 }
