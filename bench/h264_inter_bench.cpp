@@ -52,8 +52,8 @@ BENCHMARK(LumaInterpolation16u);
 void LumaBlockAtTheEdge(benchmark::State& state) {
   const Picture& p = Shared();
   std::vector<uint8_t> out(16 * 16);
-  const InterpolateBlockParams_8u params{{p.ref.data(), nullptr}, kStep, {out.data(), nullptr}, 16, {64, 64}, {16, 16},
-                                         {0, 0}, {-9, -7}};
+  const InterpolateBlockParams_8u params{
+      {p.ref.data(), nullptr}, kStep, {out.data(), nullptr}, 16, {64, 64}, {16, 16}, {0, 0}, {-9, -7}};
   for (auto _ : state) {
     zyniInterpolateLumaBlock_H264_8u_P1R(&params);
     benchmark::DoNotOptimize(out.data());
@@ -77,8 +77,8 @@ void Weighting(benchmark::State& state) {
     if (state.range(0) == 0)
       zyniUniDirWeightBlock_H264_8u_C1R(p.dst.data(), kStep, 5, 32, 0, {16, 16});
     else
-      zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(p.ref.data(), p.ref.data() + 16, p.dst.data(), kStep, kStep, kStep,
-                                                 24, 40, {16, 16});
+      zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(p.ref.data(), p.ref.data() + 16, p.dst.data(), kStep, kStep, kStep, 24,
+                                                 40, {16, 16});
     benchmark::DoNotOptimize(p.dst.data());
   }
 }
@@ -86,7 +86,8 @@ BENCHMARK(Weighting)->Arg(0)->Arg(1);
 
 void Deblocking(benchmark::State& state) {
   Picture& p = const_cast<Picture&>(Shared());
-  const uint8_t alpha[4] = {25, 25, 25, 25}, beta[4] = {8, 8, 8, 8}, tc0[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const uint8_t alpha[4] = {25, 25, 25, 25}, beta[4] = {8, 8, 8, 8},
+                tc0[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   uint8_t bs[16];
   for (int i = 0; i < 16; ++i) bs[i] = i < 4 && state.range(0) == 1 ? 4 : 2;
   uint8_t* mb = p.dst.data() + 16 * kStep + 16;
@@ -94,10 +95,18 @@ void Deblocking(benchmark::State& state) {
   const DeblockingParams_16u d16{p.dst16.data() + 16 * kStep + 16, kStep, a16, b16, t16, bs, 10};
   for (auto _ : state) {
     switch (state.range(0)) {
-      case 0: zyniFilterDeblockingLuma_VerEdge_H264_8u_C1IR(mb, kStep, alpha, beta, tc0, bs); break;
-      case 1: zyniFilterDeblockingLuma_HorEdge_H264_8u_C1IR(mb, kStep, alpha, beta, tc0, bs); break;
-      case 2: zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(mb, kStep, alpha, beta, tc0, bs); break;
-      default: zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(&d16); break;
+      case 0:
+        zyniFilterDeblockingLuma_VerEdge_H264_8u_C1IR(mb, kStep, alpha, beta, tc0, bs);
+        break;
+      case 1:
+        zyniFilterDeblockingLuma_HorEdge_H264_8u_C1IR(mb, kStep, alpha, beta, tc0, bs);
+        break;
+      case 2:
+        zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(mb, kStep, alpha, beta, tc0, bs);
+        break;
+      default:
+        zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(&d16);
+        break;
     }
     benchmark::DoNotOptimize(mb);
   }

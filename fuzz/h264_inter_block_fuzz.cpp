@@ -44,28 +44,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int channels = form == 5 || form == 6 ? 2 : 1;
   const bool wide = form == 1 || form == 3;
   if (wide) {
-    std::vector<uint16_t> p0 = Picture<uint16_t>(in, frameW, frameH, 1023), p1 = Picture<uint16_t>(in, frameW, frameH, 1023);
+    std::vector<uint16_t> p0 = Picture<uint16_t>(in, frameW, frameH, 1023),
+                          p1 = Picture<uint16_t>(in, frameW, frameH, 1023);
     std::vector<uint16_t> d0(size_t(w) * h), d1(size_t(w) * h);
-    const InterpolateBlockParams_16u p{{p0.data(), p1.data()}, frameW, {d0.data(), d1.data()}, w, {frameW, frameH},
-                                       {w, h},                 {x, y}, mv,                      10};
-    return form == 1 ? (zyniInterpolateLumaBlock_H264_16u_P1R(&p), 0) : (zyniInterpolateChromaBlock_H264_16u_P2R(&p), 0);
+    const InterpolateBlockParams_16u p{
+        {p0.data(), p1.data()}, frameW, {d0.data(), d1.data()}, w, {frameW, frameH}, {w, h}, {x, y}, mv, 10};
+    return form == 1 ? (zyniInterpolateLumaBlock_H264_16u_P1R(&p), 0)
+                     : (zyniInterpolateChromaBlock_H264_16u_P2R(&p), 0);
   }
   std::vector<uint8_t> p0 = Picture<uint8_t>(in, frameW * channels, frameH, 255);
   std::vector<uint8_t> p1 = Picture<uint8_t>(in, frameW, frameH, 255);
   std::vector<uint8_t> d0(size_t(w) * channels * h), d1(size_t(w) * h);
-  const InterpolateBlockParams_8u p{{p0.data(), p1.data()}, frameW * channels, {d0.data(), d1.data()},
-                                    form == 5 ? w * 2 : w,  {frameW, frameH},  {w, h},
-                                    {x, y},                 mv};
+  const InterpolateBlockParams_8u p{{p0.data(), p1.data()},
+                                    frameW * channels,
+                                    {d0.data(), d1.data()},
+                                    form == 5 ? w * 2 : w,
+                                    {frameW, frameH},
+                                    {w, h},
+                                    {x, y},
+                                    mv};
   switch (form) {
-    case 0: zyniInterpolateLumaBlock_H264_8u_P1R(&p); break;
+    case 0:
+      zyniInterpolateLumaBlock_H264_8u_P1R(&p);
+      break;
     case 2:
       if (channels == 1) {
         // Both planes share the step: the second one is laid out as the first.
         zyniInterpolateChromaBlock_H264_8u_P2R(&p);
       }
       break;
-    case 4: break;
-    case 5: zyniInterpolateChromaBlock_H264_8u_C2C2R(&p); break;
+    case 4:
+      break;
+    case 5:
+      zyniInterpolateChromaBlock_H264_8u_C2C2R(&p);
+      break;
     case 6: {
       InterpolateBlockParams_8u q = p;
       q.dstStep = w;
