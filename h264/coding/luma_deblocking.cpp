@@ -244,7 +244,8 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(
                                                                                 const uint8_t* pBs) {
   if (!pSrcDst || !pThresholds || !pBs) return StatusNullPointer;
   if (alpha == 0 || !AnyOf4(pBs)) return StatusOk;
-  VerEdgeMBAFF8u(pSrcDst, srcDstStep, uint8_t(alpha), uint8_t(beta), pThresholds, pBs);
+  VerEdgeMBAFF8u(pSrcDst, srcDstStep, uint8_t(alpha > 255 ? 255 : alpha), uint8_t(beta > 255 ? 255 : beta), pThresholds,
+                 pBs);
   return StatusOk;
 }
 
