@@ -239,13 +239,32 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint
   if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;
   const bool active[2] = {AnyOf4(pBs), AnyOf4(pBs + 8)};
   if (!active[0] && !active[1]) return StatusOk;
-  uint8_t* lines[16];
-  for (int i = 0; i < 16; ++i)
-    lines[i] = active[i / 8] ? pSrcDst + (i % 8) * ptrdiff_t(srcDstStep) + 4 * (i / 8) : nullptr;
   const U8x16 bs = Join(SpreadBy2(pBs), SpreadBy2(pBs + 8));
   const U8x16 tc = SpreadBy2(pThresholds), tc2 = SpreadBy2(pThresholds + 4);
-  VerEdgeLines8u(lines,
-                 Params8u(Halves(pAlpha[0], pAlpha[1]), Halves(pBeta[0], pBeta[1]), bs, Join(tc, tc2), Fours(bs)), 255);
+  const EdgeParams<U8x16> params =
+      Params8u(Halves(pAlpha[0], pAlpha[1]), Halves(pBeta[0], pBeta[1]), bs, Join(tc, tc2), Fours(bs));
+  if (active[0]) {
+    // Columns -2 .. 5 of each row hold the lines of both edges: one load a row, one transpose each way.
+    const ptrdiff_t step = srcDstStep;
+    U8x16 rows[16] = {}, cols[8];
+    for (int r = 0; r < 8; ++r) rows[r] = simd::LoadLow<8>(pSrcDst + r * step - 2);
+    simd::Transpose16x8(rows, cols);
+    U8x16 p1 = Join(cols[0], cols[4]), p0 = Join(cols[1], cols[5]), q0 = Join(cols[2], cols[6]),
+          q1 = Join(cols[3], cols[7]);
+    deblocking::FilterChroma(p1, p0, q0, q1, params, 255, 255);
+    cols[1] = p0, cols[2] = q0, cols[5] = simd::ShiftBytesDown<8>(p0), cols[6] = simd::ShiftBytesDown<8>(q0);
+    U8x16 back[16];
+    simd::Transpose8x16(cols, back);
+    // Columns -1 .. 5; column -2 (p1 of edge 0) lies outside the block and is not written.
+    for (int r = 0; r < 8; ++r) {
+      simd::StoreLow<4>(pSrcDst + r * step - 1, simd::ShiftBytesDown<1>(back[r]));
+      simd::StoreLow<4>(pSrcDst + r * step + 2, simd::ShiftBytesDown<4>(back[r]));
+    }
+    return StatusOk;
+  }
+  uint8_t* lines[16] = {};
+  for (int i = 8; i < 16; ++i) lines[i] = pSrcDst + (i % 8) * ptrdiff_t(srcDstStep) + 4;
+  VerEdgeLines8u(lines, params, 255);
   return StatusOk;
 }
 
