@@ -58,9 +58,10 @@ template <int W>
 [[gnu::always_inline]] inline void Collect(simd::U16x8& acc, PackedRow<uint16_t, W> r) {
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) acc |= r.v[i];
 }
-template <int W>
-[[gnu::always_inline]] inline PackedRow<uint16_t, W> NarrowHalf(const uint16_t* p, ptrdiff_t along, int32_t maxValue,
+template <int W, class T>
+[[gnu::always_inline]] inline PackedRow<uint16_t, W> NarrowHalf(const T* p, ptrdiff_t along, int32_t maxValue,
                                                                 simd::U16x8& acc) {
+  static_assert(sizeof(T) == 2);
   const auto e = LoadPacked<uint16_t, W>(p - 2 * along), f = LoadPacked<uint16_t, W>(p - along),
              g = LoadPacked<uint16_t, W>(p), h = LoadPacked<uint16_t, W>(p + along),
              i = LoadPacked<uint16_t, W>(p + 2 * along), j = LoadPacked<uint16_t, W>(p + 3 * along);
@@ -127,9 +128,9 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32
   });
 }
 
-template <int W>
-void VerticalHalfNarrow(const uint16_t* p, ptrdiff_t step, uint16_t* out, int32_t height, int32_t maxValue,
-                        simd::U16x8& acc) {
+template <int W, class T>
+void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, int32_t height, int32_t maxValue, simd::U16x8& acc) {
+  static_assert(sizeof(T) == 2);
   using R = PackedRow<uint16_t, W>;
   R r0 = LoadPacked<uint16_t, W>(p - 2 * step), r1 = LoadPacked<uint16_t, W>(p - step), r2 = LoadPacked<uint16_t, W>(p),
     r3 = LoadPacked<uint16_t, W>(p + step), r4 = LoadPacked<uint16_t, W>(p + 2 * step);
