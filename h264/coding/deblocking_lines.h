@@ -12,23 +12,30 @@
 namespace zynqo::h264::deblocking {
 
 // Lines as stored: bytes (16 lines a vector) or 16-bit samples (8 lines a vector); worked on in signed lanes twice
-// as wide, so that no sum of the filters overflows.
+// as wide, so that no sum of the filters overflows: two halves of 128 bits, or one vector of the build's widest.
 template <class P>
 struct WideOf;
 template <>
 struct WideOf<simd::U8x16> {
-  using Type = simd::I16x8;
+  using Type = std::conditional_t<simd::kWideBytes == 32, simd::I16x16, simd::I16x8>;
 };
 template <>
 struct WideOf<simd::U16x8> {
-  using Type = simd::I32x4;
+  using Type = std::conditional_t<simd::kWideBytes == 32, simd::I32x8, simd::I32x4>;
 };
 
-// Lane h of the two widened halves of v; lines kept in lanes of their own width (Narrow16) have one half.
+template <class V, class P>
+inline constexpr int kHalves = sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>) || sizeof(V) == 32 ? 1 : 2;
+
+// Half h of the widened lines of v; lines kept in lanes of their own width (Narrow16) or widened into a vector
+// twice as long have one half.
 template <class V, class P>
 [[gnu::always_inline]] inline V Half(P v, int h) {
   if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>))
     return simd::Cast<V>(v);
+  else if constexpr (sizeof(V) == 32)
+    return simd::Cast<V>(
+        simd::WidenLo(simd::Combine(v, simd::ShiftBytesDown<8>(v))));  // each 128-bit lane widens its low half
   else
     return simd::Cast<V>(h ? simd::WidenHi(v) : simd::WidenLo(v));
 }
@@ -37,6 +44,19 @@ template <class P, class V>
 [[gnu::always_inline]] inline P Pack(V lo, V hi) {
   if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>)) {
     return simd::Cast<P>(lo);
+  } else if constexpr (sizeof(V) == 32) {
+    // The pack works within each 128-bit lane: the low 8 bytes of each lane hold the results.
+    if constexpr (sizeof(simd::LaneOf<P>) == 1) {
+      const auto packed = simd::PackUnsignedSat(lo, lo);
+      return simd::Cast<P>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LowHalf(packed)),
+                                              simd::Cast<simd::U64x2>(simd::HighHalf(packed))));
+    } else {
+      const V bias = simd::Splat<V>(32768);
+      const auto packed = simd::PackSignedSat(lo - bias, lo - bias);
+      return simd::Cast<P>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LowHalf(packed)),
+                                              simd::Cast<simd::U64x2>(simd::HighHalf(packed)))) ^
+             uint16_t(0x8000);
+    }
   } else if constexpr (sizeof(simd::LaneOf<P>) == 1) {
     return simd::PackUnsignedSat(lo, hi);
   } else {
@@ -74,7 +94,7 @@ template <class P, bool Narrow16 = false>
                                               int32_t tcMask) {
   using V = std::conditional_t<Narrow16, simd::I16x8, typename WideOf<P>::Type>;
   using L = simd::LaneOf<V>;
-  constexpr int kHalves = Narrow16 ? 1 : 2;
+  constexpr int kHalves = deblocking::kHalves<V, P>;
   P outP[3], outQ[3];
   V lo[2][6];
   for (int h = 0; h < kHalves; ++h) {
@@ -147,8 +167,9 @@ template <class P>
                                                 int32_t tcMask) {
   using V = typename WideOf<P>::Type;
   using L = simd::LaneOf<V>;
+  constexpr int kHalves = deblocking::kHalves<V, P>;
   V r[2][2];
-  for (int h = 0; h < 2; ++h) {
+  for (int h = 0; h < kHalves; ++h) {
     const V a1 = Half<V>(p1, h), a0 = Half<V>(p0, h), b0 = Half<V>(q0, h), b1 = Half<V>(q1, h);
     const V alpha = Half<V>(e.alpha, h), beta = Half<V>(e.beta, h), bs = Half<V>(e.bs, h), tc0 = Half<V>(e.tc0, h);
     const V strong = simd::Cast<V>(Half<V>(e.strong, h) != 0);
@@ -161,8 +182,8 @@ template <class P>
     r[h][0] = simd::Select(filter, np0, a0);
     r[h][1] = simd::Select(filter, nq0, b0);
   }
-  p0 = Pack<P>(r[0][0], r[1][0]);
-  q0 = Pack<P>(r[0][1], r[1][1]);
+  p0 = Pack<P>(r[0][0], r[kHalves - 1][0]);
+  q0 = Pack<P>(r[0][1], r[kHalves - 1][1]);
 }
 
 }  // namespace zynqo::h264::deblocking
