@@ -5,6 +5,11 @@
 #include "h264/coding/luma_interpolation_kernels.h"
 #include "zynqo/h264_inter.h"
 
+// The records' stated layouts on 32-bit platforms.
+static_assert(sizeof(void*) != 4 || sizeof(InterpolateParams_H264_16u) == 36);
+static_assert(sizeof(void*) != 4 || sizeof(InterpolateBlockParams_8u) == 56);
+static_assert(sizeof(void*) != 4 || sizeof(InterpolateBlockParams_16u) == 60);
+
 namespace zynqo::h264 {
 namespace {
 

@@ -3,6 +3,11 @@
 #include "h264/coding/sample_rows.h"
 #include "zynqo/h264_inter.h"
 
+// The records' stated layouts on 32-bit platforms.
+static_assert(sizeof(void*) != 4 || sizeof(BidirParams_H264_8u) == 32);
+static_assert(sizeof(void*) != 4 || sizeof(BidirParams_H264_16u) == 36);
+static_assert(sizeof(ChromaWeightParams_H264) == 8);
+
 namespace zynqo::h264 {
 namespace {
 
