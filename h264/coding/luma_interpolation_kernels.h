@@ -122,14 +122,15 @@ template <class T, int Wc, class Out>
 
 // Position h of a whole tile into `out` (rows 16 samples apart).
 template <class T, int W>
-void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t maxValue) {
+void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue) {
   VerticalPass<T, W>(src, srcStep, height, [&](int32_t y, WideRow<T, W> v) {
-    StorePacked<T, W>(out + y * 16, Narrow<T, W>(AddConstant(v, 16) >> 5, maxValue));
+    StorePacked<T, W>(out + y * outStep, Narrow<T, W>(AddConstant(v, 16) >> 5, maxValue));
   });
 }
 
 template <int W, class T>
-void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, int32_t height, int32_t maxValue, simd::U16x8& acc) {
+void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue,
+                        simd::U16x8& acc) {
   static_assert(sizeof(T) == 2);
   using R = PackedRow<uint16_t, W>;
   R r0 = LoadPacked<uint16_t, W>(p - 2 * step), r1 = LoadPacked<uint16_t, W>(p - step), r2 = LoadPacked<uint16_t, W>(p),
@@ -138,7 +139,7 @@ void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, int32_t height, int3
   for (int32_t y = 0; y < height; ++y) {
     const R r5 = LoadPacked<uint16_t, W>(p + (y + 3) * step);
     Collect<W>(acc, r5);
-    StorePacked<uint16_t, W>(out + y * 16, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
+    StorePacked<uint16_t, W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
     r0 = r1;
     r1 = r2;
     r2 = r3;
@@ -164,7 +165,7 @@ void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, int32_t height, int3
 // Centre position j: the vertical filter over columns -2 .. W + 2, kept exact, then the horizontal filter over
 // those values. The intermediates fit 16 bits for 8-bit samples (-10 x 255 .. 42 x 255).
 template <class T, int W>
-void Centre(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t maxValue) {
+void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue) {
   using I = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
   WorkArea<I, 16, 32> mid;
   // Columns -2 .. W - 3, then W - 5 .. W + 2 (overlapping the first part).
@@ -181,11 +182,11 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, int32_t height, int32_t max
         SixTapPairs(m + 8 * i, lo, hi);
         w.v[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
       }
-      StorePacked<T, W>(out + y * 16, Narrow<T, W>(w, maxValue));
+      StorePacked<T, W>(out + y * outStep, Narrow<T, W>(w, maxValue));
     } else {
       auto v = SixTap(LoadIntermediate<I, W>(m), LoadIntermediate<I, W>(m + 1), LoadIntermediate<I, W>(m + 2),
                       LoadIntermediate<I, W>(m + 3), LoadIntermediate<I, W>(m + 4), LoadIntermediate<I, W>(m + 5));
-      StorePacked<T, W>(out + y * 16, Narrow<T, W>(AddConstant(v, 512) >> 10, maxValue));
+      StorePacked<T, W>(out + y * outStep, Narrow<T, W>(AddConstant(v, 512) >> 10, maxValue));
     }
   }
 }
@@ -227,17 +228,25 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
   // Tiles of j, h or m are made first (the vertical filters run down the tile with their rows in registers); the
   // other operands follow row by row.
   constexpr auto kTiled = [](Operand op) { return op == Operand::J || op == Operand::Hv || op == Operand::Mv; };
-  const auto makeTile = [&]<Operand Op>(T* out) {
+  const auto makeTile = [&]<Operand Op>(T* out, ptrdiff_t outStep) {
     if constexpr (Op == Operand::J)
-      Centre<T, W>(src, srcStep, out, height, maxValue);
+      Centre<T, W>(src, srcStep, out, outStep, height, maxValue);
     else if constexpr (kTiled(Op) && Narrow10)
-      VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, height, maxValue, acc);
+      VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue, acc);
     else if constexpr (kTiled(Op))
-      VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, height, maxValue);
+      VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
   };
+  if constexpr (!kPos.mean && kTiled(kPos.first)) {
+    // j or h alone: straight into the destination.
+    makeTile.template operator()<kPos.first>(dst, dstStep);
+    if constexpr (Narrow10)
+      if (simd::AnyNonZero(acc & uint16_t(0xFC00)))
+        Kernel<T, W, Index, false>(src, srcStep, dst, dstStep, height, maxValue);
+    return;
+  }
   WorkArea<T, 16, 16> first, second;
-  makeTile.template operator()<kPos.first>(first.samples);
-  if constexpr (kPos.mean) makeTile.template operator()<kPos.second>(second.samples);
+  makeTile.template operator()<kPos.first>(first.samples, first.kStep);
+  if constexpr (kPos.mean) makeTile.template operator()<kPos.second>(second.samples, second.kStep);
   for (int32_t y = 0; y < height; ++y) {
     const T* p = src + y * srcStep;
     auto r = Compute<T, W, kPos.first, Narrow10>(p, srcStep, first.Row(y), maxValue, acc);
