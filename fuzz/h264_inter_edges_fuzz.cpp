@@ -41,20 +41,24 @@ void RowsPadded(Input& in) {
   for (size_t i = 0; i < src16.size(); ++i) src16[i] = uint16_t(in.Take(1) * 4), src8[i] = uint8_t(i * 7);
   const ptrdiff_t origin = ptrdiff_t(-first) * step + left;
   if (wide) {
-    const InterpolateParams_H264_16u p{src16.data() + origin, step, dst16.data(), step < w ? w : step,
-                                       dx, dy, {w, h}, 10};
+    const InterpolateParams_H264_16u p{
+        src16.data() + origin, step, dst16.data(), step < w ? w : step, dx, dy, {w, h}, 10};
     if (dst16.size() < size_t(p.dstStep) * (h - 1) + w) dst16.resize(size_t(p.dstStep) * (h - 1) + w);
     if (luma)
-      bottom ? zyniInterpolateLumaBottom_H264_16u_C1R(&p, rowsOutside) : zyniInterpolateLumaTop_H264_16u_C1R(&p, rowsOutside);
+      bottom ? zyniInterpolateLumaBottom_H264_16u_C1R(&p, rowsOutside)
+             : zyniInterpolateLumaTop_H264_16u_C1R(&p, rowsOutside);
     else
       bottom ? zyniInterpolateChromaBottom_H264_16u_C1R(&p, rowsOutside)
              : zyniInterpolateChromaTop_H264_16u_C1R(&p, rowsOutside);
   } else if (luma) {
-    bottom ? zyniInterpolateLumaBottom_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside, {w, h})
-           : zyniInterpolateLumaTop_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside, {w, h});
+    bottom
+        ? zyniInterpolateLumaBottom_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside, {w, h})
+        : zyniInterpolateLumaTop_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside, {w, h});
   } else {
-    bottom ? zyniInterpolateChromaBottom_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside, {w, h})
-           : zyniInterpolateChromaTop_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside, {w, h});
+    bottom
+        ? zyniInterpolateChromaBottom_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside,
+                                                  {w, h})
+        : zyniInterpolateChromaTop_H264_8u_C1R(src8.data() + origin, step, dst8.data(), w, dx, dy, rowsOutside, {w, h});
   }
 }
 
