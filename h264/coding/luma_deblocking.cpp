@@ -140,10 +140,11 @@ EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
-// Samples of up to 12 bits go through 16-bit lanes, deeper ones through 32-bit lanes.
+// Lines whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes.
 [[gnu::always_inline]] inline void FilterLuma16u(U16x8 (&p)[4], U16x8 (&q)[4], EdgeParams<U16x8> params,
                                                  int32_t maxValue) {
-  if (maxValue <= 4095) {
+  const U16x8 all = p[0] | p[1] | p[2] | p[3] | q[0] | q[1] | q[2] | q[3];
+  if (maxValue <= 4095 && simd::AllZero(all & uint16_t(0xF000))) {
     params.alpha = simd::Min(params.alpha, simd::Splat<U16x8>(16384));
     params.beta = simd::Min(params.beta, simd::Splat<U16x8>(4096));
     deblocking::FilterLuma<U16x8, true>(p, q, params, maxValue, 65535);

@@ -114,8 +114,15 @@ struct Geometry {
 template <class T, class Call>
 void CheckEdges(const Geometry& g, Random& random, int maxValue, int spread, bool luma, int tcMask,
                 const std::vector<Edge>& edges, Call call) {
+  CheckEdges<T>(g, random, maxValue, spread, luma, tcMask, edges, maxValue, call);
+}
+
+// fillMax: the largest sample drawn, above maxValue for samples wider than the call's depth.
+template <class T, class Call>
+void CheckEdges(const Geometry& g, Random& random, int maxValue, int spread, bool luma, int tcMask,
+                const std::vector<Edge>& edges, int fillMax, Call call) {
   Block<T> got(g.width, g.height, ptrdiff_t(sizeof(T)) * (g.width + 3), 1);
-  FillSmooth(got, random, maxValue, spread);
+  FillSmooth(got, random, fillMax, spread);
   Block<T> expected(g.width, g.height, ptrdiff_t(sizeof(T)) * (g.width + 3), 1);
   expected.CopyFrom(got.Samples());
   std::vector<Edge> shifted = edges;
@@ -169,14 +176,15 @@ TEST(Deblocking, LumaMatchesTheStandard) {
                         : zyniFilterDeblockingLuma_HorEdge_H264_8u_C1IR(p, step, alpha.data(), beta.data(), tc0.data(),
                                                                         t.bs.data());
       });
-      for (int bitDepth : {9, 10, 14}) {
-        const int scale = 1 << (bitDepth - 8);
+      // Depth 16 stands for 10-bit calls on samples wider than 10 bits: still the standard's arithmetic.
+      for (int depth : {9, 10, 14, 16}) {
+        const int bitDepth = depth == 16 ? 10 : depth, scale = 1 << (depth - 8);
         Thresholds u = Draw(random, scale, 16, 2, 16);
         u.bs = t.bs;
         std::vector<uint16_t> a16(u.alpha.begin(), u.alpha.end()), b16(u.beta.begin(), u.beta.end()),
             t16(u.tc0.begin(), u.tc0.end());
         CheckEdges<uint16_t>(g, random, (1 << bitDepth) - 1, 3 * scale, true, 65535, LumaEdges(vertical, false, u),
-                             [&](uint16_t* p, int32_t step) {
+                             (1 << depth) - 1, [&](uint16_t* p, int32_t step) {
                                const DeblockingParams_16u d{p,          step,        a16.data(), b16.data(),
                                                             t16.data(), u.bs.data(), bitDepth};
                                return vertical ? zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR(&d)
