@@ -140,11 +140,11 @@ EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
-// Lines whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes.
+// Blocks whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes.
+template <bool Narrow>
 [[gnu::always_inline]] inline void FilterLuma16u(U16x8 (&p)[4], U16x8 (&q)[4], EdgeParams<U16x8> params,
                                                  int32_t maxValue) {
-  const U16x8 all = p[0] | p[1] | p[2] | p[3] | q[0] | q[1] | q[2] | q[3];
-  if (maxValue <= 4095 && simd::AllZero(all & uint16_t(0xF000))) {
+  if constexpr (Narrow) {
     params.alpha = simd::Min(params.alpha, simd::Splat<U16x8>(16384));
     params.beta = simd::Min(params.beta, simd::Splat<U16x8>(4096));
     deblocking::FilterLuma<U16x8, true>(p, q, params, maxValue, 65535);
@@ -153,6 +153,20 @@ int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth &
   }
 }
 
+// Whether the samples of rows [top, bottom) and columns [left, 0) and [0, width) fit 12 bits (left is -4 when
+// the p side of edge 0 is read, otherwise 0; width 4, 8 or 16).
+bool Fits12Bits(const uint16_t* plane, ptrdiff_t step, int top, int bottom, int left, int width) {
+  U16x8 all{};
+  for (int r = top; r < bottom; ++r) {
+    const uint16_t* row = plane + r * step;
+    for (int x = 0; x < width; x += 8)
+      all |= width - x >= 8 ? simd::Load<U16x8>(row + x) : simd::Cast<U16x8>(simd::LoadLow<8>(row + x));
+    if (left) all |= simd::Cast<U16x8>(simd::LoadLow<8>(row - 4));
+  }
+  return simd::AllZero(all & uint16_t(0xF000));
+}
+
+template <bool Narrow>
 void HorEdges16u(const DeblockingParams_16u& d) {
   const ptrdiff_t step = d.srcDstStep;
   for (int e = 0; e < 4; ++e) {
@@ -165,7 +179,7 @@ void HorEdges16u(const DeblockingParams_16u& d) {
         p[k] = simd::Load<U16x8>(edge - (k + 1) * step);
         q[k] = simd::Load<U16x8>(edge + k * step);
       }
-      FilterLuma16u(
+      FilterLuma16u<Narrow>(
           p, q, LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
           MaxSample(d.bitDepth));
       for (int k = 0; k < 3; ++k) {
@@ -178,6 +192,7 @@ void HorEdges16u(const DeblockingParams_16u& d) {
 
 // Eight rows of the 16-bit vertical edge at `edge`: columns -4 .. 3 transposed, filtered, and columns -3 .. 2
 // written back.
+template <bool Narrow>
 void VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params, int32_t maxValue) {
   simd::I16x8 rows[8];
   for (int r = 0; r < 8; ++r) rows[r] = simd::Load<simd::I16x8>(edge + r * step - 4);
@@ -187,7 +202,7 @@ void VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& par
     p[k] = simd::Cast<U16x8>(rows[3 - k]);
     q[k] = simd::Cast<U16x8>(rows[4 + k]);
   }
-  FilterLuma16u(p, q, params, maxValue);
+  FilterLuma16u<Narrow>(p, q, params, maxValue);
   for (int k = 0; k < 3; ++k) {
     rows[3 - k] = simd::Cast<simd::I16x8>(p[k]);
     rows[4 + k] = simd::Cast<simd::I16x8>(q[k]);
@@ -199,13 +214,14 @@ void VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& par
   }
 }
 
+template <bool Narrow>
 void VerEdges16u(const DeblockingParams_16u& d) {
   const ptrdiff_t step = d.srcDstStep;
   for (int e = 0; e < 4; ++e) {
     if (!AnyOf4(d.pBs + 4 * e)) continue;
     const int i = e ? 1 : 0;
     for (int half = 0; half < 2; ++half)
-      VerEdgeRows16u(
+      VerEdgeRows16u<Narrow>(
           d.pSrcDstPlane + 8 * half * step + 4 * e, step,
           LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
           MaxSample(d.bitDepth));
@@ -252,13 +268,21 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
   if (Null16u(pParams)) return StatusNullPointer;
-  VerEdges16u(*pParams);
+  const DeblockingParams_16u& d = *pParams;
+  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, 0, 16, AnyOf4(d.pBs) ? -4 : 0, 16))
+    VerEdges16u<true>(d);
+  else
+    VerEdges16u<false>(d);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
   if (Null16u(pParams)) return StatusNullPointer;
-  HorEdges16u(*pParams);
+  const DeblockingParams_16u& d = *pParams;
+  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, AnyOf4(d.pBs) ? -4 : 0, 16, 0, 16))
+    HorEdges16u<true>(d);
+  else
+    HorEdges16u<false>(d);
   return StatusOk;
 }
 
@@ -266,7 +290,10 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(c
   if (Null16u(pParams)) return StatusNullPointer;
   const DeblockingParams_16u& d = *pParams;
   if (d.pAlpha[0] == 0 || !AnyOf4(d.pBs)) return StatusOk;
-  VerEdgeRows16u(d.pSrcDstPlane, d.srcDstStep, LumaParams16u(d.pAlpha[0], d.pBeta[0], d.pBs, d.pThresholds, 2),
-                 MaxSample(d.bitDepth));
+  const EdgeParams<U16x8> params = LumaParams16u(d.pAlpha[0], d.pBeta[0], d.pBs, d.pThresholds, 2);
+  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, 0, 8, -4, 4))
+    VerEdgeRows16u<true>(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth));
+  else
+    VerEdgeRows16u<false>(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth));
   return StatusOk;
 }

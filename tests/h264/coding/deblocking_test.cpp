@@ -210,8 +210,9 @@ TEST(Deblocking, LumaMBAFFMatchesTheStandard) {
         t16(u.tc0.begin(), u.tc0.end());
     Thresholds v = u;
     v.bs = t.bs;
+    // Every other trial with samples wider than the call's 10 bits.
     CheckEdges<uint16_t>({8, 8, 4, 0}, random, 1023, 12, true, 65535, LumaEdges(true, true, v),
-                         [&](uint16_t* p, int32_t step) {
+                         trial % 2 ? 65535 : 1023, [&](uint16_t* p, int32_t step) {
                            const DeblockingParams_16u d{p, step, a16.data(), b16.data(), t16.data(), t.bs.data(), 10};
                            return zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(&d);
                          });
