@@ -122,7 +122,37 @@ struct Weigher {
   void Rows(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep,
             int32_t height) const {
     const Weigher local = *this;
-    for (int32_t y = 0; y < height; ++y) local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
+    int32_t y = 0;
+    if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16 && Words && K != Kind::Mean)
+      for (; height - y >= 2; y += 2)
+        local.TwoRows(s1 + y * step1, step1, s2 + y * step2, step2, dst + y * dstStep, dstStep);
+    for (; y < height; ++y) local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
+  }
+
+  // Two rows of 16 bytes in 256-bit vectors, one row to each 128-bit lane, whose unpacks and packs stay within it.
+  [[gnu::always_inline]] void TwoRows(const T* a, ptrdiff_t stepA, const T* b, ptrdiff_t stepB, T* out,
+                                      ptrdiff_t outStep) const {
+    if constexpr (simd::kWideBytes == 32) {
+      using simd::I16x16;
+      const auto wide = [](simd::I16x8 v) { return simd::Combine(v, v); };
+      const auto rows = [](const T* p, ptrdiff_t step) {
+        return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
+      };
+      const simd::U8x32 ra = rows(a, stepA);
+      I16x16 lo = simd::Cast<I16x16>(simd::WidenLo(ra)) * wide(w16),
+             hi = simd::Cast<I16x16>(simd::WidenHi(ra)) * wide(w16);
+      if constexpr (K == Kind::Two) {
+        const simd::U8x32 rb = rows(b, stepB);
+        lo += simd::Cast<I16x16>(simd::WidenLo(rb)) * wide(w16b);
+        hi += simd::Cast<I16x16>(simd::WidenHi(rb)) * wide(w16b);
+      }
+      const I16x16 round = simd::Splat<I16x16>(int16_t(k.round)), offset = wide(o16);
+      lo = ((lo + round) >> k.shift) + offset;
+      hi = ((hi + round) >> k.shift) + offset;
+      const simd::U8x32 packed = simd::PackUnsignedSat(lo, hi);
+      simd::Store(out, simd::LowHalf(packed));
+      simd::Store(out + outStep, simd::HighHalf(packed));
+    }
   }
 };
 
