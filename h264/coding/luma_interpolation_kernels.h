@@ -206,6 +206,33 @@ template <class T, int W, Operand Op, bool Narrow10>
   if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadPacked<T, W>(centre);
 }
 
+// Two rows of 16 bytes at once in a 256-bit vector, row y in the low 128-bit lane and row y + 1 in the high one
+// (the unpacks and packs work lane by lane); tile rows lie 16 bytes apart.
+[[gnu::always_inline]] inline auto LoadTwoRows(const uint8_t* p, ptrdiff_t step) {
+  return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
+}
+[[gnu::always_inline]] inline auto HalfTwoRows(const uint8_t* p, ptrdiff_t step) {
+  using simd::I16x16;
+  I16x16 lo[6], hi[6];
+  for (int k = 0; k < 6; ++k) {
+    const auto v = LoadTwoRows(p + k - 2, step);
+    lo[k] = simd::Cast<I16x16>(simd::WidenLo(v));
+    hi[k] = simd::Cast<I16x16>(simd::WidenHi(v));
+  }
+  const I16x16 a = (SixTap(lo[0], lo[1], lo[2], lo[3], lo[4], lo[5]) + int16_t(16)) >> 5;
+  const I16x16 b = (SixTap(hi[0], hi[1], hi[2], hi[3], hi[4], hi[5]) + int16_t(16)) >> 5;
+  return simd::PackUnsignedSat(a, b);
+}
+template <Operand Op>
+[[gnu::always_inline]] inline auto ComputeTwoRows(const uint8_t* p, ptrdiff_t step, const uint8_t* tile) {
+  if constexpr (Op == Operand::G) return LoadTwoRows(p, step);
+  if constexpr (Op == Operand::H) return LoadTwoRows(p + 1, step);
+  if constexpr (Op == Operand::M) return LoadTwoRows(p + step, step);
+  if constexpr (Op == Operand::B) return HalfTwoRows(p, step);
+  if constexpr (Op == Operand::S) return HalfTwoRows(p + step, step);
+  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadTwoRows(tile, 16);
+}
+
 // The standard's table of the sixteen positions: a result is one operand or the mean of two.
 struct Position {
   Operand first, second;
@@ -247,7 +274,16 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
   WorkArea<T, 16, 16> first, second;
   makeTile.template operator()<kPos.first>(first.samples, first.kStep);
   if constexpr (kPos.mean) makeTile.template operator()<kPos.second>(second.samples, second.kStep);
-  for (int32_t y = 0; y < height; ++y) {
+  int32_t y = 0;
+  if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16)
+    for (; height - y >= 2; y += 2) {
+      const T* p = src + y * srcStep;
+      auto r = ComputeTwoRows<kPos.first>(p, srcStep, first.Row(y));
+      if constexpr (kPos.mean) r = simd::Average(r, ComputeTwoRows<kPos.second>(p, srcStep, second.Row(y)));
+      simd::Store(dst + y * dstStep, simd::LowHalf(r));
+      simd::Store(dst + (y + 1) * dstStep, simd::HighHalf(r));
+    }
+  for (; y < height; ++y) {
     const T* p = src + y * srcStep;
     auto r = Compute<T, W, kPos.first, Narrow10>(p, srcStep, first.Row(y), maxValue, acc);
     if constexpr (kPos.mean)
