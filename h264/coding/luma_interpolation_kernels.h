@@ -173,7 +173,32 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t 
                      [&](int32_t y, WideRow<T, W> v) { StoreIntermediate<T, W>(mid.Row(y), v); });
   VerticalPass<T, 8>(src + W - 5, srcStep, height,
                      [&](int32_t y, WideRow<T, 8> v) { StoreIntermediate<T, 8>(mid.Row(y) + W - 3, v); });
-  for (int32_t y = 0; y < height; ++y) {
+  int32_t y = 0;
+  if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16)
+    for (; height - y >= 2; y += 2) {
+      // Rows y and y + 1 in the two 128-bit lanes, whose unpacks, multiply-adds and packs stay within them.
+      simd::I16x16 w[2];
+      for (int i = 0; i < 2; ++i) {
+        simd::I16x16 v[6];
+        for (int k = 0; k < 6; ++k)
+          v[k] = simd::Combine(simd::Load<simd::I16x8>(mid.Row(y) + 8 * i + k),
+                               simd::Load<simd::I16x8>(mid.Row(y + 1) + 8 * i + k));
+        const simd::I16x16 c1 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0xFFFB0001u));  // 1, -5
+        const simd::I16x16 c20 = simd::Splat<simd::I16x16>(20);
+        const simd::I16x16 c2 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0x0001FFFBu));  // -5, 1
+        const simd::I32x8 lo = simd::MulAddPairs(simd::InterleaveLo(v[0], v[1]), c1) +
+                               simd::MulAddPairs(simd::InterleaveLo(v[2], v[3]), c20) +
+                               simd::MulAddPairs(simd::InterleaveLo(v[4], v[5]), c2);
+        const simd::I32x8 hi = simd::MulAddPairs(simd::InterleaveHi(v[0], v[1]), c1) +
+                               simd::MulAddPairs(simd::InterleaveHi(v[2], v[3]), c20) +
+                               simd::MulAddPairs(simd::InterleaveHi(v[4], v[5]), c2);
+        w[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
+      }
+      const simd::U8x32 rows = simd::PackUnsignedSat(w[0], w[1]);
+      simd::Store(out + y * outStep, simd::LowHalf(rows));
+      simd::Store(out + (y + 1) * outStep, simd::HighHalf(rows));
+    }
+  for (; y < height; ++y) {
     const I* m = mid.Row(y);
     if constexpr (sizeof(T) == 1) {
       WideRow<T, W> w;
