@@ -218,11 +218,12 @@ TEST(ChromaInterpolation, BlocksNearAndFarOutsideThePicture) {
 template <class T, class Call>
 void CheckChromaRows(bool bottom, int32_t maxValue, Call call, uint32_t seed) {
   Random random(seed);
-  for (int w : {2, 4, 8})
-    for (int h : {2, 4, 8, 16})
+  for (int w : {2, 4, 8, 14})
+    for (int h : {2, 4, 8, 16, 34})
       for (int f = 0; f < 64; f += 9)
         for (int rowsOutside : {-2, 0, 1, 2, 5}) {
           const int dx = f & 7, dy = f >> 3, below = dy ? 1 : 0;
+          if (sizeof(T) == 2 && (w > 8 || h > 16)) continue;  // sizes the 16-bit forms refuse
           const int first = bottom ? 0 : (rowsOutside > 0 ? rowsOutside : 0);
           const int last = bottom ? std::min(h - 1 - rowsOutside, h - 1 + below) : h - 1 + below;
           if (last < first) continue;

@@ -196,12 +196,12 @@ TEST(LumaInterpolation, BlocksNearAndFarOutsideThePicture) {
 template <class T, class Call>
 void CheckRowsPadded(bool bottom, int32_t maxValue, Call call, uint32_t seed) {
   Random random(seed);
-  for (int w : {4, 8, 16})
-    for (int h : {4, 8, 16})
+  for (int w : {4, 8, 16, 28})
+    for (int h : {4, 8, 16, 36})
       for (int pos = 0; pos < 16; ++pos)
-        for (int rowsOutside : {-3, -1, 0, 2, 5}) {
+        for (int rowsOutside : {-3, -1, 0, 2, 5, 30}) {
           const int dx = pos & 3, dy = pos >> 2;
-          if (sizeof(T) == 2 && w + h == 20) continue;
+          if (sizeof(T) == 2 && (w + h == 20 || w > 16 || h > 16)) continue;  // sizes the 16-bit forms refuse
           const Reach r = ReachOf(dx, dy);
           // The picture rows the call may read: up to the edge row, and only those.
           const int firstPicture = bottom ? -r.above : (rowsOutside > -r.above ? rowsOutside : -r.above);
