@@ -47,7 +47,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLuma_H264_16u_C1R(const InterpolatePar
  * by motionVector (quarter samples). A zero vector copies the block at blockPos without looking at the frame.
  * Otherwise, when the reference area (block plus filter reach) leaves the frameSize picture, it is read through
  * a work area in which every sample outside the picture is the nearest picture sample (clamped on all sides, so
- * any vector is safe for a block inside the picture). pSrc[1] and pDst[1] are not read.
+ * any vector is safe for a block inside a picture of at least 1 x 1). Blocks larger than 16 x 16 are served in
+ * tiles of at most 16 x 16, each with its own area. pSrc[1] and pDst[1] are not read.
  * Statuses: StatusNullPointer (pParams, pSrc[0], pDst[0]), StatusBadSize (blockSize, 8-bit size rule). */
 ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBlock_H264_8u_P1R(const InterpolateBlockParams_8u* pParams);
 ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBlock_H264_16u_P1R(const InterpolateBlockParams_16u* pParams);
