@@ -206,3 +206,24 @@ inline void PredictChromaDC(SampleBlock<T> b, bool upper, bool leftUpperHalf, bo
 }
 
 }  // namespace zynqo::h264
+
+namespace zynqo::h264 {
+
+// Chroma prediction of an 8-wide block of H rows (8 for 4:2:0, 16 for 4:2:2) by the H.264 chroma mode numbers:
+// 0 DC, 1 horizontal, 2 vertical, 3 plane. The caller has checked that the mode's neighbours are present.
+template <int H, class T>
+inline void PredictChroma(SampleBlock<T> b, uint32_t mode, bool upper, bool leftUpperHalf, bool leftLowerHalf,
+                          int32_t mid, int64_t maxVal) {
+  switch (mode) {
+    case 0:
+      return PredictChromaDC<H>(b, upper, leftUpperHalf, leftLowerHalf, mid);
+    case 1:
+      return PredictHorizontal<8, H>(b);
+    case 2:
+      return PredictVertical<8, H>(b);
+    default:
+      return PredictPlane<8, H>(b, maxVal);
+  }
+}
+
+}  // namespace zynqo::h264

@@ -1,0 +1,107 @@
+// The residual of one coded block of a macroblock, from its levels in the packed stream to the samples.
+//
+// Two routines serve every macroblock function: a plain block, which dequantizes all of its levels itself, and a
+// block whose DC comes from a separately transformed DC block (chroma and Intra 16x16 luma).
+#pragma once
+
+#include <cstdint>
+
+#include "h264/recon/block_io.h"
+#include "h264/recon/dequantize.h"
+#include "h264/recon/residual_add.h"
+#include "h264/recon/transforms.h"
+
+namespace zynqo::h264 {
+
+// How a macroblock function dequantizes: with the built-in flat table of `qp` (scale null) or with the caller's
+// level scales at `qp`; `bypass` when transform bypass holds.
+struct ResidualRule {
+  int qp;
+  const int16_t* scale;
+  bool bypass;
+  SampleRange range;
+};
+
+// What a block whose AC levels were all zero leaves in the stream: its residual, or its dequantized values.
+enum class DcOnlyLeaves { Residual, Dequantized };
+
+template <int N>
+[[gnu::always_inline]] inline void Dequantize(uint32_t (&u)[N], const ResidualRule& rule, bool narrow, int first) {
+  if constexpr (N == 16) {
+    if (!rule.scale) return DequantizeFlat4x4(u, rule.qp, first);
+  }
+  if (narrow)
+    DequantizeScaled<N, true>(u, rule.scale, rule.qp, first);
+  else
+    DequantizeScaled<N, false>(u, rule.scale, rule.qp, first);
+}
+
+template <int N, class C>
+[[gnu::always_inline]] inline void InverseTransform(uint32_t (&u)[N]) {
+  constexpr bool kNarrow = sizeof(C) == 2;
+  if constexpr (N == 16)
+    Inverse4x4<kNarrow ? Width4::Term16 : Width4::Wide32>(u, u);
+  else
+    Inverse8x8<kNarrow ? Width8::RowWrap16 : Width8::Wide32>(u, u);
+}
+
+// A coded block whose levels are all its own (N = 16 or 64 values at c).
+template <int N, class T, class C>
+void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves) {
+  constexpr int kSide = N == 16 ? 4 : 8;
+  uint32_t u[N];
+  LoadCoeffs(c, u);
+  if (rule.bypass) return AddBlock<kSide>(b, u, rule.range);
+  const bool acZero = AllZeroFrom<N>(c, 1);
+  Dequantize<N>(u, rule, sizeof(C) == 2, 0);
+  if (acZero) {
+    // Every residual value of a DC-only block is (d0 + 32) >> 6, as the transform would give.
+    const uint32_t r = sizeof(C) == 2 ? Wrap16(Sra(u[0] + 32, 6)) : Sra(u[0] + 32, 6);
+    if (leaves == DcOnlyLeaves::Dequantized)
+      StoreCoeffs(u, c);
+    else
+      for (int i = 0; i < N; ++i) c[i] = C(r);
+    return AddConstant<kSide>(b, r, rule.range);
+  }
+  InverseTransform<N, C>(u);
+  StoreCoeffs(u, c);
+  AddBlock<kSide>(b, u, rule.range);
+}
+
+// A 4x4 block whose DC value dc was dequantized apart; c null when the block has no AC levels. The stream is
+// written only when `writeStream`.
+template <class T, class C>
+void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
+                  bool writeStream) {
+  if (!c) {
+    if (rule.bypass)
+      b.Set(0, 0, AddLimited(b.Get(0, 0), dc, rule.range));
+    else if (dc != 0)
+      AddConstant<4>(b, Sra(dc + 32, 6), rule.range);
+    return;
+  }
+  uint32_t u[16];
+  LoadCoeffs(c, u);
+  u[0] = dc;
+  if (rule.bypass) {
+    if (writeStream) c[0] = C(dc);
+    return AddBlock<4>(b, u, rule.range);
+  }
+  const bool acZero = AllZeroFrom<16>(c, 1);
+  Dequantize<16>(u, rule, sizeof(C) == 2, 1);
+  u[0] = dc;
+  if (acZero && leaves == DcOnlyLeaves::Dequantized) {
+    if (writeStream) StoreCoeffs(u, c);
+    return AddConstant<4>(b, Sra(dc + 32, 6), rule.range);
+  }
+  InverseTransform<16, C>(u);
+  if (writeStream) StoreCoeffs(u, c);
+  AddBlock<4>(b, u, rule.range);
+}
+
+// Where 4x4 block k of a macroblock lies, in decoding order (H.264 6.4.3), and its raster index.
+inline constexpr int8_t kBlockX4x4[16] = {0, 4, 0, 4, 8, 12, 8, 12, 0, 4, 0, 4, 8, 12, 8, 12};
+inline constexpr int8_t kBlockY4x4[16] = {0, 0, 4, 4, 0, 0, 4, 4, 8, 8, 12, 12, 8, 8, 12, 12};
+inline constexpr uint8_t BlockRasterIndex4x4[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
+
+}  // namespace zynqo::h264
