@@ -58,9 +58,12 @@ void DcPass(const Rec& r, ChromaFormat format, int32_t levelScaleDC, bool bypass
   *r.ppSrcDstCoeff = c + n;
 }
 
+// Row steps in bytes: the 16-bit records count samples.
+ptrdiff_t StepBytes(const ReconParams_32s16u& r) { return ptrdiff_t(r.srcDstStep) * 2; }
+ptrdiff_t StepBytes(const ReconParams_16s8u& r) { return r.srcDstStep; }
+
 template <class T, class C, class Rec>
-ZynStatus Reconstruct(const Rec* const* pp, ChromaFormat format, const int32_t (&levelScaleDC)[2], SampleRange range,
-                      ptrdiff_t (*stepBytes)(const Rec&)) {
+ZynStatus Reconstruct(const Rec* const* pp, ChromaFormat format, const int32_t (&levelScaleDC)[2], SampleRange range) {
   if (pp[0]->cbp == 0 && pp[1]->cbp == 0) return StatusOk;
   uint32_t dc[2][8];
   ResidualRule rule[2];
@@ -72,7 +75,7 @@ ZynStatus Reconstruct(const Rec* const* pp, ChromaFormat format, const int32_t (
   const int blocks = format == ChromaFormat::Yuv420 ? 4 : 8;
   for (int plane = 0; plane < 2; ++plane) {
     const Rec& r = *pp[plane];
-    const SampleBlock<T> b{reinterpret_cast<uint8_t*>(r.pSrcDstPlane), stepBytes(r), ptrdiff_t(sizeof(T))};
+    const SampleBlock<T> b{reinterpret_cast<uint8_t*>(r.pSrcDstPlane), StepBytes(r), ptrdiff_t(sizeof(T))};
     for (int k = 0; k < blocks; ++k) {
       const bool coded = r.cbp & (2u << k);
       C* c = coded ? *r.ppSrcDstCoeff : nullptr;
@@ -82,9 +85,6 @@ ZynStatus Reconstruct(const Rec* const* pp, ChromaFormat format, const int32_t (
   }
   return StatusOk;
 }
-
-ptrdiff_t StepOf16(const ReconParams_32s16u& r) { return ptrdiff_t(r.srcDstStep) * 2; }
-ptrdiff_t StepOf8(const ReconParams_16s8u& r) { return r.srcDstStep; }
 
 }  // namespace
 
@@ -107,11 +107,11 @@ ZynStatus CheckChroma422(const ReconParams_16s8u* const* pp) {
 
 ZynStatus ReconstructChromaHigh(const ReconParams_32s16u* const* pp, ChromaFormat format,
                                 const int32_t (&levelScaleDC)[2]) {
-  return Reconstruct<uint16_t, int32_t>(pp, format, levelScaleDC, RangeOf(pp[0]->bitDepth), StepOf16);
+  return Reconstruct<uint16_t, int32_t>(pp, format, levelScaleDC, RangeOf(pp[0]->bitDepth));
 }
 
 ZynStatus ReconstructChroma422(const ReconParams_16s8u* const* pp, const int32_t (&levelScaleDC)[2]) {
-  return Reconstruct<uint8_t, int16_t>(pp, ChromaFormat::Yuv422, levelScaleDC, Range8(), StepOf8);
+  return Reconstruct<uint8_t, int16_t>(pp, ChromaFormat::Yuv422, levelScaleDC, Range8());
 }
 
 }  // namespace zynqo::h264
