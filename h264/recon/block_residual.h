@@ -8,6 +8,7 @@
 
 #include "h264/recon/block_io.h"
 #include "h264/recon/dequantize.h"
+#include "h264/recon/residual4x4_vector.h"
 #include "h264/recon/residual_add.h"
 #include "h264/recon/transforms.h"
 
@@ -49,6 +50,11 @@ template <int N, class C>
 template <int N, class T, class C>
 void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves) {
   constexpr int kSide = N == 16 ? 4 : 8;
+  if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
+    if (!rule.bypass && b.spacing == 1)
+      return vec4::Residual(c, {b.p, b.step, b.p, b.step}, rule.scale, rule.qp, nullptr,
+                            leaves == DcOnlyLeaves::Dequantized, true);
+  }
   uint32_t u[N];
   LoadCoeffs(c, u);
   if (rule.bypass) return AddBlock<kSide>(b, u, rule.range);
@@ -73,6 +79,17 @@ void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves l
 template <class T, class C>
 void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
                   bool writeStream) {
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
+    if (!rule.bypass && b.spacing == 1) {
+      if (!c) {
+        if (dc != 0) vec4::AddConstant({b.p, b.step, b.p, b.step}, int16_t(Sra(dc + 32, 6)));
+        return;
+      }
+      const int16_t d = int16_t(dc);
+      return vec4::Residual(c, {b.p, b.step, b.p, b.step}, rule.scale, rule.qp, &d, leaves == DcOnlyLeaves::Dequantized,
+                            writeStream);
+    }
+  }
   if (!c) {
     if (rule.bypass)
       b.Set(0, 0, AddLimited(b.Get(0, 0), dc, rule.range));

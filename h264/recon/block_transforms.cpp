@@ -2,6 +2,7 @@
 // transforms with prediction add.
 #include "h264/recon/block_io.h"
 #include "h264/recon/dequantize.h"
+#include "h264/recon/residual4x4_vector.h"
 #include "h264/recon/residual_add.h"
 #include "h264/recon/transforms.h"
 #include "zynqo/h264_recon.h"
@@ -65,13 +66,7 @@ extern "C" ZynStatus ZYNAPI zyniDequantTransformResidualAndAdd_H264_16s_C1I(cons
   const auto pred = ConstBlockOfBytes(pPred, predStep);
   const auto dst = BlockOfBytes(pDst, dstStep);
   if (acFlag && pSrcDst) {
-    uint32_t c[16];
-    LoadCoeffs(pSrcDst, c);
-    DequantizeClass4x4(c, qp, 0);
-    if (pDC) c[0] = uint32_t(int32_t(*pDC));
-    Inverse4x4<Width4::Term16>(c, c);
-    StoreCoeffs(c, pSrcDst);
-    AddToPrediction<4>(pred, dst, c, Range8());
+    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, nullptr, qp, pDC, false, true);
     return StatusOk;
   }
   uint32_t t;
@@ -154,6 +149,11 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const 
                                                                           int32_t hasAC, const int16_t* pLevelScale) {
   if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
+  if (hasAC) {
+    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep},
+                   pLevelScale ? pLevelScale : DefaultLevelScale4x4[qp % 6].data(), qp, pDC, false, true);
+    return StatusOk;
+  }
   return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
                                                               pLevelScale, Range8());
 }

@@ -1,0 +1,158 @@
+// The 4x4 residual of 8-bit blocks in vectors: dequantization, the 16-bit inverse transform and the add.
+//
+// A block travels as two vectors of two rows each. The transform keeps every term in 16-bit lanes, where it wraps
+// exactly as the 16-bit form of the transform promises; only the final sums h = g0 +- g3 need 17 bits, and
+// (h + 32) >> 6 is formed from the halves of its operands without leaving 16 bits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "h264/recon/level_scale.h"
+#include "simd/simd.h"
+
+namespace zynqo::h264 {
+
+namespace vec4 {
+
+using simd::I16x8;
+using simd::I64x2;
+using simd::U16x8;
+using simd::U8x16;
+
+[[gnu::always_inline]] inline U16x8 Sra(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
+[[gnu::always_inline]] inline U16x8 Lo64(U16x8 a, U16x8 b) {
+  return simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<I64x2>(a), simd::Cast<I64x2>(b)));
+}
+[[gnu::always_inline]] inline U16x8 Hi64(U16x8 a, U16x8 b) {
+  return simd::Cast<U16x8>(simd::InterleaveHi(simd::Cast<I64x2>(a), simd::Cast<I64x2>(b)));
+}
+[[gnu::always_inline]] inline U16x8 SwapHalves(U16x8 v) { return simd::AlignBytes<8>(v, v); }
+[[gnu::always_inline]] inline void Transpose(U16x8& a, U16x8& b) {
+  I16x8 x = simd::Cast<I16x8>(a), y = simd::Cast<I16x8>(b);
+  simd::Transpose4x4(x, y);
+  a = simd::Cast<U16x8>(x);
+  b = simd::Cast<U16x8>(y);
+}
+
+// One butterfly pass on a = [x0 | x1], b = [x2 | x3]: x = [e0 | e1], y = [e3 | e2].
+[[gnu::always_inline]] inline void Butterfly(U16x8 a, U16x8 b, U16x8& x, U16x8& y) {
+  x = Lo64(a + b, a - b);
+  y = Hi64(a + Sra(b, 1), Sra(a, 1) - b);
+}
+
+// floor((t + 16) / 32) without leaving 16 bits.
+[[gnu::always_inline]] inline U16x8 Round5(U16x8 t) { return Sra(t, 5) + (Sra(t, 4) & (U16x8{} + 1)); }
+
+// (a + b + 32) >> 6 and (a - b + 32) >> 6 for 16-bit a, b, exactly.
+[[gnu::always_inline]] inline U16x8 RoundSum(U16x8 a, U16x8 b) {
+  return Round5(Sra(a, 1) + Sra(b, 1) + (a & b & (U16x8{} + 1)));
+}
+[[gnu::always_inline]] inline U16x8 RoundDiff(U16x8 a, U16x8 b) {
+  return Round5(Sra(a, 1) - Sra(b, 1) - (~a & b & (U16x8{} + 1)));
+}
+
+// Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
+[[gnu::always_inline]] inline void Inverse(U16x8 d01, U16x8 d23, U16x8& r01, U16x8& r23) {
+  Transpose(d01, d23);
+  U16x8 x, y;
+  Butterfly(d01, d23, x, y);
+  U16x8 f01 = x + y, f23 = SwapHalves(x - y);
+  Transpose(f01, f23);
+  Butterfly(f01, f23, x, y);
+  r01 = RoundSum(x, y);
+  r23 = SwapHalves(RoundDiff(x, y));
+}
+
+// Two rows of four 8-bit samples as 16-bit lanes.
+[[gnu::always_inline]] inline U16x8 LoadRows(const uint8_t* p, ptrdiff_t step) {
+  const U8x16 rows = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(p)),
+                                                         simd::Cast<simd::U32x4>(simd::LoadLow<4>(p + step))));
+  return simd::Cast<U16x8>(simd::WidenLo(rows));
+}
+
+// dst = clip(pred + r); pred may be dst. |r| is at most 1024, so the 16-bit sums are exact.
+[[gnu::always_inline]] inline void Add(const uint8_t* pred, ptrdiff_t predStep, uint8_t* dst, ptrdiff_t dstStep,
+                                       U16x8 r01, U16x8 r23) {
+  const U16x8 s01 = LoadRows(pred, predStep) + r01, s23 = LoadRows(pred + 2 * predStep, predStep) + r23;
+  const U8x16 out = simd::PackUnsignedSat(simd::Cast<I16x8>(s01), simd::Cast<I16x8>(s23));
+  simd::StoreLow<4>(dst, out);
+  simd::StoreLow<4>(dst + dstStep, simd::ShiftBytesDown<4>(out));
+  simd::StoreLow<4>(dst + 2 * dstStep, simd::ShiftBytesDown<8>(out));
+  simd::StoreLow<4>(dst + 3 * dstStep, simd::ShiftBytesDown<12>(out));
+}
+
+// c x s taken as 16 bits (the class and flat rules).
+[[gnu::always_inline]] inline U16x8 MulLow(U16x8 c, U16x8 s) { return c * s; }
+
+// The level-scale rule with base shift 4 at p = qp / 6, taken as 16 bits: below 4 the product is rounded and
+// shifted right from its 32-bit value, assembled from the low and high halves with the carry of the rounding.
+[[gnu::always_inline]] inline U16x8 ScaleLevels(U16x8 c, U16x8 s, int p) {
+  const U16x8 lo = c * s;
+  if (p >= 4) return lo << (p - 4);
+  const U16x8 hi = simd::Cast<U16x8>(simd::MulHigh(simd::Cast<I16x8>(c), simd::Cast<I16x8>(s)));
+  const U16x8 round = U16x8{} + uint16_t(1u << (3 - p));
+  const U16x8 sum = lo + round;
+  const U16x8 carry = simd::Cast<U16x8>(sum < round);  // all ones where the low half carried
+  const int k = 4 - p;
+  return (sum >> k) | ((hi - carry) << (16 - k));
+}
+
+// Where a block's prediction is read and its reconstruction written (the same block in the macroblock functions).
+struct PredDst {
+  const uint8_t* pred;
+  ptrdiff_t predStep;
+  uint8_t* dst;
+  ptrdiff_t dstStep;
+};
+
+// Adds r to every sample of a 4x4 block.
+[[gnu::always_inline]] inline void AddConstant(PredDst b, int16_t r) {
+  const U16x8 v = U16x8{} + uint16_t(r);
+  Add(b.pred, b.predStep, b.dst, b.dstStep, v, v);
+}
+
+// The residual of one coded 8-bit block whose levels are c: dequantized by `scale` (the caller's, with the
+// level-scale rule) or by the class scales of qp, DC replaced by *dc when given. When the AC levels were all zero
+// the DC-only residual is added and c receives the dequantized values (keepDequantized) or the residual.
+[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const int16_t* scale, int qp, const int16_t* dc,
+                                            bool keepDequantized, bool writeStream) {
+  const U16x8 c01 = simd::Load<U16x8>(c), c23 = simd::Load<U16x8>(c + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const bool acZero = simd::AllZero((c01 & notDc) | c23);
+  U16x8 d01, d23;
+  if (scale) {
+    d01 = ScaleLevels(c01, simd::Load<U16x8>(scale), qp / 6);
+    d23 = ScaleLevels(c23, simd::Load<U16x8>(scale + 8), qp / 6);
+  } else {
+    d01 = MulLow(c01, simd::Load<U16x8>(ClassScale4x4[qp].data()));
+    d23 = MulLow(c23, simd::Load<U16x8>(ClassScale4x4[qp].data() + 8));
+  }
+  if (dc) d01 = (d01 & notDc) | (U16x8{uint16_t(*dc)} & ~notDc);
+  if (acZero) {
+    const int16_t r = int16_t((int32_t(int16_t(d01[0])) + 32) >> 6);
+    if (writeStream) {
+      if (keepDequantized) {
+        simd::Store(c, d01);
+        simd::Store(c + 8, d23);
+      } else {
+        const U16x8 v = U16x8{} + uint16_t(r);
+        simd::Store(c, v);
+        simd::Store(c + 8, v);
+      }
+    }
+    return AddConstant(b, r);
+  }
+  U16x8 r01, r23;
+  Inverse(d01, d23, r01, r23);
+  if (writeStream) {
+    simd::Store(c, r01);
+    simd::Store(c + 8, r23);
+  }
+  Add(b.pred, b.predStep, b.dst, b.dstStep, r01, r23);
+}
+
+}  // namespace vec4
+
+}  // namespace zynqo::h264
