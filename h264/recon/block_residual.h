@@ -9,6 +9,7 @@
 #include "h264/recon/block_io.h"
 #include "h264/recon/dequantize.h"
 #include "h264/recon/residual4x4_vector.h"
+#include "h264/recon/residual8x8_vector.h"
 #include "h264/recon/residual_add.h"
 #include "h264/recon/transforms.h"
 
@@ -54,6 +55,12 @@ void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves l
     if (!rule.bypass && b.spacing == 1)
       return vec4::Residual(c, {b.p, b.step, b.p, b.step}, rule.scale, rule.qp, nullptr,
                             leaves == DcOnlyLeaves::Dequantized, true);
+  }
+  if constexpr (N == 64) {
+    if (!rule.bypass && b.spacing == ptrdiff_t(sizeof(T)) && rule.range.maxVal <= 65535 &&
+        (sizeof(T) == 2 || rule.range.limit == 256))
+      return vec8::Residual<T>(c, b.p, b.step, rule.scale, rule.qp, int32_t(rule.range.maxVal),
+                               leaves == DcOnlyLeaves::Dequantized);
   }
   uint32_t u[N];
   LoadCoeffs(c, u);

@@ -3,6 +3,7 @@
 #include "h264/recon/block_io.h"
 #include "h264/recon/dequantize.h"
 #include "h264/recon/residual4x4_vector.h"
+#include "h264/recon/residual8x8_vector.h"
 #include "h264/recon/residual_add.h"
 #include "h264/recon/transforms.h"
 #include "zynqo/h264_recon.h"
@@ -175,6 +176,25 @@ namespace {
 
 template <class T, class C>
 void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal) {
+  if (maxVal <= 65535) {
+    vec8::Rows m;
+    vec8::Load(pSrcDst, m);
+    vec8::Inverse(m, false);
+    vec8::Store(m, pSrcDst);
+    const auto* pred = reinterpret_cast<const uint8_t*>(pPred);
+    auto* dst = reinterpret_cast<uint8_t*>(pDst);
+    for (int i = 0; i < 8; ++i) {
+      const ptrdiff_t p = i * ptrdiff_t(predStep), d = i * ptrdiff_t(dstStep);
+      if constexpr (sizeof(C) == 2) {  // the stored 16-bit h
+        const vec8::U32x4 r0 = vec8::Sra(vec8::Wrap16(m[i][0]) + 32, 6), r1 = vec8::Sra(vec8::Wrap16(m[i][1]) + 32, 6);
+        vec8::AddRow8(pred + p, dst + d, vec8::Narrow(r0, r1));
+      } else {
+        vec8::AddRow16(pred + p, dst + d, vec8::Sra(m[i][0] + 32, 6), vec8::Sra(m[i][1] + 32, 6), 1 << 30,
+                       int32_t(maxVal));
+      }
+    }
+    return;
+  }
   uint32_t h[64];
   LoadCoeffs(pSrcDst, h);
   Inverse8x8H(h, h, false);

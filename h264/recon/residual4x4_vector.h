@@ -68,7 +68,7 @@ using simd::U8x16;
 // Two rows of four 8-bit samples as 16-bit lanes.
 [[gnu::always_inline]] inline U16x8 LoadRows(const uint8_t* p, ptrdiff_t step) {
   const U8x16 rows = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(p)),
-                                                         simd::Cast<simd::U32x4>(simd::LoadLow<4>(p + step))));
+                                                          simd::Cast<simd::U32x4>(simd::LoadLow<4>(p + step))));
   return simd::Cast<U16x8>(simd::WidenLo(rows));
 }
 
