@@ -128,6 +128,27 @@ template <int N>
 
 template <int N, int Mode, class T>
 inline void PredictMode(const IntraRef<N>& ref, SampleBlock<T> b, int32_t dc) {
+  if constexpr (Mode == 0 || Mode == 1 || Mode == 2) {
+    for (int y = 0; y < N; ++y) {
+      T row[N];
+      for (int x = 0; x < N; ++x) row[x] = T(Mode == 0 ? ref.Top(x) : Mode == 1 ? ref.Left(y) : dc);
+      std::memcpy(b.p + y * b.step, row, sizeof(row));
+    }
+    return;
+  } else if constexpr (Mode == 3 || Mode == 4) {
+    // The diagonal modes are one filtered line, each row a window of it one sample further along.
+    T line[2 * N - 1];
+    if constexpr (Mode == 3) {
+      for (int k = 0; k < 2 * N - 2; ++k) line[k] = T(Tap3(ref.Top(k), ref.Top(k + 1), ref.Top(k + 2)));
+      line[2 * N - 2] = T((ref.Top(2 * N - 2) + 3 * ref.Top(2 * N - 1) + 2) >> 2);
+      for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, line + y, N * sizeof(T));
+    } else {
+      for (int j = 0; j < 2 * N - 1; ++j)
+        line[j] = T(DirectionalSample<N>(ref, 4, j >= N - 1 ? j - (N - 1) : 0, j >= N - 1 ? 0 : N - 1 - j));
+      for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, line + N - 1 - y, N * sizeof(T));
+    }
+    return;
+  }
   T out[N][N];
   for (int y = 0; y < N; ++y)
     for (int x = 0; x < N; ++x) out[y][x] = T(Mode == 2 ? dc : DirectionalSample<N>(ref, Mode, x, y));

@@ -159,7 +159,8 @@ template <class C>
 }
 
 // The residual of one coded 8x8 block in a plane of T samples (rows `step` bytes apart), levels at c, with the
-// caller's scales; a DC-only block leaves its dequantized values (keepDequantized) or its residual. 8-bit planes use the 16-bit width rules.
+// caller's scales; a DC-only block leaves its dequantized values (keepDequantized) or its residual. 8-bit planes use
+// the 16-bit width rules.
 template <class T, class C>
 [[gnu::always_inline]] inline void Residual(C* c, uint8_t* p, ptrdiff_t step, const int16_t* scale, int qp,
                                             int32_t maxVal, bool keepDequantized) {

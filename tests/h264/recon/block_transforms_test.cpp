@@ -243,3 +243,81 @@ TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full-range and extreme levels: the vector paths wrap exactly as the 16-bit forms say.
+TEST(BlockTransforms, SixteenBitFormsOnAnyValue) {
+  Random random(17);
+  for (int run = 0; run < 400; ++run) {
+    std::array<int64_t, 16> d{};
+    std::vector<int16_t> c(16);
+    const bool ends = run % 2;
+    for (int i = 0; i < 16; ++i) {
+      c[i] = int16_t(ends ? (random.Coin() ? 32767 : -32768) : random.Uniform(-32768, 32767));
+      d[i] = c[i];
+    }
+    // qp 24 with unit scales leaves the levels as they are.
+    const int16_t unit[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    uint8_t pred[16];
+    for (int i = 0; i < 16; ++i) pred[i] = uint8_t(random.Uniform(0, 255));
+    uint8_t dst[16];
+    ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(pred, 4, c.data(), nullptr, dst, 4, 24, 1, unit), StatusOk);
+    const auto r = reference::Inverse4x4Term16(d);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(c[i], r[i]) << run << " " << i;
+      EXPECT_EQ(dst[i], reference::Clip(pred[i] + r[i], 0, 255));
+    }
+    // The scaled rule below QP 24 rounds the 32-bit product before taking 16 bits.
+    std::vector<int16_t> levels(16), scale(16);
+    for (int i = 0; i < 16; ++i) {
+      levels[i] = int16_t(random.Uniform(-32768, 32767));
+      scale[i] = int16_t(random.Uniform(-32768, 32767));
+    }
+    const int qp = int(random.Uniform(0, 23));
+    std::array<int64_t, 16> q{};
+    for (int i = 0; i < 16; ++i) q[i] = reference::Dequant(levels[i], scale[i], qp, 4);
+    const auto rq = reference::Inverse4x4Term16(q);
+    ASSERT_EQ(
+        zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(pred, 4, levels.data(), nullptr, dst, 4, qp, 1, scale.data()),
+        StatusOk);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(levels[i], rq[i]) << run << " " << i;
+  }
+}
+
+// The 8x8 forms on any value: the 8-bit macroblock form wraps the row results and r, the stand-alone 8-bit form
+// wraps h only, the 32-bit forms wrap nothing.
+TEST(BlockTransforms, EightByEightOnAnyValue) {
+  Random random(18);
+  for (int run = 0; run < 200; ++run) {
+    std::array<int64_t, 64> d{};
+    std::vector<int16_t> c(64);
+    for (int i = 0; i < 64; ++i)
+      d[i] = c[i] = int16_t(run % 2 ? (random.Coin() ? 32767 : -32768) : random.Uniform(-32768, 32767));
+    std::vector<int16_t> copy = c;
+    uint8_t pred[64], mb[16 * 8];
+    for (int i = 0; i < 64; ++i) pred[i] = uint8_t(random.Uniform(0, 255));
+    for (int i = 0; i < 64; ++i) mb[16 * (i / 8) + i % 8] = pred[i];
+    int16_t unit[64];
+    for (auto& u : unit) u = 1;
+    int16_t* p = copy.data();
+    ASSERT_EQ(zyniReconstructLumaInter8x8MB_H264_16s8u_C1R(&p, mb, 16, 1, 36, unit, 0), StatusOk);
+    // Stand-alone form: h at 32 bits, stored as its low 16 bits.
+    std::vector<int16_t> alone = c;
+    uint8_t dst[64];
+    ASSERT_EQ(zyniTransformLuma8x8InvAddPred_H264_16s8u_C1R(pred, 8, alone.data(), dst, 8), StatusOk);
+    const auto h = reference::Inverse8x8H(d);
+    for (int i = 0; i < 64; ++i) {
+      EXPECT_EQ(alone[i], reference::W16(h[i]));
+      EXPECT_EQ(dst[i], reference::Clip(pred[i] + ((reference::W16(h[i]) + 32) >> 6), 0, 255));
+    }
+    const auto wrapped = reference::Inverse8x8H(d, true);
+    for (int i = 0; i < 64; ++i) {
+      const int64_t r = reference::W16((wrapped[i] + 32) >> 6);
+      EXPECT_EQ(copy[i], r) << run << " " << i;
+      EXPECT_EQ(mb[16 * (i / 8) + i % 8], reference::Clip(pred[i] + reference::Clip(r, -256, 256), 0, 255));
+    }
+  }
+}
+
+}  // namespace
