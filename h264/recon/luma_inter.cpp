@@ -12,6 +12,25 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
   constexpr int kBlocks = N == 16 ? 16 : 4;
   uint32_t bits = N == 16 ? (cbp >> 1) & 0xFFFF : cbp & 0xF;
   C* c = *ppSrcDstCoeff;
+  if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
+    if (!rule.bypass) {
+      // Blocks 2m and 2m + 1 lie side by side: take the coded pairs two at a time.
+      for (int k = 0; k < 16; k += 2) {
+        const uint32_t pair = (bits >> k) & 3;
+        uint8_t* p = mb.p + kBlockY4x4[k] * mb.step + kBlockX4x4[k];
+        if (pair == 3) {
+          vec4::ResidualPair(c, c + 16, p, mb.step, rule.scale, rule.qp, nullptr, nullptr, false, true);
+          c += 32;
+        } else if (pair) {
+          vec4::Residual(c, {p + 4 * (pair >> 1), mb.step, p + 4 * (pair >> 1), mb.step}, rule.scale, rule.qp, nullptr,
+                         false, true);
+          c += 16;
+        }
+      }
+      *ppSrcDstCoeff = c;
+      return;
+    }
+  }
   while (bits) {
     const int k = __builtin_ctz(bits);
     bits &= bits - 1;

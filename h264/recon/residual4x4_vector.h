@@ -21,44 +21,73 @@ using simd::I64x2;
 using simd::U16x8;
 using simd::U8x16;
 
-[[gnu::always_inline]] inline U16x8 Sra(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
-[[gnu::always_inline]] inline U16x8 Lo64(U16x8 a, U16x8 b) {
-  return simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<I64x2>(a), simd::Cast<I64x2>(b)));
+// The helpers take one block in 128-bit vectors, or two blocks side by side in 256-bit vectors (one block a
+// 128-bit half; the interleaves and byte moves act on each half).
+template <class V>
+using Signed = simd::Vector<int16_t, sizeof(V)>;
+template <class V>
+using Quads = simd::Vector<int64_t, sizeof(V)>;
+
+template <class V>
+[[gnu::always_inline]] inline V Sra(V v, int n) {
+  return simd::Cast<V>(simd::Cast<Signed<V>>(v) >> n);
 }
-[[gnu::always_inline]] inline U16x8 Hi64(U16x8 a, U16x8 b) {
-  return simd::Cast<U16x8>(simd::InterleaveHi(simd::Cast<I64x2>(a), simd::Cast<I64x2>(b)));
+template <class V>
+[[gnu::always_inline]] inline V Lo64(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
 }
-[[gnu::always_inline]] inline U16x8 SwapHalves(U16x8 v) { return simd::AlignBytes<8>(v, v); }
+template <class V>
+[[gnu::always_inline]] inline V Hi64(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
+}
+template <class V>
+[[gnu::always_inline]] inline V SwapHalves(V v) {
+  return simd::AlignBytes<8>(v, v);
+}
 [[gnu::always_inline]] inline void Transpose(U16x8& a, U16x8& b) {
   I16x8 x = simd::Cast<I16x8>(a), y = simd::Cast<I16x8>(b);
   simd::Transpose4x4(x, y);
   a = simd::Cast<U16x8>(x);
   b = simd::Cast<U16x8>(y);
 }
+[[gnu::always_inline]] inline void Transpose(simd::U16x16& a, simd::U16x16& b) {
+  U16x8 a0 = simd::LowHalf(a), a1 = simd::HighHalf(a), b0 = simd::LowHalf(b), b1 = simd::HighHalf(b);
+  Transpose(a0, b0);
+  Transpose(a1, b1);
+  a = simd::Combine(a0, a1);
+  b = simd::Combine(b0, b1);
+}
 
 // One butterfly pass on a = [x0 | x1], b = [x2 | x3]: x = [e0 | e1], y = [e3 | e2].
-[[gnu::always_inline]] inline void Butterfly(U16x8 a, U16x8 b, U16x8& x, U16x8& y) {
+template <class V>
+[[gnu::always_inline]] inline void Butterfly(V a, V b, V& x, V& y) {
   x = Lo64(a + b, a - b);
   y = Hi64(a + Sra(b, 1), Sra(a, 1) - b);
 }
 
 // floor((t + 16) / 32) without leaving 16 bits.
-[[gnu::always_inline]] inline U16x8 Round5(U16x8 t) { return Sra(t, 5) + (Sra(t, 4) & (U16x8{} + 1)); }
+template <class V>
+[[gnu::always_inline]] inline V Round5(V t) {
+  return Sra(t, 5) + (Sra(t, 4) & (V{} + 1));
+}
 
 // (a + b + 32) >> 6 and (a - b + 32) >> 6 for 16-bit a, b, exactly.
-[[gnu::always_inline]] inline U16x8 RoundSum(U16x8 a, U16x8 b) {
-  return Round5(Sra(a, 1) + Sra(b, 1) + (a & b & (U16x8{} + 1)));
+template <class V>
+[[gnu::always_inline]] inline V RoundSum(V a, V b) {
+  return Round5(Sra(a, 1) + Sra(b, 1) + (a & b & (V{} + 1)));
 }
-[[gnu::always_inline]] inline U16x8 RoundDiff(U16x8 a, U16x8 b) {
-  return Round5(Sra(a, 1) - Sra(b, 1) - (~a & b & (U16x8{} + 1)));
+template <class V>
+[[gnu::always_inline]] inline V RoundDiff(V a, V b) {
+  return Round5(Sra(a, 1) - Sra(b, 1) - (~a & b & (V{} + 1)));
 }
 
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
-[[gnu::always_inline]] inline void Inverse(U16x8 d01, U16x8 d23, U16x8& r01, U16x8& r23) {
+template <class V>
+[[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
   Transpose(d01, d23);
-  U16x8 x, y;
+  V x, y;
   Butterfly(d01, d23, x, y);
-  U16x8 f01 = x + y, f23 = SwapHalves(x - y);
+  V f01 = x + y, f23 = SwapHalves(x - y);
   Transpose(f01, f23);
   Butterfly(f01, f23, x, y);
   r01 = RoundSum(x, y);
@@ -84,17 +113,21 @@ using simd::U8x16;
 }
 
 // c x s taken as 16 bits (the class and flat rules).
-[[gnu::always_inline]] inline U16x8 MulLow(U16x8 c, U16x8 s) { return c * s; }
+template <class V>
+[[gnu::always_inline]] inline V MulLow(V c, V s) {
+  return c * s;
+}
 
 // The level-scale rule with base shift 4 at p = qp / 6, taken as 16 bits: below 4 the product is rounded and
 // shifted right from its 32-bit value, assembled from the low and high halves with the carry of the rounding.
-[[gnu::always_inline]] inline U16x8 ScaleLevels(U16x8 c, U16x8 s, int p) {
-  const U16x8 lo = c * s;
+template <class V>
+[[gnu::always_inline]] inline V ScaleLevels(V c, V s, int p) {
+  const V lo = c * s;
   if (p >= 4) return lo << (p - 4);
-  const U16x8 hi = simd::Cast<U16x8>(simd::MulHigh(simd::Cast<I16x8>(c), simd::Cast<I16x8>(s)));
-  const U16x8 round = U16x8{} + uint16_t(1u << (3 - p));
-  const U16x8 sum = lo + round;
-  const U16x8 carry = simd::Cast<U16x8>(sum < round);  // all ones where the low half carried
+  const V hi = simd::Cast<V>(simd::MulHigh(simd::Cast<Signed<V>>(c), simd::Cast<Signed<V>>(s)));
+  const V round = V{} + uint16_t(1u << (3 - p));
+  const V sum = lo + round;
+  const V carry = simd::Cast<V>(sum < round);  // all ones where the low half carried
   const int k = 4 - p;
   return (sum >> k) | ((hi - carry) << (16 - k));
 }
@@ -151,6 +184,58 @@ struct PredDst {
     simd::Store(c + 8, r23);
   }
   Add(b.pred, b.predStep, b.dst, b.dstStep, r01, r23);
+}
+
+// Two horizontally adjacent coded blocks at once (A at p, B four samples to its right, levels at cA and cB), with
+// the DC values dcA, dcB when they were dequantized apart. The samples equal two calls of Residual.
+[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
+                                                bool keepDequantized, bool writeStream) {
+  using W = simd::U16x16;
+  const U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
+  const U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const bool acZeroA = simd::AllZero((a01 & notDc) | a23), acZeroB = simd::AllZero((b01 & notDc) | b23);
+  const W c01 = simd::Combine(a01, b01), c23 = simd::Combine(a23, b23);
+  W d01, d23;
+  if (scale) {
+    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+    d01 = ScaleLevels(c01, simd::Combine(s01, s01), qp / 6);
+    d23 = ScaleLevels(c23, simd::Combine(s23, s23), qp / 6);
+  } else {
+    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
+                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
+    d01 = MulLow(c01, simd::Combine(s01, s01));
+    d23 = MulLow(c23, simd::Combine(s23, s23));
+  }
+  if (dcA) {
+    const W keep = simd::Combine(notDc, notDc);
+    d01 = (d01 & keep) | (simd::Combine(U16x8{uint16_t(*dcA)}, U16x8{uint16_t(*dcB)}) & ~keep);
+  }
+  W r01, r23;
+  Inverse(d01, d23, r01, r23);
+  if (writeStream) {
+    const bool keepA = keepDequantized && acZeroA, keepB = keepDequantized && acZeroB;
+    simd::Store(cA, simd::LowHalf(keepA ? d01 : r01));
+    simd::Store(cA + 8, simd::LowHalf(keepA ? d23 : r23));
+    simd::Store(cB, simd::HighHalf(keepB ? d01 : r01));
+    simd::Store(cB + 8, simd::HighHalf(keepB ? d23 : r23));
+  }
+  auto rows = [&](const uint8_t* q) {
+    const U8x16 bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(q)),
+                                                             simd::Cast<simd::U32x4>(simd::LoadLow<8>(q + step))));
+    return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
+  };
+  const W s01 = rows(p) + r01, s23 = rows(p + 2 * step) + r23;
+  const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
+  const simd::U32x4 outA = simd::Cast<simd::U32x4>(simd::LowHalf(out)),
+                    outB = simd::Cast<simd::U32x4>(simd::HighHalf(out));
+  const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(outA, outB)),
+              bottom = simd::Cast<U8x16>(simd::InterleaveHi(outA, outB));
+  simd::StoreLow<8>(p, top);
+  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(top));
+  simd::StoreLow<8>(p + 2 * step, bottom);
+  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
 }
 
 }  // namespace vec4
