@@ -136,6 +136,69 @@ using Rows = U32x4[8][2];  // [row][half]
   std::memcpy(dst, &out, sizeof(out));
 }
 
+// The 16-bit path. When every input and every row result lies within -4096..4096, no intermediate of either pass
+// leaves 16 bits (the butterfly grows a value at most 7.875 times), so 16-bit lanes give the exact values of every
+// width form; blocks outside the bound take the 32-bit path.
+namespace narrow {
+
+constexpr int16_t kBound = 4096;
+
+[[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8]) {
+  I16x8 hi = v[0], lo = v[0];
+  for (int i = 1; i < 8; ++i) {
+    hi = simd::Max(hi, v[i]);
+    lo = simd::Min(lo, v[i]);
+  }
+  return simd::AllZero((hi > kBound) | (lo < -kBound));
+}
+
+[[gnu::always_inline]] inline U16x8 Sra16(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
+
+[[gnu::always_inline]] inline void Butterfly(const I16x8 (&in)[8], I16x8 (&out)[8]) {
+  U16x8 x[8];
+  for (int i = 0; i < 8; ++i) x[i] = simd::Cast<U16x8>(in[i]);
+  const U16x8 a0 = x[0] + x[4], a4 = x[0] - x[4];
+  const U16x8 a2 = Sra16(x[2], 1) - x[6], a6 = x[2] + Sra16(x[6], 1);
+  const U16x8 b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
+  const U16x8 a1 = x[5] - x[3] - x[7] - Sra16(x[7], 1);
+  const U16x8 a3 = x[1] + x[7] - x[3] - Sra16(x[3], 1);
+  const U16x8 a5 = x[7] - x[1] + x[5] + Sra16(x[5], 1);
+  const U16x8 a7 = x[3] + x[5] + x[1] + Sra16(x[1], 1);
+  const U16x8 b1 = a1 + Sra16(a7, 2), b7 = a7 - Sra16(a1, 2);
+  const U16x8 b3 = a3 + Sra16(a5, 2), b5 = Sra16(a3, 2) - a5;
+  const U16x8 y[8] = {b0 + b7, b2 + b5, b4 + b3, b6 + b1, b6 - b1, b4 - b3, b2 - b5, b0 - b7};
+  for (int i = 0; i < 8; ++i) out[i] = simd::Cast<I16x8>(y[i]);
+}
+
+// d rows in, h rows out; false when the block leaves the bound (m is then unchanged).
+[[gnu::always_inline]] inline bool Inverse(I16x8 (&m)[8]) {
+  if (!Within(m)) return false;
+  I16x8 t[8];
+  for (int i = 0; i < 8; ++i) t[i] = m[i];
+  simd::Transpose8x8(t);
+  I16x8 f[8];
+  Butterfly(t, f);
+  if (!Within(f)) return false;
+  simd::Transpose8x8(f);
+  Butterfly(f, m);
+  return true;
+}
+
+// The level-scale rule with base shift 6 in 16-bit lanes, taken as 16 bits: the 32-bit product is assembled from
+// its halves where it is shifted right.
+[[gnu::always_inline]] inline I16x8 ScaleLevels(I16x8 c, I16x8 s, int p) {
+  const U16x8 lo = simd::Cast<U16x8>(c) * simd::Cast<U16x8>(s);
+  if (p >= 6) return simd::Cast<I16x8>(U16x8(lo << (p - 6)));
+  const U16x8 hi = simd::Cast<U16x8>(simd::MulHigh(c, s));
+  const U16x8 round = U16x8{} + uint16_t(1u << (5 - p));
+  const U16x8 sum = lo + round;
+  const U16x8 carry = simd::Cast<U16x8>(sum < round);
+  const int k = 6 - p;
+  return simd::Cast<I16x8>(U16x8((sum >> k) | ((hi - carry) << (16 - k))));
+}
+
+}  // namespace narrow
+
 // The level-scale rule with base shift 6 on all 64 values; narrow takes each result as 16 bits.
 [[gnu::always_inline]] inline void Dequantize(Rows& m, const int16_t* scale, int qp, bool narrow) {
   const int p = qp / 6;
@@ -166,6 +229,22 @@ template <class T, class C>
                                             int32_t maxVal, bool keepDequantized) {
   constexpr bool kNarrow = sizeof(C) == 2;
   const bool acZero = AcZero(c);
+  if constexpr (kNarrow && sizeof(T) == 1) {
+    if (!acZero) {
+      I16x8 d[8];
+      for (int i = 0; i < 8; ++i)
+        d[i] = narrow::ScaleLevels(simd::Load<I16x8>(c + 8 * i), simd::Load<I16x8>(scale + 8 * i), qp / 6);
+      if (narrow::Inverse(d)) {
+        for (int i = 0; i < 8; ++i) {
+          // h lies within 16 bits here, and so does h + 32.
+          const I16x8 r = simd::Cast<I16x8>(narrow::Sra16(simd::Cast<U16x8>(d[i]) + 32, 6));
+          simd::Store(c + 8 * i, r);
+          AddRow8(p + i * step, p + i * step, r);
+        }
+        return;
+      }
+    }
+  }
   Rows m;
   Load(c, m);
   Dequantize(m, scale, qp, kNarrow);
