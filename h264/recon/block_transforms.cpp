@@ -9,6 +9,7 @@
 #include "zynqo/h264_recon.h"
 
 using namespace zynqo::h264;
+namespace simd = zynqo::simd;
 
 namespace {
 
@@ -174,9 +175,26 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_32s_C1IR(const 
 
 namespace {
 
+using I16x8Rows = simd::I16x8[8];
+
 template <class T, class C>
 void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal) {
   if (maxVal <= 65535) {
+    // Small coefficients of the 8-bit form: the exact h in 16-bit lanes.
+    if constexpr (sizeof(C) == 2) {
+      I16x8Rows small16;
+      for (int i = 0; i < 8; ++i) small16[i] = simd::Load<simd::I16x8>(pSrcDst + 8 * i);
+      if (vec8::narrow::Inverse(small16)) {
+        const auto* pred = reinterpret_cast<const uint8_t*>(pPred);
+        auto* dst = reinterpret_cast<uint8_t*>(pDst);
+        for (int i = 0; i < 8; ++i) {
+          simd::Store(pSrcDst + 8 * i, small16[i]);
+          vec8::AddRow8(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                        (small16[i] + 32) >> 6);  // |h| <= 32256: no wrap
+        }
+        return;
+      }
+    }
     vec8::Rows m;
     vec8::Load(pSrcDst, m);
     vec8::Inverse(m, false);
