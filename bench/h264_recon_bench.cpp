@@ -48,38 +48,45 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"TransformQuantInvAddPred4x4_16s", [](Tile& t) {
+    {"TransformQuantInvAddPred4x4_16s",
+     [](Tile& t) {
        zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(t.Mb(), 48, t.Fresh(16), nullptr, t.Mb(), 48, 28, 1, nullptr);
      }},
-    {"TransformLuma8x8InvAddPred_16s8u", [](Tile& t) {
-       zyniTransformLuma8x8InvAddPred_H264_16s8u_C1R(t.Mb(), 48, t.Fresh(64), t.Mb(), 48);
-     }},
-    {"TransformInvAddPredLuma8x8_32s16u", [](Tile& t) {
+    {"TransformLuma8x8InvAddPred_16s8u",
+     [](Tile& t) { zyniTransformLuma8x8InvAddPred_H264_16s8u_C1R(t.Mb(), 48, t.Fresh(64), t.Mb(), 48); }},
+    {"TransformInvAddPredLuma8x8_32s16u",
+     [](Tile& t) {
        zyniTransformInvAddPredLuma8x8_H264_32s16u_C1R(t.MbDeep(), 96, t.Fresh32(64), t.MbDeep(), 96, 10);
      }},
-    {"ReconstructLumaInterMB_all", [](Tile& t) {
+    {"ReconstructLumaInterMB_all",
+     [](Tile& t) {
        int16_t* p = t.Fresh(256);
        zyniReconstructLumaInterMB_H264_16s8u_C1R(&p, t.Mb(), 48, 0x1FFFE, 28);
      }},
-    {"ReconstructLumaIntraMB", [](Tile& t) {
+    {"ReconstructLumaIntraMB",
+     [](Tile& t) {
        static const int32_t modes[16] = {0, 1, 2, 4, 3, 5, 7, 6, 8, 0, 1, 2, 3, 4, 0, 1};
        int16_t* p = t.Fresh(256);
        zyniReconstructLumaIntraMB_H264_16s8u_C1R(&p, t.Mb(), 48, modes, 0x1FFFE, 28, 0);
      }},
-    {"ReconstructLumaIntra8x8MB", [](Tile& t) {
+    {"ReconstructLumaIntra8x8MB",
+     [](Tile& t) {
        static const int32_t modes[4] = {0, 1, 3, 4};
        int16_t* p = t.Fresh(256);
        zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&p, t.Mb(), 48, modes, 15, 28, 0, t.scale, 0);
      }},
-    {"ReconstructLumaIntra16x16MB", [](Tile& t) {
+    {"ReconstructLumaIntra16x16MB",
+     [](Tile& t) {
        int16_t* p = t.Fresh(272);
        zyniReconstructLumaIntra16x16MB_H264_16s8u_C1R(&p, t.Mb(), 48, 3, 0x1FFFF, 28, 0);
      }},
-    {"ReconstructChromaInterMB_P2R", [](Tile& t) {
+    {"ReconstructChromaInterMB_P2R",
+     [](Tile& t) {
        int16_t* p = t.Fresh(136);
        zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, t.Mb(), t.Mb() + 8, 48, 0x7FE0000, 28);
      }},
-    {"ReconstructLumaIntra8x8_High", [](Tile& t) {
+    {"ReconstructLumaIntra8x8_High",
+     [](Tile& t) {
        static const int32_t modes[4] = {0, 1, 3, 4};
        int32_t* p = t.Fresh32(256);
        const ReconParams_32s16u rec{&p, t.MbDeep(), 48, 15, 40, t.scale, 0, 10};

@@ -29,12 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t dc32 = c32[63];
   switch (which % 10) {
     case 0:
-      zyniDequantTransformResidualAndAdd_H264_16s_C1I(pred.data(), c16, flag ? &dc16 : nullptr, dst.data(), 4, 4, qp, data[2] & 2);
+      zyniDequantTransformResidualAndAdd_H264_16s_C1I(pred.data(), c16, flag ? &dc16 : nullptr, dst.data(), 4, 4, qp,
+                                                      data[2] & 2);
       zyniDequantTransformResidual_H264_16s_C1I(c16, 8 + (data[2] >> 4), flag ? &dc16 : nullptr, data[2] & 2, qp);
       break;
     case 1:
-      zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(pred.data(), 4, c16, flag ? &dc16 : nullptr, dst.data(), 4, qp, data[2] & 2, (data[2] & 4) ? scale : nullptr);
-      zyniTransformQuantInvAddPred4x4_H264_32s_C1IR(pred16.data(), 8, c32, flag ? &dc32 : nullptr, dst16.data(), 8, qp, data[2] & 2, bitDepth, (data[2] & 4) ? scale : nullptr);
+      zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(pred.data(), 4, c16, flag ? &dc16 : nullptr, dst.data(), 4, qp,
+                                                    data[2] & 2, (data[2] & 4) ? scale : nullptr);
+      zyniTransformQuantInvAddPred4x4_H264_32s_C1IR(pred16.data(), 8, c32, flag ? &dc32 : nullptr, dst16.data(), 8, qp,
+                                                    data[2] & 2, bitDepth, (data[2] & 4) ? scale : nullptr);
       break;
     case 2:
       zyniTransformResidual4x4Inv_H264_16s_C1(c16, c16);
@@ -59,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       zyniTransformQuantInvLumaDC4x4_H264_32s_C1I(c32 + 12, uint8_t(qp), flag ? scale : nullptr);
       break;
     case 6:
-      zyniDequantTransformResidual_SISP_H264_16s_C1I(c16, scale, flag ? &dc16 : nullptr, data[2] & 2, qp, data[3], data[2] & 4);
+      zyniDequantTransformResidual_SISP_H264_16s_C1I(c16, scale, flag ? &dc16 : nullptr, data[2] & 2, qp, data[3],
+                                                     data[2] & 4);
       zyniTransformDequantChromaDC_SISP_H264_16s_C1I(c16 + 16, scale + 4, qp, data[3], data[2] & 4);
       zyniTransformPrediction_H264_8u16s_C1(pred.data(), 8, c16 + 32);
       break;

@@ -49,11 +49,13 @@ std::vector<C> Stream(size_t n, Input& in) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Input in{data, size};
   const uint32_t which = in.Take(1) % 12;
-  const int32_t qp = int32_t(in.Take(1)) - 8;  // a few negative values and many above the limits
+  // Mostly accepted QPs and depths, with a few values past every limit.
+  const uint32_t q = in.Take(1), depth = in.Take(1);
+  const int32_t qp = q < 240 ? int32_t(q % 52) : int32_t(q) - 250;
   const uint32_t cbp = in.Take(4);
   const uint32_t edge = in.Take(1), edgeLower = in.Take(1);
   const uint8_t bypass = uint8_t(in.Take(1) & 1);
-  const int32_t bitDepth = int32_t(in.Take(1) % 18);
+  const int32_t bitDepth = depth < 240 ? 8 + int32_t(depth % 7) : int32_t(depth) - 240;
   int32_t modes[16];
   for (int32_t& m : modes) m = int32_t(in.Take(1) % 10);
   int16_t scale[64];
@@ -89,11 +91,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int16_t* p = s.data();
       zyniReconstructLumaIntraMB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge));
       p = s.data();
-      zyniReconstructLumaIntra4x4MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge), scale, bypass);
+      zyniReconstructLumaIntra4x4MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge), scale,
+                                                   bypass);
       p = s.data();
       zyniReconstructLumaIntraHalfMB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge));
       p = s.data();
-      zyniReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge), scale, bypass);
+      zyniReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge),
+                                                       scale, bypass);
       break;
     }
     case 3: {  // Intra 4x4 and 16x16, high bit depth
@@ -112,9 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Plane<uint8_t> plane(16, 16, 8, in);
       auto s = Stream<int16_t>(4 * 64, in);
       int16_t* p = s.data();
-      zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge), scale, bypass);
+      zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge), scale,
+                                                   bypass);
       p = s.data();
-      zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge), scale, bypass);
+      zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, modes, cbp, qp, uint8_t(edge),
+                                                       scale, bypass);
       break;
     }
     case 5: {
@@ -131,9 +137,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       Plane<uint8_t> plane(16, 16, 0, in);
       auto s = Stream<int16_t>(17 * 16, in);
       int16_t* p = s.data();
-      zyniReconstructLumaIntra16x16MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, int32_t(mode), cbp, qp, uint8_t(edge));
+      zyniReconstructLumaIntra16x16MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, int32_t(mode), cbp, qp,
+                                                     uint8_t(edge));
       p = s.data();
-      zyniReconstructLumaIntra_16x16MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, int32_t(mode), cbp, qp, uint8_t(edge), scale, bypass);
+      zyniReconstructLumaIntra_16x16MB_H264_16s8u_C1R(&p, plane.Block(), plane.step, int32_t(mode), cbp, qp,
+                                                      uint8_t(edge), scale, bypass);
       break;
     }
     case 7: {  // 4:2:0 chroma, two planes
@@ -143,11 +151,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int32_t st = u.step;
       zyniReconstructChromaIntraMB_H264_16s8u_P2R(&p, u.Block(), v.Block(), st, mode, cbp, uint32_t(qp), uint8_t(edge));
       p = s.data();
-      zyniReconstructChromaIntra4x4MB_H264_16s8u_P2R(&p, u.Block(), v.Block(), st, mode, cbp, uint32_t(qp), uint32_t(qp) / 2, uint8_t(edge), scale, scale + 16, bypass);
+      zyniReconstructChromaIntra4x4MB_H264_16s8u_P2R(&p, u.Block(), v.Block(), st, mode, cbp, uint32_t(qp),
+                                                     uint32_t(qp) / 2, uint8_t(edge), scale, scale + 16, bypass);
       p = s.data();
-      zyniReconstructChromaIntraHalfsMB_H264_16s8u_P2R(&p, u.Block(), v.Block(), st, mode, cbp, uint32_t(qp), uint8_t(edge), uint8_t(edgeLower));
+      zyniReconstructChromaIntraHalfsMB_H264_16s8u_P2R(&p, u.Block(), v.Block(), st, mode, cbp, uint32_t(qp),
+                                                       uint8_t(edge), uint8_t(edgeLower));
       p = s.data();
-      zyniReconstructChromaIntraHalves4x4MB_H264_16s8u_P2R(&p, u.Block(), v.Block(), st, mode, cbp, uint32_t(qp), 0, uint8_t(edge), uint8_t(edgeLower), scale, scale, bypass);
+      zyniReconstructChromaIntraHalves4x4MB_H264_16s8u_P2R(&p, u.Block(), v.Block(), st, mode, cbp, uint32_t(qp), 0,
+                                                           uint8_t(edge), uint8_t(edgeLower), scale, scale, bypass);
       break;
     }
     case 8: {  // 4:2:0 chroma, interleaved: a plane of 16 bytes a row with two bytes on the left
@@ -158,7 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       int16_t* p = s.data();
       zyniReconstructChromaIntraMB_H264_16s8u_C2R(&p, block, 19, mode, cbp, uint32_t(qp), edge);
       p = s.data();
-      zyniReconstructChromaIntra4x4MB_H264_16s8u_C2R(&p, block, 19, mode, cbp, uint32_t(qp), 3, edge, scale, scale, bypass);
+      zyniReconstructChromaIntra4x4MB_H264_16s8u_C2R(&p, block, 19, mode, cbp, uint32_t(qp), 3, edge, scale, scale,
+                                                     bypass);
       p = s.data();
       zyniReconstructChromaIntraHalvesMB_H264_16s8u_C2R(&p, block, 19, mode, cbp, uint32_t(qp), edge, edgeLower);
       break;

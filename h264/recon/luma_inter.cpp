@@ -18,13 +18,16 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
       for (int k = 0; k < 16; k += 2) {
         const uint32_t pair = (bits >> k) & 3;
         uint8_t* p = mb.p + kBlockY4x4[k] * mb.step + kBlockX4x4[k];
-        if (pair == 3) {
+        if (pair == 3 && kPairs) {
           vec4::ResidualPair(c, c + 16, p, mb.step, rule.scale, rule.qp, nullptr, nullptr, false, true);
           c += 32;
-        } else if (pair) {
-          vec4::Residual(c, {p + 4 * (pair >> 1), mb.step, p + 4 * (pair >> 1), mb.step}, rule.scale, rule.qp, nullptr,
-                         false, true);
-          c += 16;
+        } else {
+          for (int half = 0; half < 2; ++half)
+            if (pair & (1u << half)) {
+              vec4::Residual(c, {p + 4 * half, mb.step, p + 4 * half, mb.step}, rule.scale, rule.qp, nullptr, false,
+                             true);
+              c += 16;
+            }
         }
       }
       *ppSrcDstCoeff = c;
