@@ -49,7 +49,7 @@ template <int N, class C>
 
 // A coded block whose levels are all its own (N = 16 or 64 values at c).
 template <int N, class T, class C>
-void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves) {
+[[gnu::always_inline]] inline void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves) {
   constexpr int kSide = N == 16 ? 4 : 8;
   if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
     if (!rule.bypass && b.spacing == 1)
@@ -84,7 +84,7 @@ void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves l
 // A 4x4 block whose DC value dc was dequantized apart; c null when the block has no AC levels. The stream is
 // written only when `writeStream`.
 template <class T, class C>
-void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
+[[gnu::always_inline]] inline void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
                   bool writeStream) {
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
     if (!rule.bypass && b.spacing == 1) {
@@ -129,7 +129,7 @@ inline constexpr bool kPairs = simd::kWideBytes >= 32;
 // Two horizontally adjacent blocks with DC values apart (A at b, B four samples to its right), each with or
 // without AC levels; returns the stream position past the blocks read.
 template <class T, class C>
-C* DcApartPair(C* c, bool codedA, bool codedB, uint32_t dcA, uint32_t dcB, SampleBlock<T> b, const ResidualRule& rule,
+[[gnu::always_inline]] inline C* DcApartPair(C* c, bool codedA, bool codedB, uint32_t dcA, uint32_t dcB, SampleBlock<T> b, const ResidualRule& rule,
                DcOnlyLeaves leaves, bool writeStream) {
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
     if (codedA && codedB && !rule.bypass && b.spacing == 1) {
