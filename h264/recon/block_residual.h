@@ -84,8 +84,8 @@ template <int N, class T, class C>
 // A 4x4 block whose DC value dc was dequantized apart; c null when the block has no AC levels. The stream is
 // written only when `writeStream`.
 template <class T, class C>
-[[gnu::always_inline]] inline void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
-                  bool writeStream) {
+[[gnu::always_inline]] inline void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule,
+                                                DcOnlyLeaves leaves, bool writeStream) {
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
     if (!rule.bypass && b.spacing == 1) {
       if (!c) {
@@ -129,8 +129,9 @@ inline constexpr bool kPairs = simd::kWideBytes >= 32;
 // Two horizontally adjacent blocks with DC values apart (A at b, B four samples to its right), each with or
 // without AC levels; returns the stream position past the blocks read.
 template <class T, class C>
-[[gnu::always_inline]] inline C* DcApartPair(C* c, bool codedA, bool codedB, uint32_t dcA, uint32_t dcB, SampleBlock<T> b, const ResidualRule& rule,
-               DcOnlyLeaves leaves, bool writeStream) {
+[[gnu::always_inline]] inline C* DcApartPair(C* c, bool codedA, bool codedB, uint32_t dcA, uint32_t dcB,
+                                             SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
+                                             bool writeStream) {
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
     if (codedA && codedB && !rule.bypass && b.spacing == 1) {
       const int16_t a = int16_t(dcA), d = int16_t(dcB);

@@ -1,8 +1,8 @@
 // The 4x4 residual of 8-bit blocks in vectors: dequantization, the 16-bit inverse transform and the add.
 //
 // A block travels as two vectors of two rows each. The transform keeps every term in 16-bit lanes, where it wraps
-// exactly as the 16-bit form of the transform promises; only the final sums h = g0 +- g3 need 17 bits, and
-// (h + 32) >> 6 is formed from the halves of its operands without leaving 16 bits.
+// exactly as the 16-bit form of the transform promises; only the final sums h = g0 +- g3 need 17 bits, and they are
+// formed at 32 bits by multiply-adding the pairs (g0, g3) and (g1, g2).
 #pragma once
 
 #include <cstddef>
@@ -65,20 +65,23 @@ template <class V>
   y = Hi64(a + Sra(b, 1), Sra(a, 1) - b);
 }
 
-// floor((t + 16) / 32) without leaving 16 bits.
-template <class V>
-[[gnu::always_inline]] inline V Round5(V t) {
-  return Sra(t, 5) + (Sra(t, 4) & (V{} + 1));
+// From x = [g0 | g1], y = [g3 | g2] the rows r = (g0 + g3 + 32) >> 6, (g1 + g2 ...), (g1 - g2 ...), (g0 - g3 ...):
+// the pairs multiply-add into exact 32-bit sums and differences.
+[[gnu::always_inline]] inline void FinalRound(U16x8 x, U16x8 y, U16x8& r01, U16x8& r23) {
+  const I16x8 g03 = simd::Cast<I16x8>(simd::InterleaveLo(x, y)), g12 = simd::Cast<I16x8>(simd::InterleaveHi(x, y));
+  const I16x8 plus = I16x8{} + 1, minus = {1, -1, 1, -1, 1, -1, 1, -1};
+  auto round = [](simd::I32x4 h) { return (h + 32) >> 6; };
+  r01 =
+      simd::Cast<U16x8>(simd::PackSignedSat(round(simd::MulAddPairs(g03, plus)), round(simd::MulAddPairs(g12, plus))));
+  r23 = simd::Cast<U16x8>(
+      simd::PackSignedSat(round(simd::MulAddPairs(g12, minus)), round(simd::MulAddPairs(g03, minus))));
 }
-
-// (a + b + 32) >> 6 and (a - b + 32) >> 6 for 16-bit a, b, exactly.
-template <class V>
-[[gnu::always_inline]] inline V RoundSum(V a, V b) {
-  return Round5(Sra(a, 1) + Sra(b, 1) + (a & b & (V{} + 1)));
-}
-template <class V>
-[[gnu::always_inline]] inline V RoundDiff(V a, V b) {
-  return Round5(Sra(a, 1) - Sra(b, 1) - (~a & b & (V{} + 1)));
+[[gnu::always_inline]] inline void FinalRound(simd::U16x16 x, simd::U16x16 y, simd::U16x16& r01, simd::U16x16& r23) {
+  U16x8 a01, a23, b01, b23;
+  FinalRound(simd::LowHalf(x), simd::LowHalf(y), a01, a23);
+  FinalRound(simd::HighHalf(x), simd::HighHalf(y), b01, b23);
+  r01 = simd::Combine(a01, b01);
+  r23 = simd::Combine(a23, b23);
 }
 
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
@@ -90,8 +93,7 @@ template <class V>
   V f01 = x + y, f23 = SwapHalves(x - y);
   Transpose(f01, f23);
   Butterfly(f01, f23, x, y);
-  r01 = RoundSum(x, y);
-  r23 = SwapHalves(RoundDiff(x, y));
+  FinalRound(x, y, r01, r23);
 }
 
 // Two rows of four 8-bit samples as 16-bit lanes.
