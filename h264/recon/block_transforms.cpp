@@ -190,7 +190,7 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         for (int i = 0; i < 8; ++i) {
           simd::Store(pSrcDst + 8 * i, small16[i]);
           vec8::AddRow8(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
-                        (small16[i] + 32) >> 6);  // |h| <= 32256: no wrap
+                        (small16[i] + 32) >> 6);  // h + 32 stays within 16 bits
         }
         return;
       }

@@ -136,20 +136,19 @@ using Rows = U32x4[8][2];  // [row][half]
   std::memcpy(dst, &out, sizeof(out));
 }
 
-// The 16-bit path. When every input and every row result lies within -4096..4096, no intermediate of either pass
-// leaves 16 bits (the butterfly grows a value at most 7.875 times), so 16-bit lanes give the exact values of every
-// width form; blocks outside the bound take the 32-bit path.
+// The 16-bit path. Every intermediate of the butterfly is at most 1.5 times the sum of the magnitudes of its eight
+// inputs (plus a few units of rounding), so when each row of inputs, and then each column of row results, sums to
+// at most 21000 in magnitude, 16-bit lanes give the exact values of every width form; other blocks take the 32-bit
+// path.
 namespace narrow {
 
-constexpr int16_t kBound = 4096;
+constexpr uint16_t kBound = 21000;
 
+// Whether, lane by lane, the magnitudes of the eight vectors sum to at most kBound.
 [[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8]) {
-  I16x8 hi = v[0], lo = v[0];
-  for (int i = 1; i < 8; ++i) {
-    hi = simd::Max(hi, v[i]);
-    lo = simd::Min(lo, v[i]);
-  }
-  return simd::AllZero((hi > kBound) | (lo < -kBound));
+  U16x8 sum = simd::Abs(v[0]);
+  for (int i = 1; i < 8; ++i) sum = simd::AddSat(sum, simd::Abs(v[i]));
+  return simd::AllZero(simd::Max(sum, U16x8{} + kBound) != U16x8{} + kBound);
 }
 
 [[gnu::always_inline]] inline U16x8 Sra16(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
@@ -172,14 +171,14 @@ constexpr int16_t kBound = 4096;
 
 // d rows in, h rows out; false when the block leaves the bound (m is then unchanged).
 [[gnu::always_inline]] inline bool Inverse(I16x8 (&m)[8]) {
-  if (!Within(m)) return false;
   I16x8 t[8];
   for (int i = 0; i < 8; ++i) t[i] = m[i];
-  simd::Transpose8x8(t);
+  simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
+  if (!Within(t)) return false;
   I16x8 f[8];
   Butterfly(t, f);
+  simd::Transpose8x8(f);  // one lane per column
   if (!Within(f)) return false;
-  simd::Transpose8x8(f);
   Butterfly(f, m);
   return true;
 }
@@ -236,7 +235,7 @@ template <class T, class C>
         d[i] = narrow::ScaleLevels(simd::Load<I16x8>(c + 8 * i), simd::Load<I16x8>(scale + 8 * i), qp / 6);
       if (narrow::Inverse(d)) {
         for (int i = 0; i < 8; ++i) {
-          // h lies within 16 bits here, and so does h + 32.
+          // |h| is at most 31500 or so here: h + 32 stays within 16 bits.
           const I16x8 r = simd::Cast<I16x8>(narrow::Sra16(simd::Cast<U16x8>(d[i]) + 32, 6));
           simd::Store(c + 8 * i, r);
           AddRow8(p + i * step, p + i * step, r);
