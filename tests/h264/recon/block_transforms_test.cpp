@@ -321,3 +321,49 @@ TEST(BlockTransforms, EightByEightOnAnyValue) {
 }
 
 }  // namespace
+
+namespace {
+
+// Blocks at the edge of the 16-bit 8x8 path: each row's magnitudes sum to about 21000, concentrated on a few
+// positions, so that both the 16-bit path and the 32-bit path are taken and must agree with exact arithmetic.
+TEST(BlockTransforms, EightByEightNearTheNarrowBound) {
+  Random random(19);
+  for (int run = 0; run < 2000; ++run) {
+    std::array<int64_t, 64> d{};
+    std::vector<int16_t> c(64, 0);
+    for (int i = 0; i < 8; ++i) {
+      int budget = int(random.Uniform(15000, 21500));
+      for (int k = 0; k < 3 && budget > 0; ++k) {
+        const int j = int(random.Uniform(0, 7));
+        const int m = k == 2 ? budget : int(random.Uniform(0, budget));
+        c[8 * i + j] = int16_t(random.Coin() ? m : -m);
+        budget -= m;
+      }
+    }
+    if (run % 2) {  // the transposed pattern stresses the column pass instead
+      std::vector<int16_t> t(64);
+      for (int i = 0; i < 64; ++i) t[i] = c[(i % 8) * 8 + i / 8];
+      c = t;
+    }
+    for (int i = 0; i < 64; ++i) d[i] = c[i];
+    const auto h = reference::Inverse8x8H(d);
+    // The macroblock form through unit scales at QP 36 (d = c), rows wrapped to 16 bits.
+    std::vector<int16_t> mbLevels = c;
+    int16_t unit[64];
+    for (auto& u : unit) u = 1;
+    uint8_t mb[64] = {};
+    int16_t* p = mbLevels.data();
+    ASSERT_EQ(zyniReconstructLumaInter8x8MB_H264_16s8u_C1R(&p, mb, 8, 1, 36, unit, 0), StatusOk);
+    const auto wrapped = reference::Inverse8x8H(d, true);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(mbLevels[i], reference::W16((wrapped[i] + 32) >> 6)) << run << " " << i;
+    uint8_t pred[64], dst[64];
+    for (auto& v : pred) v = uint8_t(random.Uniform(0, 255));
+    ASSERT_EQ(zyniTransformLuma8x8InvAddPred_H264_16s8u_C1R(pred, 8, c.data(), dst, 8), StatusOk);
+    for (int i = 0; i < 64; ++i) {
+      ASSERT_EQ(c[i], reference::W16(h[i])) << run << " " << i;
+      ASSERT_EQ(dst[i], reference::Clip(pred[i] + ((reference::W16(h[i]) + 32) >> 6), 0, 255));
+    }
+  }
+}
+
+}  // namespace
