@@ -15,6 +15,12 @@
 
 namespace zynqo::h264 {
 
+// Whether rows `step` bytes apart leave room for `width` bytes each: the vector routines read a block's rows
+// before they write them, which equals the row-by-row definition only when no two rows overlap.
+[[gnu::always_inline]] inline bool RowsApart(ptrdiff_t step, ptrdiff_t width) {
+  return step >= width || step <= -width;
+}
+
 // How a macroblock function dequantizes: with the built-in flat table of `qp` (scale null) or with the caller's
 // level scales at `qp`; `bypass` when transform bypass holds.
 struct ResidualRule {
@@ -52,7 +58,7 @@ template <int N, class T, class C>
 [[gnu::always_inline]] inline void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves) {
   constexpr int kSide = N == 16 ? 4 : 8;
   if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
-    if (!rule.bypass && b.spacing == 1)
+    if (!rule.bypass && b.spacing == 1 && RowsApart(b.step, 4))
       return vec4::Residual(c, {b.p, b.step, b.p, b.step}, rule.scale, rule.qp, nullptr,
                             leaves == DcOnlyLeaves::Dequantized, true);
   }
@@ -87,7 +93,7 @@ template <class T, class C>
 [[gnu::always_inline]] inline void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule,
                                                 DcOnlyLeaves leaves, bool writeStream) {
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
-    if (!rule.bypass && b.spacing == 1) {
+    if (!rule.bypass && b.spacing == 1 && RowsApart(b.step, 4)) {
       if (!c) {
         if (dc != 0) vec4::AddConstant({b.p, b.step, b.p, b.step}, int16_t(Sra(dc + 32, 6)));
         return;
@@ -133,7 +139,7 @@ template <class T, class C>
                                              SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
                                              bool writeStream) {
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
-    if (codedA && codedB && !rule.bypass && b.spacing == 1) {
+    if (codedA && codedB && !rule.bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
       const int16_t a = int16_t(dcA), d = int16_t(dcB);
       vec4::ResidualPair(c, c + 16, b.p, b.step, rule.scale, rule.qp, &a, &d, leaves == DcOnlyLeaves::Dequantized,
                          writeStream);

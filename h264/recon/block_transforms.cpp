@@ -1,6 +1,7 @@
 // Single-block exports: 4x4 dequantization with inverse transform, the 8x8 dequantizers and the inverse
 // transforms with prediction add.
 #include "h264/recon/block_io.h"
+#include "h264/recon/block_residual.h"
 #include "h264/recon/dequantize.h"
 #include "h264/recon/residual4x4_vector.h"
 #include "h264/recon/residual8x8_vector.h"
@@ -68,7 +69,17 @@ extern "C" ZynStatus ZYNAPI zyniDequantTransformResidualAndAdd_H264_16s_C1I(cons
   const auto pred = ConstBlockOfBytes(pPred, predStep);
   const auto dst = BlockOfBytes(pDst, dstStep);
   if (acFlag && pSrcDst) {
-    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, nullptr, qp, pDC, false, true);
+    if (RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
+      vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, nullptr, qp, pDC, false, true);
+      return StatusOk;
+    }
+    uint32_t c[16];
+    LoadCoeffs(pSrcDst, c);
+    DequantizeClass4x4(c, qp, 0);
+    if (pDC) c[0] = uint32_t(int32_t(*pDC));
+    Inverse4x4<Width4::Term16>(c, c);
+    StoreCoeffs(c, pSrcDst);
+    AddToPrediction<4>(pred, dst, c, Range8());
     return StatusOk;
   }
   uint32_t t;
@@ -151,7 +162,7 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const 
                                                                           int32_t hasAC, const int16_t* pLevelScale) {
   if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
-  if (hasAC) {
+  if (hasAC && RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
     vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep},
                    pLevelScale ? pLevelScale : DefaultLevelScale4x4[qp % 6].data(), qp, pDC, false, true);
     return StatusOk;

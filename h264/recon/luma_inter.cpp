@@ -13,7 +13,7 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
   uint32_t bits = N == 16 ? (cbp >> 1) & 0xFFFF : cbp & 0xF;
   C* c = *ppSrcDstCoeff;
   if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
-    if (!rule.bypass) {
+    if (!rule.bypass && RowsApart(mb.step, 8)) {
       // Blocks 2m and 2m + 1 lie side by side: take the coded pairs two at a time.
       for (int k = 0; k < 16; k += 2) {
         const uint32_t pair = (bits >> k) & 3;

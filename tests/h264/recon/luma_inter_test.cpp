@@ -169,3 +169,21 @@ TEST(LumaInter, WalkBypassAndWraps) {
 }
 
 }  // namespace
+
+namespace {
+
+// A row step of 0, which the 8-bit forms accept: rows accumulate on one row, sample by sample.
+TEST(LumaInter, StepZeroAddsRowByRow) {
+  uint8_t row[16];
+  for (auto& v : row) v = 100;
+  int16_t levels[16] = {4};  // qp 0: 40, residual (40 + 32) >> 6 = 1 at every position
+  int16_t* p = levels;
+  ASSERT_EQ(zyniReconstructLumaInterMB_H264_16s8u_C1R(&p, row, 0, 2, 0), StatusOk);
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(row[x], x < 4 ? 104 : 100) << x;
+  uint8_t pred[4] = {10, 20, 30, 40};
+  int16_t block[16] = {4};
+  ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(pred, 0, block, nullptr, pred, 0, 0, 1, nullptr), StatusOk);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(pred[x], 10 * (x + 1) + 4);
+}
+
+}  // namespace
