@@ -155,7 +155,9 @@ struct PredDst {
                                             bool keepDequantized, bool writeStream) {
   const U16x8 c01 = simd::Load<U16x8>(c), c23 = simd::Load<U16x8>(c + 8);
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const bool acZero = simd::AllZero((c01 & notDc) | c23);
+  // A DC-only block gives the same residual through the transform; only a caller that keeps the dequantized values
+  // of such a block needs to know.
+  const bool acZero = keepDequantized && simd::AllZero((c01 & notDc) | c23);
   U16x8 d01, d23;
   if (scale) {
     d01 = ScaleLevels(c01, simd::Load<U16x8>(scale), qp / 6);
@@ -197,7 +199,8 @@ struct PredDst {
   const U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
   const U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const bool acZeroA = simd::AllZero((a01 & notDc) | a23), acZeroB = simd::AllZero((b01 & notDc) | b23);
+  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
+  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
   const W c01 = simd::Combine(a01, b01), c23 = simd::Combine(a23, b23);
   W d01, d23;
   if (scale) {
@@ -217,11 +220,10 @@ struct PredDst {
   W r01, r23;
   Inverse(d01, d23, r01, r23);
   if (writeStream) {
-    const bool keepA = keepDequantized && acZeroA, keepB = keepDequantized && acZeroB;
-    simd::Store(cA, simd::LowHalf(keepA ? d01 : r01));
-    simd::Store(cA + 8, simd::LowHalf(keepA ? d23 : r23));
-    simd::Store(cB, simd::HighHalf(keepB ? d01 : r01));
-    simd::Store(cB + 8, simd::HighHalf(keepB ? d23 : r23));
+    simd::Store(cA, simd::LowHalf(acZeroA ? d01 : r01));
+    simd::Store(cA + 8, simd::LowHalf(acZeroA ? d23 : r23));
+    simd::Store(cB, simd::HighHalf(acZeroB ? d01 : r01));
+    simd::Store(cB + 8, simd::HighHalf(acZeroB ? d23 : r23));
   }
   auto rows = [&](const uint8_t* q) {
     const U8x16 bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(q)),
