@@ -101,11 +101,11 @@ ZYNEXPORT ZynStatus ZYNAPI zyniTransformInvAddPredLuma8x8_H264_32s16u_C1R(const 
 
 /* Hadamard transform and dequantization of a DC block in place (2x2: 4 values; 2x4: 8 values, two to a row; 4x4:
  * 16 values). Flat forms: chroma (f taken as 16 bits) x v(qp % 6, 0) << (qp / 6), >> 1; luma
- * (f x LumaDCScale(qp) + r) >> n with n = r = 2, 1, 0 for qp 0-5, 6-11, 12 and above. Scaled forms take
+ * (f x (v(qp % 6, 0) << max(0, qp / 6 - 2)) + r) >> n, n = r = 2, 1, 0 for qp 0-5, 6-11, 12 up. Scaled forms take
  * s = pLevelScale[0] (or the flat default 16 x v(m, 0) when null): chroma 2x2 (f x s) >> (5 - e) for e below 5,
  * else << (e - 5) (the 16s form clamps this branch to 16 bits); chroma 2x4 at QP + 3 and luma 4x4 with base shift 6:
  * (f x s + 2^(5 - e)) >> (6 - e), or << (e - 6). For 4:2:2 pass the scale of (qp + 3) % 6.
- * StatusNullPointer, StatusOutOfRange (qp above 51, 39, 75, 39, 75, 51, 87 as listed). */
+ * StatusNullPointer, StatusOutOfRange (qp above 51, 51, 39, 75, 39, 75, 51, 87, in the order listed). */
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformDequantChromaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t qp);
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformDequantLumaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t qp);
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantInvChromaDC2x2_H264_16s_C1I(int16_t* pSrcDst, int32_t qp,
