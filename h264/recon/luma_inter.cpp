@@ -9,30 +9,17 @@ namespace {
 // Visits the set bits only: 4x4 block k at bit 1 + k, 8x8 block k at bit k.
 template <int N, class T, class C>
 void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const ResidualRule& rule) {
-  constexpr int kBlocks = N == 16 ? 16 : 4;
   uint32_t bits = N == 16 ? (cbp >> 1) & 0xFFFF : cbp & 0xF;
   C* c = *ppSrcDstCoeff;
-  if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
-    if (!rule.bypass && RowsApart(mb.step, 8)) {
-      // Blocks 2m and 2m + 1 lie side by side: take the coded pairs two at a time.
-      for (int k = 0; k < 16; k += 2) {
-        const uint32_t pair = (bits >> k) & 3;
-        uint8_t* p = mb.p + kBlockY4x4[k] * mb.step + kBlockX4x4[k];
-        if (pair == 3 && kPairs) {
-          vec4::ResidualPair(c, c + 16, p, mb.step, rule.scale, rule.qp, nullptr, nullptr, false, true);
-          c += 32;
-        } else {
-          for (int half = 0; half < 2; ++half)
-            if (pair & (1u << half)) {
-              vec4::Residual(c, {p + 4 * half, mb.step, p + 4 * half, mb.step}, rule.scale, rule.qp, nullptr, false,
-                             true);
-              c += 16;
-            }
-        }
+  if constexpr (N == 16) {
+    // A fixed walk over the 16 positions, testing each bit, keeps the block addresses out of the loop.
+    for (int k = 0; k < 16; ++k)
+      if (bits & (1u << k)) {
+        PlainBlock<16>(c, mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule, DcOnlyLeaves::Residual);
+        c += 16;
       }
-      *ppSrcDstCoeff = c;
-      return;
-    }
+    *ppSrcDstCoeff = c;
+    return;
   }
   while (bits) {
     const int k = __builtin_ctz(bits);
@@ -41,7 +28,6 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
     PlainBlock<N>(c, mb.At(x, y), rule, DcOnlyLeaves::Residual);
     c += N;
   }
-  static_assert(kBlocks > 0);
   *ppSrcDstCoeff = c;
 }
 

@@ -21,8 +21,6 @@ using simd::I64x2;
 using simd::U16x8;
 using simd::U8x16;
 
-// The helpers take one block in 128-bit vectors, or two blocks side by side in 256-bit vectors (one block a
-// 128-bit half; the interleaves and byte moves act on each half).
 template <class V>
 using Signed = simd::Vector<int16_t, sizeof(V)>;
 template <class V>
@@ -50,14 +48,6 @@ template <class V>
   a = simd::Cast<U16x8>(x);
   b = simd::Cast<U16x8>(y);
 }
-[[gnu::always_inline]] inline void Transpose(simd::U16x16& a, simd::U16x16& b) {
-  U16x8 a0 = simd::LowHalf(a), a1 = simd::HighHalf(a), b0 = simd::LowHalf(b), b1 = simd::HighHalf(b);
-  Transpose(a0, b0);
-  Transpose(a1, b1);
-  a = simd::Combine(a0, a1);
-  b = simd::Combine(b0, b1);
-}
-
 // One butterfly pass on a = [x0 | x1], b = [x2 | x3]: x = [e0 | e1], y = [e3 | e2].
 template <class V>
 [[gnu::always_inline]] inline void Butterfly(V a, V b, V& x, V& y) {
@@ -76,14 +66,6 @@ template <class V>
   r23 = simd::Cast<U16x8>(
       simd::PackSignedSat(round(simd::MulAddPairs(g12, minus)), round(simd::MulAddPairs(g03, minus))));
 }
-[[gnu::always_inline]] inline void FinalRound(simd::U16x16 x, simd::U16x16 y, simd::U16x16& r01, simd::U16x16& r23) {
-  U16x8 a01, a23, b01, b23;
-  FinalRound(simd::LowHalf(x), simd::LowHalf(y), a01, a23);
-  FinalRound(simd::HighHalf(x), simd::HighHalf(y), b01, b23);
-  r01 = simd::Combine(a01, b01);
-  r23 = simd::Combine(a23, b23);
-}
-
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
@@ -188,58 +170,6 @@ struct PredDst {
     simd::Store(c + 8, r23);
   }
   Add(b.pred, b.predStep, b.dst, b.dstStep, r01, r23);
-}
-
-// Two horizontally adjacent coded blocks at once (A at p, B four samples to its right, levels at cA and cB), with
-// the DC values dcA, dcB when they were dequantized apart. The samples equal two calls of Residual.
-[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
-                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
-                                                bool keepDequantized, bool writeStream) {
-  using W = simd::U16x16;
-  const U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
-  const U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
-  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
-  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
-  const W c01 = simd::Combine(a01, b01), c23 = simd::Combine(a23, b23);
-  W d01, d23;
-  if (scale) {
-    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
-    d01 = ScaleLevels(c01, simd::Combine(s01, s01), qp / 6);
-    d23 = ScaleLevels(c23, simd::Combine(s23, s23), qp / 6);
-  } else {
-    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
-                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
-    d01 = MulLow(c01, simd::Combine(s01, s01));
-    d23 = MulLow(c23, simd::Combine(s23, s23));
-  }
-  if (dcA) {
-    const W keep = simd::Combine(notDc, notDc);
-    d01 = (d01 & keep) | (simd::Combine(U16x8{uint16_t(*dcA)}, U16x8{uint16_t(*dcB)}) & ~keep);
-  }
-  W r01, r23;
-  Inverse(d01, d23, r01, r23);
-  if (writeStream) {
-    simd::Store(cA, simd::LowHalf(acZeroA ? d01 : r01));
-    simd::Store(cA + 8, simd::LowHalf(acZeroA ? d23 : r23));
-    simd::Store(cB, simd::HighHalf(acZeroB ? d01 : r01));
-    simd::Store(cB + 8, simd::HighHalf(acZeroB ? d23 : r23));
-  }
-  auto rows = [&](const uint8_t* q) {
-    const U8x16 bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(q)),
-                                                             simd::Cast<simd::U32x4>(simd::LoadLow<8>(q + step))));
-    return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
-  };
-  const W s01 = rows(p) + r01, s23 = rows(p + 2 * step) + r23;
-  const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
-  const simd::U32x4 outA = simd::Cast<simd::U32x4>(simd::LowHalf(out)),
-                    outB = simd::Cast<simd::U32x4>(simd::HighHalf(out));
-  const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(outA, outB)),
-              bottom = simd::Cast<U8x16>(simd::InterleaveHi(outA, outB));
-  simd::StoreLow<8>(p, top);
-  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(top));
-  simd::StoreLow<8>(p + 2 * step, bottom);
-  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
 }
 
 }  // namespace vec4
