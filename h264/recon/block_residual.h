@@ -129,6 +129,50 @@ template <class T, class C>
   AddBlock<4>(b, u, rule.range);
 }
 
+// Whether two side-by-side 4x4 blocks go through one vector: where the build has 256-bit lanes, one block to a half.
+inline constexpr bool kPairs = simd::kWideBytes >= 32;
+
+// Two horizontally adjacent blocks with DC values apart (A at b, B four samples to its right), each with or
+// without AC levels; returns the stream position past the blocks read.
+template <class T, class C>
+[[gnu::always_inline]] inline C* DcApartPair(C* c, bool codedA, bool codedB, uint32_t dcA, uint32_t dcB,
+                                             SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
+                                             bool writeStream) {
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
+    if (codedA && codedB && !rule.bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
+      const int16_t a = int16_t(dcA), d = int16_t(dcB);
+      vec4::ResidualPair(c, c + 16, b.p, b.step, rule.scale, rule.qp, &a, &d, leaves == DcOnlyLeaves::Dequantized,
+                         writeStream);
+      return c + 32;
+    }
+  }
+  DcApartBlock(codedA ? c : nullptr, dcA, b, rule, leaves, writeStream);
+  if (codedA) c += 16;
+  DcApartBlock(codedB ? c : nullptr, dcB, b.At(4, 0), rule, leaves, writeStream);
+  if (codedB) c += 16;
+  return c;
+}
+
+// A plain coded block pair of an inter macroblock, or the blocks of it that are coded.
+template <class T, class C>
+[[gnu::always_inline]] inline C* PlainPair(C* c, bool codedA, bool codedB, SampleBlock<T> b, const ResidualRule& rule) {
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
+    if (codedA && codedB && !rule.bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
+      vec4::ResidualPair(c, c + 16, b.p, b.step, rule.scale, rule.qp, nullptr, nullptr, false, true);
+      return c + 32;
+    }
+  }
+  if (codedA) {
+    PlainBlock<16>(c, b, rule, DcOnlyLeaves::Residual);
+    c += 16;
+  }
+  if (codedB) {
+    PlainBlock<16>(c, b.At(4, 0), rule, DcOnlyLeaves::Residual);
+    c += 16;
+  }
+  return c;
+}
+
 // Where 4x4 block k of a macroblock lies, in decoding order (H.264 6.4.3), and its raster index.
 inline constexpr int8_t kBlockX4x4[16] = {0, 4, 0, 4, 8, 12, 8, 12, 0, 4, 0, 4, 8, 12, 8, 12};
 inline constexpr int8_t kBlockY4x4[16] = {0, 0, 4, 4, 0, 0, 4, 4, 8, 8, 12, 12, 8, 8, 12, 12};

@@ -42,11 +42,10 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
     c += 4;
   }
   for (int plane = 0; plane < 2; ++plane)
-    for (int k = 0; k < 4; ++k) {
-      const bool coded = cbp & (0x80000u << (4 * plane + k));
-      DcApartBlock(coded ? c : nullptr, dc[plane][k], planes[plane].At(4 * (k & 1), 4 * (k >> 1)), rule[plane],
-                   DcOnlyLeaves::Residual, writeStream);
-      if (coded) c += 16;
+    for (int k = 0; k < 4; k += 2) {
+      const uint32_t bit = 0x80000u << (4 * plane + k);
+      c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], planes[plane].At(0, 2 * k),
+                      rule[plane], DcOnlyLeaves::Residual, writeStream);
     }
   *ppSrcDstCoeff = c;
   return StatusOk;

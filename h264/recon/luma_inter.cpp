@@ -13,11 +13,8 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
   C* c = *ppSrcDstCoeff;
   if constexpr (N == 16) {
     // A fixed walk over the 16 positions, testing each bit, keeps the block addresses out of the loop.
-    for (int k = 0; k < 16; ++k)
-      if (bits & (1u << k)) {
-        PlainBlock<16>(c, mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule, DcOnlyLeaves::Residual);
-        c += 16;
-      }
+    for (int k = 0; k < 16; k += 2)  // blocks 2m and 2m + 1 lie side by side
+      c = PlainPair(c, bits & (1u << k), bits & (2u << k), mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule);
     *ppSrcDstCoeff = c;
     return;
   }

@@ -63,12 +63,9 @@ void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const Res
     }
     c += 16;
   }
-  for (int k = 0; k < 16; ++k) {
-    const bool coded = cbp & (2u << k);
-    DcApartBlock(coded ? c : nullptr, dc[BlockRasterIndex4x4[k]], mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule,
-                 DcOnlyLeaves::Dequantized, true);
-    if (coded) c += 16;
-  }
+  for (int k = 0; k < 16; k += 2)  // blocks 2m and 2m + 1 lie side by side
+    c = DcApartPair(c, cbp & (2u << k), cbp & (4u << k), dc[BlockRasterIndex4x4[k]], dc[BlockRasterIndex4x4[k + 1]],
+                    mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule, DcOnlyLeaves::Dequantized, true);
   *ppSrcDstCoeff = c;
 }
 

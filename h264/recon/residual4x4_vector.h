@@ -1,6 +1,7 @@
 // The 4x4 residual of 8-bit blocks in vectors: dequantization, the 16-bit inverse transform and the add.
 //
-// A block travels as two vectors of two rows each. The transform keeps every term in 16-bit lanes, where it wraps
+// A block travels as two vectors of two rows each; in builds with 256-bit vectors two side-by-side blocks travel
+// together, one in each 128-bit half. The transform keeps every term in 16-bit lanes, where it wraps
 // exactly as the 16-bit form of the transform promises; only the final sums h = g0 +- g3 need 17 bits, and they are
 // formed at 32 bits by multiply-adding the pairs (g0, g3) and (g1, g2).
 #pragma once
@@ -42,12 +43,15 @@ template <class V>
 [[gnu::always_inline]] inline V SwapHalves(V v) {
   return simd::AlignBytes<8>(v, v);
 }
-[[gnu::always_inline]] inline void Transpose(U16x8& a, U16x8& b) {
-  I16x8 x = simd::Cast<I16x8>(a), y = simd::Cast<I16x8>(b);
-  simd::Transpose4x4(x, y);
-  a = simd::Cast<U16x8>(x);
-  b = simd::Cast<U16x8>(y);
+// Transposes the 4x4 block a = rows 0, 1 and b = rows 2, 3 into a = columns 0, 1 and b = columns 2, 3 (in each
+// 128-bit half of a 256-bit vector on its own).
+template <class V>
+[[gnu::always_inline]] inline void Transpose(V& a, V& b) {
+  const V t0 = simd::InterleaveLo(a, b), t1 = simd::InterleaveHi(a, b);
+  a = simd::InterleaveLo(t0, t1);
+  b = simd::InterleaveHi(t0, t1);
 }
+
 // One butterfly pass on a = [x0 | x1], b = [x2 | x3]: x = [e0 | e1], y = [e3 | e2].
 template <class V>
 [[gnu::always_inline]] inline void Butterfly(V a, V b, V& x, V& y) {
@@ -57,15 +61,23 @@ template <class V>
 
 // From x = [g0 | g1], y = [g3 | g2] the rows r = (g0 + g3 + 32) >> 6, (g1 + g2 ...), (g1 - g2 ...), (g0 - g3 ...):
 // the pairs multiply-add into exact 32-bit sums and differences.
-[[gnu::always_inline]] inline void FinalRound(U16x8 x, U16x8 y, U16x8& r01, U16x8& r23) {
-  const I16x8 g03 = simd::Cast<I16x8>(simd::InterleaveLo(x, y)), g12 = simd::Cast<I16x8>(simd::InterleaveHi(x, y));
-  const I16x8 plus = I16x8{} + 1, minus = {1, -1, 1, -1, 1, -1, 1, -1};
-  auto round = [](simd::I32x4 h) { return (h + 32) >> 6; };
-  r01 =
-      simd::Cast<U16x8>(simd::PackSignedSat(round(simd::MulAddPairs(g03, plus)), round(simd::MulAddPairs(g12, plus))));
-  r23 = simd::Cast<U16x8>(
-      simd::PackSignedSat(round(simd::MulAddPairs(g12, minus)), round(simd::MulAddPairs(g03, minus))));
+template <class V, class S, class W>
+[[gnu::always_inline]] inline void FinalRoundAs(V x, V y, V& r01, V& r23) {
+  const S g03 = simd::Cast<S>(simd::InterleaveLo(x, y)), g12 = simd::Cast<S>(simd::InterleaveHi(x, y));
+  S plus = S{} + 1, minus = plus;
+  for (int i = 1; i < simd::kLanes<S>; i += 2) minus[i] = -1;
+  const W p03 = simd::MulAddPairs(g03, plus), p12 = simd::MulAddPairs(g12, plus);
+  const W m03 = simd::MulAddPairs(g03, minus), m12 = simd::MulAddPairs(g12, minus);
+  r01 = simd::Cast<V>(simd::PackSignedSat((p03 + 32) >> 6, (p12 + 32) >> 6));
+  r23 = simd::Cast<V>(simd::PackSignedSat((m12 + 32) >> 6, (m03 + 32) >> 6));
 }
+[[gnu::always_inline]] inline void FinalRound(U16x8 x, U16x8 y, U16x8& r01, U16x8& r23) {
+  FinalRoundAs<U16x8, I16x8, simd::I32x4>(x, y, r01, r23);
+}
+[[gnu::always_inline]] inline void FinalRound(simd::U16x16 x, simd::U16x16 y, simd::U16x16& r01, simd::U16x16& r23) {
+  FinalRoundAs<simd::U16x16, simd::I16x16, simd::I32x8>(x, y, r01, r23);
+}
+
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
@@ -170,6 +182,58 @@ struct PredDst {
     simd::Store(c + 8, r23);
   }
   Add(b.pred, b.predStep, b.dst, b.dstStep, r01, r23);
+}
+
+// Two horizontally adjacent coded blocks at once (A at p, B four samples to its right, levels at cA and cB), with
+// the DC values dcA, dcB when they were dequantized apart. The samples equal two calls of Residual.
+[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
+                                                bool keepDequantized, bool writeStream) {
+  using W = simd::U16x16;
+  const U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
+  const U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
+  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
+  const W c01 = simd::Combine(a01, b01), c23 = simd::Combine(a23, b23);
+  W d01, d23;
+  if (scale) {
+    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+    d01 = ScaleLevels(c01, simd::Combine(s01, s01), qp / 6);
+    d23 = ScaleLevels(c23, simd::Combine(s23, s23), qp / 6);
+  } else {
+    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
+                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
+    d01 = MulLow(c01, simd::Combine(s01, s01));
+    d23 = MulLow(c23, simd::Combine(s23, s23));
+  }
+  if (dcA) {
+    const W keep = simd::Combine(notDc, notDc);
+    d01 = (d01 & keep) | (simd::Combine(U16x8{uint16_t(*dcA)}, U16x8{uint16_t(*dcB)}) & ~keep);
+  }
+  W r01, r23;
+  Inverse(d01, d23, r01, r23);
+  if (writeStream) {
+    simd::Store(cA, simd::LowHalf(acZeroA ? d01 : r01));
+    simd::Store(cA + 8, simd::LowHalf(acZeroA ? d23 : r23));
+    simd::Store(cB, simd::HighHalf(acZeroB ? d01 : r01));
+    simd::Store(cB + 8, simd::HighHalf(acZeroB ? d23 : r23));
+  }
+  auto rows = [&](const uint8_t* q) {
+    const U8x16 bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(q)),
+                                                             simd::Cast<simd::U32x4>(simd::LoadLow<8>(q + step))));
+    return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
+  };
+  const W s01 = rows(p) + r01, s23 = rows(p + 2 * step) + r23;
+  const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
+  const simd::U32x4 outA = simd::Cast<simd::U32x4>(simd::LowHalf(out)),
+                    outB = simd::Cast<simd::U32x4>(simd::HighHalf(out));
+  const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(outA, outB)),
+              bottom = simd::Cast<U8x16>(simd::InterleaveHi(outA, outB));
+  simd::StoreLow<8>(p, top);
+  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(top));
+  simd::StoreLow<8>(p + 2 * step, bottom);
+  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
 }
 
 }  // namespace vec4
