@@ -1,12 +1,16 @@
 // Single-block exports: 4x4 dequantization with inverse transform, the 8x8 dequantizers and the inverse
 // transforms with prediction add.
 #include "h264/recon/block_io.h"
+#include "h264/recon/block_residual.h"
 #include "h264/recon/dequantize.h"
+#include "h264/recon/residual4x4_vector.h"
+#include "h264/recon/residual8x8_vector.h"
 #include "h264/recon/residual_add.h"
 #include "h264/recon/transforms.h"
 #include "zynqo/h264_recon.h"
 
 using namespace zynqo::h264;
+namespace simd = zynqo::simd;
 
 namespace {
 
@@ -65,6 +69,10 @@ extern "C" ZynStatus ZYNAPI zyniDequantTransformResidualAndAdd_H264_16s_C1I(cons
   const auto pred = ConstBlockOfBytes(pPred, predStep);
   const auto dst = BlockOfBytes(pDst, dstStep);
   if (acFlag && pSrcDst) {
+    if (RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
+      vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, nullptr, qp, pDC, false, true);
+      return StatusOk;
+    }
     uint32_t c[16];
     LoadCoeffs(pSrcDst, c);
     DequantizeClass4x4(c, qp, 0);
@@ -154,6 +162,11 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const 
                                                                           int32_t hasAC, const int16_t* pLevelScale) {
   if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
+  if (hasAC && RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
+    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep},
+                   pLevelScale ? pLevelScale : DefaultLevelScale4x4[qp % 6].data(), qp, pDC, false, true);
+    return StatusOk;
+  }
   return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
                                                               pLevelScale, Range8());
 }
@@ -173,8 +186,44 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_32s_C1IR(const 
 
 namespace {
 
+using I16x8Rows = simd::I16x8[8];
+
 template <class T, class C>
 void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal) {
+  if (maxVal <= 65535) {
+    // Small coefficients of the 8-bit form: the exact h in 16-bit lanes.
+    if constexpr (sizeof(C) == 2) {
+      I16x8Rows small16;
+      for (int i = 0; i < 8; ++i) small16[i] = simd::Load<simd::I16x8>(pSrcDst + 8 * i);
+      if (vec8::narrow::Inverse(small16)) {
+        const auto* pred = reinterpret_cast<const uint8_t*>(pPred);
+        auto* dst = reinterpret_cast<uint8_t*>(pDst);
+        for (int i = 0; i < 8; ++i) {
+          simd::Store(pSrcDst + 8 * i, small16[i]);
+          vec8::AddRow8(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                        (small16[i] + 32) >> 6);  // h + 32 stays within 16 bits
+        }
+        return;
+      }
+    }
+    vec8::Rows m;
+    vec8::Load(pSrcDst, m);
+    vec8::Inverse(m, false);
+    vec8::Store(m, pSrcDst);
+    const auto* pred = reinterpret_cast<const uint8_t*>(pPred);
+    auto* dst = reinterpret_cast<uint8_t*>(pDst);
+    for (int i = 0; i < 8; ++i) {
+      const ptrdiff_t p = i * ptrdiff_t(predStep), d = i * ptrdiff_t(dstStep);
+      if constexpr (sizeof(C) == 2) {  // the stored 16-bit h
+        const vec8::U32x4 r0 = vec8::Sra(vec8::Wrap16(m[i][0]) + 32, 6), r1 = vec8::Sra(vec8::Wrap16(m[i][1]) + 32, 6);
+        vec8::AddRow8(pred + p, dst + d, vec8::Narrow(r0, r1));
+      } else {
+        vec8::AddRow16(pred + p, dst + d, vec8::Sra(m[i][0] + 32, 6), vec8::Sra(m[i][1] + 32, 6), 1 << 30,
+                       int32_t(maxVal));
+      }
+    }
+    return;
+  }
   uint32_t h[64];
   LoadCoeffs(pSrcDst, h);
   Inverse8x8H(h, h, false);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "h264/recon/residual_add.h"
+#include "simd/simd.h"
 
 namespace zynqo::h264 {
 
@@ -80,7 +82,7 @@ inline int32_t DirectionalDC(const IntraRef<N>& ref, bool upper, bool left, int3
 
 // Prediction of sample (x, y) by the directional modes 0, 1 and 3 to 8.
 template <int N>
-inline int32_t DirectionalSample(const IntraRef<N>& P, int mode, int x, int y) {
+[[gnu::always_inline]] inline int32_t DirectionalSample(const IntraRef<N>& P, int mode, int x, int y) {
   auto T = [&](int i) { return P.Top(i); };
   auto L = [&](int i) { return P.Left(i); };
   switch (mode) {
@@ -124,15 +126,65 @@ inline int32_t DirectionalSample(const IntraRef<N>& P, int mode, int x, int y) {
   }
 }
 
-// Writes the prediction of `mode` (0 to 8; 2 takes `dc`) into the block.
+template <int N, int Mode, class T>
+inline void PredictMode(const IntraRef<N>& ref, SampleBlock<T> b, int32_t dc) {
+  if constexpr (Mode == 0 || Mode == 1 || Mode == 2) {
+    for (int y = 0; y < N; ++y) {
+      T row[N];
+      for (int x = 0; x < N; ++x) row[x] = T(Mode == 0 ? ref.Top(x) : Mode == 1 ? ref.Left(y) : dc);
+      std::memcpy(b.p + y * b.step, row, sizeof(row));
+    }
+    return;
+  } else if constexpr (Mode == 3 || Mode == 4) {
+    // The diagonal modes are one filtered line, each row a window of it one sample further along.
+    T line[2 * N - 1];
+    if constexpr (Mode == 3) {
+      for (int k = 0; k < 2 * N - 2; ++k) line[k] = T(Tap3(ref.Top(k), ref.Top(k + 1), ref.Top(k + 2)));
+      line[2 * N - 2] = T((ref.Top(2 * N - 2) + 3 * ref.Top(2 * N - 1) + 2) >> 2);
+      for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, line + y, N * sizeof(T));
+    } else {
+      for (int j = 0; j < 2 * N - 1; ++j)
+        line[j] = T(DirectionalSample<N>(ref, 4, j >= N - 1 ? j - (N - 1) : 0, j >= N - 1 ? 0 : N - 1 - j));
+      for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, line + N - 1 - y, N * sizeof(T));
+    }
+    return;
+  }
+  T out[N][N];
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) out[y][x] = T(Mode == 2 ? dc : DirectionalSample<N>(ref, Mode, x, y));
+  for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, out[y], sizeof(out[y]));
+}
+
+// Writes the prediction of `mode` (0 to 8; 2 takes `dc`) into the block, whose samples are adjacent.
 template <int N, class T>
 inline void PredictDirectional(const IntraRef<N>& ref, SampleBlock<T> b, int mode, int32_t dc) {
-  for (int y = 0; y < N; ++y)
-    for (int x = 0; x < N; ++x) b.Set(x, y, T(mode == 2 ? dc : DirectionalSample<N>(ref, mode, x, y)));
+  switch (mode) {
+    case 0:
+      return PredictMode<N, 0>(ref, b, dc);
+    case 1:
+      return PredictMode<N, 1>(ref, b, dc);
+    case 2:
+      return PredictMode<N, 2>(ref, b, dc);
+    case 3:
+      return PredictMode<N, 3>(ref, b, dc);
+    case 4:
+      return PredictMode<N, 4>(ref, b, dc);
+    case 5:
+      return PredictMode<N, 5>(ref, b, dc);
+    case 6:
+      return PredictMode<N, 6>(ref, b, dc);
+    case 7:
+      return PredictMode<N, 7>(ref, b, dc);
+    default:
+      return PredictMode<N, 8>(ref, b, dc);
+  }
 }
 
 // Plane prediction of a W x H block (16x16 luma, 8x8 or 8x16 chroma): the gradients use the factor 5 for a
 // side of 16 and 34 for a side of 8 (H.264 8.3.3.4, 8.3.4.4).
+template <int W, int H, class T>
+inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t maxVal);
+
 template <int W, int H, class T>
 inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
   auto top = [&](int x) { return int32_t(b.Get(x, -1)); };
@@ -143,9 +195,32 @@ inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
   const int32_t a = 16 * (left(H - 1) + top(W - 1));
   const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
   const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
+  if constexpr (sizeof(T) == 1) {
+    if (b.spacing == 1) return PredictPlaneRows<W, H>(b, a, pb, pc, maxVal);
+  }
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
       b.Set(x, y, T(Clamp((a + pb * (x - (W / 2 - 1)) + pc * (y - (H / 2 - 1)) + 16) >> 5, 0, maxVal)));
+}
+
+// 8-bit samples in 16-bit lanes: with 8-bit neighbours every plane value fits (at most 16 x 510 + 3 x 717 x 8).
+template <int W, int H, class T>
+inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t) {
+  using simd::I16x8;
+  constexpr I16x8 kX = {0, 1, 2, 3, 4, 5, 6, 7};
+  I16x8 row[2];
+  for (int h = 0; h < W / 8; ++h)
+    row[h] = I16x8{} + int16_t(a + 16 + pb * (8 * h - (W / 2 - 1)) + pc * (-(H / 2 - 1))) + kX * int16_t(pb);
+  const I16x8 step = I16x8{} + int16_t(pc);
+  for (int y = 0; y < H; ++y) {
+    uint8_t* out = b.p + y * b.step;
+    if constexpr (W == 16) {
+      simd::Store(out, simd::PackUnsignedSat(row[0] >> 5, row[1] >> 5));
+    } else {
+      simd::StoreLow<8>(out, simd::PackUnsignedSat(row[0] >> 5, row[0] >> 5));
+    }
+    for (int h = 0; h < W / 8; ++h) row[h] += step;
+  }
 }
 
 template <int W, int H, class T>
@@ -202,6 +277,27 @@ inline void PredictChromaDC(SampleBlock<T> b, bool upper, bool leftUpperHalf, bo
     else
       v = upper && left ? (t + sl + 4) >> 3 : left ? (sl + 2) >> 2 : upper ? (t + 2) >> 2 : mid;
     Fill(b, xo, yo, 4, 4, v);
+  }
+}
+
+}  // namespace zynqo::h264
+
+namespace zynqo::h264 {
+
+// Chroma prediction of an 8-wide block of H rows (8 for 4:2:0, 16 for 4:2:2) by the H.264 chroma mode numbers:
+// 0 DC, 1 horizontal, 2 vertical, 3 plane. The caller has checked that the mode's neighbours are present.
+template <int H, class T>
+inline void PredictChroma(SampleBlock<T> b, uint32_t mode, bool upper, bool leftUpperHalf, bool leftLowerHalf,
+                          int32_t mid, int64_t maxVal) {
+  switch (mode) {
+    case 0:
+      return PredictChromaDC<H>(b, upper, leftUpperHalf, leftLowerHalf, mid);
+    case 1:
+      return PredictHorizontal<8, H>(b);
+    case 2:
+      return PredictVertical<8, H>(b);
+    default:
+      return PredictPlane<8, H>(b, maxVal);
   }
 }
 

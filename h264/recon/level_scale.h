@@ -46,6 +46,15 @@ inline constexpr auto FlatLevelScaleTable4x4 = [] {
   return t;
 }();
 
+// Per raster position, the class scale of QP: the flat table with the class-0 scale at
+// position 0 (rule A.1 of the 4x4 exports).
+inline constexpr auto ClassScale4x4 = [] {
+  std::array<std::array<int16_t, 16>, kMaxQp + 1> t{};
+  for (int qp = 0; qp <= kMaxQp; ++qp)
+    for (int i = 0; i < 16; ++i) t[qp][i] = int16_t(ClassLevelScaleTable4x4[qp][PositionClass4x4[i]]);
+  return t;
+}();
+
 // Scale of the Intra 16x16 luma DC: v(QP % 6, 0) << max(0, QP / 6 - 2).
 inline constexpr auto LumaDCLevelScaleTable = [] {
   std::array<int32_t, kMaxQp + 1> t{};

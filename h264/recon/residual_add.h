@@ -51,7 +51,8 @@ inline SampleRange RangeOf(int32_t bitDepth) {
   const int64_t maxVal = (int64_t(1) << (bitDepth & 31)) - 1;
   return {maxVal, maxVal};
 }
-inline int64_t MidValue(int32_t bitDepth) { return int64_t(1) << ((bitDepth - 1) & 31); }
+// The substitute for missing neighbours, 2^(bitDepth - 1), as a 16-bit sample (bit depths beyond 16 have none).
+inline int64_t MidValue(int32_t bitDepth) { return uint16_t(uint32_t(1) << ((bitDepth - 1) & 31)); }
 
 template <class T>
 [[gnu::always_inline]] inline T AddLimited(T pred, uint32_t r, SampleRange range) {

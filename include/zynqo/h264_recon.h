@@ -101,11 +101,11 @@ ZYNEXPORT ZynStatus ZYNAPI zyniTransformInvAddPredLuma8x8_H264_32s16u_C1R(const 
 
 /* Hadamard transform and dequantization of a DC block in place (2x2: 4 values; 2x4: 8 values, two to a row; 4x4:
  * 16 values). Flat forms: chroma (f taken as 16 bits) x v(qp % 6, 0) << (qp / 6), >> 1; luma
- * (f x LumaDCScale(qp) + r) >> n with n = r = 2, 1, 0 for qp 0-5, 6-11, 12 and above. Scaled forms take
+ * (f x (v(qp % 6, 0) << max(0, qp / 6 - 2)) + r) >> n, n = r = 2, 1, 0 for qp 0-5, 6-11, 12 up. Scaled forms take
  * s = pLevelScale[0] (or the flat default 16 x v(m, 0) when null): chroma 2x2 (f x s) >> (5 - e) for e below 5,
  * else << (e - 5) (the 16s form clamps this branch to 16 bits); chroma 2x4 at QP + 3 and luma 4x4 with base shift 6:
  * (f x s + 2^(5 - e)) >> (6 - e), or << (e - 6). For 4:2:2 pass the scale of (qp + 3) % 6.
- * StatusNullPointer, StatusOutOfRange (qp above 51, 39, 75, 39, 75, 51, 87 as listed). */
+ * StatusNullPointer, StatusOutOfRange (qp above 51, 51, 39, 75, 39, 75, 51, 87, in the order listed). */
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformDequantChromaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t qp);
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformDequantLumaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t qp);
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantInvChromaDC2x2_H264_16s_C1I(int16_t* pSrcDst, int32_t qp,
@@ -157,6 +157,195 @@ ZYNEXPORT ZynStatus ZYNAPI zyniPredictIntra_16x16_H264_8u_C1IR(uint8_t* pSrcDst,
                                                                int32_t intraPredMode, int32_t availability);
 ZYNEXPORT ZynStatus ZYNAPI zyniPredictIntraChroma8x8_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
                                                                   int32_t intraPredMode, int32_t availability);
+
+/* ---- Luma inter macroblocks --------------------------------------------------------------------------------- */
+
+/* Adds the coded luma blocks of an inter macroblock to the prediction in the 16x16 block at pSrcDstYPlane. 4x4
+ * forms read cbp bits 1 to 16, 8x8 forms bits 0 to 3; each set bit takes the next block of the stream (16 or 64
+ * values), which afterwards holds the residual (a bypassed block stays unchanged). MB: built-in flat scales of qp,
+ * position 0 scaled by the class-0 scale. 4x4MB: 16 caller scales, rule (c x s + 2^(3 - e)) >> (4 - e) below
+ * qp 24, else (c x s) << (e - 4). 8x8MB: 64 caller scales, base shift 6. The 8-bit forms keep 16-bit
+ * intermediates (the 8x8 row results wrap), step in bytes, not checked. The High forms take a record (step in
+ * samples) and work at 32 bits.
+ * Statuses: StatusNullPointer (ppSrcDstCoeff, plane, *ppSrcDstCoeff, pLevelScale; High: pParams first),
+ * High: StatusBadStep (step below 1), StatusOutOfRange (qp above 51, High: outside 0 .. 6 x bitDepth + 3). */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaInterMB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstYPlane,
+                                                                     int32_t srcDstStep, uint32_t cbp, int32_t qp);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaInter4x4MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstYPlane,
+                                                                        int32_t srcDstStep, uint32_t cbp, int32_t qp,
+                                                                        const int16_t* pLevelScale, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaInter8x8MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstYPlane,
+                                                                        int32_t srcDstStep, uint32_t cbp, int32_t qp,
+                                                                        const int16_t* pLevelScale, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaInter4x4_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaInter8x8_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams);
+
+/* ---- Luma intra macroblocks --------------------------------------------------------------------------------- */
+
+/* Intra 16x16: predicts the macroblock (intraMode 0 vertical, 1 horizontal, 2 DC, 3 plane; a mode whose neighbours
+ * edgeFlags marks missing is refused), then with cbp bit 0 takes the DC block (Hadamard and DC dequantization; the
+ * stream keeps the dequantized DCs) and with bit 1 + k the AC block of 4x4 block k, whose position 0 is replaced by
+ * its DC. A block whose AC levels are all zero keeps its dequantized values; the others hold their residual.
+ * Statuses: StatusNullPointer (ppSrcDstCoeff, plane, *ppSrcDstCoeff, pLevelScale; High: pParams first),
+ * StatusBadStep (High only: step below 1), StatusOutOfRange (qp), then StatusPredictionUnavailable or
+ * StatusOutOfRange (mode above 3). Nothing is written before all have passed. */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra16x16MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff,
+                                                                          uint8_t* pSrcDstPlane, int32_t srcDstStep,
+                                                                          int32_t intraMode, uint32_t cbp, int32_t qp,
+                                                                          uint8_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra_16x16MB_H264_16s8u_C1R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDstStep, int32_t intraMode, uint32_t cbp, int32_t qp,
+    uint8_t edgeFlags, const int16_t* pLevelScale, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra16x16_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                              int32_t intraMode, int32_t edgeFlags);
+
+/* Intra 4x4: for each 4x4 block in decoding order, predicts it by pIntraModes[k] (the nine 4x4 modes), substituting
+ * the mid value for neighbours that edgeFlags marks missing (then StatusSamplesSubstituted; never for DC or the
+ * upper right), and adds its residual when its cbp bit is set (whole forms bit 1 + k, half forms bit k). Half forms
+ * do the eight blocks of a 16x8 half laid out as the upper half. A mode above 8 ends the call with
+ * StatusOutOfRange when its block is reached: earlier blocks stay written, the stream pointer is not advanced.
+ * Statuses before any write: StatusNullPointer (ppSrcDstCoeff, plane, pIntraModes, *ppSrcDstCoeff, pLevelScale;
+ * High: pParams first), StatusBadStep (HalfMB and High: step below 1), StatusOutOfRange (qp). */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntraMB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane,
+                                                                     int32_t srcDstStep, const int32_t* pIntraModes,
+                                                                     uint32_t cbp, int32_t qp, uint8_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntraHalfMB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane,
+                                                                         int32_t srcDstStep, const int32_t* pIntraModes,
+                                                                         uint32_t cbp, int32_t qp, uint8_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra4x4MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane,
+                                                                        int32_t srcDstStep, const int32_t* pIntraModes,
+                                                                        uint32_t cbp, int32_t qp, uint8_t edgeFlags,
+                                                                        const int16_t* pLevelScale, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDstStep, const int32_t* pIntraModes, uint32_t cbp,
+    int32_t qp, uint8_t edgeFlags, const int16_t* pLevelScale, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra4x4_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                            const int32_t* pIntraModes,
+                                                                            int32_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntraHalf4x4_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                                const int32_t* pIntraModes,
+                                                                                int32_t edgeFlags);
+
+/* Intra 8x8: for each 8x8 block (half forms: the two of a 16x8 half), gathers its 25 reference samples
+ * (substituting silently for missing ones), smooths them, predicts by pIntraModes[k] (the nine 8x8 modes) and adds
+ * the residual of cbp bit k with the 64 caller scales (base shift 6). A block whose AC levels are all zero keeps its
+ * dequantized values, the others hold their residual. A mode above 8 fails when its block is reached, as in the
+ * 4x4 forms. Statuses: StatusNullPointer (ppSrcDstCoeff, plane, pIntraModes, *ppSrcDstCoeff, pLevelScale; High:
+ * pParams first), StatusBadStep (High: step below 1), StatusOutOfRange (qp). */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane,
+                                                                        int32_t srcDstStep, const int32_t* pIntraModes,
+                                                                        uint32_t cbp, int32_t qp, uint8_t edgeFlags,
+                                                                        const int16_t* pLevelScale, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDstStep, const int32_t* pIntraModes, uint32_t cbp,
+    int32_t qp, uint8_t edgeFlags, const int16_t* pLevelScale, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra8x8_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                            const int32_t* pIntraModes,
+                                                                            int32_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntraHalf8x8_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                                const int32_t* pIntraModes,
+                                                                                int32_t edgeFlags);
+
+/* ---- 4:2:0 chroma at 8 bits --------------------------------------------------------------------------------- */
+
+/* Adds the chroma residual of a 4:2:0 macroblock: cbp bit 17 U DC, 18 V DC, 19-22 U AC blocks 0-3, 23-26 V AC
+ * blocks; the stream holds them in that order (DC blocks 4 values, AC blocks 16, position 0 unused). C2R: one
+ * interleaved plane (U even bytes, V odd; 16 bytes in each of 8 rows), which never writes the stream; P2R: two
+ * planes of one step, the stream keeping the dequantized DCs and each AC block's residual (under bypass the
+ * values with position 0 set to the DC). MB: flat scales of qp; 4x4MB: caller scales per plane (entry 0 also
+ * scales the DC), transform bypass per plane when bypassFlag is set and that plane's QP is 0. QPs 0..39.
+ * Statuses: StatusNullPointer (ppSrcDstCoeff, planes, *ppSrcDstCoeff, scales), StatusOutOfRange (qp or qpU then
+ * qpV), StatusBadStep (MB C2R only: step below 1). */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaInterMB_H264_16s8u_C2R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUVPlane,
+                                                                       int32_t srcDstStep, uint32_t cbp, uint32_t qp);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaInterMB_H264_16s8u_P2R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane,
+                                                                       uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+                                                                       uint32_t cbp, uint32_t qp);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUVPlane, int32_t srcDstStep, uint32_t cbp, uint32_t qpU, uint32_t qpV,
+    const int16_t* pLevelScaleU, const int16_t* pLevelScaleV, uint32_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_P2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstStep, uint32_t cbp,
+    uint32_t qpU, uint32_t qpV, const int16_t* pLevelScaleU, const int16_t* pLevelScaleV, uint8_t bypassFlag);
+
+/* The intra forms predict both planes first (intraChromaMode 0 DC, 1 horizontal, 2 vertical, 3 plane; edgeFlags
+ * marks missing neighbours) and then add the residual by their inter form above. Full forms: a mode needing a
+ * missing neighbour gives StatusPredictionUnavailable, a mode above 3 StatusOutOfRange. Half forms offer DC and
+ * vertical only (anything else StatusPredictionUnavailable): edgeFlagsUpper bit 4 the row above, bit 1 the left
+ * column of rows 0-3; edgeFlagsLower bit 1 the left column of rows 4-7. The checks of the inter form come first,
+ * then the mode; nothing is written before they pass. The Halves names are the Halfs functions. */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraMB_H264_16s8u_C2R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUVPlane,
+                                                                       int32_t srcDstStep, uint32_t intraChromaMode,
+                                                                       uint32_t cbp, uint32_t qp, uint32_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraMB_H264_16s8u_P2R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane,
+                                                                       uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+                                                                       uint32_t intraChromaMode, uint32_t cbp,
+                                                                       uint32_t qp, uint8_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntra4x4MB_H264_16s8u_C2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUVPlane, int32_t srcDstStep, uint32_t intraChromaMode, uint32_t cbp,
+    uint32_t qpU, uint32_t qpV, uint32_t edgeFlags, const int16_t* pLevelScaleU, const int16_t* pLevelScaleV,
+    uint32_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntra4x4MB_H264_16s8u_P2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+    uint32_t intraChromaMode, uint32_t cbp, uint32_t qpU, uint32_t qpV, uint8_t edgeFlags, const int16_t* pLevelScaleU,
+    const int16_t* pLevelScaleV, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraHalfsMB_H264_16s8u_P2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+    uint32_t intraChromaMode, uint32_t cbp, uint32_t qp, uint8_t edgeFlagsUpper, uint8_t edgeFlagsLower);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraHalvesMB_H264_16s8u_P2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+    uint32_t intraChromaMode, uint32_t cbp, uint32_t qp, uint8_t edgeFlagsUpper, uint8_t edgeFlagsLower);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraHalfs4x4MB_H264_16s8u_P2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+    uint32_t intraChromaMode, uint32_t cbp, uint32_t qpU, uint32_t qpV, uint8_t edgeFlagsUpper, uint8_t edgeFlagsLower,
+    const int16_t* pLevelScaleU, const int16_t* pLevelScaleV, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraHalves4x4MB_H264_16s8u_P2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+    uint32_t intraChromaMode, uint32_t cbp, uint32_t qpU, uint32_t qpV, uint8_t edgeFlagsUpper, uint8_t edgeFlagsLower,
+    const int16_t* pLevelScaleU, const int16_t* pLevelScaleV, uint8_t bypassFlag);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraHalvesMB_H264_16s8u_C2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUVPlane, int32_t srcDstStep, uint32_t intraChromaMode, uint32_t cbp,
+    uint32_t qp, uint32_t edgeFlagsUpper, uint32_t edgeFlagsLower);
+
+/* ---- High-profile chroma: 4:2:0 and 4:2:2 through per-plane records ----------------------------------------- */
+
+/* ppParams points to two records, U then V; each record's cbp: bit 0 the DC block, bit 1 + k AC block k (four
+ * blocks for 4:2:0, eight for 4:2:2: an 8-wide, 16-row plane). The stream holds U DC, V DC, U AC, V AC when the
+ * records share one pointer. DC: 2x2 ((f x pLevelScale[0]) << (qp / 6)) >> 5; 2x4 at qp + 3 with levelScaleDCU/V
+ * (the scale of (qp + 3) % 6), base shift 6. AC: caller scales, base shift 4. The stream keeps the dequantized DCs
+ * and each AC block's residual (under bypass: unchanged DC blocks, AC blocks with position 0 set to the DC).
+ * U's bitDepth sets the qp bound and the sample range of both planes. Statuses: StatusNullPointer (ppParams, the
+ * records, then per record ppSrcDstCoeff, plane, *ppSrcDstCoeff, pLevelScale), StatusBadStep (step below 1; not
+ * checked by the 16-bit 4:2:2 form), StatusOutOfRange (qp outside 0 .. 6 x bitDepth - 9, or 0..39 at 8 bits). */
+ZYNEXPORT ZynStatus ZYNAPI
+zyniReconstructChromaInter4x4_H264High_32s16u_IP2R(const ReconParams_32s16u* const* ppParams);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChroma422Inter4x4_H264High_32s16u_IP2R(
+    const ReconParams_32s16u* const* ppParams, int32_t levelScaleDCU, int32_t levelScaleDCV);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChroma422Inter4x4_H264High_16s8u_IP2R(
+    const ReconParams_16s8u* const* ppParams, int32_t levelScaleDCU, int32_t levelScaleDCV);
+
+/* The intra forms: the checks of the inter form (without its early end for an empty cbp), then the mode (full
+ * forms: 0 DC, 1 horizontal, 2 vertical, 3 plane as in the 8-bit chroma forms; the 4:2:0 Half form DC and vertical;
+ * the 4:2:2 Half forms DC only; otherwise StatusPredictionUnavailable), then prediction of both planes from their
+ * own neighbours (mid value 2^(bitDepth - 1) of U's depth, or 128) and the residual by the inter form. */
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntra4x4_H264High_32s16u_IP2R(const ReconParams_32s16u* const* ppParams,
+                                                                              uint32_t intraChromaMode,
+                                                                              uint32_t edgeFlags);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChroma422Intra4x4_H264High_32s16u_IP2R(
+    const ReconParams_32s16u* const* ppParams, uint32_t intraChromaMode, uint32_t edgeFlags, int32_t levelScaleDCU,
+    int32_t levelScaleDCV);
+ZYNEXPORT ZynStatus ZYNAPI
+zyniReconstructChroma422Intra4x4_H264High_16s8u_IP2R(const ReconParams_16s8u* const* ppParams, uint32_t intraChromaMode,
+                                                     uint32_t edgeFlags, int32_t levelScaleDCU, int32_t levelScaleDCV);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChromaIntraHalf4x4_H264High_32s16u_IP2R(
+    const ReconParams_32s16u* const* ppParams, uint32_t intraChromaMode, uint32_t edgeFlagsUpper,
+    uint32_t edgeFlagsLower);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChroma422IntraHalf4x4_H264High_32s16u_IP2R(
+    const ReconParams_32s16u* const* ppParams, uint32_t intraChromaMode, uint32_t edgeFlagsUpper,
+    uint32_t edgeFlagsLower, int32_t levelScaleDCU, int32_t levelScaleDCV);
+ZYNEXPORT ZynStatus ZYNAPI zyniReconstructChroma422IntraHalf4x4_H264High_16s8u_IP2R(
+    const ReconParams_16s8u* const* ppParams, uint32_t intraChromaMode, uint32_t edgeFlagsUpper,
+    uint32_t edgeFlagsLower, int32_t levelScaleDCU, int32_t levelScaleDCV);
 
 ZYNQO_EXTERN_C_END
 

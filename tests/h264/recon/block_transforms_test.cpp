@@ -243,3 +243,127 @@ TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
 }
 
 }  // namespace
+
+namespace {
+
+// Full-range and extreme levels: the vector paths wrap exactly as the 16-bit forms say.
+TEST(BlockTransforms, SixteenBitFormsOnAnyValue) {
+  Random random(17);
+  for (int run = 0; run < 400; ++run) {
+    std::array<int64_t, 16> d{};
+    std::vector<int16_t> c(16);
+    const bool ends = run % 2;
+    for (int i = 0; i < 16; ++i) {
+      c[i] = int16_t(ends ? (random.Coin() ? 32767 : -32768) : random.Uniform(-32768, 32767));
+      d[i] = c[i];
+    }
+    // qp 24 with unit scales leaves the levels as they are.
+    const int16_t unit[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    uint8_t pred[16];
+    for (int i = 0; i < 16; ++i) pred[i] = uint8_t(random.Uniform(0, 255));
+    uint8_t dst[16];
+    ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(pred, 4, c.data(), nullptr, dst, 4, 24, 1, unit), StatusOk);
+    const auto r = reference::Inverse4x4Term16(d);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(c[i], r[i]) << run << " " << i;
+      EXPECT_EQ(dst[i], reference::Clip(pred[i] + r[i], 0, 255));
+    }
+    // The scaled rule below QP 24 rounds the 32-bit product before taking 16 bits.
+    std::vector<int16_t> levels(16), scale(16);
+    for (int i = 0; i < 16; ++i) {
+      levels[i] = int16_t(random.Uniform(-32768, 32767));
+      scale[i] = int16_t(random.Uniform(-32768, 32767));
+    }
+    const int qp = int(random.Uniform(0, 23));
+    std::array<int64_t, 16> q{};
+    for (int i = 0; i < 16; ++i) q[i] = reference::Dequant(levels[i], scale[i], qp, 4);
+    const auto rq = reference::Inverse4x4Term16(q);
+    ASSERT_EQ(
+        zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(pred, 4, levels.data(), nullptr, dst, 4, qp, 1, scale.data()),
+        StatusOk);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(levels[i], rq[i]) << run << " " << i;
+  }
+}
+
+// The 8x8 forms on any value: the 8-bit macroblock form wraps the row results and r, the stand-alone 8-bit form
+// wraps h only, the 32-bit forms wrap nothing.
+TEST(BlockTransforms, EightByEightOnAnyValue) {
+  Random random(18);
+  for (int run = 0; run < 200; ++run) {
+    std::array<int64_t, 64> d{};
+    std::vector<int16_t> c(64);
+    for (int i = 0; i < 64; ++i)
+      d[i] = c[i] = int16_t(run % 2 ? (random.Coin() ? 32767 : -32768) : random.Uniform(-32768, 32767));
+    std::vector<int16_t> copy = c;
+    uint8_t pred[64], mb[16 * 8];
+    for (int i = 0; i < 64; ++i) pred[i] = uint8_t(random.Uniform(0, 255));
+    for (int i = 0; i < 64; ++i) mb[16 * (i / 8) + i % 8] = pred[i];
+    int16_t unit[64];
+    for (auto& u : unit) u = 1;
+    int16_t* p = copy.data();
+    ASSERT_EQ(zyniReconstructLumaInter8x8MB_H264_16s8u_C1R(&p, mb, 16, 1, 36, unit, 0), StatusOk);
+    // Stand-alone form: h at 32 bits, stored as its low 16 bits.
+    std::vector<int16_t> alone = c;
+    uint8_t dst[64];
+    ASSERT_EQ(zyniTransformLuma8x8InvAddPred_H264_16s8u_C1R(pred, 8, alone.data(), dst, 8), StatusOk);
+    const auto h = reference::Inverse8x8H(d);
+    for (int i = 0; i < 64; ++i) {
+      EXPECT_EQ(alone[i], reference::W16(h[i]));
+      EXPECT_EQ(dst[i], reference::Clip(pred[i] + ((reference::W16(h[i]) + 32) >> 6), 0, 255));
+    }
+    const auto wrapped = reference::Inverse8x8H(d, true);
+    for (int i = 0; i < 64; ++i) {
+      const int64_t r = reference::W16((wrapped[i] + 32) >> 6);
+      EXPECT_EQ(copy[i], r) << run << " " << i;
+      EXPECT_EQ(mb[16 * (i / 8) + i % 8], reference::Clip(pred[i] + reference::Clip(r, -256, 256), 0, 255));
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks at the edge of the 16-bit 8x8 path: each row's magnitudes sum to about 21000, concentrated on a few
+// positions, so that both the 16-bit path and the 32-bit path are taken and must agree with exact arithmetic.
+TEST(BlockTransforms, EightByEightNearTheNarrowBound) {
+  Random random(19);
+  for (int run = 0; run < 2000; ++run) {
+    std::array<int64_t, 64> d{};
+    std::vector<int16_t> c(64, 0);
+    for (int i = 0; i < 8; ++i) {
+      int budget = int(random.Uniform(15000, 21500));
+      for (int k = 0; k < 3 && budget > 0; ++k) {
+        const int j = int(random.Uniform(0, 7));
+        const int m = k == 2 ? budget : int(random.Uniform(0, budget));
+        c[8 * i + j] = int16_t(random.Coin() ? m : -m);
+        budget -= m;
+      }
+    }
+    if (run % 2) {  // the transposed pattern stresses the column pass instead
+      std::vector<int16_t> t(64);
+      for (int i = 0; i < 64; ++i) t[i] = c[(i % 8) * 8 + i / 8];
+      c = t;
+    }
+    for (int i = 0; i < 64; ++i) d[i] = c[i];
+    const auto h = reference::Inverse8x8H(d);
+    // The macroblock form through unit scales at QP 36 (d = c), rows wrapped to 16 bits.
+    std::vector<int16_t> mbLevels = c;
+    int16_t unit[64];
+    for (auto& u : unit) u = 1;
+    uint8_t mb[64] = {};
+    int16_t* p = mbLevels.data();
+    ASSERT_EQ(zyniReconstructLumaInter8x8MB_H264_16s8u_C1R(&p, mb, 8, 1, 36, unit, 0), StatusOk);
+    const auto wrapped = reference::Inverse8x8H(d, true);
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(mbLevels[i], reference::W16((wrapped[i] + 32) >> 6)) << run << " " << i;
+    uint8_t pred[64], dst[64];
+    for (auto& v : pred) v = uint8_t(random.Uniform(0, 255));
+    ASSERT_EQ(zyniTransformLuma8x8InvAddPred_H264_16s8u_C1R(pred, 8, c.data(), dst, 8), StatusOk);
+    for (int i = 0; i < 64; ++i) {
+      ASSERT_EQ(c[i], reference::W16(h[i])) << run << " " << i;
+      ASSERT_EQ(dst[i], reference::Clip(pred[i] + ((reference::W16(h[i]) + 32) >> 6), 0, 255));
+    }
+  }
+}
+
+}  // namespace

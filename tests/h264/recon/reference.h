@@ -35,8 +35,9 @@ inline std::array<int64_t, 16> Inverse4x4(const std::array<int64_t, 16>& d) {
   return r;
 }
 
-// h of the 8x8 inverse transform (before the final rounding), rows first.
-inline std::array<int64_t, 64> Inverse8x8H(const std::array<int64_t, 64>& d) {
+// h of the 8x8 inverse transform (before the final rounding), rows first; wrapRows takes the row results as
+// 16-bit values.
+inline std::array<int64_t, 64> Inverse8x8H(const std::array<int64_t, 64>& d, bool wrapRows = false) {
   auto pass = [](const int64_t* x, int64_t* y) {
     const int64_t a0 = x[0] + x[4], a4 = x[0] - x[4], a2 = (x[2] >> 1) - x[6], a6 = x[2] + (x[6] >> 1);
     const int64_t b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
@@ -48,6 +49,8 @@ inline std::array<int64_t, 64> Inverse8x8H(const std::array<int64_t, 64>& d) {
   };
   std::array<int64_t, 64> f{}, h{};
   for (int i = 0; i < 8; ++i) pass(&d[8 * i], &f[8 * i]);
+  if (wrapRows)
+    for (auto& v : f) v = int16_t(uint16_t(uint64_t(v)));
   for (int j = 0; j < 8; ++j) {
     int64_t x[8], y[8];
     for (int i = 0; i < 8; ++i) x[i] = f[8 * i + j];
@@ -72,6 +75,34 @@ inline std::array<int64_t, 16> Hadamard4x4(const std::array<int64_t, 16>& c) {
       for (int u = 0; u < 4; ++u)
         for (int v = 0; v < 4; ++v) f[4 * i + j] += H[i][u] * c[4 * u + v] * H[v][j];
   return f;
+}
+
+}  // namespace reference
+
+namespace reference {
+
+inline int64_t W16(int64_t x) { return int16_t(uint16_t(uint64_t(x))); }
+
+// The 16-bit term form of the 4x4 transform: inputs, e, f and g taken as 16 bits, the final sums exact.
+inline std::array<int64_t, 16> Inverse4x4Term16(const std::array<int64_t, 16>& d) {
+  auto pass = [](int64_t x0, int64_t x1, int64_t x2, int64_t x3, int64_t* y) {
+    const int64_t e0 = W16(x0 + x2), e1 = W16(x0 - x2), e2 = W16((x1 >> 1) - x3), e3 = W16(x1 + (x3 >> 1));
+    y[0] = e0 + e3;
+    y[1] = e1 + e2;
+    y[2] = e1 - e2;
+    y[3] = e0 - e3;
+  };
+  std::array<int64_t, 16> f{}, r{};
+  for (int i = 0; i < 4; ++i) {
+    pass(W16(d[4 * i]), W16(d[4 * i + 1]), W16(d[4 * i + 2]), W16(d[4 * i + 3]), &f[4 * i]);
+    for (int j = 0; j < 4; ++j) f[4 * i + j] = W16(f[4 * i + j]);
+  }
+  for (int j = 0; j < 4; ++j) {
+    int64_t h[4];
+    pass(f[j], f[4 + j], f[8 + j], f[12 + j], h);
+    for (int i = 0; i < 4; ++i) r[4 * i + j] = (h[i] + 32) >> 6;
+  }
+  return r;
 }
 
 }  // namespace reference
