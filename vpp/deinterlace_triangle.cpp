@@ -1,0 +1,68 @@
+// The triangle filter: a vertical three-tap low-pass over a picture or one horizontal band of it.
+#include "frame/vector_helpers.h"
+#include "simd/simd.h"
+#include "zynqo/vpp.h"
+
+namespace zynqo::vpp {
+namespace {
+
+using V = simd::WideU8;
+using W = simd::WideU16;
+constexpr int kLanes = simd::kWideBytes;
+
+// The weights sum to at most 256, so (a + b) wn + c wc stays within unsigned 16 bits.
+[[gnu::always_inline]] inline W Taps(W a, W b, W c, W wn, W wc) { return ((a + b) * wn + c * wc) >> 8; }
+
+void FilterLine(const uint8_t* above, const uint8_t* here, const uint8_t* below, uint8_t* out, ptrdiff_t n, uint32_t wc,
+                uint32_t wn) {
+  const W vn = simd::Splat<W>(uint16_t(wn)), vc = simd::Splat<W>(uint16_t(wc));
+  ptrdiff_t x = 0;
+  for (; x + kLanes <= n; x += kLanes) {
+    const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x), c = simd::Load<V>(here + x);
+    const W lo =
+        Taps(simd::Cast<W>(simd::WidenLo(a)), simd::Cast<W>(simd::WidenLo(b)), simd::Cast<W>(simd::WidenLo(c)), vn, vc);
+    const W hi =
+        Taps(simd::Cast<W>(simd::WidenHi(a)), simd::Cast<W>(simd::WidenHi(b)), simd::Cast<W>(simd::WidenHi(c)), vn, vc);
+    using I = simd::Widened<V>;
+    simd::Store(out + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
+  }
+  for (; x < n; ++x) out[x] = uint8_t(((above[x] + below[x]) * wn + here[x] * wc) >> 8);
+}
+
+}  // namespace
+
+ZynStatus FilterTriangle(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, ptrdiff_t n,
+                         int32_t height, uint32_t centreWeight, int32_t edgeMode) {
+  const uint32_t wc = centreWeight < 256 ? centreWeight : 256, wn = (256 - wc) >> 1;
+  const ptrdiff_t ss = srcStep, ds = dstStep;
+  const int first = edgeMode == 4 || edgeMode == 16 ? -1 : 1;
+  const bool copyFirst = edgeMode != 4 && edgeMode != 16;
+  const bool copyLast = edgeMode != 1 && edgeMode != 4;
+  if (copyFirst) CopyBytes(pSrc, pDst, n);
+  for (int y = first; y <= height - 2; ++y)
+    FilterLine(pSrc + (y - 1) * ss, pSrc + y * ss, pSrc + (y + 1) * ss, pDst + y * ds, n, wc, wn);
+  if (copyLast) CopyBytes(pSrc + (height - 1) * ss, pDst + (height - 1) * ds, n);
+  return StatusOk;
+}
+
+}  // namespace zynqo::vpp
+
+using namespace zynqo;
+using namespace zynqo::vpp;
+
+extern "C" ZynStatus ZYNAPI zyniDeinterlaceFilterTriangle_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                 int32_t dstStep, int32_t width, int32_t height,
+                                                                 uint32_t centreWeight, int32_t edgeMode) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  if (height < 3 || width < 1) return StatusBadSize;
+  return FilterTriangle(pSrc, srcStep, pDst, dstStep, width, height, centreWeight, edgeMode);
+}
+
+// The two channels never meet in a vertical filter, so the one-channel filter runs over both at once.
+extern "C" ZynStatus ZYNAPI zyniDeinterlaceFilterTriangle_8u_C2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                 int32_t dstStep, int32_t width, int32_t height,
+                                                                 uint32_t centreWeight, int32_t edgeMode) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  if (height < 3 || width < 1) return StatusBadSize;
+  return FilterTriangle(pSrc, srcStep, pDst, dstStep, 2 * ptrdiff_t(width), height, centreWeight, edgeMode);
+}
