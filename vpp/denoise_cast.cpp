@@ -1,0 +1,278 @@
+// The content-adaptive spatio-temporal denoiser: still blocks blend with the previous picture, moving blocks
+// (and every block of a first picture) go through a 3 x 3 sigma filter.
+#include "frame/vector_helpers.h"
+#include "simd/simd.h"
+#include "zynqo/vpp.h"
+
+namespace zynqo::vpp {
+namespace {
+
+constexpr DenoiseCASTParams kDefaults{16, 0, 8, 4, 4, 128, 16, 12, 6, 192};
+
+struct Pictures {
+  const uint8_t* cur;
+  const uint8_t* prev;
+  ptrdiff_t step;
+  const uint8_t* edge;
+  ptrdiff_t edgeStep;
+  uint8_t* dst;
+  ptrdiff_t dstStep;
+  ptrdiff_t rowBytes;
+  int32_t height;
+};
+
+// One channel block: bw samples a row, `dist` bytes apart from `start`, of which `present` lie in the picture;
+// the channel's samples of a row run from byte `first` to byte `last`.
+struct ChannelBlock {
+  ptrdiff_t start, dist, present;
+  ptrdiff_t first, last;
+  int range;
+  ptrdiff_t padFrom;  // with no sample present: the byte whose test result stands for the whole row
+};
+
+inline int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
+
+int64_t ChangeCount(const Pictures& p, const ChannelBlock& b, int32_t y0, int rows, int bw, int diffThreshold) {
+  auto changed = [&](ptrdiff_t y, ptrdiff_t x) {
+    return AbsDiff(p.cur[y * p.step + x], p.prev[y * p.step + x]) > diffThreshold ? 1 : 0;
+  };
+  int64_t total = 0, row = 0;
+  int present = 0;
+  for (int r = 0; r < rows; ++r) {
+    const ptrdiff_t y = y0 + r;
+    if (y >= p.height) break;
+    ++present;
+    row = 0;
+    if (b.present == 0) {
+      row = int64_t(bw) * changed(y, b.padFrom);
+    } else {
+      int last = 0;
+      for (ptrdiff_t k = 0; k < b.present; ++k) row += last = changed(y, b.start + k * b.dist);
+      row += (bw - b.present) * last;
+    }
+    total += row;
+  }
+  return total + int64_t(rows - present) * row;
+}
+
+void Temporal(const Pictures& p, const ChannelBlock& b, int32_t y0, int rows, int w) {
+  for (int r = 0; r < rows && y0 + r < p.height; ++r) {
+    const ptrdiff_t y = y0 + r;
+    for (ptrdiff_t k = 0; k < b.present; ++k) {
+      const ptrdiff_t x = b.start + k * b.dist;
+      const int c = p.cur[y * p.step + x], q = p.prev[y * p.step + x];
+      p.dst[y * p.dstStep + x] = uint8_t((c * (256 - w) + q * w + 128) >> 8);
+    }
+  }
+}
+
+void Spatial(const Pictures& p, const ChannelBlock& b, int32_t y0, int rows, const DenoiseCASTParams& q) {
+  for (int r = 0; r < rows && y0 + r < p.height; ++r) {
+    const ptrdiff_t y = y0 + r;
+    for (ptrdiff_t k = 0; k < b.present; ++k) {
+      const ptrdiff_t x = b.start + k * b.dist;
+      const int c = p.cur[y * p.step + x];
+      int sum = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        ptrdiff_t yy = y + dy;
+        yy = yy < 0 ? 0 : (yy >= p.height ? p.height - 1 : yy);
+        for (int dx = -1; dx <= 1; ++dx) {
+          ptrdiff_t xx = x + dx * b.dist;
+          xx = xx < b.first ? b.first : (xx > b.last ? b.last : xx);
+          const int s = p.cur[yy * p.step + xx];
+          if (AbsDiff(s, c) < b.range) sum += s, ++n;
+        }
+      }
+      uint8_t out = uint8_t(c);
+      if (n != 0) {
+        const int m = (sum + (n >> 1)) / n;
+        const int a = p.edge[y * p.edgeStep + x] > q.edgeThreshold ? q.edgeCentreWeight : q.flatCentreWeight;
+        out = uint8_t((c * a + m * (256 - a) + 128) >> 8);
+      }
+      p.dst[y * p.dstStep + x] = out;
+    }
+  }
+}
+
+// Steps 2 to 5 for one channel block of a later picture; history points at its byte, or is null.
+void FilterBlock(const Pictures& p, const ChannelBlock& b, int32_t y0, const DenoiseCASTParams& q, uint8_t* history) {
+  if (!p.prev) {
+    Spatial(p, b, y0, q.blockHeight, q);
+    return;
+  }
+  const bool moving = ChangeCount(p, b, y0, q.blockHeight, q.blockWidth, q.diffThreshold) > q.motionThreshold;
+  int w = q.temporalWeight;
+  if (history) {
+    const int h = *history;
+    if (moving)
+      w = h >= 128 ? h >> 1 : 128;
+    else
+      w = h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128;
+    *history = uint8_t(w);
+  }
+  if (moving)
+    Spatial(p, b, y0, q.blockHeight, q);
+  else
+    Temporal(p, b, y0, q.blockHeight, w);
+}
+
+using V = simd::WideU8;
+using W = simd::WideU16;
+constexpr int kLanes = simd::kWideBytes;
+
+// The default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture: the change
+// counts of all of them at once, then one blend for the still ones.
+void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
+                     const ChannelBlock& one) {
+  constexpr int kBlocks = kLanes / 4;
+  const V threshold = simd::Splat<V>(q.diffThreshold), ones = simd::Splat<V>(1);
+  V count = simd::Splat<V>(0);
+  V c[4], prev[4];
+  for (int r = 0; r < 4; ++r) {
+    const ptrdiff_t row = (y0 + r) * p.step + x;
+    c[r] = simd::Load<V>(p.cur + row);
+    prev[r] = simd::Load<V>(p.prev + row);
+    count += V(simd::AbsDiff(c[r], prev[r]) > threshold) & ones;
+  }
+  // Each 32-bit lane holds the four column counts of one block; their sum lands in its top byte.
+  const auto sums = (simd::Cast<simd::Vector<uint32_t, kLanes>>(count) * 0x01010101u) >> 24;
+  uint16_t weight[kLanes];
+  bool anyMoving = false;
+  bool moving[kBlocks];
+  for (int i = 0; i < kBlocks; ++i) {
+    moving[i] = int(sums[i]) > q.motionThreshold;
+    int w = q.temporalWeight;
+    if (history) {
+      const int h = history[i];
+      if (moving[i])
+        w = h >= 128 ? h >> 1 : 128;
+      else
+        w = h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128;
+      history[i] = uint8_t(w);
+    }
+    anyMoving |= moving[i];
+    for (int k = 0; k < 4; ++k) weight[4 * i + k] = uint16_t(moving[i] ? 0 : w);
+  }
+  W wLo, wHi;
+  memcpy(&wLo, weight, sizeof wLo);
+  memcpy(&wHi, weight + kLanes / 2, sizeof wHi);
+  // The halves of a widened vector hold lanes in the order WidenLo and WidenHi give them.
+  if constexpr (kLanes == 32) {
+    uint16_t lo[16], hi[16];
+    for (int i = 0; i < 8; ++i) {
+      lo[i] = weight[i], lo[8 + i] = weight[16 + i];
+      hi[i] = weight[8 + i], hi[8 + i] = weight[24 + i];
+    }
+    memcpy(&wLo, lo, sizeof wLo);
+    memcpy(&wHi, hi, sizeof wHi);
+  }
+  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
+  using I = simd::Widened<V>;
+  for (int r = 0; r < 4; ++r) {
+    const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
+    const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
+    // c (256 - w) + p w + 128 stays below 65536 for every weight up to 255.
+    const W lo = (cl * (full - wLo) + pl * wLo + half) >> 8;
+    const W hi = (ch * (full - wHi) + ph * wHi + half) >> 8;
+    simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
+  }
+  if (!anyMoving) return;
+  for (int i = 0; i < kBlocks; ++i)
+    if (moving[i]) {
+      ChannelBlock b = one;
+      b.start = x + 4 * i;
+      Spatial(p, b, y0, 4, q);
+    }
+}
+
+void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, uint8_t* history) {
+  const int bw = q.blockWidth, bh = q.blockHeight;
+  const bool fast = p.prev && bw == 4 && bh == 4;
+  for (int32_t y0 = 0; y0 < p.height; y0 += bh) {
+    ptrdiff_t x = 0;
+    if (fast && y0 + 4 <= p.height) {
+      const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
+      for (; x + kLanes <= width; x += kLanes) {
+        FilterBlocks4x4(p, x, y0, q, history, one);
+        if (history) history += kLanes / 4;
+      }
+    }
+    for (; x < width; x += bw) {
+      const ChannelBlock b{x, 1, width - x < bw ? width - x : bw, 0, width - 1, q.lumaRange, 0};
+      FilterBlock(p, b, y0, q, history);
+      if (history) ++history;
+    }
+  }
+}
+
+void FilterInterleaved(const Pictures& p, int32_t width, const DenoiseCASTParams& q, uint8_t* history) {
+  const ptrdiff_t bw = q.blockWidth, bytes = 2 * ptrdiff_t(width), mb = 4 * bw;
+  for (int32_t y0 = 0; y0 < p.height; y0 += q.blockHeight)
+    for (ptrdiff_t x = 0; x < bytes; x += mb) {
+      const ptrdiff_t present = bytes - x < mb ? bytes - x : mb, luma = present / 2;
+      const ptrdiff_t left = luma < bw ? luma : bw, right = luma - left;
+      const ChannelBlock blocks[4] = {
+          {x, 2, left, 0, bytes - 2, q.lumaRange, 0},
+          {x + 1, 4, present / 4, 1, bytes - 3, q.chromaRange, 0},
+          {x + 2 * bw, 2, right, 0, bytes - 2, q.lumaRange, x + 2 * (left - 1)},
+          {x + 3, 4, present / 4, 3, bytes - 1, q.chromaRange, 0},
+      };
+      for (const ChannelBlock& b : blocks) {
+        FilterBlock(p, b, y0, q, history);
+        if (history) ++history;
+      }
+    }
+}
+
+ZynStatus Run(const uint8_t* pSrcCur, const uint8_t* pSrcPrev, int32_t srcStep, const uint8_t* pSrcEdge,
+              int32_t srcEdgeStep, Size roiSize, uint8_t* pDst, int32_t dstStep, uint8_t* pHistory,
+              const DenoiseCASTParams* pParams, bool interleaved) {
+  if (!pSrcCur || !pSrcEdge || !pDst) return StatusNullPointer;
+  if (roiSize.width < 1 || roiSize.height < 1) return StatusBadSize;
+  if (interleaved && roiSize.width % 2 != 0) return StatusBadSize;
+  const DenoiseCASTParams q = pParams ? *pParams : kDefaults;
+  if (q.blockWidth == 0 || q.blockHeight == 0 || (interleaved && q.blockWidth % 2 != 0)) return StatusBadSize;
+  const Pictures p{pSrcCur,       pSrcPrev, srcStep, pSrcEdge,
+                   srcEdgeStep,   pDst,     dstStep, interleaved ? 2 * ptrdiff_t(roiSize.width) : roiSize.width,
+                   roiSize.height};
+  if (!pSrcPrev && pHistory) {
+    const int64_t columns = interleaved ? 4 * ((p.rowBytes + 4 * q.blockWidth - 1) / (4 * q.blockWidth))
+                                        : (p.rowBytes + q.blockWidth - 1) / q.blockWidth;
+    const int64_t count = columns * ((int64_t(roiSize.height) + q.blockHeight - 1) / q.blockHeight);
+    for (int64_t done = 0; done < count; done += INT32_MAX)
+      SetVector_8u(q.temporalWeight, pHistory + done, int32_t(count - done < INT32_MAX ? count - done : INT32_MAX));
+    pHistory = nullptr;  // the first picture neither reads nor changes it further
+  }
+  if (interleaved)
+    FilterInterleaved(p, roiSize.width, q, pHistory);
+  else
+    FilterPlane(p, roiSize.width, q, pHistory);
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace zynqo::vpp
+
+using namespace zynqo;
+using namespace zynqo::vpp;
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseCASTInit(DenoiseCASTParams* pParams) {
+  if (!pParams) return StatusNullPointer;
+  *pParams = kDefaults;
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseCAST_8u_C1R(const uint8_t* pSrcCur, const uint8_t* pSrcPrev,
+                                                         int32_t srcStep, const uint8_t* pSrcEdge, int32_t srcEdgeStep,
+                                                         Size roiSize, uint8_t* pDst, int32_t dstStep,
+                                                         uint8_t* pHistory, const DenoiseCASTParams* pParams) {
+  return Run(pSrcCur, pSrcPrev, srcStep, pSrcEdge, srcEdgeStep, roiSize, pDst, dstStep, pHistory, pParams, false);
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseCASTYUV422_8u_C2R(const uint8_t* pSrcCur, const uint8_t* pSrcPrev,
+                                                               int32_t srcStep, const uint8_t* pSrcEdge,
+                                                               int32_t srcEdgeStep, Size roiSize, uint8_t* pDst,
+                                                               int32_t dstStep, uint8_t* pHistory,
+                                                               const DenoiseCASTParams* pParams) {
+  return Run(pSrcCur, pSrcPrev, srcStep, pSrcEdge, srcEdgeStep, roiSize, pDst, dstStep, pHistory, pParams, true);
+}

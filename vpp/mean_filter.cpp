@@ -1,0 +1,76 @@
+// The box-mean filter: rotating lines of horizontal sums, added up for each output row.
+#include "vpp/mean_filter.h"
+
+#include <stddef.h>
+
+#include "frame/vector_helpers.h"
+
+namespace zynqo::vpp {
+namespace {
+
+// (S + 5) 455 >> 12 is S / 9 and (S + 13) 10485 >> 18 is S / 25, rounded to nearest, for every sum that nine
+// or twenty-five samples can give.
+template <int Radius>
+inline uint8_t Mean(int32_t sum) {
+  if constexpr (Radius == 1)
+    return uint8_t(((sum + 5) * 455) >> 12);
+  else
+    return uint8_t(((sum + 13) * 10485) >> 18);
+}
+
+template <int Radius, int Channels>
+ZynStatus FilterMean(const uint8_t* pSrc, ptrdiff_t srcStep, uint8_t* pDst, ptrdiff_t dstStep, int32_t width,
+                     int32_t height) {
+  constexpr int kLines = 2 * Radius + 1;
+  const int64_t n = int64_t(width) * Channels;
+  const int64_t cells = n * (kLines + (Radius == 2 ? 1 : 0));  // the 5 x 5 form keeps an accumulator line too
+  int32_t* lines = cells <= INT32_MAX ? AllocVector_32s(int32_t(cells)) : nullptr;
+  if (!lines) return StatusNoMemory;
+  auto line = [&](ptrdiff_t row) { return lines + ((row % kLines + kLines) % kLines) * n; };
+  auto sumRow = [&](ptrdiff_t row) {
+    const uint8_t* s = pSrc + row * srcStep;
+    int32_t* out = line(row);
+    for (ptrdiff_t x = 0; x < n; ++x) {
+      int32_t sum = 0;
+      for (int d = -Radius; d <= Radius; ++d) sum += s[x + d * Channels];
+      out[x] = sum;
+    }
+  };
+  for (ptrdiff_t r = -Radius; r < Radius; ++r) sumRow(r);
+  for (ptrdiff_t y = 0; y < height; ++y) {
+    sumRow(y + Radius);
+    uint8_t* out = pDst + y * dstStep;
+    for (ptrdiff_t x = 0; x < n; ++x) {
+      int32_t sum = 0;
+      for (int d = -Radius; d <= Radius; ++d) sum += line(y + d)[x];
+      out[x] = Mean<Radius>(sum);
+    }
+  }
+  FreeVector(lines);
+  return StatusOk;
+}
+
+template <int Channels>
+ZynStatus Dispatch(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width, int32_t height,
+                   int32_t maskCode) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  if (width < 1 || height < 1) return StatusBadSize;
+  if (srcStep < 1 || dstStep < 1) return StatusBadStep;
+  if (maskCode == MeanMask3x3) return FilterMean<1, Channels>(pSrc, srcStep, pDst, dstStep, width, height);
+  if (maskCode == MeanMask5x5) return FilterMean<2, Channels>(pSrc, srcStep, pDst, dstStep, width, height);
+  return StatusBadMask;
+}
+
+}  // namespace
+
+ZynStatus FilterMean_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
+                            int32_t height, int32_t maskCode) {
+  return Dispatch<1>(pSrc, srcStep, pDst, dstStep, width, height, maskCode);
+}
+
+ZynStatus FilterMean_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
+                            int32_t height, int32_t maskCode) {
+  return Dispatch<3>(pSrc, srcStep, pDst, dstStep, width, height, maskCode);
+}
+
+}  // namespace zynqo::vpp
