@@ -38,42 +38,71 @@ struct Rule {
   bool stillWindow;
 };
 
-void RebuildLine(const Frames& up, const Frames& down, const uint8_t* k, const uint8_t* r, const uint8_t* above,
-                 const uint8_t* below, uint8_t* out, ptrdiff_t n, Rule rule) {
-  ptrdiff_t x = 0;
+// Rebuilt lines are walked in strips of columns, so that the frame differences of each kept line, which serve the
+// rebuilt lines above and below it, are computed once and kept on the stack.
+constexpr ptrdiff_t kStrip = 2048;
+
+// The kept lines are copied here too, while they are at hand.
+void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K, const uint8_t* R, uint8_t* pDst,
+                  ptrdiff_t ds, int height, int kept, bool copyKept, ptrdiff_t x0, ptrdiff_t n, Rule rule) {
+  uint8_t motion[2][kStrip];
+  auto line = [&](int y) {
+    return Frames{{planes[0] + y * ss, planes[1] + y * ss, planes[2] + y * ss, planes[3] + y * ss}};
+  };
+  const bool test = rule.limit >= 0;
+  auto lineMotion = [&](int y, uint8_t* out) {
+    const Frames f = line(y);
+    ptrdiff_t x = 0;
+    for (; x + kLanes <= n; x += kLanes) simd::Store(out + x, LineMotion(f, x0 + x));
+    for (; x < n; ++x) out[x] = uint8_t(LineMotionAt(f, x0 + x));
+  };
+  int slot = 0;
+  if (test) lineMotion(kept, motion[0]);
+  if (copyKept) CopyBytes(K + kept * ss + x0, pDst + kept * ds + x0, n);
   const V zero = simd::Splat<V>(0), cap = simd::Splat<V>(235);
-  const V limit = simd::Splat<V>(uint8_t(rule.limit < 0 ? 0 : rule.limit));
+  const V limit = simd::Splat<V>(uint8_t(test ? rule.limit : 0));
   const V k30 = simd::Splat<V>(30), k6 = simd::Splat<V>(6);
-  for (; x + kLanes <= n; x += kLanes) {
-    const V t = simd::Load<V>(r + x);
-    const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x);
-    V still = zero;
-    if (rule.limit >= 0) {
-      const V motion =
-          simd::Max(simd::Max(LineMotion(up, x), LineMotion(down, x)), simd::AbsDiff(simd::Load<V>(k + x), t));
-      still = V(simd::SubSat(motion, limit) == zero);
+  for (int y = kept + 1; y < height - 1; y += 2) {
+    const uint8_t* up = motion[slot];
+    uint8_t* down = motion[slot ^ 1];
+    if (test) lineMotion(y + 1, down);
+    if (copyKept) CopyBytes(K + (y + 1) * ss + x0, pDst + (y + 1) * ds + x0, n);
+    slot ^= 1;
+    const uint8_t* k = K + y * ss + x0;
+    const uint8_t* r = R + y * ss + x0;
+    const uint8_t* above = k - ss;
+    const uint8_t* below = k + ss;
+    uint8_t* out = pDst + y * ds + x0;
+    ptrdiff_t x = 0;
+    for (; x + kLanes <= n; x += kLanes) {
+      const V t = simd::Load<V>(r + x);
+      const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x);
+      V still = zero;
+      if (test) {
+        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), simd::Load<V>(down + x)),
+                              simd::AbsDiff(simd::Load<V>(k + x), t));
+        still = V(simd::SubSat(m, limit) == zero);
+      }
+      const V half = rule.stillWindow ? simd::Select(still, k30, k6) : k6;
+      const V lo = simd::SubSat(t, half), hi = simd::Min(simd::AddSat(t, half), cap);
+      const auto outside = (simd::Max(a, b) < lo) | (simd::Min(a, b) > hi);
+      V result = simd::Select(outside, simd::Average(a, b), t);
+      if (!rule.stillWindow) result = simd::Select(still, t, result);
+      simd::Store(out + x, result);
     }
-    const V half = rule.stillWindow ? simd::Select(still, k30, k6) : k6;
-    const V lo = simd::SubSat(t, half), hi = simd::Min(simd::AddSat(t, half), cap);
-    const auto outside = (simd::Max(a, b) < lo) | (simd::Min(a, b) > hi);
-    V result = simd::Select(outside, simd::Average(a, b), t);
-    if (!rule.stillWindow) result = simd::Select(still, t, result);
-    simd::Store(out + x, result);
-  }
-  for (; x < n; ++x) {
-    const int t = r[x], a = above[x], b = below[x];
-    int motion = LineMotionAt(up, x);
-    const int m2 = LineMotionAt(down, x), mk = AbsDiff(k[x], t);
-    motion = m2 > motion ? m2 : motion;
-    motion = mk > motion ? mk : motion;
-    const bool still = motion <= rule.limit;
-    if (still && !rule.stillWindow) {
-      out[x] = uint8_t(t);
-      continue;
+    for (; x < n; ++x) {
+      const int t = r[x], a = above[x], b = below[x];
+      int m = test ? (up[x] > down[x] ? up[x] : down[x]) : 0;
+      m = AbsDiff(k[x], t) > m ? AbsDiff(k[x], t) : m;
+      const bool still = test && m <= rule.limit;
+      if (still && !rule.stillWindow) {
+        out[x] = uint8_t(t);
+        continue;
+      }
+      const int half = still ? 30 : 6;
+      const int lo = t - half < 0 ? 0 : t - half, hi = t + half > 235 ? 235 : t + half;
+      out[x] = uint8_t(((a < lo && b < lo) || (a > hi && b > hi)) ? (a + b + 1) >> 1 : t);
     }
-    const int half = still ? 30 : 6;
-    const int lo = t - half < 0 ? 0 : t - half, hi = t + half > 235 ? 235 : t + half;
-    out[x] = uint8_t(((a < lo && b < lo) || (a > hi && b > hi)) ? (a + b + 1) >> 1 : t);
   }
 }
 
@@ -97,13 +126,14 @@ extern "C" ZynStatus ZYNAPI zyniDeinterlaceMotionAdaptive_8u_C1(const uint8_t* c
   const uint8_t* K = pSrc[current];
   const uint8_t* R = pSrc[current - 1];
   const Rule rule{threshold < 1 ? -1 : (threshold > 256 ? 255 : threshold - 1), stillWindow != 0};
-  if (copyKeptField)
+  if (kept + 1 < height - 1) {  // some rebuilt line has both neighbours
+    for (ptrdiff_t x = 0; x < width; x += kStrip)
+      RebuildStrip(pSrc, ss, K, R, pDst, ds, height, kept, copyKeptField != 0, x,
+                   width - x < kStrip ? width - x : kStrip, rule);
+  } else if (copyKeptField) {
     for (int y = kept; y < height; y += 2) CopyBytes(K + y * ss, pDst + y * ds, width);
+  }
   if (kept) CopyBytes(K, pDst, width);
-  auto line = [&](int y) { return Frames{{pSrc[0] + y * ss, pSrc[1] + y * ss, pSrc[2] + y * ss, pSrc[3] + y * ss}}; };
-  for (int y = kept + 1; y < height - 1; y += 2)
-    RebuildLine(line(y - 1), line(y + 1), K + y * ss, R + y * ss, K + (y - 1) * ss, K + (y + 1) * ss, pDst + y * ds,
-                width, rule);
   if ((height - 1) % 2 != kept) CopyBytes(K + (height - 1) * ss, pDst + (height - 1) * ds, width);
   return StatusOk;
 }

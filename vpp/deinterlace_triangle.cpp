@@ -13,17 +13,33 @@ constexpr int kLanes = simd::kWideBytes;
 // The weights sum to at most 256, so (a + b) wn + c wc stays within unsigned 16 bits.
 [[gnu::always_inline]] inline W Taps(W a, W b, W c, W wn, W wc) { return ((a + b) * wn + c * wc) >> 8; }
 
+// With an even centre weight the taps sum to 256, so the output is c + floor((a + b - 2c) wn / 256): one signed
+// high multiplication by wn << 8, exact while wn stays below 128.
+[[gnu::always_inline]] inline simd::Widened<V> EvenTaps(simd::Widened<V> a, simd::Widened<V> b, simd::Widened<V> c,
+                                                        simd::Widened<V> wn8) {
+  return c + simd::MulHigh(a + b - c - c, wn8);
+}
+
 void FilterLine(const uint8_t* above, const uint8_t* here, const uint8_t* below, uint8_t* out, ptrdiff_t n, uint32_t wc,
                 uint32_t wn) {
-  const W vn = simd::Splat<W>(uint16_t(wn)), vc = simd::Splat<W>(uint16_t(wc));
+  using I = simd::Widened<V>;
   ptrdiff_t x = 0;
+  if (wc % 2 == 0 && wn < 128) {
+    const I wn8 = simd::Splat<I>(int16_t(wn << 8));
+    for (; x + kLanes <= n; x += kLanes) {
+      const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x), c = simd::Load<V>(here + x);
+      const I lo = EvenTaps(simd::WidenLo(a), simd::WidenLo(b), simd::WidenLo(c), wn8);
+      const I hi = EvenTaps(simd::WidenHi(a), simd::WidenHi(b), simd::WidenHi(c), wn8);
+      simd::Store(out + x, simd::PackUnsignedSat(lo, hi));
+    }
+  }
+  const W vn = simd::Splat<W>(uint16_t(wn)), vc = simd::Splat<W>(uint16_t(wc));
   for (; x + kLanes <= n; x += kLanes) {
     const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x), c = simd::Load<V>(here + x);
     const W lo =
         Taps(simd::Cast<W>(simd::WidenLo(a)), simd::Cast<W>(simd::WidenLo(b)), simd::Cast<W>(simd::WidenLo(c)), vn, vc);
     const W hi =
         Taps(simd::Cast<W>(simd::WidenHi(a)), simd::Cast<W>(simd::WidenHi(b)), simd::Cast<W>(simd::WidenHi(c)), vn, vc);
-    using I = simd::Widened<V>;
     simd::Store(out + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
   }
   for (; x < n; ++x) out[x] = uint8_t(((above[x] + below[x]) * wn + here[x] * wc) >> 8);

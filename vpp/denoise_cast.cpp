@@ -124,61 +124,54 @@ constexpr int kLanes = simd::kWideBytes;
 // counts of all of them at once, then one blend for the still ones.
 void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
                      const ChannelBlock& one) {
+  using U32 = simd::Vector<uint32_t, kLanes>;
+  using IV32 = simd::Vector<int32_t, kLanes>;
   constexpr int kBlocks = kLanes / 4;
-  const V threshold = simd::Splat<V>(q.diffThreshold), ones = simd::Splat<V>(1);
+  const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
   V count = simd::Splat<V>(0);
   V c[4], prev[4];
   for (int r = 0; r < 4; ++r) {
     const ptrdiff_t row = (y0 + r) * p.step + x;
     c[r] = simd::Load<V>(p.cur + row);
     prev[r] = simd::Load<V>(p.prev + row);
-    count += V(simd::AbsDiff(c[r], prev[r]) > threshold) & ones;
+    count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], prev[r]), threshold), one8);  // 1 for a changed sample
   }
-  // Each 32-bit lane holds the four column counts of one block; their sum lands in its top byte.
-  const auto sums = (simd::Cast<simd::Vector<uint32_t, kLanes>>(count) * 0x01010101u) >> 24;
-  uint16_t weight[kLanes];
-  bool anyMoving = false;
-  bool moving[kBlocks];
-  for (int i = 0; i < kBlocks; ++i) {
-    moving[i] = int(sums[i]) > q.motionThreshold;
-    int w = q.temporalWeight;
-    if (history) {
+  // Each 32-bit lane holds the four column counts of one block.
+  U32 sums = simd::Cast<U32>(count);
+  sums += sums >> 8;
+  sums = (sums + (sums >> 16)) & 0xFF;
+  const auto movingLanes =
+      simd::Cast<V>(simd::Cast<IV32>(sums) > simd::Splat<IV32>(q.motionThreshold));  // counts <= 16
+  V weights;
+  if (history) {
+    uint8_t w[kLanes];
+    for (int i = 0; i < kBlocks; ++i) {
       const int h = history[i];
-      if (moving[i])
-        w = h >= 128 ? h >> 1 : 128;
-      else
-        w = h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128;
-      history[i] = uint8_t(w);
+      const bool moving = movingLanes[4 * i] != 0;
+      const int next = moving ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
+      history[i] = uint8_t(next);
+      for (int k = 0; k < 4; ++k) w[4 * i + k] = uint8_t(moving ? 0 : next);
     }
-    anyMoving |= moving[i];
-    for (int k = 0; k < 4; ++k) weight[4 * i + k] = uint16_t(moving[i] ? 0 : w);
+    weights = simd::Load<V>(w);
+  } else {
+    weights = simd::Select(movingLanes, simd::Splat<V>(0), simd::Splat<V>(q.temporalWeight));
   }
-  W wLo, wHi;
-  memcpy(&wLo, weight, sizeof wLo);
-  memcpy(&wHi, weight + kLanes / 2, sizeof wHi);
-  // The halves of a widened vector hold lanes in the order WidenLo and WidenHi give them.
-  if constexpr (kLanes == 32) {
-    uint16_t lo[16], hi[16];
-    for (int i = 0; i < 8; ++i) {
-      lo[i] = weight[i], lo[8 + i] = weight[16 + i];
-      hi[i] = weight[8 + i], hi[8 + i] = weight[24 + i];
-    }
-    memcpy(&wLo, lo, sizeof wLo);
-    memcpy(&wHi, hi, sizeof wHi);
-  }
+  // The halves of the weights widen in the same lane order as the samples.
+  const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
   const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
+  const W kLo = full - wLo, kHi = full - wHi;
   using I = simd::Widened<V>;
   for (int r = 0; r < 4; ++r) {
     const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
     const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
     // c (256 - w) + p w + 128 stays below 65536 for every weight up to 255.
-    const W lo = (cl * (full - wLo) + pl * wLo + half) >> 8;
-    const W hi = (ch * (full - wHi) + ph * wHi + half) >> 8;
+    const W lo = (cl * kLo + pl * wLo + half) >> 8;
+    const W hi = (ch * kHi + ph * wHi + half) >> 8;
     simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
   }
-  if (!anyMoving) return;
+  if (simd::AllZero(movingLanes)) return;
   for (int i = 0; i < kBlocks; ++i)
-    if (moving[i]) {
+    if (movingLanes[4 * i]) {
       ChannelBlock b = one;
       b.start = x + 4 * i;
       Spatial(p, b, y0, 4, q);
