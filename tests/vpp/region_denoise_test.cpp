@@ -19,7 +19,7 @@ struct Roi {
 
 // Regions on every side of the plane and inside it, of sizes that cut windows.
 const Roi kRois[] = {{9, 7, 0, 0, 9, 7},     {9, 7, 1, 2, 6, 4}, {20, 11, 3, 0, 17, 11}, {20, 11, 0, 4, 5, 5},
-                     {33, 17, 2, 3, 28, 13}, {5, 5, 1, 1, 3, 3}, {40, 3, 0, 0, 40, 3}};
+                     {33, 17, 2, 3, 28, 13}, {5, 5, 1, 1, 3, 3}, {40, 3, 0, 0, 40, 3},   {75, 12, 3, 2, 70, 9}};
 
 // A destination plane marked with 0x3C, so that samples outside the ROI show whether they were written.
 struct MarkedPlane : Plane {
