@@ -44,17 +44,9 @@ void Convert(const Source422& s, const Dest420& d, ptrdiff_t x0, ptrdiff_t x1, p
 // pair, both turned in registers and stored as whole rows of the destination.
 using simd::I16x8;
 using simd::U16x8;
+using simd::U32x4;
+using simd::U64x2;
 using simd::U8x16;
-
-struct Tile {
-  U8x16 luma[16];
-  I16x8 cb[8], cr[8];
-};
-
-[[gnu::always_inline]] inline U8x16 OddBytes(U8x16 a, U8x16 b) {
-  return simd::PackUnsignedSat(simd::Cast<I16x8>(simd::Cast<U16x8>(a) >> 8),
-                               simd::Cast<I16x8>(simd::Cast<U16x8>(b) >> 8));
-}
 
 // The even bytes of two vectors: Cb Cr Cb Cr ... of sixteen pixels.
 [[gnu::always_inline]] inline U8x16 EvenBytes(U8x16 a, U8x16 b) {
@@ -63,53 +55,77 @@ struct Tile {
                                simd::Cast<I16x8>(simd::Cast<U16x8>(b) & low));
 }
 
-// Rows of the tile in the order they are to be laid down: reversed when the turn reverses the columns.
-void LoadTile(const uint8_t* src, ptrdiff_t step, bool reversed, Tile& t) {
-  for (int pair = 0; pair < 8; ++pair) {
-    const uint8_t* r0 = src + 2 * pair * step;
-    const U8x16 a0 = simd::Load<U8x16>(r0), b0 = simd::Load<U8x16>(r0 + 16);
-    const U8x16 a1 = simd::Load<U8x16>(r0 + step), b1 = simd::Load<U8x16>(r0 + step + 16);
-    const int i = reversed ? 7 - pair : pair;
-    t.luma[reversed ? 15 - 2 * pair : 2 * pair] = OddBytes(a0, b0);
-    t.luma[reversed ? 14 - 2 * pair : 2 * pair + 1] = OddBytes(a1, b1);
-    const U8x16 a = simd::Average(a0, a1), b = simd::Average(b0, b1);
-    const U16x8 chroma = simd::Cast<U16x8>(EvenBytes(a, b));
-    t.cb[i] = simd::Cast<I16x8>(chroma & simd::Splat<U16x8>(0xFF));
-    t.cr[i] = simd::Cast<I16x8>(chroma >> 8);
+// One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
+// tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
+// the source rows are taken in reverse). Luma goes through in two halves of eight columns, so that the values in
+// flight fit the registers.
+void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t first, bool reversed) {
+  // Source rows in the order they are laid down, and destination rows one column apart.
+  const uint8_t* row0 = reversed ? src + 15 * step : src;
+  const ptrdiff_t rowStep = reversed ? -step : step;
+  // Luma in two halves of eight pixels. The first stage of the byte transpose comes straight from the interleaved
+  // rows: the high byte of each 16-bit lane of one row beside the high byte of the next.
+  const U16x8 high = simd::Splat<U16x8>(0xFF00);
+  for (int h = 0; h < 2; ++h) {
+    U16x8 s1[8];
+    const uint8_t* r = row0 + 16 * h;
+    for (int k = 0; k < 8; ++k, r += 2 * rowStep)
+      s1[k] = (simd::Load<U16x8>(r) >> 8) | (simd::Load<U16x8>(r + rowStep) & high);
+    U32x4 t[4][2];
+    for (int m = 0; m < 4; ++m) {
+      t[m][0] = simd::Cast<U32x4>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
+      t[m][1] = simd::Cast<U32x4>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
+    }
+    uint8_t* o = d.y.At(x + 8 * h, first);
+    for (int g = 0; g < 2; ++g) {
+      const U64x2 u0 = simd::Cast<U64x2>(simd::InterleaveLo(t[0][g], t[1][g]));
+      const U64x2 u1 = simd::Cast<U64x2>(simd::InterleaveHi(t[0][g], t[1][g]));
+      const U64x2 v0 = simd::Cast<U64x2>(simd::InterleaveLo(t[2][g], t[3][g]));
+      const U64x2 v1 = simd::Cast<U64x2>(simd::InterleaveHi(t[2][g], t[3][g]));
+      simd::Store(o, simd::InterleaveLo(u0, v0));
+      simd::Store(o + d.y.dx, simd::InterleaveHi(u0, v0));
+      simd::Store(o + 2 * d.y.dx, simd::InterleaveLo(u1, v1));
+      simd::Store(o + 3 * d.y.dx, simd::InterleaveHi(u1, v1));
+      o += 4 * d.y.dx;
+    }
   }
-}
-
-// A quarter turn: source column x becomes one destination row; `first` is where that row's part of the tile
-// starts (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one).
-void StoreTurned(Tile& t, const Dest420& d, ptrdiff_t x, ptrdiff_t first) {
-  U8x16 lo[8], hi[8], high[16];
-  for (int i = 0; i < 16; ++i) high[i] = simd::ShiftBytesDown<8>(t.luma[i]);
-  simd::Transpose16x8(t.luma, lo);
-  simd::Transpose16x8(high, hi);
-  for (int c = 0; c < 8; ++c) {
-    simd::Store(d.y.At(x + c, first), lo[c]);
-    simd::Store(d.y.At(x + 8 + c, first), hi[c]);
-  }
-  simd::Transpose8x8(t.cb);
-  simd::Transpose8x8(t.cr);
-  for (int c = 0; c < 8; c += 2) {
-    const U8x16 b = simd::PackUnsignedSat(t.cb[c], t.cb[c + 1]), r = simd::PackUnsignedSat(t.cr[c], t.cr[c + 1]);
-    simd::StoreLow<8>(d.cb.At(x / 2 + c, first / 2), b);
-    simd::StoreLow<8>(d.cb.At(x / 2 + c + 1, first / 2), simd::ShiftBytesDown<8>(b));
-    simd::StoreLow<8>(d.cr.At(x / 2 + c, first / 2), r);
-    simd::StoreLow<8>(d.cr.At(x / 2 + c + 1, first / 2), simd::ShiftBytesDown<8>(r));
+  // Chroma as (Cb, Cr) pairs: one 8 x 8 transpose of 16-bit lanes turns both planes.
+  I16x8 pairs[8];
+  const uint8_t* r = reversed ? src + 14 * step : src;
+  for (int pair = 0; pair < 8; ++pair, r += 2 * rowStep)
+    pairs[pair] =
+        simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r), simd::Load<U8x16>(r + step)),
+                                    simd::Average(simd::Load<U8x16>(r + 16), simd::Load<U8x16>(r + step + 16))));
+  simd::Transpose8x8(pairs);
+  uint8_t* ob = d.cb.At(x / 2, first / 2);
+  uint8_t* orr = d.cr.At(x / 2, first / 2);
+  const U16x8 low = simd::Splat<U16x8>(0xFF);
+  for (int c = 0; c < 8; c += 2, ob += 2 * d.cb.dx, orr += 2 * d.cr.dx) {
+    const U16x8 p0 = simd::Cast<U16x8>(pairs[c]), p1 = simd::Cast<U16x8>(pairs[c + 1]);
+    const U8x16 cb = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
+    const U8x16 cr = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
+    simd::StoreLow<8>(ob, cb);
+    simd::StoreLow<8>(ob + d.cb.dx, simd::ShiftBytesDown<8>(cb));
+    simd::StoreLow<8>(orr, cr);
+    simd::StoreLow<8>(orr + d.cr.dx, simd::ShiftBytesDown<8>(cr));
   }
 }
 
 // No turn: each tile row is one destination row.
-void StoreUpright(const Tile& t, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
-  for (int r = 0; r < 16; ++r) simd::Store(d.y.At(x, y + r), t.luma[r]);
-  for (int r = 0; r < 8; r += 2) {
-    const U8x16 b = simd::PackUnsignedSat(t.cb[r], t.cb[r + 1]), c = simd::PackUnsignedSat(t.cr[r], t.cr[r + 1]);
-    simd::StoreLow<8>(d.cb.At(x / 2, y / 2 + r), b);
-    simd::StoreLow<8>(d.cb.At(x / 2, y / 2 + r + 1), simd::ShiftBytesDown<8>(b));
-    simd::StoreLow<8>(d.cr.At(x / 2, y / 2 + r), c);
-    simd::StoreLow<8>(d.cr.At(x / 2, y / 2 + r + 1), simd::ShiftBytesDown<8>(c));
+void UprightTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
+  for (int r = 0; r < 16; ++r) {
+    const uint8_t* row = src + r * step;
+    const U16x8 a = simd::Cast<U16x8>(simd::Load<U8x16>(row)), b = simd::Cast<U16x8>(simd::Load<U8x16>(row + 16));
+    simd::Store(d.y.At(x, y + r), simd::PackUnsignedSat(simd::Cast<I16x8>(a >> 8), simd::Cast<I16x8>(b >> 8)));
+  }
+  for (int pair = 0; pair < 8; ++pair) {
+    const uint8_t* r0 = src + 2 * pair * step;
+    const U16x8 chroma =
+        simd::Cast<U16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r0), simd::Load<U8x16>(r0 + step)),
+                                    simd::Average(simd::Load<U8x16>(r0 + 16), simd::Load<U8x16>(r0 + step + 16))));
+    const I16x8 cb = simd::Cast<I16x8>(chroma & simd::Splat<U16x8>(0xFF)), cr = simd::Cast<I16x8>(chroma >> 8);
+    simd::StoreLow<8>(d.cb.At(x / 2, y / 2 + pair), simd::PackUnsignedSat(cb, cb));
+    simd::StoreLow<8>(d.cr.At(x / 2, y / 2 + pair), simd::PackUnsignedSat(cr, cr));
   }
 }
 
@@ -117,15 +133,13 @@ void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, pt
   constexpr ptrdiff_t kTile = 16;
   const ptrdiff_t tw = rotation == 3 ? 0 : w / kTile * kTile, th = rotation == 3 ? 0 : h / kTile * kTile;
   const bool reversed = rotation == 2;
-  Tile t;
   // Column strips outside, so that the destination rows of a quarter turn fill from one end to the other.
   for (ptrdiff_t x = 0; x < tw; x += kTile)
     for (ptrdiff_t y = 0; y < th; y += kTile) {
-      LoadTile(src + y * step + 2 * x, step, reversed, t);
       if (rotation == 0)
-        StoreUpright(t, d, x, y);
+        UprightTile(src + y * step + 2 * x, step, d, x, y);
       else
-        StoreTurned(t, d, x, reversed ? y + kTile - 1 : y);
+        TurnTile(src + y * step + 2 * x, step, d, x, reversed ? y + kTile - 1 : y, reversed);
     }
   const Source422 s{src + 1, step, 2, src, step, src + 2, step, 4};
   Convert(s, d, tw, w, 0, h);
