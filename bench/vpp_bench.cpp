@@ -38,9 +38,7 @@ const Frames& Pictures() {
 
 using Run = void (*)(Frames&);
 
-void Triangle(Frames& p) {
-  zyniDeinterlaceFilterTriangle_8u_C1R(p.F(0), kW, p.out.data(), kW, kW, kH, 160, 0);
-}
+void Triangle(Frames& p) { zyniDeinterlaceFilterTriangle_8u_C1R(p.F(0), kW, p.out.data(), kW, kW, kH, 160, 0); }
 void MotionAdaptive(Frames& p) {
   const uint8_t* src[4] = {p.F(0), p.F(1), p.F(2), p.F(3)};
   zyniDeinterlaceMotionAdaptive_8u_C1(src, kW, p.out.data(), kW, kW, kH, 7, 0, 0, 1, 1);
@@ -103,8 +101,8 @@ void Rotate420(Frames& p) {
 }
 template <int Zoom>
 void ResizeRgb(Frames& p) {
-  zyniResizeCCRotate_8u_C2R(p.F(0), 2 * kW, Size{kW, kH}, reinterpret_cast<uint16_t*>(p.out.data()), 2 * kW, Zoom, 2,
-                            0, 2);
+  zyniResizeCCRotate_8u_C2R(p.F(0), 2 * kW, Size{kW, kH}, reinterpret_cast<uint16_t*>(p.out.data()), 2 * kW, Zoom, 2, 0,
+                            2);
 }
 
 struct Row {

@@ -85,8 +85,8 @@ void Deinterlacers(Input& in, int kind, int w, int h) {
         zyniDeinterlaceBlend_8u_C2(planes[0], src.step, planes[1], src.step, planes[2], src.step, dst.origin, dst.step,
                                    w, h, flags & 1, (flags >> 1) & 1, flags & 4, ctx);
       else
-        zyniDeinterlaceBlend_8u_C1(planes, src.step, dst.origin, dst.step, w, h, flags & 1, (flags >> 1) & 1,
-                                   flags & 4, ctx);
+        zyniDeinterlaceBlend_8u_C1(planes, src.step, dst.origin, dst.step, w, h, flags & 1, (flags >> 1) & 1, flags & 4,
+                                   ctx);
       zyniDeinterlaceBlendFree_8u_C1(ctx);
     }
   }
@@ -102,8 +102,8 @@ void RegionDenoisers(Input& in, int kind, int pw, int ph) {
     if (zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(&state, rw, rh, radiusX, radiusY) == StatusOk) {
       Plane src(in, pw, 3 * ph, 0);
       const uint8_t* planes[3] = {src.origin, src.origin + ph * src.step, src.origin + 2 * ph * src.step};
-      zyniFilterDenoiseAdaptive_8u_C1R(planes, src.step, dst.origin, dst.step, pw, ph, rx, ry, rw, rh, radiusX,
-                                       radiusY, in.Range(-2, 260), in.Range(0, 4), state);
+      zyniFilterDenoiseAdaptive_8u_C1R(planes, src.step, dst.origin, dst.step, pw, ph, rx, ry, rw, rh, radiusX, radiusY,
+                                       in.Range(-2, 260), in.Range(0, 4), state);
     }
     zyniFilterDenoiseAdaptiveFree_8u_C1(state);
   } else if (kind == 1) {
@@ -116,8 +116,8 @@ void RegionDenoisers(Input& in, int kind, int pw, int ph) {
   } else {
     Plane src(in, pw, ph, 0);
     std::vector<uint8_t> work(2 * size_t(rw + 3) * (rh + 3));
-    zyniFilterDenoiseSmooth_8u_C1R(src.origin, src.step, dst.origin, dst.step, pw, ph, rx, ry, rw, rh,
-                                   in.Range(-1, 40), work.data());
+    zyniFilterDenoiseSmooth_8u_C1R(src.origin, src.step, dst.origin, dst.step, pw, ph, rx, ry, rw, rh, in.Range(-1, 40),
+                                   work.data());
   }
 }
 
@@ -139,8 +139,8 @@ void Cast(Input& in, int w, int h) {
   std::vector<uint8_t> history(size_t(columns) * ((h + q.blockHeight - 1) / q.blockHeight));
   for (uint8_t& b : history) b = in.Byte();
   (interleaved ? zyniFilterDenoiseCASTYUV422_8u_C2R : zyniFilterDenoiseCAST_8u_C1R)(
-      cur.origin, flags & 1 ? nullptr : prev.origin, cur.step, edge.origin,
-      edge.step, Size{w, h}, dst.origin, dst.step, flags & 2 ? nullptr : history.data(), flags & 4 ? nullptr : &q);
+      cur.origin, flags & 1 ? nullptr : prev.origin, cur.step, edge.origin, edge.step, Size{w, h}, dst.origin, dst.step,
+      flags & 2 ? nullptr : history.data(), flags & 4 ? nullptr : &q);
 }
 
 void Conversions(Input& in, int w, int h) {
@@ -171,8 +171,8 @@ void Conversions(Input& in, int w, int h) {
   Plane src(in, 2 * w, h, 0), dst(in, 2 * (quarter ? H : W), quarter ? W : H, 0, false);
   const int32_t step = dst.step + (dst.step & 1);  // rows of whole words
   if (step != dst.step) return;
-  zyniResizeCCRotate_8u_C2R(src.origin, src.step, Size{w, h}, reinterpret_cast<uint16_t*>(dst.origin), dst.step,
-                            zoom, in.Range(1, 2), in.Byte() & 1, rotation);
+  zyniResizeCCRotate_8u_C2R(src.origin, src.step, Size{w, h}, reinterpret_cast<uint16_t*>(dst.origin), dst.step, zoom,
+                            in.Range(1, 2), in.Byte() & 1, rotation);
 }
 
 }  // namespace

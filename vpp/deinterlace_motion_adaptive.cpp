@@ -61,7 +61,7 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
   if (copyKept) CopyBytes(K + kept * ss + x0, pDst + kept * ds + x0, n);
   const V zero = simd::Splat<V>(0), cap = simd::Splat<V>(235);
   const V limit = simd::Splat<V>(uint8_t(test ? rule.limit : 0));
-  const V k30 = simd::Splat<V>(30), k6 = simd::Splat<V>(6);
+  const V k24 = simd::Splat<V>(24), k6 = simd::Splat<V>(6);
   for (int y = kept + 1; y < height - 1; y += 2) {
     const uint8_t* up = motion[slot];
     uint8_t* down = motion[slot ^ 1];
@@ -83,10 +83,11 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
                               simd::AbsDiff(simd::Load<V>(k + x), t));
         still = V(simd::SubSat(m, limit) == zero);
       }
-      const V half = rule.stillWindow ? simd::Select(still, k30, k6) : k6;
+      const V half = rule.stillWindow ? k6 + (still & k24) : k6;
       const V lo = simd::SubSat(t, half), hi = simd::Min(simd::AddSat(t, half), cap);
-      const auto outside = (simd::Max(a, b) < lo) | (simd::Min(a, b) > hi);
-      V result = simd::Select(outside, simd::Average(a, b), t);
+      // Both neighbours below lo, or both above hi, leave a non-zero margin.
+      const V margin = simd::SubSat(lo, simd::Max(a, b)) | simd::SubSat(simd::Min(a, b), hi);
+      V result = simd::Select(margin == zero, t, simd::Average(a, b));
       if (!rule.stillWindow) result = simd::Select(still, t, result);
       simd::Store(out + x, result);
     }

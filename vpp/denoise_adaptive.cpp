@@ -8,6 +8,10 @@
 namespace zynqo::vpp {
 namespace {
 
+#if defined(__i386__) || defined(_M_IX86)
+static_assert(sizeof(DenoiseAdaptiveState) == 20, "the state's stated layout on 32-bit x86");
+#endif
+
 struct Plane {
   const uint8_t* p;
   ptrdiff_t step;

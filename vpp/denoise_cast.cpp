@@ -7,6 +7,8 @@
 namespace zynqo::vpp {
 namespace {
 
+static_assert(sizeof(DenoiseCASTParams) == 10, "ten bytes, as callers lay the record out");
+
 constexpr DenoiseCASTParams kDefaults{16, 0, 8, 4, 4, 128, 16, 12, 6, 192};
 
 struct Pictures {

@@ -7,6 +7,11 @@
 namespace zynqo::vpp {
 namespace {
 
+#if defined(__i386__) || defined(_M_IX86)
+static_assert(sizeof(DenoiseMosquitoState) == 17 * 4 && sizeof(DenoiseMosquitoWork) == 7 * 4,
+              "the state's stated layout on 32-bit x86");
+#endif
+
 constexpr int kBlock = 8;
 constexpr int kWindow = 12;
 constexpr int kRecordFields = 5;

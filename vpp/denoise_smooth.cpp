@@ -55,15 +55,15 @@ extern "C" ZynStatus ZYNAPI zyniFilterDenoiseSmooth_8u_C1R(const uint8_t* pSrc, 
   auto s = [&](ptrdiff_t X, ptrdiff_t Y) { return int(pSrc[(roiY + Y) * ss + roiX + X]); };
 
   // The mean image: computed where its neighbourhood lies inside the plane, copied on the plane's border rows,
-  // then columns.
+  // then columns. Any steps are accepted here, though the checked mean filter refuses steps below 1.
   const Span mx = MeanRange(roiX, roiWidth, planeWidth), my = MeanRange(roiY, roiHeight, planeHeight);
   const Span cx{mx.first > 1 - roiX ? mx.first : 1 - roiX,
                 mx.last < planeWidth - 2 - roiX ? mx.last : planeWidth - 2 - roiX};
   const Span cy{my.first > 1 - roiY ? my.first : 1 - roiY,
                 my.last < planeHeight - 2 - roiY ? my.last : planeHeight - 2 - roiY};
   const ZynStatus status =
-      FilterMean_8u_C1R(pSrc + (roiY + cy.first) * ss + roiX + cx.first, srcStep, &M(cx.first, cy.first),
-                        int32_t(stride), int32_t(cx.last - cx.first + 1), int32_t(cy.last - cy.first + 1), MeanMask3x3);
+      FilterMean3x3_8u_C1R(pSrc + (roiY + cy.first) * ss + roiX + cx.first, srcStep, &M(cx.first, cy.first),
+                           int32_t(stride), int32_t(cx.last - cx.first + 1), int32_t(cy.last - cy.first + 1));
   if (status != StatusOk) return status;
   const ptrdiff_t columns = cx.last - cx.first + 1;
   if (my.first < cy.first) CopyBytes(&M(cx.first, cy.first), &M(cx.first, my.first), columns);

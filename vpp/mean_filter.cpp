@@ -68,6 +68,11 @@ ZynStatus FilterMean_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
   return Dispatch<1>(pSrc, srcStep, pDst, dstStep, width, height, maskCode);
 }
 
+ZynStatus FilterMean3x3_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
+                               int32_t height) {
+  return FilterMean<1, 1>(pSrc, srcStep, pDst, dstStep, width, height);
+}
+
 ZynStatus FilterMean_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
                             int32_t height, int32_t maskCode) {
   return Dispatch<3>(pSrc, srcStep, pDst, dstStep, width, height, maskCode);

@@ -16,6 +16,10 @@ enum { MeanMask3x3 = 33, MeanMask5x5 = 55 };
 // StatusNoMemory.
 ZynStatus FilterMean_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
                             int32_t height, int32_t maskCode);
+// The 3 x 3 mean without the argument checks, for callers that have made their own (any steps); StatusNoMemory
+// when the line buffers cannot be allocated.
+ZynStatus FilterMean3x3_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
+                               int32_t height);
 // The same over three interleaved channels, each averaged on its own; width counts pixels of three bytes.
 ZynStatus FilterMean_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
                             int32_t height, int32_t maskCode);

@@ -55,6 +55,46 @@ using simd::U8x16;
                                simd::Cast<I16x8>(simd::Cast<U16x8>(b) & low));
 }
 
+// Luma of a tile turned a quarter, eight pixels to a 128-bit half: the widest vector of the build takes both
+// halves of the tile at once. The first stage of the byte transpose comes straight from the interleaved rows: the
+// high byte of each 16-bit lane of one row beside the high byte of the next.
+template <class V>
+void TurnLuma(const uint8_t* row0, ptrdiff_t rowStep, const Rotated& dy, ptrdiff_t x, ptrdiff_t first) {
+  using V32 = simd::Vector<uint32_t, sizeof(V)>;
+  using V64 = simd::Vector<uint64_t, sizeof(V)>;
+  constexpr int kHalves = 32 / sizeof(V);
+  const V high = simd::Splat<V>(0xFF00);
+  for (int h = 0; h < kHalves; ++h) {
+    V s1[8];
+    const uint8_t* r = row0 + 16 * h;
+    for (int k = 0; k < 8; ++k, r += 2 * rowStep) s1[k] = (simd::Load<V>(r) >> 8) | (simd::Load<V>(r + rowStep) & high);
+    V32 t[4][2];
+    for (int m = 0; m < 4; ++m) {
+      t[m][0] = simd::Cast<V32>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
+      t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
+    }
+    uint8_t* o = dy.At(x + 8 * h, first);
+    auto store = [&](uint8_t* at, V64 v) {
+      if constexpr (sizeof(V) == 16) {
+        simd::Store(at, v);
+      } else {
+        simd::Store(at, simd::LowHalf(v));  // the tile's pixel p, then p + 8
+        simd::Store(at + 8 * dy.dx, simd::HighHalf(v));
+      }
+    };
+    for (int g = 0; g < 2; ++g, o += 4 * dy.dx) {
+      const V64 u0 = simd::Cast<V64>(simd::InterleaveLo(t[0][g], t[1][g]));
+      const V64 u1 = simd::Cast<V64>(simd::InterleaveHi(t[0][g], t[1][g]));
+      const V64 v0 = simd::Cast<V64>(simd::InterleaveLo(t[2][g], t[3][g]));
+      const V64 v1 = simd::Cast<V64>(simd::InterleaveHi(t[2][g], t[3][g]));
+      store(o, simd::InterleaveLo(u0, v0));
+      store(o + dy.dx, simd::InterleaveHi(u0, v0));
+      store(o + 2 * dy.dx, simd::InterleaveLo(u1, v1));
+      store(o + 3 * dy.dx, simd::InterleaveHi(u1, v1));
+    }
+  }
+}
+
 // One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
 // tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
 // the source rows are taken in reverse). Luma goes through in two halves of eight columns, so that the values in
@@ -63,32 +103,7 @@ void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
   // Source rows in the order they are laid down, and destination rows one column apart.
   const uint8_t* row0 = reversed ? src + 15 * step : src;
   const ptrdiff_t rowStep = reversed ? -step : step;
-  // Luma in two halves of eight pixels. The first stage of the byte transpose comes straight from the interleaved
-  // rows: the high byte of each 16-bit lane of one row beside the high byte of the next.
-  const U16x8 high = simd::Splat<U16x8>(0xFF00);
-  for (int h = 0; h < 2; ++h) {
-    U16x8 s1[8];
-    const uint8_t* r = row0 + 16 * h;
-    for (int k = 0; k < 8; ++k, r += 2 * rowStep)
-      s1[k] = (simd::Load<U16x8>(r) >> 8) | (simd::Load<U16x8>(r + rowStep) & high);
-    U32x4 t[4][2];
-    for (int m = 0; m < 4; ++m) {
-      t[m][0] = simd::Cast<U32x4>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
-      t[m][1] = simd::Cast<U32x4>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
-    }
-    uint8_t* o = d.y.At(x + 8 * h, first);
-    for (int g = 0; g < 2; ++g) {
-      const U64x2 u0 = simd::Cast<U64x2>(simd::InterleaveLo(t[0][g], t[1][g]));
-      const U64x2 u1 = simd::Cast<U64x2>(simd::InterleaveHi(t[0][g], t[1][g]));
-      const U64x2 v0 = simd::Cast<U64x2>(simd::InterleaveLo(t[2][g], t[3][g]));
-      const U64x2 v1 = simd::Cast<U64x2>(simd::InterleaveHi(t[2][g], t[3][g]));
-      simd::Store(o, simd::InterleaveLo(u0, v0));
-      simd::Store(o + d.y.dx, simd::InterleaveHi(u0, v0));
-      simd::Store(o + 2 * d.y.dx, simd::InterleaveLo(u1, v1));
-      simd::Store(o + 3 * d.y.dx, simd::InterleaveHi(u1, v1));
-      o += 4 * d.y.dx;
-    }
-  }
+  TurnLuma<simd::WideU16>(row0, rowStep, d.y, x, first);
   // Chroma as (Cb, Cr) pairs: one 8 x 8 transpose of 16-bit lanes turns both planes.
   I16x8 pairs[8];
   const uint8_t* r = reversed ? src + 14 * step : src;

@@ -227,6 +227,23 @@ TEST(DenoiseSmooth, FlatAreasAndReciprocals) {
   EXPECT_EQ(out, plane);
 }
 
+// The source may run upwards: a negative step is accepted and gives the same picture.
+TEST(DenoiseSmooth, AnyStep) {
+  zyntest::Random random(33);
+  Plane up(12, 9, -14, 1), down(12, 9, 14, 1);
+  FillNoisyRamp(down, random, 6);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 12; ++x) up.Set(x, y, down.Get(x, y));
+  std::vector<uint8_t> a(12 * 9), b(12 * 9), work(2 * 11 * 8);
+  ASSERT_EQ(zyniFilterDenoiseSmooth_8u_C1R(down.Data(), down.Step(), a.data(), 12, 12, 9, 2, 1, 8, 5, 6, work.data()),
+            StatusOk);
+  ASSERT_EQ(
+      zyniFilterDenoiseSmooth_8u_C1R(up.Data(), up.Step(), b.data() + 8 * 12, -12, 12, 9, 2, 1, 8, 5, 6, work.data()),
+      StatusOk);
+  for (int y = 1; y < 6; ++y)
+    for (int x = 2; x < 10; ++x) ASSERT_EQ(a[y * 12 + x], b[(8 - y) * 12 + x]) << x << "," << y;
+}
+
 TEST(DenoiseSmooth, BadArguments) {
   std::vector<uint8_t> plane(64, 9), out(64, 0x77), work(200);
   EXPECT_EQ(zyniFilterDenoiseSmooth_8u_C1R(nullptr, 8, out.data(), 8, 8, 8, 0, 0, 8, 8, 4, work.data()),
