@@ -17,6 +17,8 @@ struct Plane {
 struct Weights {
   uint16_t w[kBlendWeights];  // a copy: the caller's table may lie at any address
   int32_t upper, lower;
+  // Whether every motion value, or none, lies below the lower limit or above the upper one.
+  bool lowerAll, lowerNone, upperAll, upperNone;
 };
 
 // Lanes of one vector step of a rebuilt line: median, edge-directed estimate and motion value.
@@ -53,6 +55,9 @@ void RebuildLine(const Plane& prev, const Plane& cur, const Plane& next, const P
   // Every sample is read before its own place is written, and only there, so the destination may be the
   // current frame; the vectors below load a whole step before storing it.
   uint8_t med[kLanes], est[kLanes], mot[kLanes];
+  const V zero = simd::Splat<V>(0), ones = simd::Splat<V>(0xFF);
+  const V lower = simd::Splat<V>(uint8_t(t.lowerAll || t.lowerNone ? 0 : t.lower));
+  const V upper = simd::Splat<V>(uint8_t(t.upperAll || t.upperNone ? 0 : t.upper));
   ptrdiff_t x = H;
   for (; x + kLanes <= n - H; x += kLanes) {
     const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x), c = simd::Load<V>(here + x);
@@ -61,7 +66,16 @@ void RebuildLine(const Plane& prev, const Plane& cur, const Plane& next, const P
     const V m = simd::Max(simd::Average(m1, m2), simd::AbsDiff(c, simd::Load<V>(tr + x)));
     const V e = EdgeDirected(simd::Load<V>(above + x - H), a, simd::Load<V>(above + x + H),
                              simd::Load<V>(below + x - H), b, simd::Load<V>(below + x + H));
-    simd::Store(med, Median3(a, c, b));
+    const V md = Median3(a, c, b);
+    // Where every lane takes a shortcut (the median below the lower limit, the estimate above the upper one), no
+    // weight is looked up.
+    const V medianOnly = t.lowerAll ? ones : (t.lowerNone ? zero : V(simd::SubSat(lower, m) != zero));
+    const V spatialOnly = t.upperAll ? ones : (t.upperNone ? zero : V(simd::SubSat(m, upper) != zero));
+    if (simd::AllZero(~(medianOnly | spatialOnly))) {
+      simd::Store(out + x, simd::Select(medianOnly, md, e));
+      continue;
+    }
+    simd::Store(med, md);
     simd::Store(est, e);
     simd::Store(mot, m);
     for (int i = 0; i < kLanes; ++i) {
@@ -94,6 +108,8 @@ void Deinterlace(const Plane& prev, const Plane& cur, const Plane& next, uint8_t
   memcpy(t.w, c.pWeightTable, sizeof t.w);
   t.upper = c.upperLimit;
   t.lower = c.lowerLimit;
+  t.lowerAll = t.lower > 255, t.lowerNone = t.lower <= 0;
+  t.upperAll = t.upper < 0, t.upperNone = t.upper >= 255;
   const int kept = keptField & 1;
   const Plane& temporal = (fieldOrder & 1) == kept ? prev : next;
   const ptrdiff_t n = ptrdiff_t(width) * H;
