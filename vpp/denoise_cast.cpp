@@ -200,10 +200,78 @@ void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, u
   }
 }
 
+// The channel blocks of one macroblock of the default 4 x 4 blocks: byte j of a macroblock row belongs to block
+// kChannelBlockOf[j] (left luma, first chroma, right luma, second chroma).
+constexpr uint8_t kChannelBlockOf[16] = {0, 1, 0, 3, 0, 1, 0, 3, 2, 1, 2, 3, 2, 1, 2, 3};
+
+// kLanes / 16 macroblocks of 4 x 4 channel blocks, wholly inside the picture: change counts from one vector a row,
+// summed per channel block, then one blend for the still ones.
+void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
+                          ptrdiff_t bytes) {
+  constexpr int kBlocks = kLanes / 4;
+  const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
+  V count = simd::Splat<V>(0);
+  V c[4], prev[4];
+  for (int r = 0; r < 4; ++r) {
+    const ptrdiff_t row = (y0 + r) * p.step + x;
+    c[r] = simd::Load<V>(p.cur + row);
+    prev[r] = simd::Load<V>(p.prev + row);
+    count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], prev[r]), threshold), one8);
+  }
+  uint8_t counts[kLanes];
+  simd::Store(counts, count);
+  int sums[kBlocks] = {};
+  for (int j = 0; j < kLanes; ++j) sums[(j / 16) * 4 + kChannelBlockOf[j % 16]] += counts[j];
+  bool moving[kBlocks], anyMoving = false;
+  uint8_t weight[kBlocks];
+  for (int i = 0; i < kBlocks; ++i) {
+    moving[i] = sums[i] > q.motionThreshold;
+    anyMoving |= moving[i];
+    int w = q.temporalWeight;
+    if (history) {
+      const int h = history[i];
+      w = moving[i] ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
+      history[i] = uint8_t(w);
+    }
+    weight[i] = uint8_t(moving[i] ? 0 : w);
+  }
+  uint8_t w8[kLanes];
+  for (int j = 0; j < kLanes; ++j) w8[j] = weight[(j / 16) * 4 + kChannelBlockOf[j % 16]];
+  const V weights = simd::Load<V>(w8);
+  const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
+  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
+  const W kLo = full - wLo, kHi = full - wHi;
+  using I = simd::Widened<V>;
+  for (int r = 0; r < 4; ++r) {
+    const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
+    const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
+    const W lo = (cl * kLo + pl * wLo + half) >> 8;
+    const W hi = (ch * kHi + ph * wHi + half) >> 8;
+    simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
+  }
+  if (!anyMoving) return;
+  for (int i = 0; i < kBlocks; ++i) {
+    if (!moving[i]) continue;
+    const ptrdiff_t m = x + 16 * (i / 4);
+    const ChannelBlock blocks[4] = {{m, 2, 4, 0, bytes - 2, q.lumaRange, 0},
+                                    {m + 1, 4, 4, 1, bytes - 3, q.chromaRange, 0},
+                                    {m + 8, 2, 4, 0, bytes - 2, q.lumaRange, 0},
+                                    {m + 3, 4, 4, 3, bytes - 1, q.chromaRange, 0}};
+    Spatial(p, blocks[i % 4], y0, 4, q);
+  }
+}
+
 void FilterInterleaved(const Pictures& p, int32_t width, const DenoiseCASTParams& q, uint8_t* history) {
   const ptrdiff_t bw = q.blockWidth, bytes = 2 * ptrdiff_t(width), mb = 4 * bw;
-  for (int32_t y0 = 0; y0 < p.height; y0 += q.blockHeight)
-    for (ptrdiff_t x = 0; x < bytes; x += mb) {
+  const bool fast = p.prev && bw == 4 && q.blockHeight == 4;
+  for (int32_t y0 = 0; y0 < p.height; y0 += q.blockHeight) {
+    ptrdiff_t x = 0;
+    if (fast && y0 + 4 <= p.height)
+      for (; x + kLanes <= bytes; x += kLanes) {
+        FilterMacroblocks4x4(p, x, y0, q, history, bytes);
+        if (history) history += kLanes / 4;
+      }
+    for (; x < bytes; x += mb) {
       const ptrdiff_t present = bytes - x < mb ? bytes - x : mb, luma = present / 2;
       const ptrdiff_t left = luma < bw ? luma : bw, right = luma - left;
       const ChannelBlock blocks[4] = {
@@ -217,6 +285,7 @@ void FilterInterleaved(const Pictures& p, int32_t width, const DenoiseCASTParams
         if (history) ++history;
       }
     }
+  }
 }
 
 ZynStatus Run(const uint8_t* pSrcCur, const uint8_t* pSrcPrev, int32_t srcStep, const uint8_t* pSrcEdge,
