@@ -144,18 +144,93 @@ void UprightTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t
   }
 }
 
+// A 16 x 16 byte transpose in four rounds of interleaves, for the half turn: turning twice, with the rows taken in
+// reverse each time, reverses both directions without a byte shuffle.
+void Transpose16x16(U8x16 (&v)[16]) {
+  U8x16 a[16];
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = simd::InterleaveLo(v[i], v[i + 8]);
+    a[2 * i + 1] = simd::InterleaveHi(v[i], v[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    v[2 * i] = simd::InterleaveLo(a[i], a[i + 8]);
+    v[2 * i + 1] = simd::InterleaveHi(a[i], a[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = simd::InterleaveLo(v[i], v[i + 8]);
+    a[2 * i + 1] = simd::InterleaveHi(v[i], v[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    v[2 * i] = simd::InterleaveLo(a[i], a[i + 8]);
+    v[2 * i + 1] = simd::InterleaveHi(a[i], a[i + 8]);
+  }
+}
+
+// One tile of 16 x 16 pixels turned half round: destination row H - 1 - y holds the row's samples from the right.
+void HalfTurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
+  U8x16 v[16];
+  for (int j = 0; j < 16; ++j) {  // reversed rows
+    const uint8_t* row = src + (15 - j) * step;
+    const U16x8 a = simd::Cast<U16x8>(simd::Load<U8x16>(row)), b = simd::Cast<U16x8>(simd::Load<U8x16>(row + 16));
+    v[j] = simd::PackUnsignedSat(simd::Cast<I16x8>(a >> 8), simd::Cast<I16x8>(b >> 8));
+  }
+  Transpose16x16(v);  // v[c]: column x + c, rows from the bottom
+  for (int c = 0; c < 8; ++c) {
+    const U8x16 t = v[c];
+    v[c] = v[15 - c];
+    v[15 - c] = t;
+  }
+  Transpose16x16(v);  // v[r]: row y + 15 - r, columns from the right
+  uint8_t* o = d.y.At(x + 15, y + 15);
+  for (int r = 0; r < 16; ++r, o -= d.y.dy) simd::Store(o, v[r]);
+  // Chroma as (Cb, Cr) pairs, reversed the same way with 8 x 8 transposes of 16-bit lanes.
+  I16x8 pairs[8];
+  for (int pair = 0; pair < 8; ++pair) {
+    const uint8_t* r0 = src + 2 * (7 - pair) * step;
+    pairs[pair] =
+        simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r0), simd::Load<U8x16>(r0 + step)),
+                                    simd::Average(simd::Load<U8x16>(r0 + 16), simd::Load<U8x16>(r0 + step + 16))));
+  }
+  simd::Transpose8x8(pairs);
+  for (int c = 0; c < 4; ++c) {
+    const I16x8 t = pairs[c];
+    pairs[c] = pairs[7 - c];
+    pairs[7 - c] = t;
+  }
+  simd::Transpose8x8(pairs);
+  uint8_t* ob = d.cb.At(x / 2 + 7, y / 2 + 7);
+  uint8_t* orr = d.cr.At(x / 2 + 7, y / 2 + 7);
+  const U16x8 low = simd::Splat<U16x8>(0xFF);
+  for (int r = 0; r < 8; r += 2, ob -= 2 * d.cb.dy, orr -= 2 * d.cr.dy) {
+    const U16x8 p0 = simd::Cast<U16x8>(pairs[r]), p1 = simd::Cast<U16x8>(pairs[r + 1]);
+    const U8x16 cb = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
+    const U8x16 cr = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
+    simd::StoreLow<8>(ob, cb);
+    simd::StoreLow<8>(ob - d.cb.dy, simd::ShiftBytesDown<8>(cb));
+    simd::StoreLow<8>(orr, cr);
+    simd::StoreLow<8>(orr - d.cr.dy, simd::ShiftBytesDown<8>(cr));
+  }
+}
+
 void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t w, ptrdiff_t h, int rotation) {
   constexpr ptrdiff_t kTile = 16;
-  const ptrdiff_t tw = rotation == 3 ? 0 : w / kTile * kTile, th = rotation == 3 ? 0 : h / kTile * kTile;
+  const ptrdiff_t tw = w / kTile * kTile, th = h / kTile * kTile;
   const bool reversed = rotation == 2;
-  // Column strips outside, so that the destination rows of a quarter turn fill from one end to the other.
-  for (ptrdiff_t x = 0; x < tw; x += kTile)
-    for (ptrdiff_t y = 0; y < th; y += kTile) {
-      if (rotation == 0)
-        UprightTile(src + y * step + 2 * x, step, d, x, y);
-      else
+  if (rotation == 0 || rotation == 3) {
+    // Rows of tiles, so that source and destination are both walked row by row.
+    for (ptrdiff_t y = 0; y < th; y += kTile)
+      for (ptrdiff_t x = 0; x < tw; x += kTile) {
+        if (rotation == 0)
+          UprightTile(src + y * step + 2 * x, step, d, x, y);
+        else
+          HalfTurnTile(src + y * step + 2 * x, step, d, x, y);
+      }
+  } else {
+    // Column strips, so that the destination rows of a quarter turn fill from one end to the other.
+    for (ptrdiff_t x = 0; x < tw; x += kTile)
+      for (ptrdiff_t y = 0; y < th; y += kTile)
         TurnTile(src + y * step + 2 * x, step, d, x, reversed ? y + kTile - 1 : y, reversed);
-    }
+  }
   const Source422 s{src + 1, step, 2, src, step, src + 2, step, 4};
   Convert(s, d, tw, w, 0, h);
   Convert(s, d, 0, tw, th, h);
