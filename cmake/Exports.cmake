@@ -62,8 +62,8 @@ function(zynqo_add_library)
     add_dependencies(zynqo zynqo_def)
     set_target_properties(zynqo PROPERTIES OUTPUT_NAME zynqo-8.1 PREFIX "" IMPORT_PREFIX lib
                           LINK_DEPENDS ${PROJECT_BINARY_DIR}/zynqo.def)
-    target_link_options(zynqo PRIVATE ${PROJECT_BINARY_DIR}/zynqo.def -Wl,--kill-at
-                        -static-libgcc)
+    target_link_options(zynqo PRIVATE ${PROJECT_BINARY_DIR}/zynqo.def -Wl,--kill-at -static-libgcc)
+    zynqo_write_import_library(zynqo ${PROJECT_BINARY_DIR}/zynqo.def)
   else()
     add_library(zynqo SHARED ${sources} $<TARGET_OBJECTS:zynqo_core>)
     set(script "{\n  global:\n")
@@ -90,7 +90,9 @@ function(zynqo_add_library)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include> $<INSTALL_INTERFACE:include>)
   add_library(zynqo::zynqo ALIAS zynqo)
 
-  # The same objects with a replaceable allocator, for tests that make allocations fail.
-  add_library(zynqo_testable STATIC ${sources})
-  target_include_directories(zynqo_testable INTERFACE ${PROJECT_SOURCE_DIR}/include)
+  if(BUILD_TESTING)
+    # The same objects with a replaceable allocator, for tests that make allocations fail.
+    add_library(zynqo_testable STATIC ${sources})
+    target_include_directories(zynqo_testable INTERFACE ${PROJECT_SOURCE_DIR}/include)
+  endif()
 endfunction()

@@ -1,13 +1,13 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
-install(TARGETS zynqo EXPORT zynqoTargets
+set(zynqo_installed zynqo)
+if(WIN32)
+  list(APPEND zynqo_installed zyncore)
+endif()
+install(TARGETS ${zynqo_installed} EXPORT zynqoTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-if(WIN32)
-  install(TARGETS zyncore RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-endif()
 install(DIRECTORY include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT zynqoTargets NAMESPACE zynqo:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/zynqo)
 configure_package_config_file(cmake/zynqoConfig.cmake.in ${PROJECT_BINARY_DIR}/zynqoConfig.cmake

@@ -52,6 +52,11 @@ if(ZYNQO_SANITIZE)
   target_link_options(zynqo_options INTERFACE ${zynqo_sanitizers})
 endif()
 
+if(ZYNQO_FUZZ)
+  # The library's code carries the fuzzers' coverage instrumentation, so that they see into it.
+  target_compile_options(zynqo_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # The library itself needs only the C run-time: no exceptions, RTTI or static constructors.
 add_library(zynqo_library_options INTERFACE)
 target_link_libraries(zynqo_library_options INTERFACE zynqo_options)
@@ -70,4 +75,12 @@ function(zynqo_area name)
   add_library(zynqo_${name} OBJECT ${ARGN})
   target_link_libraries(zynqo_${name} PRIVATE zynqo_library_options zynqo_simd)
   set_property(GLOBAL APPEND PROPERTY ZYNQO_OBJECT_LIBRARIES zynqo_${name})
+endfunction()
+
+# The linker's import library of a stdcall DLL built with --kill-at loses the @N decoration that callers'
+# references carry; dlltool writes one that keeps it while naming the undecorated exports.
+function(zynqo_write_import_library target def)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_DLLTOOL} -k -d ${def} -D $<TARGET_FILE_NAME:${target}> -l $<TARGET_LINKER_FILE:${target}>
+    VERBATIM)
 endfunction()

@@ -2,7 +2,7 @@
 string(REPLACE "|" ";" objects "${OBJECTS}")
 execute_process(COMMAND ${NM} -g --defined-only ${objects} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
 file(STRINGS ${LIST} names)
-set(def "LIBRARY zynqo-8.1.dll\nEXPORTS\n")
+set(def "LIBRARY \"zynqo-8.1.dll\"\nEXPORTS\n")
 set(ordinal 1)
 foreach(name IN LISTS names)
   set(target ${name})

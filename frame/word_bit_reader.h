@@ -15,24 +15,17 @@ struct WordBitReader {
 
   // The next n bits (1..31) as an unsigned number, moving past them. The word after the current one is
   // loaded only when the bits reach into it: a read that ends on bit 0 needs nothing beyond. Shift
-  // counts are masked so that a position or width out of range gives garbage, never undefined behaviour.
+  // counts are masked so that a position or width out of range gives garbage, never undefined behaviour;
+  // positions stay in 0..31 for n up to 32.
   [[gnu::always_inline]] uint32_t Read(int32_t n) {
-    const uint32_t mask = (uint32_t{1} << (n & 31)) - 1;
     const int32_t q = position - n;
-    uint32_t bits;
-    if (q >= 0) {
-      bits = word[0] >> ((q + 1) & 31);
-      position = q;
-    } else if (q == -1) {
-      bits = word[0];
-      ++word;
-      position = 31;
-    } else {
-      bits = (word[0] << ((-q - 1) & 31)) | (word[1] >> ((q + 33) & 31));
-      ++word;
-      position = q + 32;
-    }
-    return bits & mask;
+    // The second word takes part only when the bits reach into it (q below -1); otherwise the current
+    // word is loaded twice and its copy shifted out. No branch, and no read past what the code needs.
+    const uint64_t window = uint64_t{word[0]} << 32 | word[q < -1];
+    const uint32_t bits = static_cast<uint32_t>(window >> ((q + 33) & 63));
+    word += q < 0;
+    position = q & 31;
+    return bits & ((uint32_t{1} << (n & 31)) - 1);
   }
 
   // The next n bits (1..31) without moving; the same look-ahead rule as Read.
@@ -51,11 +44,9 @@ struct WordBitReader {
 
   // Gives back n bits (0..31) that were read and not used.
   [[gnu::always_inline]] void GiveBack(int32_t n) {
-    position += n;
-    if (position > 31) {
-      position -= 32;
-      --word;
-    }
+    const int32_t p = position + n;
+    word -= p > 31;
+    position = p & 31;
   }
 };
 

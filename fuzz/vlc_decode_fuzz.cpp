@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return v;
   };
   std::vector<int32_t> spec = {0, int32_t(1 + (selector >> 3 & 3))};
-  for (int32_t k = 0; k < spec[1]; ++k) spec.push_back(int32_t(next() % 34));
+  for (int32_t k = 0; k < spec[1]; ++k)
+    spec.push_back(int32_t(next() % 14));  // 0 is refused; wider levels only cost memory
   while (left >= 4 && spec.size() < 4096) {
     const int32_t count = int32_t(next() % 5);
     spec.push_back(count);

@@ -9,12 +9,16 @@
 namespace {
 
 TEST(TableBuilders, ReportEveryAllocationFailureWithoutLeaks) {
-  using Builder = ZynStatus (*)(const int32_t*, int32_t**);
-  for (Builder build : {Builder(zyniHuffmanTableInitAlloc_32s), Builder(zyniHuffmanRunLevelTableInitAlloc_32s),
-                        Builder(zyniCreateRLEncodeTable)}) {
-    const int32_t* spec = build == Builder(zyniHuffmanTableInitAlloc_32s) ? kMpeg2DCSizeLuma : kMpeg2TableZero;
+  using Builder = ZynStatus(ZYNAPI*)(const int32_t*, int32_t**);
+  const struct {
+    Builder build;
+    const int32_t* spec;
+  } builders[] = {{zyniHuffmanTableInitAlloc_32s, kMpeg2DCSizeLuma},
+                  {zyniHuffmanRunLevelTableInitAlloc_32s, kMpeg2TableZero},
+                  {zyniCreateRLEncodeTable, kMpeg2TableZero}};
+  for (const auto& builder : builders) {
     int32_t* table = nullptr;
-    const int allocations = zyntest::ForEachAllocationFailure([&] { return build(spec, &table); },
+    const int allocations = zyntest::ForEachAllocationFailure([&] { return builder.build(builder.spec, &table); },
                                                               [&](int32_t status, int) {
                                                                 EXPECT_EQ(status, StatusNoMemory);
                                                                 EXPECT_EQ(table, nullptr);

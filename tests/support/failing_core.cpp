@@ -39,3 +39,13 @@ void* ZYNAPI zynAlignPtr(void* ptr, int32_t alignBytes) {
   return reinterpret_cast<void*>((reinterpret_cast<uintptr_t>(ptr) + mask) & ~mask);
 }
 }
+
+#if defined(_WIN32) && defined(__i386__)
+// The library's objects call the allocator through the import table of zyncore-8.1.dll; these entries
+// stand in for that table.
+extern "C" {
+extern void*(ZYNAPI* const zynMallocImport)(int32_t) __asm__("__imp__zynMalloc@4") = zynMalloc;
+extern void(ZYNAPI* const zynFreeImport)(void*) __asm__("__imp__zynFree@4") = zynFree;
+extern void*(ZYNAPI* const zynAlignPtrImport)(void*, int32_t) __asm__("__imp__zynAlignPtr@8") = zynAlignPtr;
+}
+#endif

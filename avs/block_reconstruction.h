@@ -1,0 +1,15 @@
+// Dequantization, inverse transform and residual add of one 8x8 block.
+#pragma once
+
+#include <stdint.h>
+
+namespace zynqo::avs {
+
+// Reconstructs the block at pSrcDst (which holds the prediction) from 64 coefficients in raster
+// order. numCoeff picks the shortcut: 1 the DC alone, 2..10 the upper-left 4x4 alone (the other
+// coefficients are ignored), anything else the full transform. qp indexes the dequantization table
+// without a check.
+void ReconstructBlock8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t srcDstStep, int32_t numCoeff,
+                         uint32_t qp);
+
+}  // namespace zynqo::avs

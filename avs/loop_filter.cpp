@@ -1,0 +1,173 @@
+// The in-loop deblocking filter of AVS (GB/T 20090.2) on the 8x8-block edges of a macroblock.
+//
+// Eight lines across an edge are filtered at once, one line a 16-bit lane: horizontal edges load the
+// six rows around the edge directly, vertical edges transpose sixteen (or eight) rows of the columns
+// around the edge. Only the two samples on each side that the filter may change are stored back.
+#include <stddef.h>
+
+#include "simd/simd.h"
+#include "zynqo/avs.h"
+
+namespace zynqo::avs {
+namespace {
+
+using simd::I16x8;
+using simd::U8x16;
+
+// The six samples of eight lines, p2 farthest from the edge on the p side.
+struct Lines {
+  I16x8 p2, p1, p0, q0, q1, q2;
+};
+
+struct EdgeThresholds {
+  int16_t alpha, beta, clip;
+};
+
+[[gnu::always_inline]] inline I16x8 Abs(I16x8 v) { return simd::Cast<I16x8>(simd::Abs(v)); }
+[[gnu::always_inline]] inline I16x8 Clamp(I16x8 v, int16_t lo, int16_t hi) {
+  return simd::Min(simd::Max(v, simd::Splat<I16x8>(lo)), simd::Splat<I16x8>(hi));
+}
+
+// Filters the lines whose strength lane is 1 (normal) or 2 (strong); other strengths leave them.
+template <bool Luma>
+[[gnu::always_inline]] inline void FilterLines(Lines& l, I16x8 strength, EdgeThresholds t) {
+  const I16x8 alpha = simd::Splat<I16x8>(t.alpha), beta = simd::Splat<I16x8>(t.beta);
+  const I16x8 edge = Abs(l.p0 - l.q0);
+  const I16x8 active = (edge < alpha) & (Abs(l.p1 - l.p0) < beta) & (Abs(l.q1 - l.q0) < beta);
+  const I16x8 strong = active & (strength == 2), normal = active & (strength == 1);
+  const I16x8 pFlat = Abs(l.p2 - l.p0) < beta, qFlat = Abs(l.q2 - l.q0) < beta;
+  const I16x8 near = edge < simd::Splat<I16x8>(int16_t((t.alpha >> 2) + 2));
+
+  // Strong filter.
+  const I16x8 pStrong = pFlat & near, qStrong = qFlat & near;
+  const I16x8 p0Wide = (2 * l.p0 + l.p1 + l.q0 + 2) >> 2, p0Narrow = (l.p0 + 2 * l.p1 + l.q0 + 2) >> 2;
+  const I16x8 q0Wide = (l.p0 + 2 * l.q0 + l.q1 + 2) >> 2, q0Narrow = (l.p0 + l.q0 + 2 * l.q1 + 2) >> 2;
+  const I16x8 p0Strong = simd::Select(pStrong, p0Wide, p0Narrow);
+  const I16x8 q0Strong = simd::Select(qStrong, q0Wide, q0Narrow);
+
+  // Normal filter.
+  const I16x8 d = Clamp((3 * (l.q0 - l.p0) + (l.p1 - l.q1) + 4) >> 3, int16_t(-t.clip), t.clip);
+  const I16x8 p0Normal = Clamp(l.p0 + d, 0, 255), q0Normal = Clamp(l.q0 - d, 0, 255);
+
+  I16x8 p1 = l.p1, q1 = l.q1;
+  if constexpr (Luma) {
+    p1 = simd::Select(strong & pStrong, p0Narrow, p1);  // (p0 + 2 p1 + q0 + 2) >> 2
+    q1 = simd::Select(strong & qStrong, q0Narrow, q1);  // (p0 + q0 + 2 q1 + 2) >> 2
+    const I16x8 d1 = Clamp((3 * (p0Normal - l.p1) + (l.p2 - q0Normal) + 4) >> 3, int16_t(-t.clip), t.clip);
+    const I16x8 d2 = Clamp((3 * (l.q1 - q0Normal) + (p0Normal - l.q2) + 4) >> 3, int16_t(-t.clip), t.clip);
+    p1 = simd::Select(normal & pFlat, Clamp(l.p1 + d1, 0, 255), p1);
+    q1 = simd::Select(normal & qFlat, Clamp(l.q1 - d2, 0, 255), q1);
+  }
+  l.p0 = simd::Select(strong, p0Strong, simd::Select(normal, p0Normal, l.p0));
+  l.q0 = simd::Select(strong, q0Strong, simd::Select(normal, q0Normal, l.q0));
+  l.p1 = p1;
+  l.q1 = q1;
+}
+
+[[gnu::always_inline]] inline I16x8 Widen8(const uint8_t* p) { return simd::WidenLo(simd::LoadLow<8>(p)); }
+[[gnu::always_inline]] inline void Narrow8(uint8_t* p, I16x8 v) { simd::StoreLow<8>(p, simd::PackUnsignedSat(v, v)); }
+
+// A horizontal edge: eight columns from `edge`, the q side on row 0.
+template <bool Luma>
+void FilterHorizontal(uint8_t* edge, ptrdiff_t step, I16x8 strength, EdgeThresholds t) {
+  Lines l{Widen8(edge - 3 * step), Widen8(edge - 2 * step), Widen8(edge - step), Widen8(edge),
+          Widen8(edge + step),     Widen8(edge + 2 * step)};
+  FilterLines<Luma>(l, strength, t);
+  if constexpr (Luma) Narrow8(edge - 2 * step, l.p1);
+  Narrow8(edge - step, l.p0);
+  Narrow8(edge, l.q0);
+  if constexpr (Luma) Narrow8(edge + step, l.q1);
+}
+
+// A vertical edge: `rows` (8 or 16) rows from `edge`, the q side on column 0. Each row's columns -3..4
+// are read; columns -2..1 are stored.
+template <bool Luma>
+void FilterVertical(uint8_t* edge, ptrdiff_t step, int rows, I16x8 strengthLow, I16x8 strengthHigh, EdgeThresholds t) {
+  U8x16 in[16] = {};
+  for (int y = 0; y < rows; ++y) in[y] = simd::LoadLow<8>(edge + y * step - 3);
+  U8x16 columns[8];
+  simd::Transpose16x8(in, columns);  // columns[c] holds column c - 3 of rows 0..15
+  Lines halves[2];
+  for (int h = 0; h < 2; ++h) {
+    auto widen = [h](U8x16 v) { return h ? simd::WidenHi(v) : simd::WidenLo(v); };
+    halves[h] = {widen(columns[0]), widen(columns[1]), widen(columns[2]),
+                 widen(columns[3]), widen(columns[4]), widen(columns[5])};
+  }
+  FilterLines<Luma>(halves[0], strengthLow, t);
+  if (rows > 8) FilterLines<Luma>(halves[1], strengthHigh, t);
+  const U8x16 out[8] = {
+      simd::PackUnsignedSat(halves[0].p1, halves[1].p1), simd::PackUnsignedSat(halves[0].p0, halves[1].p0),
+      simd::PackUnsignedSat(halves[0].q0, halves[1].q0), simd::PackUnsignedSat(halves[0].q1, halves[1].q1)};
+  U8x16 back[16];
+  simd::Transpose8x16(out, back);
+  for (int y = 0; y < rows; ++y) {
+    if constexpr (Luma) {
+      simd::StoreLow<4>(edge + y * step - 2, back[y]);
+    } else {
+      simd::StoreLow<2>(edge + y * step - 1, simd::ShiftBytesDown<1>(back[y]));
+    }
+  }
+}
+
+// The strength lanes of eight lines made of two groups of four.
+inline I16x8 Strengths(uint8_t first, uint8_t second) {
+  return I16x8{first, first, first, first, second, second, second, second};
+}
+
+inline EdgeThresholds Thresholds(const DeblockingParams_8u& p, int index) {
+  return {p.pAlpha[index], p.pBeta[index], p.pThresholds[index]};
+}
+
+bool Valid(const DeblockingParams_8u* p) {
+  return p && p->pSrcDstPlane && p->pAlpha && p->pBeta && p->pThresholds && p->pBs;
+}
+
+}  // namespace
+}  // namespace zynqo::avs
+
+using namespace zynqo::avs;
+
+extern "C" {
+
+ZynStatus ZYNAPI zyniFilterDeblockingLuma_HorEdge_AVS_8u_C1IR(const DeblockingParams_8u* pParams) {
+  if (!Valid(pParams)) return StatusNullPointer;
+  const DeblockingParams_8u& p = *pParams;
+  const ptrdiff_t step = p.srcDstStep;
+  for (int e = 0; e < 2; ++e)
+    for (int half = 0; half < 2; ++half) {
+      const uint8_t bs = p.pBs[2 * e + half];
+      if (bs == 0) continue;
+      FilterHorizontal<true>(p.pSrcDstPlane + 8 * e * step + 8 * half, step, zynqo::simd::Splat<I16x8>(bs),
+                             Thresholds(p, e));
+    }
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_AVS_8u_C1IR(const DeblockingParams_8u* pParams) {
+  if (!Valid(pParams)) return StatusNullPointer;
+  const DeblockingParams_8u& p = *pParams;
+  for (int e = 0; e < 2; ++e) {
+    const uint8_t upper = p.pBs[e], lower = p.pBs[e + 2];
+    if (upper == 0 && lower == 0) continue;
+    FilterVertical<true>(p.pSrcDstPlane + 8 * e, p.srcDstStep, 16, zynqo::simd::Splat<I16x8>(upper),
+                         zynqo::simd::Splat<I16x8>(lower), Thresholds(p, e));
+  }
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniFilterDeblockingChroma_HorEdge_AVS_8u_C1IR(const DeblockingParams_8u* pParams) {
+  if (!Valid(pParams)) return StatusNullPointer;
+  const DeblockingParams_8u& p = *pParams;
+  if (p.pBs[0] == 0 && p.pBs[1] == 0) return StatusOk;
+  FilterHorizontal<false>(p.pSrcDstPlane, p.srcDstStep, Strengths(p.pBs[0], p.pBs[1]), Thresholds(p, 0));
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_AVS_8u_C1IR(const DeblockingParams_8u* pParams) {
+  if (!Valid(pParams)) return StatusNullPointer;
+  const DeblockingParams_8u& p = *pParams;
+  if (p.pBs[0] == 0 && p.pBs[2] == 0) return StatusOk;
+  FilterVertical<false>(p.pSrcDstPlane, p.srcDstStep, 8, Strengths(p.pBs[0], p.pBs[2]), I16x8{}, Thresholds(p, 0));
+  return StatusOk;
+}
+}

@@ -1,0 +1,92 @@
+// Motion compensation with a residual: kernels and the entry point that other areas call.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "motion/half_sample.h"
+#include "zynqo/base.h"
+
+namespace zynqo::motion {
+
+[[gnu::always_inline]] inline uint8_t ClampToByte(int64_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// One-way: dst = clamp(P + residual). Rows of W bytes at neighbour distance Distance; Residual is PlaneResidual
+// or TwoPlaneResidual. Each row's inputs are read before it is stored, so dst may be ref (with the same step).
+// Kernels return the status of the export that calls them last, so that the call is a jump.
+template <int W, int Distance, class Residual, HalfPel Position, int Rounding>
+ZynStatus MotionCompensate(const uint8_t* ref, ptrdiff_t refStep, Residual residual, uint8_t* dst, ptrdiff_t dstStep,
+                           int rows, int32_t rounding) {
+  if constexpr (Rounding == kAnyRounding) {
+    for (int y = 0; y < rows; ++y, ref += refStep, dst += dstStep, residual.Skip()) {
+      uint8_t out[W];
+      for (int x = 0; x < W; ++x)
+        out[x] =
+            ClampToByte(int64_t(PredictAnyRounding<Distance, Position>(ref, refStep, x, rounding)) + residual.At(x));
+      __builtin_memcpy(dst, out, W);
+    }
+  } else {
+    ForEachPredictedRow<W, Distance, Position, Rounding>(ref, refStep, rows,
+                                                         AddResidualRows<W, Residual>{residual, dst, dstStep});
+  }
+  return StatusOk;
+}
+
+// Bidirectional: dst = clamp(((F + B + 1) >> 1) + residual), which is (F + B + 2 residual + 1) >> 1 clamped.
+template <int W, int Distance, class Residual, HalfPel PositionF, HalfPel PositionB, int Rounding>
+ZynStatus MotionCompensateBidir(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
+                                Residual residual, uint8_t* dst, ptrdiff_t dstStep, int rows, int32_t rounding) {
+  if constexpr (Rounding == kAnyRounding) {
+    for (int y = 0; y < rows; ++y, refF += refStepF, refB += refStepB, dst += dstStep, residual.Skip()) {
+      uint8_t out[W];
+      for (int x = 0; x < W; ++x) {
+        const int64_t f = PredictAnyRounding<Distance, PositionF>(refF, refStepF, x, rounding);
+        const int64_t b = PredictAnyRounding<Distance, PositionB>(refB, refStepB, x, rounding);
+        out[x] = ClampToByte((f + b + 2 * int64_t(residual.At(x)) + 1) >> 1);
+      }
+      __builtin_memcpy(dst, out, W);
+    }
+  } else {
+    RowPredictor<W, Distance, PositionF, Rounding> f(refF, refStepF);
+    RowPredictor<W, Distance, PositionB, Rounding> b(refB, refStepB);
+    AddResidualRows<W, Residual> sink{residual, dst, dstStep};
+    for (int y = 0; y < rows; ++y) sink(simd::Average(f.Next(), b.Next()));
+  }
+  return StatusOk;
+}
+
+template <class Residual>
+using MotionCompensateKernel = ZynStatus (*)(const uint8_t* ref, ptrdiff_t refStep, Residual residual, uint8_t* dst,
+                                             ptrdiff_t dstStep, int rows, int32_t rounding);
+template <class Residual>
+using MotionCompensateBidirKernel = ZynStatus (*)(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB,
+                                                  ptrdiff_t refStepB, Residual residual, uint8_t* dst,
+                                                  ptrdiff_t dstStep, int rows, int32_t rounding);
+
+// Entry 3 * position + rounding index; position i = (predictionType >> 2) & 3.
+template <int W, int Distance, class Residual, size_t... I>
+constexpr auto MakeMotionCompensateTable(std::index_sequence<I...>) {
+  return std::array<MotionCompensateKernel<Residual>, sizeof...(I)>{
+      MotionCompensate<W, Distance, Residual, HalfPel(I / 3), int(I % 3)>...};
+}
+template <int W, int Distance, class Residual>
+inline constexpr auto kMotionCompensateTable =
+    MakeMotionCompensateTable<W, Distance, Residual>(std::make_index_sequence<12>());
+
+// Entry 3 * (iF + 4 iB) + rounding index.
+template <int W, int Distance, class Residual, size_t... I>
+constexpr auto MakeMotionCompensateBidirTable(std::index_sequence<I...>) {
+  return std::array<MotionCompensateBidirKernel<Residual>, sizeof...(I)>{
+      MotionCompensateBidir<W, Distance, Residual, HalfPel(I / 3 % 4), HalfPel(I / 12), int(I % 3)>...};
+}
+template <int W, int Distance, class Residual>
+inline constexpr auto kMotionCompensateBidirTable =
+    MakeMotionCompensateBidirTable<W, Distance, Residual>(std::make_index_sequence<48>());
+
+// zyniMC8x8_8u_C1 for callers inside the library (the AVS reconstruction adds its residuals through it).
+ZynStatus MotionCompensate8x8(const uint8_t* pRef, int32_t refStep, const int16_t* pResidual, int32_t residualStep,
+                              uint8_t* pDst, int32_t dstStep, int32_t predictionType, int32_t roundingControl);
+
+}  // namespace zynqo::motion

@@ -1,0 +1,99 @@
+// Exact-width row access for the block kernels: a row of W samples is read and written as W samples and
+// never as a whole vector past its end, so a block at the edge of a plane stays inside it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "simd/simd.h"
+
+namespace zynqo::motion {
+
+using simd::I16x8;
+using simd::I32x4;
+using simd::U16x8;
+using simd::U8x16;
+
+// Moves a pointer by `rows` row steps of bytes, whatever its sample type.
+template <class T>
+[[gnu::always_inline]] inline T* Advance(T* p, ptrdiff_t step) {
+  using Byte = std::conditional_t<std::is_const_v<T>, const uint8_t, uint8_t>;
+  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(p) + step);
+}
+
+// Bytes 0 .. Bytes - 1 of a row in the low lanes; the lanes above are zero.
+template <int Bytes>
+[[gnu::always_inline]] inline U8x16 LoadBytes(const void* p) {
+  static_assert(Bytes == 2 || Bytes == 4 || Bytes == 8 || Bytes == 16);
+  if constexpr (Bytes == 16) {
+    return simd::Load<U8x16>(p);
+  } else {
+    return simd::LoadLow<Bytes>(p);
+  }
+}
+
+template <int Bytes>
+[[gnu::always_inline]] inline void StoreBytes(void* p, U8x16 v) {
+  static_assert(Bytes == 2 || Bytes == 4 || Bytes == 8 || Bytes == 16);
+  if constexpr (Bytes == 16) {
+    simd::Store(p, v);
+  } else {
+    simd::StoreLow<Bytes>(p, v);
+  }
+}
+
+// Two rows of 8 bytes, the first in the low half.
+[[gnu::always_inline]] inline U8x16 LoadTwoRows8(const uint8_t* p, ptrdiff_t step) {
+  return simd::Cast<U8x16>(
+      simd::InterleaveLo(simd::Cast<simd::U64x2>(LoadBytes<8>(p)), simd::Cast<simd::U64x2>(LoadBytes<8>(p + step))));
+}
+
+// A row of up to 16 signed 16-bit values: lanes 0 .. 7 in lo, 8 .. 15 in hi.
+struct Row16 {
+  I16x8 lo, hi;
+};
+
+template <int Count>
+[[gnu::always_inline]] inline Row16 LoadWords(const int16_t* p) {
+  static_assert(Count == 2 || Count == 4 || Count == 8 || Count == 16);
+  if constexpr (Count == 16) {
+    return {simd::Load<I16x8>(p), simd::Load<I16x8>(p + 8)};
+  } else if constexpr (Count == 8) {
+    return {simd::Load<I16x8>(p), I16x8{}};
+  } else {
+    return {simd::Cast<I16x8>(simd::LoadLow<Count * 2>(p)), I16x8{}};
+  }
+}
+
+template <int Count>
+[[gnu::always_inline]] inline void StoreWords(int16_t* p, Row16 v) {
+  static_assert(Count == 2 || Count == 4 || Count == 8 || Count == 16);
+  if constexpr (Count == 16) {
+    simd::Store(p, v.lo);
+    simd::Store(p + 8, v.hi);
+  } else if constexpr (Count == 8) {
+    simd::Store(p, v.lo);
+  } else {
+    simd::StoreLow<Count * 2>(p, v.lo);
+  }
+}
+
+// One sample of a row that may sit at any address (16-bit rows with odd steps included).
+template <class T>
+[[gnu::always_inline]] inline T Sample(const T* row, int x) {
+  T v;
+  __builtin_memcpy(&v, reinterpret_cast<const uint8_t*>(row) + ptrdiff_t(x) * ptrdiff_t(sizeof(T)), sizeof(T));
+  return v;
+}
+template <class T>
+[[gnu::always_inline]] inline void SetSample(T* row, int x, T v) {
+  __builtin_memcpy(reinterpret_cast<uint8_t*>(row) + ptrdiff_t(x) * ptrdiff_t(sizeof(T)), &v, sizeof(T));
+}
+
+// Bytes widened to 16 bits (zero extension).
+[[gnu::always_inline]] inline Row16 Widen(U8x16 v) { return {simd::WidenLo(v), simd::WidenHi(v)}; }
+
+// 16-bit values narrowed to bytes with saturation to 0 .. 255.
+[[gnu::always_inline]] inline U8x16 NarrowToBytes(Row16 v) { return simd::PackUnsignedSat(v.lo, v.hi); }
+
+}  // namespace zynqo::motion

@@ -1,0 +1,88 @@
+// Sums of squared differences against one-way and bidirectional half-sample predictions.
+#include <array>
+#include <utility>
+
+#include "motion/half_sample.h"
+#include "zynqo/motion.h"
+
+namespace zynqo::motion {
+namespace {
+
+// Kernels return the export's status, so that the export's table call is a jump.
+template <int W, int H, HalfPel Position>
+ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
+  SumSqrDiffRows<W> sink{pSrc, srcStep};
+  ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
+  *pSSD = sink.Total();
+  return StatusOk;
+}
+
+template <int W, int H, HalfPel PositionF, HalfPel PositionB>
+ZynStatus SumSqrDiffBidir(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,
+                          const uint8_t* pRefB, int32_t refStepB, int32_t* pSSD) {
+  RowPredictor<W, 1, PositionF, 0> f(pRefF, refStepF);
+  RowPredictor<W, 1, PositionB, 0> b(pRefB, refStepB);
+  SumSqrDiffRows<W> sink{pSrc, srcStep};
+  for (int y = 0; y < H; ++y) sink(simd::Average(f.Next(), b.Next()));
+  *pSSD = sink.Total();
+  return StatusOk;
+}
+
+using SumSqrDiffKernel = ZynStatus (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, int32_t*);
+using SumSqrDiffBidirKernel = ZynStatus (*)(const uint8_t*, int32_t, const uint8_t*, int32_t, const uint8_t*, int32_t,
+                                            int32_t*);
+
+template <int W, int H>
+inline constexpr SumSqrDiffKernel kSumSqrDiffTable[4] = {
+    SumSqrDiff<W, H, HalfPel::Full>, SumSqrDiff<W, H, HalfPel::Vertical>, SumSqrDiff<W, H, HalfPel::Horizontal>,
+    SumSqrDiff<W, H, HalfPel::Both>};
+
+template <size_t... I>
+constexpr auto MakeBidirTable(std::index_sequence<I...>) {
+  return std::array<SumSqrDiffBidirKernel, sizeof...(I)>{SumSqrDiffBidir<16, 16, HalfPel(I % 4), HalfPel(I / 4)>...};
+}
+inline constexpr auto kSumSqrDiffBidirTable16x16 = MakeBidirTable(std::make_index_sequence<16>());
+
+ZynStatus ByTable(const SumSqrDiffKernel (&table)[4], const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                  int32_t refStep, int32_t* pSSD, int32_t predictionType) {
+  if (!pSrc || !pRef || !pSSD) return StatusNullPointer;
+  return table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSSD);
+}
+
+}  // namespace
+}  // namespace zynqo::motion
+
+using namespace zynqo;
+using namespace zynqo::motion;
+
+extern "C" {
+
+ZynStatus ZYNAPI zyniSSD4x4_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                      int32_t* pSSD, int32_t predictionType) {
+  return ByTable(kSumSqrDiffTable<4, 4>, pSrc, srcStep, pRef, refStep, pSSD, predictionType);
+}
+
+ZynStatus ZYNAPI zyniSSD8x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                      int32_t* pSSD, int32_t predictionType) {
+  return ByTable(kSumSqrDiffTable<8, 8>, pSrc, srcStep, pRef, refStep, pSSD, predictionType);
+}
+
+// Every value other than 0, 4 and 8 takes the two-dimensional position.
+ZynStatus ZYNAPI zyniSqrDiff16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                        int32_t predictionType, int32_t* pSqrDiff) {
+  const HalfPel position = predictionType == PredictionFull             ? HalfPel::Full
+                           : predictionType == PredictionVerticalHalf   ? HalfPel::Vertical
+                           : predictionType == PredictionHorizontalHalf ? HalfPel::Horizontal
+                                                                        : HalfPel::Both;
+  return ByTable(kSumSqrDiffTable<16, 16>, pSrc, srcStep, pRef, refStep, pSqrDiff, int32_t(position) << 2);
+}
+
+ZynStatus ZYNAPI zyniSqrDiff16x16B_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,
+                                         int32_t predictionTypeF, const uint8_t* pRefB, int32_t refStepB,
+                                         int32_t predictionTypeB, int32_t* pSqrDiff) {
+  if (!pSrc || !pRefF || !pRefB || !pSqrDiff) return StatusNullPointer;
+  const int pair = int(PositionOfPredictionType(predictionTypeF)) + 4 * int(PositionOfPredictionType(predictionTypeB));
+  return kSumSqrDiffBidirTable16x16[pair](pSrc, srcStep, pRefF, refStepF, pRefB, refStepB, pSqrDiff);
+}
+
+}  // extern "C"

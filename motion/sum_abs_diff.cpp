@@ -1,0 +1,341 @@
+// Sums of absolute differences: one block at a half-sample position, two interleaved channels, the sub-blocks
+// of a macroblock, and runs of candidate positions.
+#include "motion/half_sample.h"
+#include "zynqo/motion.h"
+
+namespace zynqo::motion {
+namespace {
+
+using simd::U32x4;
+using simd::U64x2;
+
+// ---- One block --------------------------------------------------------------------------------------------------
+
+// Kernels end the export: they return its status, so that the export's table call is its last jump.
+template <int W, int H, HalfPel Position>
+ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
+  if constexpr (Position == HalfPel::Full && W >= 8) {
+    // Four rows per step from one pointer each, and 8-wide rows two to a vector.
+    const ptrdiff_t s = srcStep, r = refStep;
+    U64x2 sum[2] = {};
+    for (int y = 0; y < H; y += 4, pSrc += 4 * s, pRef += 4 * r) {
+      if constexpr (W == 16) {
+        sum[0] += simd::SumAbsDiff(LoadBytes<16>(pSrc), LoadBytes<16>(pRef)) +
+                  simd::SumAbsDiff(LoadBytes<16>(pSrc + s), LoadBytes<16>(pRef + r));
+        sum[1] += simd::SumAbsDiff(LoadBytes<16>(pSrc + 2 * s), LoadBytes<16>(pRef + 2 * r)) +
+                  simd::SumAbsDiff(LoadBytes<16>(pSrc + 3 * s), LoadBytes<16>(pRef + 3 * r));
+      } else {
+        sum[0] += simd::SumAbsDiff(LoadTwoRows8(pSrc, s), LoadTwoRows8(pRef, r));
+        sum[1] += simd::SumAbsDiff(LoadTwoRows8(pSrc + 2 * s, s), LoadTwoRows8(pRef + 2 * r, r));
+      }
+    }
+    const U64x2 total = sum[0] + sum[1];
+    *pSAD = int32_t(total[0] + total[1]);
+  } else {
+    SumAbsDiffRows<W> sink{pSrc, srcStep};
+    ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
+    *pSAD = sink.Total();
+  }
+  return StatusOk;
+}
+
+// 16-bit samples: all 16 bits count, so differences and sums are unsigned and 32 bits wide. Rows are walked in
+// bands of 8 samples (4 for the 4-wide block).
+template <int W, int H, HalfPel Position>
+ZynStatus SumAbsDiff_16u(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep, int32_t* pSAD) {
+  constexpr int kBand = W < 8 ? W : 8;
+  U32x4 sum{};
+  for (int x = 0; x < W; x += kBand) {
+    RowPredictor<kBand, 1, Position, 0, uint16_t> predictor(pRef + x, refStep);
+    const uint16_t* src = pSrc + x;
+    for (int y = 0; y < H; ++y, src = Advance(src, srcStep)) {
+      const U16x8 d = simd::AbsDiff(simd::Cast<U16x8>(LoadBytes<2 * kBand>(src)), predictor.Next());
+      sum += simd::WidenLo(d) + simd::WidenHi(d);
+    }
+  }
+  *pSAD = int32_t(simd::SumLanes(sum));
+  return StatusOk;
+}
+
+template <class Sample>
+using SumAbsDiffKernel = ZynStatus (*)(const Sample*, int32_t, const Sample*, int32_t, int32_t*);
+
+template <int W, int H>
+inline constexpr SumAbsDiffKernel<uint8_t> kSumAbsDiffTable_8u[4] = {
+    SumAbsDiff_8u<W, H, HalfPel::Full>, SumAbsDiff_8u<W, H, HalfPel::Vertical>,
+    SumAbsDiff_8u<W, H, HalfPel::Horizontal>, SumAbsDiff_8u<W, H, HalfPel::Both>};
+
+template <int W, int H>
+inline constexpr SumAbsDiffKernel<uint16_t> kSumAbsDiffTable_16u[4] = {
+    SumAbsDiff_16u<W, H, HalfPel::Full>, SumAbsDiff_16u<W, H, HalfPel::Vertical>,
+    SumAbsDiff_16u<W, H, HalfPel::Horizontal>, SumAbsDiff_16u<W, H, HalfPel::Both>};
+
+template <class Sample>
+ZynStatus ByTable(const SumAbsDiffKernel<Sample> (&table)[4], const Sample* pSrc, int32_t srcStep, const Sample* pRef,
+                  int32_t refStep, int32_t* pSAD, int32_t predictionType) {
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  return table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSAD);
+}
+
+template <int W, int H>
+ZynStatus FullSample(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  return SumAbsDiff_8u<W, H, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSAD);
+}
+
+// ---- Two interleaved channels -------------------------------------------------------------------------------------
+
+template <HalfPel Position>
+void SumAbsDiffTwoChannels(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSADU,
+                           int32_t* pSADV) {
+  const U8x16 even = simd::Cast<U8x16>(simd::Splat<U16x8>(0x00FF));
+  U64x2 u{}, v{};
+  ForEachPredictedRow<16, 2, Position, 0>(pRef, refStep, 8, [&](U8x16 pred) {
+    const U8x16 d = simd::AbsDiff(LoadBytes<16>(pSrc), pred);
+    u += simd::SumAbsDiff(d & even, U8x16{});
+    v += simd::SumAbsDiff(d & ~even, U8x16{});
+    pSrc += srcStep;
+  });
+  *pSADU = int32_t(u[0] + u[1]);
+  *pSADV = int32_t(v[0] + v[1]);
+}
+
+// ---- Sub-blocks of a 16x16 block at the full-sample position --------------------------------------------------------
+
+// Band sums of Band-wide sub-blocks: psadbw sums groups of 8 bytes, so 4-wide bands mask one half of each group.
+template <int Band>
+void SubBlockSums_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, uint16_t* pSAD) {
+  constexpr int kPerRow = 16 / Band;
+  U8x16 low{};
+  for (int i = 0; i < 16; ++i) low[i] = (i & 7) < 4 ? 0xFF : 0;
+  for (int band = 0; band < 16 / Band; ++band) {
+    U64x2 a{}, b{};
+    for (int y = 0; y < Band; ++y, pSrc += srcStep, pRef += refStep) {
+      const U8x16 d = simd::AbsDiff(LoadBytes<16>(pSrc), LoadBytes<16>(pRef));
+      if constexpr (Band == 4) {
+        a += simd::SumAbsDiff(d & low, U8x16{});
+        b += simd::SumAbsDiff(d & ~low, U8x16{});
+      } else {
+        a += simd::SumAbsDiff(d, U8x16{});
+      }
+    }
+    uint16_t* out = pSAD + band * kPerRow;
+    if constexpr (Band == 4) {
+      out[0] = uint16_t(a[0]), out[1] = uint16_t(b[0]), out[2] = uint16_t(a[1]), out[3] = uint16_t(b[1]);
+    } else {
+      out[0] = uint16_t(a[0]), out[1] = uint16_t(a[1]);
+    }
+  }
+}
+
+// 16-bit samples: the true |s - r| of each pair (an unsigned difference of up to 65535). The steps lose their
+// lowest bit, as the 16-bit sub-block interface has it.
+template <int Band>
+void SubBlockSums_16u(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep, uint32_t* pSAD) {
+  const ptrdiff_t sStep = srcStep & ~1, rStep = refStep & ~1;
+  for (int band = 0; band < 16 / Band; ++band) {
+    U32x4 quarter[4] = {};  // columns 0-3, 4-7, 8-11, 12-15 of the band's rows
+    for (int y = 0; y < Band; ++y, pSrc = Advance(pSrc, sStep), pRef = Advance(pRef, rStep)) {
+      for (int half = 0; half < 2; ++half) {
+        const U16x8 d = simd::AbsDiff(simd::Load<U16x8>(pSrc + 8 * half), simd::Load<U16x8>(pRef + 8 * half));
+        quarter[2 * half] += simd::WidenLo(d);
+        quarter[2 * half + 1] += simd::WidenHi(d);
+      }
+    }
+    if constexpr (Band == 4) {
+      for (int j = 0; j < 4; ++j) pSAD[4 * band + j] = simd::SumLanes(quarter[j]);
+    } else {
+      pSAD[2 * band] = simd::SumLanes(quarter[0] + quarter[1]);
+      pSAD[2 * band + 1] = simd::SumLanes(quarter[2] + quarter[3]);
+    }
+  }
+}
+
+// ---- Candidate runs -----------------------------------------------------------------------------------------------
+
+// Eight candidates at a time, one source row against the eight reference rows that start at consecutive samples.
+template <int W>
+void CandidateRun(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, uint16_t* pSAD,
+                  int32_t count) {
+  for (int32_t k = 0; k < count; k += 8) {
+    U64x2 sum[8] = {};
+    const uint8_t* src = pSrc;
+    const uint8_t* ref = pRef + k;
+    for (int y = 0; y < W; ++y, src += srcStep, ref += refStep) {
+      const U8x16 s = LoadBytes<W>(src);
+      for (int j = 0; j < 8; ++j) sum[j] += simd::SumAbsDiff(s, LoadBytes<W>(ref + j));
+    }
+    for (int j = 0; j < 8; ++j) pSAD[k + j] = uint16_t(sum[j][0] + sum[j][1]);
+  }
+}
+
+template <int W>
+ZynStatus Run(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, uint16_t* pSAD,
+              int32_t numSAD) {
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  const int32_t count = numSAD & ~7;
+  if (count < 1) return StatusBadSize;
+  CandidateRun<W>(pSrc, srcStep, pRef, refStep, pSAD, count);
+  return StatusOk;
+}
+
+// The first of the smallest sums wins.
+template <int W>
+ZynStatus RunWithIndex(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, uint16_t* pSAD,
+                       int32_t numSAD, int32_t* pMinIndex) {
+  if (!pMinIndex) return StatusNullPointer;
+  const ZynStatus status = Run<W>(pSrc, srcStep, pRef, refStep, pSAD, numSAD);
+  if (status != StatusOk) return status;
+  int32_t best = 0;
+  for (int32_t k = 1; k < (numSAD & ~7); ++k)
+    if (pSAD[k] < pSAD[best]) best = k;
+  *pMinIndex = best;
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace zynqo::motion
+
+using namespace zynqo;
+using namespace zynqo::motion;
+
+extern "C" {
+
+ZynStatus ZYNAPI zyniSAD16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                    int32_t* pSAD, int32_t predictionType) {
+  return ByTable(kSumAbsDiffTable_8u<16, 16>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+}
+
+ZynStatus ZYNAPI zyniSAD16x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                       int32_t* pSAD, int32_t predictionType) {
+  return ByTable(kSumAbsDiffTable_8u<16, 8>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+}
+
+ZynStatus ZYNAPI zyniSAD8x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                      int32_t* pSAD, int32_t predictionType) {
+  return ByTable(kSumAbsDiffTable_8u<8, 8>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+}
+
+ZynStatus ZYNAPI zyniSAD16x16_16u32s_C1R(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep,
+                                         int32_t* pSAD, int32_t predictionType) {
+  return ByTable(kSumAbsDiffTable_16u<16, 16>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+}
+
+ZynStatus ZYNAPI zyniSAD8x8_16u32s_C1R(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep,
+                                       int32_t* pSAD, int32_t predictionType) {
+  return ByTable(kSumAbsDiffTable_16u<8, 8>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+}
+
+ZynStatus ZYNAPI zyniSAD4x4_16u32s_C1R(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep,
+                                       int32_t* pSAD, int32_t predictionType) {
+  return ByTable(kSumAbsDiffTable_16u<4, 4>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+}
+
+ZynStatus ZYNAPI zyniSAD8x16_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                       int32_t* pSAD, int32_t predictionType) {
+  return FullSample<8, 16>(pSrc, srcStep, pRef, refStep, pSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD8x4_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                      int32_t* pSAD, int32_t predictionType) {
+  return FullSample<8, 4>(pSrc, srcStep, pRef, refStep, pSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD4x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                      int32_t* pSAD, int32_t predictionType) {
+  return FullSample<4, 8>(pSrc, srcStep, pRef, refStep, pSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD4x4_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                  int32_t* pSAD, int32_t predictionType) {
+  return FullSample<4, 4>(pSrc, srcStep, pRef, refStep, pSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD8x8_8u32s_C2R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                      int32_t* pSADU, int32_t* pSADV, int32_t predictionType) {
+  if (!pSrc || !pRef || !pSADU || !pSADV) return StatusNullPointer;
+  if (srcStep < 1 || refStep < 1) return StatusBadStep;
+  switch (predictionType) {
+    case PredictionFull:
+      SumAbsDiffTwoChannels<HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSADU, pSADV);
+      break;
+    case PredictionVerticalHalf:
+      SumAbsDiffTwoChannels<HalfPel::Vertical>(pSrc, srcStep, pRef, refStep, pSADU, pSADV);
+      break;
+    case PredictionHorizontalHalf:
+      SumAbsDiffTwoChannels<HalfPel::Horizontal>(pSrc, srcStep, pRef, refStep, pSADU, pSADV);
+      break;
+    case PredictionBothHalf:
+      SumAbsDiffTwoChannels<HalfPel::Both>(pSrc, srcStep, pRef, refStep, pSADU, pSADV);
+      break;
+    default:
+      *pSADU = 0;
+      *pSADV = 0;
+  }
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniSAD16x16Blocks4x4_8u16u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                             uint16_t* pSAD, int32_t predictionType) {
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  SubBlockSums_8u<4>(pSrc, srcStep, pRef, refStep, pSAD);
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniSAD16x16Blocks8x8_8u16u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                             uint16_t* pSAD, int32_t predictionType) {
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  SubBlockSums_8u<8>(pSrc, srcStep, pRef, refStep, pSAD);
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniSAD16x16Blocks4x4_16u32u_C1R(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef,
+                                                  int32_t refStep, uint32_t* pSAD, int32_t predictionType) {
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  SubBlockSums_16u<4>(pSrc, srcStep, pRef, refStep, pSAD);
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniSAD16x16Blocks8x8_16u32u_C1R(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef,
+                                                  int32_t refStep, uint32_t* pSAD, int32_t predictionType) {
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  SubBlockSums_16u<8>(pSrc, srcStep, pRef, refStep, pSAD);
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniSAD16x16xN_8u16u_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                          uint16_t* pSAD, int32_t numSAD) {
+  return Run<16>(pSrc, srcStep, pRef, refStep, pSAD, numSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD8x8xN_8u16u_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                        uint16_t* pSAD, int32_t numSAD) {
+  return Run<8>(pSrc, srcStep, pRef, refStep, pSAD, numSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD4x4xN_8u16u_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                        uint16_t* pSAD, int32_t numSAD) {
+  return Run<4>(pSrc, srcStep, pRef, refStep, pSAD, numSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD2x2xN_8u16u_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                        uint16_t* pSAD, int32_t numSAD) {
+  return Run<2>(pSrc, srcStep, pRef, refStep, pSAD, numSAD);
+}
+
+ZynStatus ZYNAPI zyniSAD16x16xNI_8u16u_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                           uint16_t* pSAD, int32_t numSAD, int32_t* pMinIndex) {
+  return RunWithIndex<16>(pSrc, srcStep, pRef, refStep, pSAD, numSAD, pMinIndex);
+}
+
+ZynStatus ZYNAPI zyniSAD8x8xNI_8u16u_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                         uint16_t* pSAD, int32_t numSAD, int32_t* pMinIndex) {
+  return RunWithIndex<8>(pSrc, srcStep, pRef, refStep, pSAD, numSAD, pMinIndex);
+}
+
+ZynStatus ZYNAPI zyniSAD4x4xNI_8u16u_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
+                                         uint16_t* pSAD, int32_t numSAD, int32_t* pMinIndex) {
+  return RunWithIndex<4>(pSrc, srcStep, pRef, refStep, pSAD, numSAD, pMinIndex);
+}
+
+}  // extern "C"
