@@ -1,7 +1,5 @@
 // The blend deinterlacer's context: its size, the weight table built from two thresholds and two weights, and
 // its allocation and release.
-#include <math.h>
-
 #include "frame/vector_helpers.h"
 #include "vpp/blend_context.h"
 
@@ -13,7 +11,7 @@ int32_t Saturate32(int64_t v) { return v < INT32_MIN ? INT32_MIN : (v > INT32_MA
 ZynStatus CheckArguments(int32_t width, int32_t height, const int32_t* pThresholds, const double* pConstants) {
   if (!pThresholds || !pConstants) return StatusNullPointer;
   if (width < 3 || height < 3) return StatusBadSize;
-  if (isnan(pConstants[0]) || isnan(pConstants[1])) return StatusOutOfRange;
+  if (pConstants[0] != pConstants[0] || pConstants[1] != pConstants[1]) return StatusOutOfRange;  // NaN
   return StatusOk;
 }
 
@@ -25,9 +23,10 @@ void BuildWeightTable(int32_t* pThresholds, double* pConstants, BlendDeinterlace
     pThresholds[1] = t;
   }
   const int64_t t0 = pThresholds[0], t1 = pThresholds[1];
-  double lo = fmin(pConstants[0], pConstants[1]), hi = fmax(pConstants[0], pConstants[1]);
-  lo = fmin(fmax(lo, -32768.0), 32767.0);
-  hi = fmin(fmax(hi, -32768.0), 32767.0);
+  // The weights are not NaN (checked), so plain comparisons order them.
+  auto clamp = [](double v) { return v < -32768.0 ? -32768.0 : (v > 32767.0 ? 32767.0 : v); };
+  const double lo = clamp(pConstants[0] < pConstants[1] ? pConstants[0] : pConstants[1]);
+  const double hi = clamp(pConstants[0] < pConstants[1] ? pConstants[1] : pConstants[0]);
   pConstants[0] = lo;
   pConstants[1] = hi;
 
@@ -37,7 +36,7 @@ void BuildWeightTable(int32_t* pThresholds, double* pConstants, BlendDeinterlace
     c.upperLimit = Saturate32(t0 - 1);
     c.lowerLimit = Saturate32(t0);
   } else {
-    const double s = fabs(hi - lo) / double(t1 - t0);
+    const double s = (hi - lo) / double(t1 - t0);  // hi >= lo
     const double b = hi - s * double(t1);
     int64_t A = int64_t(256.0 * s + 0.5);
     int64_t B = b > 0 ? int64_t(256.0 * b + 0.5) : int64_t(256.0 * b - 0.5);
