@@ -99,6 +99,16 @@ void Rotate420(Frames& p) {
   const int32_t steps[3] = {ys, ys / 2, ys / 2};
   zyniCbYCr422ToYCbCr420_Rotate_8u_C2P3R(p.F(0), 2 * kW, Size{kW, kH}, dst, steps, Rotation);
 }
+template <int Rotation>
+void Rotate420Planar(Frames& p) {
+  const bool quarter = Rotation == 1 || Rotation == 2;
+  const int32_t ys = quarter ? 1088 : kW;
+  uint8_t* dst[3] = {p.out.data(), p.out2.data(), p.out3.data()};
+  const int32_t steps[3] = {ys, ys / 2, ys / 2};
+  const uint8_t* src[3] = {p.F(1), p.F(0), p.F(2)};
+  const int32_t srcSteps[3] = {kW / 2, kW, kW / 2};
+  zyniCbYCr422ToYCbCr420_Rotate_8u_P3R(src, srcSteps, Size{kW, kH}, dst, steps, Rotation);
+}
 template <int Zoom>
 void ResizeRgb(Frames& p) {
   zyniResizeCCRotate_8u_C2R(p.F(0), 2 * kW, Size{kW, kH}, reinterpret_cast<uint16_t*>(p.out.data()), 2 * kW, Zoom, 2, 0,
@@ -126,6 +136,7 @@ const Row kRows[] = {
     {"CbYCr422ToYCbCr420_Rotate/none", Rotate420<0>},
     {"CbYCr422ToYCbCr420_Rotate/clockwise", Rotate420<2>},
     {"CbYCr422ToYCbCr420_Rotate/half", Rotate420<3>},
+    {"CbYCr422ToYCbCr420_Rotate_P3R/clockwise", Rotate420Planar<2>},
     {"ResizeCCRotate/2", ResizeRgb<2>},
     {"ResizeCCRotate/8", ResizeRgb<8>},
 };

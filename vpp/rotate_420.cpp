@@ -236,6 +236,86 @@ void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, pt
   Convert(s, d, 0, tw, th, h);
 }
 
+// Planar tiles: luma rows are whole vectors, and the chroma of the two planes is interleaved into (Cb, Cr) pairs.
+// `pairs` and `luma` arrive in laid-down order: rows from the bottom for the clockwise and the half turn.
+void StoreChromaPairs(I16x8 (&pairs)[8], const Dest420& d, ptrdiff_t x, ptrdiff_t y, int rotation) {
+  const U16x8 low = simd::Splat<U16x8>(0xFF);
+  auto split = [&](int i, uint8_t* cb, uint8_t* cr, ptrdiff_t next, ptrdiff_t nextCr) {
+    const U16x8 p0 = simd::Cast<U16x8>(pairs[i]), p1 = simd::Cast<U16x8>(pairs[i + 1]);
+    const U8x16 b = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
+    const U8x16 r = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
+    simd::StoreLow<8>(cb, b);
+    simd::StoreLow<8>(cb + next, simd::ShiftBytesDown<8>(b));
+    simd::StoreLow<8>(cr, r);
+    simd::StoreLow<8>(cr + nextCr, simd::ShiftBytesDown<8>(r));
+  };
+  if (rotation == 0) {
+    for (int i = 0; i < 8; i += 2) split(i, d.cb.At(x / 2, y / 2 + i), d.cr.At(x / 2, y / 2 + i), d.cb.dy, d.cr.dy);
+    return;
+  }
+  simd::Transpose8x8(pairs);
+  if (rotation == 3) {
+    for (int c = 0; c < 4; ++c) {
+      const I16x8 t = pairs[c];
+      pairs[c] = pairs[7 - c];
+      pairs[7 - c] = t;
+    }
+    simd::Transpose8x8(pairs);
+    for (int i = 0; i < 8; i += 2)
+      split(i, d.cb.At(x / 2 + 7, y / 2 + 7 - i), d.cr.At(x / 2 + 7, y / 2 + 7 - i), -d.cb.dy, -d.cr.dy);
+    return;
+  }
+  const ptrdiff_t first = (rotation == 2 ? y + 15 : y) / 2;
+  for (int c = 0; c < 8; c += 2) split(c, d.cb.At(x / 2 + c, first), d.cr.At(x / 2 + c, first), d.cb.dx, d.cr.dx);
+}
+
+void PlanarTile(const Source422& s, const Dest420& d, ptrdiff_t x, ptrdiff_t y, int rotation) {
+  const bool fromBottom = rotation == 2 || rotation == 3;
+  U8x16 v[16];
+  for (int j = 0; j < 16; ++j) v[j] = simd::Load<U8x16>(s.luma + (y + (fromBottom ? 15 - j : j)) * s.lumaStep + x);
+  I16x8 pairs[8];
+  for (int i = 0; i < 8; ++i) {
+    const ptrdiff_t row = y + 2 * (fromBottom ? 7 - i : i);
+    const uint8_t* cb = s.cb + row * s.cbStep + x / 2;
+    const uint8_t* cr = s.cr + row * s.crStep + x / 2;
+    const U8x16 b = simd::Average(simd::LoadLow<8>(cb), simd::LoadLow<8>(cb + s.cbStep));
+    const U8x16 r = simd::Average(simd::LoadLow<8>(cr), simd::LoadLow<8>(cr + s.crStep));
+    pairs[i] = simd::Cast<I16x8>(simd::InterleaveLo(b, r));
+  }
+  if (rotation == 0) {
+    for (int j = 0; j < 16; ++j) simd::Store(d.y.At(x, y + j), v[j]);
+  } else if (rotation == 3) {
+    Transpose16x16(v);
+    for (int c = 0; c < 8; ++c) {
+      const U8x16 t = v[c];
+      v[c] = v[15 - c];
+      v[15 - c] = t;
+    }
+    Transpose16x16(v);
+    uint8_t* o = d.y.At(x + 15, y + 15);
+    for (int r = 0; r < 16; ++r, o -= d.y.dy) simd::Store(o, v[r]);
+  } else {
+    Transpose16x16(v);
+    uint8_t* o = d.y.At(x, rotation == 2 ? y + 15 : y);
+    for (int c = 0; c < 16; ++c, o += d.y.dx) simd::Store(o, v[c]);
+  }
+  StoreChromaPairs(pairs, d, x, y, rotation);
+}
+
+void ConvertPlanar(const Source422& s, const Dest420& d, ptrdiff_t w, ptrdiff_t h, int rotation) {
+  constexpr ptrdiff_t kTile = 16;
+  const ptrdiff_t tw = w / kTile * kTile, th = h / kTile * kTile;
+  if (rotation == 0 || rotation == 3) {
+    for (ptrdiff_t y = 0; y < th; y += kTile)
+      for (ptrdiff_t x = 0; x < tw; x += kTile) PlanarTile(s, d, x, y, rotation);
+  } else {
+    for (ptrdiff_t x = 0; x < tw; x += kTile)
+      for (ptrdiff_t y = 0; y < th; y += kTile) PlanarTile(s, d, x, y, rotation);
+  }
+  Convert(s, d, tw, w, 0, h);
+  Convert(s, d, 0, tw, th, h);
+}
+
 Dest420 Destination(uint8_t* const pDst[3], const int32_t dstStep[3], ptrdiff_t w, ptrdiff_t h, int rotation) {
   return {Rotated(pDst[0], dstStep[0], w, h, rotation, 1), Rotated(pDst[1], dstStep[1], w / 2, h / 2, rotation, 1),
           Rotated(pDst[2], dstStep[2], w / 2, h / 2, rotation, 1)};
@@ -273,6 +353,6 @@ extern "C" ZynStatus ZYNAPI zyniCbYCr422ToYCbCr420_Rotate_8u_P3R(const uint8_t* 
   if (const ZynStatus s = CheckSize(roiSize, rotation)) return s;
   const ptrdiff_t w = roiSize.width & ~1, h = roiSize.height & ~1;
   const Source422 s{pSrc[1], srcStep[1], 1, pSrc[0], srcStep[0], pSrc[2], srcStep[2], 1};
-  Convert(s, Destination(pDst, dstStep, w, h, rotation), 0, w, 0, h);
+  ConvertPlanar(s, Destination(pDst, dstStep, w, h, rotation), w, h, rotation);
   return Done(roiSize);
 }
