@@ -49,12 +49,14 @@ function(zynqo_add_library)
   file(WRITE ${PROJECT_BINARY_DIR}/exports.list "${list_text}\n")
 
   if(WIN32)
+    # Lists cross the command line joined by "|": a ";" would split them into separate arguments.
+    string(REPLACE ";" "|" alias_text "${aliases}")
     add_library(zynqo SHARED ${sources} ${PROJECT_SOURCE_DIR}/frame/version.rc)
     target_link_libraries(zynqo PRIVATE zyncore)
     # The module definition needs each name's stdcall decoration, which only the objects know.
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/zynqo.def
       COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIST=${PROJECT_BINARY_DIR}/exports.list
-              "-DALIASES=${aliases}" -DOUT=${PROJECT_BINARY_DIR}/zynqo.def
+              "-DALIASES=${alias_text}" -DOUT=${PROJECT_BINARY_DIR}/zynqo.def
               "-DOBJECTS=$<JOIN:${sources},|>" -P ${PROJECT_SOURCE_DIR}/cmake/WriteDef.cmake
       DEPENDS ${objects} ${PROJECT_BINARY_DIR}/exports.list ${PROJECT_SOURCE_DIR}/cmake/WriteDef.cmake
       COMMAND_EXPAND_LISTS VERBATIM)

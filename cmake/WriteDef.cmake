@@ -1,5 +1,6 @@
 # Writes the module definition of zynqo-8.1.dll: every name undecorated, ordinals in byte-wise order.
 string(REPLACE "|" ";" objects "${OBJECTS}")
+string(REPLACE "|" ";" ALIASES "${ALIASES}")
 execute_process(COMMAND ${NM} -g --defined-only ${objects} OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
 file(STRINGS ${LIST} names)
 set(def "LIBRARY \"zynqo-8.1.dll\"\nEXPORTS\n")
