@@ -122,6 +122,82 @@ using V = simd::WideU8;
 using W = simd::WideU16;
 constexpr int kLanes = simd::kWideBytes;
 
+// The sigma filter of kLanes samples of row y from byte x, whose neighbours all lie inside the picture. In the
+// interleaved form the even (luma) lanes take neighbours 2 bytes away and the luma range, the odd (chroma) lanes 4
+// bytes away and the chroma range. The mean (s + n / 2) / n of at most nine samples is a high multiplication by
+// ceil(65536 / n), exact for every such sum.
+template <bool Interleaved>
+V SpatialVector(const Pictures& p, ptrdiff_t x, ptrdiff_t y, const DenoiseCASTParams& q) {
+  using I = simd::Widened<V>;
+  const uint8_t* row = p.cur + y * p.step + x;
+  const V c = simd::Load<V>(row);
+  V isLuma = simd::Splat<V>(0xFF), range = simd::Splat<V>(q.lumaRange);
+  if constexpr (Interleaved) {
+    isLuma = simd::Cast<V>(simd::Splat<W>(0x00FF));
+    range = simd::Select(isLuma, range, simd::Splat<V>(q.chromaRange));
+  }
+  W sumLo = simd::Splat<W>(0), sumHi = sumLo;
+  V n = simd::Splat<V>(0);
+  for (int dy = -1; dy <= 1; ++dy) {
+    const uint8_t* r = row + dy * p.step;
+    for (int dx = -1; dx <= 1; ++dx) {
+      V v = simd::Load<V>(r + dx * (Interleaved ? 2 : 1));
+      if constexpr (Interleaved) v = simd::Select(isLuma, v, simd::Load<V>(r + 4 * dx));
+      const V near = V(simd::AbsDiff(v, c) < range);
+      n -= near;  // all ones adds one
+      const V kept = v & near;
+      sumLo += simd::Cast<W>(simd::WidenLo(kept));
+      sumHi += simd::Cast<W>(simd::WidenHi(kept));
+    }
+  }
+  auto mean = [&](W sum, W count) {
+    const W num = sum + (count >> 1);
+    W recip = simd::Splat<W>(0);
+    constexpr uint16_t kRecip[10] = {0, 0, 32768, 21846, 16384, 13108, 10923, 9363, 8192, 7282};
+    for (int k = 2; k <= 9; ++k)
+      recip = simd::Select(count == simd::Splat<W>(uint16_t(k)), simd::Splat<W>(kRecip[k]), recip);
+    return simd::Select(count == simd::Splat<W>(1), num, simd::MulHigh(num, recip));
+  };
+  const W mLo = mean(sumLo, simd::Cast<W>(simd::WidenLo(n))), mHi = mean(sumHi, simd::Cast<W>(simd::WidenHi(n)));
+  const V edge = simd::Load<V>(p.edge + y * p.edgeStep + x);
+  const V a = simd::Select(V(simd::SubSat(edge, simd::Splat<V>(q.edgeThreshold)) != simd::Splat<V>(0)),
+                           simd::Splat<V>(q.edgeCentreWeight), simd::Splat<V>(q.flatCentreWeight));
+  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
+  const W aLo = simd::Cast<W>(simd::WidenLo(a)), aHi = simd::Cast<W>(simd::WidenHi(a));
+  // c a + m (256 - a) + 128 stays below 65536.
+  const W lo = (simd::Cast<W>(simd::WidenLo(c)) * aLo + mLo * (full - aLo) + half) >> 8;
+  const W hi = (simd::Cast<W>(simd::WidenHi(c)) * aHi + mHi * (full - aHi) + half) >> 8;
+  const V out = simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi));
+  return simd::Select(V(n == simd::Splat<V>(0)), c, out);
+}
+
+// A first picture: every block is sigma-filtered, so the picture is filtered as a whole, vectors inside and the
+// border samples one by one.
+template <bool Interleaved>
+void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
+  const ptrdiff_t bytes = p.rowBytes, margin = Interleaved ? 4 : 1;
+  for (ptrdiff_t y = 0; y < p.height; ++y) {
+    ptrdiff_t x = 0;
+    auto one = [&](ptrdiff_t at) {
+      const int channel = Interleaved ? (at % 2 == 0 ? 0 : (at % 4 == 1 ? 1 : 3)) : 0;
+      const ChannelBlock b{at,
+                           Interleaved ? (channel ? 4 : 2) : 1,
+                           1,
+                           channel,
+                           Interleaved ? bytes - (channel == 0 ? 2 : (channel == 1 ? 3 : 1)) : bytes - 1,
+                           channel ? q.chromaRange : q.lumaRange,
+                           0};
+      Spatial(p, b, int32_t(y), 1, q);
+    };
+    if (y >= 1 && y + 1 < p.height) {
+      for (; x < margin && x < bytes; ++x) one(x);
+      for (; x + kLanes + margin <= bytes; x += kLanes)
+        simd::Store(p.dst + y * p.dstStep + x, SpatialVector<Interleaved>(p, x, y, q));
+    }
+    for (; x < bytes; ++x) one(x);
+  }
+}
+
 // The default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture: the change
 // counts of all of them at once, then one blend for the still ones.
 void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
@@ -172,6 +248,13 @@ void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCA
     simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
   }
   if (simd::AllZero(movingLanes)) return;
+  if (x >= 1 && x + kLanes + 1 <= one.last + 1 && y0 >= 1 && y0 + 5 <= p.height) {
+    for (int r = 0; r < 4; ++r) {
+      uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
+      simd::Store(out, simd::Select(movingLanes, SpatialVector<false>(p, x, y0 + r, q), simd::Load<V>(out)));
+    }
+    return;
+  }
   for (int i = 0; i < kBlocks; ++i)
     if (movingLanes[4 * i]) {
       ChannelBlock b = one;
@@ -250,6 +333,16 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
     simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
   }
   if (!anyMoving) return;
+  if (x >= 4 && x + kLanes + 4 <= bytes && y0 >= 1 && y0 + 5 <= p.height) {
+    uint8_t lanes[kLanes];
+    for (int j = 0; j < kLanes; ++j) lanes[j] = moving[(j / 16) * 4 + kChannelBlockOf[j % 16]] ? 0xFF : 0;
+    const V movingLanes = simd::Load<V>(lanes);
+    for (int r = 0; r < 4; ++r) {
+      uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
+      simd::Store(out, simd::Select(movingLanes, SpatialVector<true>(p, x, y0 + r, q), simd::Load<V>(out)));
+    }
+    return;
+  }
   for (int i = 0; i < kBlocks; ++i) {
     if (!moving[i]) continue;
     const ptrdiff_t m = x + 16 * (i / 4);
@@ -307,10 +400,16 @@ ZynStatus Run(const uint8_t* pSrcCur, const uint8_t* pSrcPrev, int32_t srcStep, 
       SetVector_8u(q.temporalWeight, pHistory + done, int32_t(count - done < INT32_MAX ? count - done : INT32_MAX));
     pHistory = nullptr;  // the first picture neither reads nor changes it further
   }
-  if (interleaved)
+  if (!pSrcPrev) {
+    if (interleaved)
+      SpatialPicture<true>(p, q);
+    else
+      SpatialPicture<false>(p, q);
+  } else if (interleaved) {
     FilterInterleaved(p, roiSize.width, q, pHistory);
-  else
+  } else {
     FilterPlane(p, roiSize.width, q, pHistory);
+  }
   return StatusOk;
 }
 
