@@ -4,6 +4,8 @@
 #include "vpp/region_check.h"
 #include "zynqo/vpp.h"
 
+#include <string.h>
+
 namespace zynqo::vpp {
 namespace {
 
@@ -41,15 +43,30 @@ int64_t LastWindow(int64_t roiPos, int64_t roiSize, int64_t planeSize) {
 
 int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
 
-template <int N>
-int MedianOf(int (&v)[N]) {
-  for (int i = 1; i < N; ++i)
-    for (int j = i; j > 0 && v[j - 1] > v[j]; --j) {
-      const int t = v[j];
-      v[j] = v[j - 1];
-      v[j - 1] = t;
-    }
-  return v[N / 2];
+inline void Order(int& a, int& b) {
+  const int lo = a < b ? a : b, hi = a < b ? b : a;
+  a = lo, b = hi;
+}
+
+// Medians of nine and of seven values by fixed compare-exchange networks (19 and 13 exchanges).
+int MedianOf(int (&p)[9]) {
+  Order(p[1], p[2]), Order(p[4], p[5]), Order(p[7], p[8]);
+  Order(p[0], p[1]), Order(p[3], p[4]), Order(p[6], p[7]);
+  Order(p[1], p[2]), Order(p[4], p[5]), Order(p[7], p[8]);
+  Order(p[0], p[3]), Order(p[5], p[8]), Order(p[4], p[7]);
+  Order(p[3], p[6]), Order(p[1], p[4]), Order(p[2], p[5]);
+  Order(p[4], p[7]), Order(p[4], p[2]), Order(p[6], p[4]);
+  Order(p[4], p[2]);
+  return p[4];
+}
+
+int MedianOf(int (&p)[7]) {
+  Order(p[0], p[5]), Order(p[0], p[3]), Order(p[1], p[6]);
+  Order(p[2], p[4]), Order(p[0], p[1]), Order(p[3], p[5]);
+  Order(p[2], p[6]), Order(p[2], p[3]), Order(p[3], p[6]);
+  Order(p[4], p[5]), Order(p[1], p[4]), Order(p[1], p[3]);
+  Order(p[3], p[4]);
+  return p[3];
 }
 
 struct Window {
@@ -79,24 +96,35 @@ int SmoothPixel3x3(const Window& w, int c, int r) {
   return (s + 7 * w.at(c, r)) >> 4;
 }
 
-int MedianOfMedians3x3(const Window& cur, int c, int r) {
+// The 3 x 3 medians, or the means of eight, around every window position that a block pixel's filter reaches
+// (columns and rows 1 to 10), worked out once for a block rather than once for each pixel that reads them.
+struct Map {
+  int v[kWindow][kWindow];
+  template <class F>
+  void Fill(F f) {
+    for (int r = 1; r <= 10; ++r)
+      for (int c = 1; c <= 10; ++c) v[r][c] = f(c, r);
+  }
+  int at(int c, int r) const { return v[r][c]; }
+};
+
+int MedianOfMedians3x3(const Map& cur, int c, int r) {
   int v[9], k = 0;
   for (int dr = -1; dr <= 1; ++dr)
-    for (int dc = -1; dc <= 1; ++dc) v[k++] = Median3x3(cur, c + dc, r + dr);
+    for (int dc = -1; dc <= 1; ++dc) v[k++] = cur.at(c + dc, r + dr);
   return MedianOf(v);
 }
 
-int MedianOfNeighbourStats9(const Window& cur, const Window& prev, int c, int r) {
-  int v[9] = {Median3x3(cur, c, r),          Median3x3(cur, c - 1, r - 1), Median3x3(cur, c + 1, r - 1),
-              Median3x3(cur, c - 1, r + 1),  Median3x3(cur, c + 1, r + 1), Median3x3(prev, c - 1, r - 1),
-              Median3x3(prev, c + 1, r - 1), Median3x3(prev, c - 1, r),    Median3x3(prev, c, r)};
+int MedianOfNeighbourStats9(const Map& cur, const Map& prev, int c, int r) {
+  int v[9] = {cur.at(c, r),          cur.at(c - 1, r - 1), cur.at(c + 1, r - 1),
+              cur.at(c - 1, r + 1),  cur.at(c + 1, r + 1), prev.at(c - 1, r - 1),
+              prev.at(c + 1, r - 1), prev.at(c - 1, r),    prev.at(c, r)};
   return MedianOf(v);
 }
 
-int MedianOfNeighbourMeans7(const Window& cur, const Window& prev, int c, int r) {
-  int v[7] = {MeanOfEight(cur, c, r),         MeanOfEight(cur, c - 1, r - 1), MeanOfEight(cur, c + 1, r - 1),
-              MeanOfEight(cur, c - 1, r + 1), MeanOfEight(cur, c + 1, r + 1), MeanOfEight(prev, c - 1, r),
-              MeanOfEight(prev, c, r)};
+int MedianOfNeighbourMeans7(const Map& cur, const Map& prev, int c, int r) {
+  int v[7] = {cur.at(c, r),         cur.at(c - 1, r - 1), cur.at(c + 1, r - 1), cur.at(c - 1, r + 1),
+              cur.at(c + 1, r + 1), prev.at(c - 1, r),    prev.at(c, r)};
   return MedianOf(v);
 }
 
@@ -111,10 +139,13 @@ struct Call {
   DenoiseMosquitoWork w;
 };
 
+// The 12 x 12 windows of both frames into the work memory; rows of a fixed width, so the copies are inlined.
 void CopyWindows(const Call& k, int x, int y) {
   const ptrdiff_t offset = (k.roiY + ptrdiff_t(y)) * k.srcStep + k.roiX + x;
-  CopyRegion_8u(k.cur + offset, int32_t(k.srcStep), k.w.pCurWindow, kWindow, kWindow, kWindow);
-  CopyRegion_8u(k.prev + offset, int32_t(k.srcStep), k.w.pPrevWindow, kWindow, kWindow, kWindow);
+  for (int r = 0; r < kWindow; ++r) {
+    memcpy(k.w.pCurWindow + r * kWindow, k.cur + offset + r * k.srcStep, kWindow);
+    memcpy(k.w.pPrevWindow + r * kWindow, k.prev + offset + r * k.srcStep, kWindow);
+  }
 }
 
 uint8_t* MapEntry(const Call& k, int X, int Y) { return k.w.pEdgeMap + (Y + 2) * ptrdiff_t(k.w.edgeMapStep) + X + 2; }
@@ -179,20 +210,37 @@ void FilterBlock(const Call& k, int x, int y, const int32_t* record) {
       }
       classes[(r - 2) * kBlock + c - 2] = uint8_t(cls);
     }
+  // The maps that this block's median-type filter reads, made once if any pixel takes that filter.
+  Map curMap, prevMap;
+  bool mapped = false;
+  auto maps = [&] {
+    if (mapped) return;
+    mapped = true;
+    if (!record[EdgeBlock]) {
+      curMap.Fill([&](int c, int r) { return MeanOfEight(cur, c, r); });
+      prevMap.Fill([&](int c, int r) { return MeanOfEight(prev, c, r); });
+    } else {
+      curMap.Fill([&](int c, int r) { return Median3x3(cur, c, r); });
+      if (!record[Motion]) prevMap.Fill([&](int c, int r) { return Median3x3(prev, c, r); });
+    }
+  };
   for (int r = 2; r < 10; ++r)
     for (int c = 2; c < 10; ++c) {
       const int X = x + c, Y = y + r;
       const int cls = classes[(r - 2) * kBlock + c - 2];
       if (X + 2 >= k.roiWidth || Y + 2 >= k.roiHeight || *MapEntry(k, X, Y) != 0 || cls == 2) continue;
       int v;
-      if (cls == 0)
+      if (cls == 0) {
         v = SmoothPixel3x3(cur, c, r);
-      else if (!record[EdgeBlock])
-        v = MedianOfNeighbourMeans7(cur, prev, c, r);
-      else if (record[Motion])
-        v = MedianOfMedians3x3(cur, c, r);
-      else
-        v = MedianOfNeighbourStats9(cur, prev, c, r);
+      } else {
+        maps();
+        if (!record[EdgeBlock])
+          v = MedianOfNeighbourMeans7(curMap, prevMap, c, r);
+        else if (record[Motion])
+          v = MedianOfMedians3x3(curMap, c, r);
+        else
+          v = MedianOfNeighbourStats9(curMap, prevMap, c, r);
+      }
       k.dst[(k.roiY + ptrdiff_t(Y)) * k.dstStep + k.roiX + X] = uint8_t(v);
     }
 }
