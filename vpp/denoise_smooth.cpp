@@ -1,6 +1,7 @@
 // The smoothing denoiser: a sample in smooth surroundings averages with those neighbours whose surroundings are
 // smooth too; smoothness is read from the diagonals of a 3 x 3 mean image.
 #include "frame/vector_helpers.h"
+#include "simd/simd.h"
 #include "vpp/mean_filter.h"
 #include "vpp/region_check.h"
 #include "zynqo/vpp.h"
@@ -31,6 +32,35 @@ struct Span {
 Span MeanRange(int32_t roiPos, int32_t roiSize, int32_t planeSize) {
   return {roiPos >= 1 ? -1 : 0,
           int64_t(roiPos) + roiSize + 1 <= planeSize - 1 ? ptrdiff_t(roiSize) + 1 : ptrdiff_t(planeSize) - 1 - roiPos};
+}
+
+using V = simd::WideU8;
+using W = simd::WideU16;
+constexpr int kLanes = simd::kWideBytes;
+
+// kLanes inner samples of a row: each sample in a smooth cell (0) averages the samples of its 3 x 3 neighbourhood
+// whose cells are smooth; (T R[n]) >> 16 is one unsigned high multiplication, and the pack limits it to 255.
+V SmoothVector(const uint8_t* src, ptrdiff_t srcStep, const uint8_t* cells, ptrdiff_t cellStep) {
+  using I = simd::Widened<V>;
+  W sumLo = simd::Splat<W>(0), sumHi = sumLo;
+  V n = simd::Splat<V>(0);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const V smooth = ~simd::Load<V>(cells + dy * cellStep + dx);  // all ones where the cell is 0
+      const V kept = simd::Load<V>(src + dy * srcStep + dx) & smooth;
+      n -= smooth;
+      sumLo += simd::Cast<W>(simd::WidenLo(kept));
+      sumHi += simd::Cast<W>(simd::WidenHi(kept));
+    }
+  auto mean = [](W sum, W count) {
+    W recip = simd::Splat<W>(0);
+    for (int k = 1; k <= 9; ++k)
+      recip = simd::Select(count == simd::Splat<W>(uint16_t(k)), simd::Splat<W>(kReciprocals[k]), recip);
+    return simd::Cast<I>(simd::MulHigh(sum, recip));
+  };
+  const V averaged =
+      simd::PackUnsignedSat(mean(sumLo, simd::Cast<W>(simd::WidenLo(n))), mean(sumHi, simd::Cast<W>(simd::WidenHi(n))));
+  return simd::Select(V(simd::Load<V>(cells) == simd::Splat<V>(0)), averaged, simd::Load<V>(src));
 }
 
 }  // namespace
@@ -90,7 +120,14 @@ extern "C" ZynStatus ZYNAPI zyniFilterDenoiseSmooth_8u_C1R(const uint8_t* pSrc, 
   for (ptrdiff_t Y = 0; Y < roiHeight; ++Y) {
     const bool borderRow = (top && Y == 0) || (bottom && Y == roiHeight - 1);
     uint8_t* out = pDst + (roiY + Y) * ds + roiX;
-    for (ptrdiff_t X = 0; X < roiWidth; ++X) {
+    ptrdiff_t X = 0;
+    if (!borderRow) {
+      if (left) out[X] = uint8_t(s(X, Y)), ++X;
+      const ptrdiff_t end = roiWidth - (right ? 1 : 0);
+      for (; X + kLanes <= end; X += kLanes)
+        simd::Store(out + X, SmoothVector(pSrc + (roiY + Y) * ss + roiX + X, ss, &cell(X, Y), stride));
+    }
+    for (; X < roiWidth; ++X) {
       if (borderRow || (left && X == 0) || (right && X == roiWidth - 1) || cell(X, Y) != 0) {
         out[X] = uint8_t(s(X, Y));
         continue;
