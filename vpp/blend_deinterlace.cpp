@@ -23,6 +23,7 @@ struct Weights {
 
 // Lanes of one vector step of a rebuilt line: median, edge-directed estimate and motion value.
 using V = simd::WideU8;
+using W = simd::WideU16;
 constexpr int kLanes = simd::kWideBytes;
 
 inline int Blend(const Weights& t, int med, int e, int m) { return (med * t.w[256 + m] + e * t.w[m]) >> 8; }
@@ -54,7 +55,7 @@ void RebuildLine(const Plane& prev, const Plane& cur, const Plane& next, const P
   };
   // Every sample is read before its own place is written, and only there, so the destination may be the
   // current frame; the vectors below load a whole step before storing it.
-  uint8_t med[kLanes], est[kLanes], mot[kLanes];
+  uint8_t mot[kLanes];
   const V zero = simd::Splat<V>(0), ones = simd::Splat<V>(0xFF);
   const V lower = simd::Splat<V>(uint8_t(t.lowerAll || t.lowerNone ? 0 : t.lower));
   const V upper = simd::Splat<V>(uint8_t(t.upperAll || t.upperNone ? 0 : t.upper));
@@ -75,13 +76,24 @@ void RebuildLine(const Plane& prev, const Plane& cur, const Plane& next, const P
       simd::Store(out + x, simd::Select(medianOnly, md, e));
       continue;
     }
-    simd::Store(med, md);
-    simd::Store(est, e);
+    // The weights are looked up lane by lane, laid out as the widened halves take them; the blend
+    // med W[256 + m] + e W[m] <= 255 * 256 fits unsigned 16-bit lanes.
     simd::Store(mot, m);
+    uint16_t spatial[kLanes], median[kLanes];
     for (int i = 0; i < kLanes; ++i) {
-      const int mi = mot[i];
-      out[x + i] = mi < t.lower ? med[i] : (mi > t.upper ? est[i] : uint8_t(Blend(t, med[i], est[i], mi)));
+      const int lane = (i % 16 < 8 ? 0 : kLanes / 2) + (i / 16) * 8 + i % 8;
+      spatial[lane] = t.w[mot[i]];
+      median[lane] = t.w[256 + mot[i]];
     }
+    W wsLo, wsHi, wmLo, wmHi;
+    memcpy(&wsLo, spatial, sizeof wsLo);
+    memcpy(&wsHi, spatial + kLanes / 2, sizeof wsHi);
+    memcpy(&wmLo, median, sizeof wmLo);
+    memcpy(&wmHi, median + kLanes / 2, sizeof wmHi);
+    const W lo = (simd::Cast<W>(simd::WidenLo(md)) * wmLo + simd::Cast<W>(simd::WidenLo(e)) * wsLo) >> 8;
+    const W hi = (simd::Cast<W>(simd::WidenHi(md)) * wmHi + simd::Cast<W>(simd::WidenHi(e)) * wsHi) >> 8;
+    const V blended = simd::PackUnsignedSat(simd::Cast<simd::Widened<V>>(lo), simd::Cast<simd::Widened<V>>(hi));
+    simd::Store(out + x, simd::Select(medianOnly, md, simd::Select(spatialOnly, e, blended)));
   }
   for (; x < n - H; ++x) {
     const int m = motion(x);
