@@ -104,8 +104,21 @@ extern "C" ZynStatus ZYNAPI zyniFilterDenoiseSmooth_8u_C1R(const uint8_t* pSrc, 
   }
 
   // Cells: 0 smooth, 255 an edge, or beyond the mean image.
-  for (ptrdiff_t Y = -1; Y <= roiHeight; ++Y)
-    for (ptrdiff_t X = -1; X <= roiWidth; ++X) {
+  const int limit = threshold < 1 ? -1 : (threshold > 256 ? 255 : threshold - 1);  // smooth: both <= limit
+  for (ptrdiff_t Y = -1; Y <= roiHeight; ++Y) {
+    ptrdiff_t X = -1;
+    if (limit >= 0 && Y >= my.first && Y + 1 <= my.last) {
+      for (; X < mx.first; ++X) cell(X, Y) = 255;
+      const V vlimit = simd::Splat<V>(uint8_t(limit)), zero = simd::Splat<V>(0);
+      for (; X + kLanes <= mx.last; X += kLanes) {  // every lane's cell has its four values
+        const uint8_t* m0 = &M(X, Y);
+        const uint8_t* m1 = &M(X, Y + 1);
+        const V d1 = simd::AbsDiff(simd::Load<V>(m0), simd::Load<V>(m1 + 1));
+        const V d2 = simd::AbsDiff(simd::Load<V>(m0 + 1), simd::Load<V>(m1));
+        simd::Store(&cell(X, Y), ~V(simd::SubSat(simd::Max(d1, d2), vlimit) == zero));
+      }
+    }
+    for (; X <= roiWidth; ++X) {
       const bool inside = X >= mx.first && X + 1 <= mx.last && Y >= my.first && Y + 1 <= my.last;
       bool smooth = false;
       if (inside) {
@@ -114,6 +127,7 @@ extern "C" ZynStatus ZYNAPI zyniFilterDenoiseSmooth_8u_C1R(const uint8_t* pSrc, 
       }
       cell(X, Y) = smooth ? 0 : 255;
     }
+  }
 
   const bool top = roiY == 0, bottom = int64_t(roiY) + roiHeight == planeHeight;
   const bool left = roiX == 0, right = int64_t(roiX) + roiWidth == planeWidth;
