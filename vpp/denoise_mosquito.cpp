@@ -1,6 +1,7 @@
 // The mosquito-noise denoiser: blocks around strong edges get their non-edge pixels replaced by small smoothing
 // or median-type filters.
 #include "frame/vector_helpers.h"
+#include "simd/simd.h"
 #include "vpp/region_check.h"
 #include "zynqo/vpp.h"
 
@@ -154,9 +155,19 @@ void Classify(const Call& k, int x, int y, int32_t* record) {
   CopyWindows(k, x, y);
   const DenoiseMosquitoState& s = *k.s;
   const Window cur{k.w.pCurWindow}, prev{k.w.pPrevWindow};
+  // The block's rows are eight bytes: 16-bit lanes take a row at a time.
+  using simd::I16x8;
+  using simd::U8x16;
+  auto row8 = [](const uint8_t* p) { return simd::WidenLo(simd::LoadLow<8>(p)); };
+  auto clamp16 = [](int32_t v) { return int16_t(v < -1 ? -1 : (v > 4096 ? 4096 : v)); };
+  I16x8 movingLanes = simd::Splat<I16x8>(0);
+  const I16x8 motionLimit = simd::Splat<I16x8>(clamp16(s.motionThreshold));
+  for (int r = 2; r < 10; ++r) {
+    const I16x8 d = row8(cur.p + r * kWindow + 2) - row8(prev.p + r * kWindow + 2);
+    movingLanes -= I16x8(simd::Max(d, -d) > motionLimit);
+  }
   int moving = 0;
-  for (int r = 2; r < 10; ++r)
-    for (int c = 2; c < 10; ++c) moving += AbsDiff(cur.at(c, r), prev.at(c, r)) > s.motionThreshold;
+  for (int i = 0; i < 8; ++i) moving += movingLanes[i];
   // Smoothed in place, column by column: neighbours to the left and above are already smoothed.
   uint8_t* p = k.w.pCurWindow;
   for (int c = 1; c <= 10; ++c)
@@ -166,19 +177,32 @@ void Classify(const Call& k, int x, int y, int32_t* record) {
                       2 * at(0, 1) + at(1, 1);
       p[r * kWindow + c] = uint8_t(sum >> 4);
     }
+  // Sobel magnitudes |Gx| + |Gy| of the smoothed window (at most 2040), a row of the block at a time.
+  const I16x8 edgeLimit = simd::Splat<I16x8>(clamp16(s.edgeThreshold));
+  const I16x8 flatLimit = simd::Splat<I16x8>(clamp16(s.flatThreshold));
+  I16x8 edgeLanes = simd::Splat<I16x8>(0), flatLanes = edgeLanes, largestLanes = edgeLanes;
+  for (int r = 2; r < 10; ++r) {
+    const uint8_t* up = cur.p + (r - 1) * kWindow;
+    const uint8_t* mid = up + kWindow;
+    const uint8_t* down = mid + kWindow;
+    const I16x8 ul = row8(up + 1), uc = row8(up + 2), ur = row8(up + 3);
+    const I16x8 ml = row8(mid + 1), mr = row8(mid + 3);
+    const I16x8 dl = row8(down + 1), dc = row8(down + 2), dr = row8(down + 3);
+    const I16x8 gx = (ur - ul) + (mr - ml) + (mr - ml) + (dr - dl);
+    const I16x8 gy = (dl + dc + dc + dr) - (ul + uc + uc + ur);
+    const I16x8 g = simd::Max(gx, -gx) + simd::Max(gy, -gy);
+    const I16x8 edge = I16x8(g > edgeLimit);
+    edgeLanes -= edge;
+    flatLanes -= I16x8(g < flatLimit);
+    largestLanes = simd::Max(largestLanes, g);
+    const I16x8 mark = edge & simd::Splat<I16x8>(2);
+    simd::StoreLow<8>(MapEntry(k, x + 2, y + r), simd::PackUnsignedSat(mark, mark));
+  }
   int edges = 0, flats = 0, largest = 0;
-  for (int c = 2; c < 10; ++c)
-    for (int r = 2; r < 10; ++r) {
-      auto at = [&](int dc, int dr) { return cur.at(c + dc, r + dr); };
-      const int gx = at(1, -1) + 2 * at(1, 0) + at(1, 1) - at(-1, -1) - 2 * at(-1, 0) - at(-1, 1);
-      const int gy = at(-1, 1) + 2 * at(0, 1) + at(1, 1) - at(-1, -1) - 2 * at(0, -1) - at(1, -1);
-      const int g = (gx < 0 ? -gx : gx) + (gy < 0 ? -gy : gy);
-      const bool edge = g > s.edgeThreshold;
-      edges += edge;
-      flats += g < s.flatThreshold;
-      largest = g > largest ? g : largest;
-      *MapEntry(k, x + c, y + r) = edge ? 2 : 0;
-    }
+  for (int i = 0; i < 8; ++i) {
+    edges += edgeLanes[i], flats += flatLanes[i];
+    largest = largestLanes[i] > largest ? largestLanes[i] : largest;
+  }
   record[Motion] = moving > s.motionCountLimit;
   record[EdgeBlock] = edges > s.edgeCountLimit;
   record[StrongGradient] = largest > s.gradientLimit;
@@ -198,6 +222,25 @@ void FilterBlock(const Call& k, int x, int y, const int32_t* record) {
   CopyWindows(k, x, y);
   const DenoiseMosquitoState& s = *k.s;
   const Window cur{k.w.pCurWindow}, prev{k.w.pPrevWindow};
+  if (!record[Flat] && x + 11 < k.roiWidth) {
+    // Every pixel takes the centre-weighted mean, and all eight of a row lie left of the ROI's last two columns:
+    // a row at a time, kept where the edge map is 0.
+    using simd::I16x8;
+    using simd::U8x16;
+    auto row8 = [](const uint8_t* p) { return simd::WidenLo(simd::LoadLow<8>(p)); };
+    for (int r = 2; r < 10 && y + r + 2 < k.roiHeight; ++r) {
+      const uint8_t* up = cur.p + (r - 1) * kWindow;
+      const uint8_t* mid = up + kWindow;
+      const uint8_t* down = mid + kWindow;
+      const I16x8 sum = row8(up + 1) + row8(up + 2) + row8(up + 3) + row8(mid + 1) + row8(mid + 3) + row8(down + 1) +
+                        row8(down + 2) + row8(down + 3) + (row8(mid + 2) << 3);
+      const I16x8 mean = sum >> 4;
+      const U8x16 keep = U8x16(simd::LoadLow<8>(MapEntry(k, x + 2, y + r)) == simd::Splat<U8x16>(0));
+      uint8_t* out = k.dst + (k.roiY + ptrdiff_t(y + r)) * k.dstStep + k.roiX + x + 2;
+      simd::StoreLow<8>(out, simd::Select(keep, simd::PackUnsignedSat(mean, mean), simd::LoadLow<8>(out)));
+    }
+    return;
+  }
   uint8_t* classes = k.w.pClassMap;
   for (int r = 2; r < 10; ++r)
     for (int c = 2; c < 10; ++c) {
