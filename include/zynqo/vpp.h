@@ -50,7 +50,9 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDeinterlaceBlendGetSize_8u_C2(int32_t* pSize);
  * the context into pBuffer (GetSize bytes, any alignment), returning it through ppState. Both arrays are read and
  * rewritten: the thresholds in ascending order, the weights as (lo, hi), ascending, each limited to
  * -32768.0..32767.0. Equal thresholds t make a step: W is 0 below t and 256 from t on, upperLimit t - 1,
- * lowerLimit t. Otherwise W follows the line from weight lo at t0 to hi at t1, in 1/256, limited to 0..256.
+ * lowerLimit t. Otherwise W follows the line from weight lo at t0 to hi at t1, in 1/256, limited to 0..256; a
+ * line that climbs more than 32767 from motion 0 to its top has its intercept raised and its slope recomputed
+ * through hi at t1, unless that slope comes out below 1 (negative weights), when the line stays as it was.
  * Statuses in check order: StatusNullPointer (ppState, pBuffer, pThresholds, pConstants); StatusBadSize (width or
  * height below 3); StatusOutOfRange (a NaN weight). Nothing is written before the checks pass. The C1 and C2
  * forms are identical. */
