@@ -198,6 +198,25 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
   }
 }
 
+// The moving blocks among kLanes / 4 side by side: sigma-filtered over the blended rows, a vector a row where
+// every neighbour lies inside the picture. Kept out of line, away from the still blocks' loop.
+[[gnu::noinline]] void FilterMovingBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q,
+                                             V movingLanes, const ChannelBlock& one) {
+  if (x >= 1 && x + kLanes + 1 <= one.last + 1 && y0 >= 1 && y0 + 5 <= p.height) {
+    for (int r = 0; r < 4; ++r) {
+      uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
+      simd::Store(out, simd::Select(movingLanes, SpatialVector<false>(p, x, y0 + r, q), simd::Load<V>(out)));
+    }
+    return;
+  }
+  for (int i = 0; i < kLanes / 4; ++i)
+    if (movingLanes[4 * i]) {
+      ChannelBlock b = one;
+      b.start = x + 4 * i;
+      Spatial(p, b, y0, 4, q);
+    }
+}
+
 // The default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture: the change
 // counts of all of them at once, then one blend for the still ones.
 void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
@@ -247,20 +266,7 @@ void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCA
     const W hi = (ch * kHi + ph * wHi + half) >> 8;
     simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
   }
-  if (simd::AllZero(movingLanes)) return;
-  if (x >= 1 && x + kLanes + 1 <= one.last + 1 && y0 >= 1 && y0 + 5 <= p.height) {
-    for (int r = 0; r < 4; ++r) {
-      uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
-      simd::Store(out, simd::Select(movingLanes, SpatialVector<false>(p, x, y0 + r, q), simd::Load<V>(out)));
-    }
-    return;
-  }
-  for (int i = 0; i < kBlocks; ++i)
-    if (movingLanes[4 * i]) {
-      ChannelBlock b = one;
-      b.start = x + 4 * i;
-      Spatial(p, b, y0, 4, q);
-    }
+  if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
 }
 
 void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, uint8_t* history) {
