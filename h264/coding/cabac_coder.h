@@ -72,20 +72,22 @@ struct BinCoder {
     Get(state, offsetof(CABACEncoderState_H264, pCurrentWord), c.current);
     Get(state, offsetof(CABACEncoderState_H264, pBufferStart), c.start);
     Get(state, offsetof(CABACEncoderState_H264, pBufferLimit), c.limit);
-    Get(state, offsetof(CABACEncoderState_H264, codILow), c.low);
-    Get(state, offsetof(CABACEncoderState_H264, codIRange), c.range);
-    Get(state, offsetof(CABACEncoderState_H264, freeBits), c.freeBits);
-    Get(state, offsetof(CABACEncoderState_H264, accumulator), c.accumulator);
+    // The pairs of neighbours go as one load each, as StoreCoding stores them, so that loads forward.
+    uint64_t registers, output;
+    Get(state, offsetof(CABACEncoderState_H264, codILow), registers);
+    Get(state, offsetof(CABACEncoderState_H264, freeBits), output);
+    c.low = static_cast<uint32_t>(registers);
+    c.range = static_cast<uint32_t>(registers >> 32);
+    c.freeBits = static_cast<uint32_t>(output);
+    c.accumulator = static_cast<uint32_t>(output >> 32);
     Get(state, offsetof(CABACEncoderState_H264, startBitOffset), c.startBitOffset);
     return c;
   }
   // Stores what coding bins changes.
   void StoreCoding(CABACEncoderState_H264* state) const {
     Put(state, offsetof(CABACEncoderState_H264, pCurrentWord), current);
-    Put(state, offsetof(CABACEncoderState_H264, codILow), low);
-    Put(state, offsetof(CABACEncoderState_H264, codIRange), range);
-    Put(state, offsetof(CABACEncoderState_H264, freeBits), freeBits);
-    Put(state, offsetof(CABACEncoderState_H264, accumulator), accumulator);
+    Put(state, offsetof(CABACEncoderState_H264, codILow), low | uint64_t{range} << 32);
+    Put(state, offsetof(CABACEncoderState_H264, freeBits), freeBits | uint64_t{accumulator} << 32);
   }
   void StoreTo(CABACEncoderState_H264* state) const {
     StoreCoding(state);
@@ -156,6 +158,8 @@ struct BinCoder {
 };
 
 static_assert(offsetof(BinCoder, startBitOffset) == offsetof(CABACEncoderState_H264, startBitOffset));
+// The pairs of neighbours are stored as 64-bit values, the first field in the low half.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 static_assert(offsetof(CABACEncoderState_H264, codIRange) == offsetof(CABACEncoderState_H264, codILow) + 4 &&
               offsetof(CABACEncoderState_H264, accumulator) == offsetof(CABACEncoderState_H264, freeBits) + 4);
 
