@@ -201,11 +201,13 @@ template <class V, int Vectors>
 [[gnu::always_inline]] inline QuantResult Tally(const V (&zero)[Vectors], const int16_t* scanIndex) {
   using namespace simd;
   constexpr int kLanesPerVector = int(sizeof(V) / 2);
+  using U = Vector<uint16_t, sizeof(V)>;
   QuantResult result;
   V last{}, zeros{};
   for (int v = 0; v < Vectors; ++v) {
     zeros += zero[v];  // a mask of all ones counts -1
-    last = Max(last, ~zero[v] & Load<V>(scanIndex + kLanesPerVector * v));
+    // index -sat all ones is 0: the masked index, with no copy of the mask
+    last = Max(last, Cast<V>(SubSat(Load<U>(scanIndex + kLanesPerVector * v), Cast<U>(zero[v]))));
   }
   I16x8 folded;
   if constexpr (sizeof(V) == 32) {
