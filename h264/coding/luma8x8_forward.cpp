@@ -164,9 +164,11 @@ ZynStatus ZYNAPI zyniQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst
   if (!pSrc || !pDst || !pScanIndex || !pQuantScale || !pNumLevels || !pLastScanIndex) return StatusNullPointer;
   if (QpPerAbove(qpPer, 8)) return StatusBadQuantizer;
   const MagnitudeOffsets& fast = k8x8Magnitudes.entry[intraFlag ? 1 : 0][qpPer];
-  // The narrow form stores as it goes, so the source must stay readable for the exact form.
-  const bool apart = pDst + 64 <= pSrc || pSrc + 64 <= pDst;
-  if (apart) [[likely]] {
+  // The narrow form stores as it goes, so the source must stay readable for the exact form. It pays on 128-bit
+  // vectors only: on wider ones the exact form is as fast (measured).
+  const uintptr_t src = reinterpret_cast<uintptr_t>(pSrc), dst = reinterpret_cast<uintptr_t>(pDst);
+  const bool apart = dst + 128 <= src || src + 128 <= dst;
+  if (kWideBytes == 16 && apart) [[likely]] {
     constexpr int kLanesPerVector = kWideBytes / 2, kVectors = 64 / kLanesPerVector;
     WideI16 zero[kVectors], highMax{}, scaleBits{};
     for (int v = 0; v < kVectors; ++v) {

@@ -206,8 +206,13 @@ template <class V, int Vectors>
   V last{}, zeros{};
   for (int v = 0; v < Vectors; ++v) {
     zeros += zero[v];  // a mask of all ones counts -1
-    // index -sat all ones is 0: the masked index, with no copy of the mask
-    last = Max(last, Cast<V>(SubSat(Load<U>(scanIndex + kLanesPerVector * v), Cast<U>(zero[v]))));
+    const int16_t* index = scanIndex + kLanesPerVector * v;
+    // The masked index: on wide vectors an and-not that reads the index from memory, on the others a
+    // saturating subtraction (index -sat all ones is 0), which keeps the mask without a copy.
+    if constexpr (sizeof(V) == 32)
+      last = Max(last, ~zero[v] & Load<V>(index));
+    else
+      last = Max(last, Cast<V>(SubSat(Load<U>(index), Cast<U>(zero[v]))));
   }
   I16x8 folded;
   if constexpr (sizeof(V) == 32) {
