@@ -135,11 +135,12 @@ ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABAC
   const uint32_t freeBits = static_cast<uint32_t>(outputIn), accumulator = static_cast<uint32_t>(outputIn >> 32);
   uint8_t* context = Contexts(pState) + ctxIdx;
   const uint32_t s = *context & 127u;
-  const uint32_t lps = kRangeTabLPS[s][(range >> 6) & 3];
+  const uint32_t quarter = (range >> 6) & 3;
+  const uint32_t lps = kRangeTabLPS[s][quarter];
   const uint32_t mps = range - lps;
   const uint32_t isLps = 0u - (binVal ^ (s >> 6));
   const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
-  const uint32_t k = static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
+  const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
   const uint32_t newLow = (low + (mps & isLps)) << k;
   if (freeBits >= k && freeBits <= 31) [[likely]] {
     const uint32_t sum = accumulator + ((newLow >> 10) << (freeBits - k));
