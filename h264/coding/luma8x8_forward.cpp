@@ -118,9 +118,9 @@ static_assert([] {
 inline bool QpPerAbove(int32_t qpPer, uint32_t limit) { return static_cast<uint32_t>(qpPer) > limit; }
 
 // The 8x8 quantizer exact for every input, storing each vector as it goes.
-[[gnu::noinline]] void QuantLuma8x8Exact(const int16_t* src, int16_t* dst, const LaneOffsets& r,
-                                         const int16_t* scanIndex, const int16_t* quantScale, int32_t* numLevels,
-                                         int32_t* lastScanIndex) {
+[[gnu::always_inline]] inline void QuantLuma8x8Exact(const int16_t* src, int16_t* dst, const LaneOffsets& r,
+                                                     const int16_t* scanIndex, const int16_t* quantScale,
+                                                     int32_t* numLevels, int32_t* lastScanIndex) {
   using namespace simd;
   constexpr int kLanesPerVector = kWideBytes / 2;
   WideI16 zero[64 / kLanesPerVector];
@@ -131,6 +131,13 @@ inline bool QpPerAbove(int32_t qpPer, uint32_t limit) { return static_cast<uint3
   const QuantResult q = Tally(zero, scanIndex);
   *numLevels = zero[0][0] ? q.count : -q.count;
   *lastScanIndex = q.last;
+}
+
+// The same, out of line where it is the fallback of the narrow form.
+[[gnu::noinline]] void QuantLuma8x8ExactOutOfLine(const int16_t* src, int16_t* dst, const LaneOffsets& r,
+                                                  const int16_t* scanIndex, const int16_t* quantScale,
+                                                  int32_t* numLevels, int32_t* lastScanIndex) {
+  QuantLuma8x8Exact(src, dst, r, scanIndex, quantScale, numLevels, lastScanIndex);
 }
 
 }  // namespace
@@ -183,8 +190,11 @@ ZynStatus ZYNAPI zyniQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst
       return StatusOk;
     }
   }
-  QuantLuma8x8Exact(pSrc, pDst, k8x8Offsets.entry[intraFlag ? 1 : 0][qpPer], pScanIndex, pQuantScale, pNumLevels,
-                    pLastScanIndex);
+  const LaneOffsets& r = k8x8Offsets.entry[intraFlag ? 1 : 0][qpPer];
+  if constexpr (kWideBytes == 16)
+    QuantLuma8x8ExactOutOfLine(pSrc, pDst, r, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
+  else
+    QuantLuma8x8Exact(pSrc, pDst, r, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   return StatusOk;
 }
 
