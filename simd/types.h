@@ -42,6 +42,14 @@ inline constexpr int kWideBytes = 32;
 inline constexpr int kWideBytes = 16;
 #endif
 
+// Whether the build counts leading zeros in one short instruction (LZCNT); where it does not, scalar code may
+// look a count up in a table instead. Either way gives the same bits.
+#if defined(__LZCNT__)
+inline constexpr bool kFastLeadingZeros = true;
+#else
+inline constexpr bool kFastLeadingZeros = false;
+#endif
+
 using WideU8 = Vector<uint8_t, kWideBytes>;
 using WideI8 = Vector<int8_t, kWideBytes>;
 using WideU16 = Vector<uint16_t, kWideBytes>;

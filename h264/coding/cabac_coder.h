@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include "h264/coding/cabac_tables.h"
+#include "simd/simd.h"
 #include "zynqo/h264_coding.h"
 
 namespace zynqo::h264 {
@@ -47,6 +48,34 @@ inline void PropagateCarry(uint32_t* word) {
   while (++*byte == 0) --byte;
 }
 
+// The renormalisation shift of each LPS range of kRangeTabLPS: it takes the range back to 256 or above. The
+// MPS range is at least 128 (rangeTabLPS stays below half of its quarter's least codIRange), so its shift is
+// 0 or 1 and needs no table.
+inline constexpr auto kLpsShift = [] {
+  struct {
+    uint8_t k[128][4];
+  } t{};
+  for (int s = 0; s < 128; ++s)
+    for (int q = 0; q < 4; ++q) {
+      int k = 0;
+      while ((kRangeTabLPS[s][q] << k) < 256) ++k;
+      t.k[s][q] = static_cast<uint8_t>(k);
+    }
+  return t;
+}();
+
+// The shift of newRange (2 to 510): a leading-zero count where that is one short instruction; else the LPS
+// shift from kLpsShift, or 1 for an MPS range below 256, which keeps the count off the range's path.
+[[gnu::always_inline]] inline uint32_t RenormShift(uint32_t newRange, uint32_t s, uint32_t quarter, uint32_t mps,
+                                                   uint32_t isLps) {
+  if constexpr (simd::kFastLeadingZeros) {
+    return static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
+  } else {
+    const uint32_t mpsShift = mps < 256 ? 1 : 0;
+    return mpsShift ^ ((mpsShift ^ kLpsShift.k[s][quarter]) & isLps);
+  }
+}
+
 struct BinCoder {
   uint32_t* current;
   uint32_t* start;
@@ -72,20 +101,22 @@ struct BinCoder {
     Get(state, offsetof(CABACEncoderState_H264, pCurrentWord), c.current);
     Get(state, offsetof(CABACEncoderState_H264, pBufferStart), c.start);
     Get(state, offsetof(CABACEncoderState_H264, pBufferLimit), c.limit);
-    Get(state, offsetof(CABACEncoderState_H264, codILow), c.low);
-    Get(state, offsetof(CABACEncoderState_H264, codIRange), c.range);
-    Get(state, offsetof(CABACEncoderState_H264, freeBits), c.freeBits);
-    Get(state, offsetof(CABACEncoderState_H264, accumulator), c.accumulator);
+    // The pairs of neighbours go as one load each, as StoreCoding stores them, so that loads forward.
+    uint64_t registers, output;
+    Get(state, offsetof(CABACEncoderState_H264, codILow), registers);
+    Get(state, offsetof(CABACEncoderState_H264, freeBits), output);
+    c.low = static_cast<uint32_t>(registers);
+    c.range = static_cast<uint32_t>(registers >> 32);
+    c.freeBits = static_cast<uint32_t>(output);
+    c.accumulator = static_cast<uint32_t>(output >> 32);
     Get(state, offsetof(CABACEncoderState_H264, startBitOffset), c.startBitOffset);
     return c;
   }
   // Stores what coding bins changes.
   void StoreCoding(CABACEncoderState_H264* state) const {
     Put(state, offsetof(CABACEncoderState_H264, pCurrentWord), current);
-    Put(state, offsetof(CABACEncoderState_H264, codILow), low);
-    Put(state, offsetof(CABACEncoderState_H264, codIRange), range);
-    Put(state, offsetof(CABACEncoderState_H264, freeBits), freeBits);
-    Put(state, offsetof(CABACEncoderState_H264, accumulator), accumulator);
+    Put(state, offsetof(CABACEncoderState_H264, codILow), low | uint64_t{range} << 32);
+    Put(state, offsetof(CABACEncoderState_H264, freeBits), freeBits | uint64_t{accumulator} << 32);
   }
   void StoreTo(CABACEncoderState_H264* state) const {
     StoreCoding(state);
@@ -131,13 +162,14 @@ struct BinCoder {
   // Codes one context-coded bin (subclause 9.3.4.2) with the context byte *context.
   [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
     const uint32_t s = *context & 127u;
-    const uint32_t lps = kRangeTabLPS[s][(range >> 6) & 3];
+    const uint32_t quarter = (range >> 6) & 3;
+    const uint32_t lps = kRangeTabLPS[s][quarter];
     const uint32_t mps = range - lps;
     // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
     const uint32_t isLps = 0u - (bin ^ (s >> 6));
     uint32_t newLow = low + (mps & isLps);
     const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
-    const uint32_t k = static_cast<uint32_t>(__builtin_clz(newRange)) - 23;  // newRange is 2..510
+    const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
     newLow <<= k;
     if (!PutBits(newLow >> 10, k)) return false;
     low = newLow & 1023;
@@ -156,6 +188,8 @@ struct BinCoder {
 };
 
 static_assert(offsetof(BinCoder, startBitOffset) == offsetof(CABACEncoderState_H264, startBitOffset));
+// The pairs of neighbours are stored as 64-bit values, the first field in the low half.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 static_assert(offsetof(CABACEncoderState_H264, codIRange) == offsetof(CABACEncoderState_H264, codILow) + 4 &&
               offsetof(CABACEncoderState_H264, accumulator) == offsetof(CABACEncoderState_H264, freeBits) + 4);
 

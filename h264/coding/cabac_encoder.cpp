@@ -127,24 +127,25 @@ ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABAC
   if (!current) return StatusNullPointer;
   if (binVal > 1 || ctxIdx >= kCabacContexts) return StatusOutOfRange;
   // The common case in few registers: the bits stay in the current word and carry nothing out of it.
-  uint32_t low, range, freeBits, accumulator;
-  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, codILow), low);
-  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, codIRange), range);
-  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, freeBits), freeBits);
-  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, accumulator), accumulator);
+  // codILow and codIRange, then freeBits and accumulator, are neighbours: two loads, as they are stored.
+  uint64_t registersIn, outputIn;
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, codILow), registersIn);
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, freeBits), outputIn);
+  const uint32_t low = static_cast<uint32_t>(registersIn), range = static_cast<uint32_t>(registersIn >> 32);
+  const uint32_t freeBits = static_cast<uint32_t>(outputIn), accumulator = static_cast<uint32_t>(outputIn >> 32);
   uint8_t* context = Contexts(pState) + ctxIdx;
   const uint32_t s = *context & 127u;
-  const uint32_t lps = kRangeTabLPS[s][(range >> 6) & 3];
+  const uint32_t quarter = (range >> 6) & 3;
+  const uint32_t lps = kRangeTabLPS[s][quarter];
   const uint32_t mps = range - lps;
   const uint32_t isLps = 0u - (binVal ^ (s >> 6));
   const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
-  const uint32_t k = static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
+  const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
   const uint32_t newLow = (low + (mps & isLps)) << k;
   if (freeBits >= k && freeBits <= 31) [[likely]] {
     const uint32_t sum = accumulator + ((newLow >> 10) << (freeBits - k));
     if (sum >= accumulator) [[likely]] {
       StoreWordBigEndian(current, sum);
-      // codILow and codIRange, then freeBits and accumulator, are neighbours: two stores.
       const uint64_t registers = (newLow & 1023) | uint64_t{newRange << k} << 32;
       const uint64_t output = (freeBits - k) | uint64_t{sum} << 32;
       BinCoder::Put(pState, offsetof(CABACEncoderState_H264, codILow), registers);

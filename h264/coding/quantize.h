@@ -140,16 +140,79 @@ template <class V>
   return (sumHigh << (16 - o.n)) | lowPart;
 }
 
+// The offsets of QuantizeMagnitudes for a rounding offset r and shift n: the low half of r less 1 (the rounded
+// mean below adds the 1 back) and the high half. usable is false where that form does not apply: a low half of
+// 0, or an offset that reaches the high half while n is at most 16.
+struct MagnitudeOffsets {
+  alignas(32) uint16_t lowLess1[16];
+  uint16_t high[16];
+  int n;
+  bool usable;
+};
+
+constexpr MagnitudeOffsets MakeMagnitudeOffsets(int64_t r, int n) {
+  MagnitudeOffsets o{};
+  for (int i = 0; i < 16; ++i) {
+    o.lowLess1[i] = static_cast<uint16_t>((r & 0xFFFF) - 1);
+    o.high[i] = static_cast<uint16_t>(r >> 16);
+  }
+  o.n = n;
+  o.usable = n >= 1 && (r & 0xFFFF) != 0 && r >= 0 && r >> 16 < 64 && (n > 16 || r < 0x10000);
+  return o;
+}
+
+// The same rule for multipliers of 0 to 32767, in fewer steps: m = (|c| s + r) >> n from the halves of |c| s,
+// with the carry out of the low half taken by a rounded mean, which sums in 17 bits. The low 16 bits of m, and
+// so of the level, are always right; zero is right while m stays below 2^16. highMax and scaleBits gather what
+// MagnitudesExact needs to tell. zero marks the lanes whose level is 0.
+template <class V>
+[[gnu::always_inline]] inline V QuantizeMagnitudes(V c, V s, const MagnitudeOffsets& o, V& zero, V& highMax,
+                                                   V& scaleBits) {
+  using namespace simd;
+  using U = Vector<uint16_t, sizeof(V)>;
+  const U sign = Cast<U>(c >> 15);
+  const U a = (Cast<U>(c) ^ sign) - sign;  // |c|, 32768 included
+  const U su = Cast<U>(s);
+  const U high = MulHigh(a, su);
+  // floor((low + r_low) / 2), the 17-bit sum halved
+  const U half = Average(a * su, Load<U>(o.lowLess1));
+  U m;
+  if (o.n > 16)
+    m = (high + Load<U>(o.high) + (half >> 15)) >> (o.n - 16);
+  else
+    m = (high << (16 - o.n)) + (half >> (o.n - 1));
+  highMax = Max(highMax, Cast<V>(high));
+  scaleBits |= s;
+  zero = Cast<V>(m) == 0;
+  return Cast<V>((m ^ sign) - sign);
+}
+
+// Whether QuantizeMagnitudes was exact on every lane: no multiplier was negative, and for n below 15 the high
+// halves kept m below 2^16 (m < (high + 2) 2^(16 - n)). From 15 on, high (at most 16383) keeps it there itself.
+template <class V>
+[[gnu::always_inline]] inline bool MagnitudesExact(V highMax, V scaleBits, int n) {
+  using namespace simd;
+  const int16_t limit = static_cast<int16_t>(n >= 15 ? 32767 : (1 << n) - 2);
+  return AllZero((highMax > limit) | (scaleBits < 0));
+}
+
 // Count and last scan index of the levels from their zero masks and the scan indices in raster order.
 template <class V, int Vectors>
 [[gnu::always_inline]] inline QuantResult Tally(const V (&zero)[Vectors], const int16_t* scanIndex) {
   using namespace simd;
   constexpr int kLanesPerVector = int(sizeof(V) / 2);
+  using U = Vector<uint16_t, sizeof(V)>;
   QuantResult result;
   V last{}, zeros{};
   for (int v = 0; v < Vectors; ++v) {
     zeros += zero[v];  // a mask of all ones counts -1
-    last = Max(last, ~zero[v] & Load<V>(scanIndex + kLanesPerVector * v));
+    const int16_t* index = scanIndex + kLanesPerVector * v;
+    // The masked index: on wide vectors an and-not that reads the index from memory, on the others a
+    // saturating subtraction (index -sat all ones is 0), which keeps the mask without a copy.
+    if constexpr (sizeof(V) == 32)
+      last = Max(last, ~zero[v] & Load<V>(index));
+    else
+      last = Max(last, Cast<V>(SubSat(Load<U>(index), Cast<U>(zero[v]))));
   }
   I16x8 folded;
   if constexpr (sizeof(V) == 32) {

@@ -470,8 +470,11 @@ TEST(ForwardTransform, Quant8x8AgainstTextbook) {
   zyntest::Random random(7);
   for (int trial = 0; trial < 1500; ++trial) {
     const bool intra = random.Coin();
-    auto src = random.Vector<int16_t>(64);
-    auto scale = random.Vector<int16_t>(64, trial % 5 ? 1 : -32768, 32767);
+    // Odd trials keep |c| s small enough for the narrow form at every qpPer, or close to its limit.
+    const bool narrow = trial % 2;
+    const int64_t reach = narrow ? random.Uniform(2000, 20000) : 32768;
+    auto src = random.Vector<int16_t>(64, -reach, reach - 1);
+    auto scale = random.Vector<int16_t>(64, trial % 5 ? (narrow ? 0 : 1) : -32768, narrow ? 16383 : 32767);
     const int qpPer = static_cast<int>(random.Uniform(0, 8));
     int16_t dst[64];
     int32_t count, last;
@@ -505,6 +508,14 @@ TEST(ForwardTransform, Quant8x8AgainstTextbook) {
   ASSERT_EQ(zyniQuantLuma8x8_H264_16s_C1(one, out, 0, 1, kScan.v8, s, &count, &last), StatusOk);
   EXPECT_EQ(out[0], 1);  // (2732 + 1364) >> 12 = 1
   EXPECT_EQ(count, -1);
+  // Levels of 2^16, (16384 x 16384 + 1364) >> 12, store as 0 but count.
+  int16_t big[64];
+  std::fill(big, big + 64, int16_t(16384));
+  std::fill(s, s + 64, int16_t(16384));
+  ASSERT_EQ(zyniQuantLuma8x8_H264_16s_C1(big, out, 0, 1, kScan.v8, s, &count, &last), StatusOk);
+  EXPECT_EQ(out[0], 0);
+  EXPECT_EQ(count, -64);
+  EXPECT_EQ(last, 63);
 }
 
 // ---- Level-scale generation ----------------------------------------------------------------------------------
