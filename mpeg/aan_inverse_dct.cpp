@@ -12,39 +12,74 @@ namespace zynqo::mpeg {
 namespace {
 
 using simd::I16x8;
-using simd::I32x8;
-using simd::U32x8;
+using simd::I32x4;
+using simd::U32x4;
 using simd::U8x16;
 
 // floor(65536 cos(k pi / 16)) for k = 1 .. 7.
-constexpr uint32_t kC1 = 64276, kC2 = 60547, kC3 = 54491, kC4 = 46340, kC5 = 36409, kC6 = 25079, kC7 = 12785;
+constexpr int32_t kC1 = 64276, kC2 = 60547, kC3 = 54491, kC4 = 46340, kC5 = 36409, kC6 = 25079, kC7 = 12785;
 
-// The one-dimensional transform, in place, lane by lane. Reduced takes x4 .. x7 as 0.
-template <bool Reduced>
-[[gnu::always_inline]] inline void Transform(U32x8 (&x)[8]) {
-  const U32x8 zero{};
-  const U32x8 x4 = Reduced ? zero : x[4], x5 = Reduced ? zero : x[5], x6 = Reduced ? zero : x[6],
-              x7 = Reduced ? zero : x[7];
-  const U32x8 e0 = (x[0] + x4) * kC4, e1 = (x[0] - x4) * kC4;
-  const U32x8 e2 = x[2] * kC2 + x6 * kC6, e3 = x[2] * kC6 - x6 * kC2;
-  const U32x8 a0 = e0 + e2, a3 = e0 - e2, a1 = e1 + e3, a2 = e1 - e3;
-  const U32x8 b0 = x[1] * kC1 + x[3] * kC3 + x5 * kC5 + x7 * kC7;
-  const U32x8 b1 = x[1] * kC3 - x[3] * kC7 - x5 * kC1 - x7 * kC5;
-  const U32x8 b2 = x[1] * kC5 - x[3] * kC1 + x5 * kC7 + x7 * kC3;
-  const U32x8 b3 = x[1] * kC7 - x[3] * kC5 + x5 * kC3 - x7 * kC1;
-  x[0] = a0 + b0, x[7] = a0 - b0, x[1] = a1 + b1, x[6] = a1 - b1;
-  x[2] = a2 + b2, x[5] = a2 - b2, x[3] = a3 + b3, x[4] = a3 - b3;
+// The products are formed by multiply-adds of 16-bit pairs. A constant of 32768 or more is taken as C - 65536, and
+// the missing 65536 x (sum of its inputs) is added back as that 16-bit sum shifted into the high half; everything
+// is exact modulo 2^32, which is the 32-bit arithmetic of the transform.
+constexpr int16_t Low(int32_t c) { return int16_t(c >= 32768 ? c - 65536 : c); }
+constexpr I16x8 Pair(int32_t a, int32_t b) {
+  return I16x8{Low(a), Low(b), Low(a), Low(b), Low(a), Low(b), Low(a), Low(b)};
 }
 
-[[gnu::always_inline]] inline U32x8 Widen(I16x8 v) {
-  return simd::Cast<U32x8>(simd::Combine(simd::WidenLo(v), simd::WidenHi(v)));
+// Half H (0: lanes 0 .. 3, 1: lanes 4 .. 7) of a and b interleaved.
+template <int H>
+[[gnu::always_inline]] inline I16x8 Pairs(I16x8 a, I16x8 b) {
+  return H ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
+}
+// Half H of 65536 v, modulo 2^32.
+template <int H>
+[[gnu::always_inline]] inline I32x4 High(I16x8 v) {
+  return simd::Cast<I32x4>(Pairs<H>(I16x8{}, v));
+}
+[[gnu::always_inline]] inline I32x4 Madd(I16x8 pairs, I16x8 constants) { return simd::MulAddPairs(pairs, constants); }
+
+// The one-dimensional transform of eight rows of 16-bit inputs (lane by lane), half H of the lanes, into 32-bit
+// outputs (which wrap). Reduced takes x4 .. x7 as 0.
+template <bool Reduced, int H>
+[[gnu::always_inline]] inline void Transform(const I16x8 (&in)[8], U32x4 (&y)[8]) {
+  const I16x8 zero{};
+  const I16x8 x0 = in[0], x1 = in[1], x2 = in[2], x3 = in[3];
+  const I16x8 x4 = Reduced ? zero : in[4], x5 = Reduced ? zero : in[5], x6 = Reduced ? zero : in[6],
+              x7 = Reduced ? zero : in[7];
+  const auto u = [](I32x4 v) { return simd::Cast<U32x4>(v); };
+  const I16x8 p04 = Pairs<H>(x0, x4), p26 = Pairs<H>(x2, x6), p13 = Pairs<H>(x1, x3), p57 = Pairs<H>(x5, x7);
+  const U32x4 e0 = u(Madd(p04, Pair(kC4, kC4)) + High<H>(x0 + x4));
+  const U32x4 e1 = u(Madd(p04, Pair(kC4, -Low(kC4))) + High<H>(x0 - x4));
+  const U32x4 e2 = u(Madd(p26, Pair(kC2, kC6)) + High<H>(x2));
+  const U32x4 e3 = u(Madd(p26, Pair(kC6, -Low(kC2))) - High<H>(x6));
+  const U32x4 b0 = u(Madd(p13, Pair(kC1, kC3)) + Madd(p57, Pair(kC5, kC7)) + High<H>(x1 + x3 + x5));
+  const U32x4 b1 = u(Madd(p13, Pair(kC3, -kC7)) + Madd(p57, Pair(-Low(kC1), -Low(kC5))) + High<H>(x1 - x5 - x7));
+  const U32x4 b2 = u(Madd(p13, Pair(kC5, -Low(kC1))) + Madd(p57, Pair(kC7, kC3)) + High<H>(x1 - x3 + x7));
+  const U32x4 b3 = u(Madd(p13, Pair(kC7, -Low(kC5))) + Madd(p57, Pair(kC3, -Low(kC1))) + High<H>(x5 - x3 - x7));
+  const U32x4 a0 = e0 + e2, a3 = e0 - e2, a1 = e1 + e3, a2 = e1 - e3;
+  y[0] = a0 + b0, y[7] = a0 - b0, y[1] = a1 + b1, y[6] = a1 - b1;
+  y[2] = a2 + b2, y[5] = a2 - b2, y[3] = a3 + b3, y[4] = a3 - b3;
 }
 
-// (v + round) >> shift, arithmetic, then narrowed with saturation (exact where the value fits).
+// (v + round) >> shift of both halves, arithmetic, then narrowed with saturation (exact where the value fits).
 template <uint32_t Round, int Shift>
-[[gnu::always_inline]] inline I16x8 Descale(U32x8 v) {
-  const I32x8 s = simd::Cast<I32x8>(v + Round) >> Shift;
-  return simd::PackSignedSat(simd::LowHalf(s), simd::HighHalf(s));
+[[gnu::always_inline]] inline I16x8 Descale(U32x4 lo, U32x4 hi) {
+  return simd::PackSignedSat(simd::Cast<I32x4>(lo + Round) >> Shift, simd::Cast<I32x4>(hi + Round) >> Shift);
+}
+
+// Both halves of the transform, descaled.
+template <bool Reduced, uint32_t Round, int Shift>
+[[gnu::always_inline]] inline void Pass(I16x8 (&rows)[8]) {
+  U32x4 lo[8], hi[8];
+  Transform<Reduced, 0>(rows, lo);
+  if (Reduced && Shift == 16) {
+    // Only lanes 0 .. 3 (v below 4) carry coefficients; the others are 0 and give 0.
+    for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(lo[k], U32x4{} - Round);
+    return;
+  }
+  Transform<Reduced, 1>(rows, hi);
+  for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(lo[k], hi[k]);
 }
 
 enum class Out { Bytes, Words };
@@ -61,22 +96,19 @@ template <Out Kind>
 
 template <Out Kind, bool Reduced>
 [[gnu::always_inline]] inline void FullTransform(const int16_t* src, I16x8 (&rows)[8]) {
-  U32x8 x[8];
   for (int u = 0; u < 8; ++u) {
     if (Reduced && u >= 4) {
-      x[u] = U32x8{};
+      rows[u] = I16x8{};
     } else if constexpr (Reduced) {
-      x[u] = Widen(simd::Cast<I16x8>(simd::LoadLow<8>(src + 8 * u)));
+      rows[u] = simd::Cast<I16x8>(simd::LoadLow<8>(src + 8 * u));
     } else {
-      x[u] = Widen(simd::Load<I16x8>(src + 8 * u));
+      rows[u] = simd::Load<I16x8>(src + 8 * u);
     }
   }
-  Transform<Reduced>(x);
-  for (int c = 0; c < 8; ++c) rows[c] = Descale<32768, 16>(x[c]);
-  simd::Transpose8x8(rows);  // rows[v] now holds t[v][0 .. 7]
-  for (int v = 0; v < 8; ++v) x[v] = Widen(rows[v]);
-  Transform<Reduced>(x);
-  for (int r = 0; r < 8; ++r) rows[r] = ClampOut<Kind>(Descale<163840, 18>(x[r]));
+  Pass<Reduced, 32768, 16>(rows);  // rows[c] holds t[0 .. 7][c]
+  simd::Transpose8x8(rows);        // rows[v] holds t[v][0 .. 7]
+  Pass<Reduced, 163840, 18>(rows);
+  for (I16x8& r : rows) r = ClampOut<Kind>(r);
 }
 
 template <Out Kind>
