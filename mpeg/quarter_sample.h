@@ -36,26 +36,59 @@ template <int R>
   return (s + simd::Splat<I16x8>(16 - R)) >> 5;
 }
 
-// The horizontal stage on one row of W (8 or 16) outputs: the half-sample value (Fx 2) or its mean with the
-// sample on its left (Fx 1) or right (Fx 3). Reads W + 1 samples.
+// The taps of a row, widened: lo[t] holds e[t .. t + 7] and hi[t] e[t + 8 .. t + 15], where e[3 + i] is
+// sample i of the row for i = -3 .. W + 3, mirrored at both ends. Built in registers from the W + 1 samples.
+template <int W>
+struct RowTaps {
+  I16x8 lo[8], hi[8];
+};
+
+[[gnu::always_inline]] inline uint32_t Bytes4(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+  return a | (b << 8) | (c << 16) | (d << 24);
+}
+
+template <int W>
+[[gnu::always_inline]] inline RowTaps<W> MirroredTaps(const uint8_t* p) {
+  const U8x16 row = LoadBytes<W>(p);
+  const uint32_t last = p[W];
+  // The three mirrored samples before sample 0, and those after sample W.
+  const U8x16 head = simd::Cast<U8x16>(simd::U32x4{Bytes4(p[2], p[1], p[0], 0), 0, 0, 0});
+  const uint64_t tail = Bytes4(last, last, p[W - 1], p[W - 2]);
+  RowTaps<W> taps;
+  // Tap t of outputs 0 .. 7 is bytes t .. t + 7 of e, of outputs 8 .. 15 bytes t + 8 .. t + 15.
+  const auto spread = [&taps](U8x16 first, U8x16 second) {
+    [&]<int... T>(std::integer_sequence<int, T...>) {
+      ((taps.lo[T] = simd::WidenLo(simd::ShiftBytesDown<T>(first)),
+        taps.hi[T] = simd::WidenLo(simd::ShiftBytesDown<T>(second))),
+       ...);
+    }
+    (std::make_integer_sequence<int, 8>());
+  };
+  if constexpr (W == 8) {
+    // e[0 .. 14] in one vector: head, samples 0 .. 7, then sample 8 and the tail at bytes 11 .. 14.
+    const U8x16 e = simd::ShiftBytesUp<3>(row) | head | simd::Cast<U8x16>(simd::U64x2{0, tail << 24});
+    spread(e, U8x16{});
+  } else {
+    // e[0 .. 15] and e[16 .. 22]: samples 13 .. 15, then sample 16 and the tail at bytes 3 .. 6.
+    const U8x16 lo = simd::ShiftBytesUp<3>(row) | head;
+    const U8x16 hi = simd::ShiftBytesDown<13>(row) | simd::Cast<U8x16>(simd::U64x2{tail << 24, 0});
+    spread(lo, simd::AlignBytes<8>(hi, lo));
+  }
+  return taps;
+}
+
+// The horizontal stage on one row of W (8 or 16) outputs, as 16-bit lanes: the half-sample value (Fx 2) or its
+// mean with the sample on its left (Fx 1) or right (Fx 3). Reads W + 1 samples.
 template <int W, int Fx, int R>
 [[gnu::always_inline]] inline U8x16 HorizontalRow(const uint8_t* p) {
-  alignas(16) uint8_t e[32];  // e[3 + i] = p[i] for i = -3 .. W + 3, mirrored
-  StoreBytes<W>(e + 3, LoadBytes<W>(p));
-  e[3 + W] = p[W];
-  e[0] = p[2], e[1] = p[1], e[2] = p[0];
-  e[W + 4] = p[W], e[W + 5] = p[W - 1], e[W + 6] = p[W - 2];
-  I16x8 lo[8], hi[8];
-  for (int t = 0; t < 8; ++t) {
-    const U8x16 v = simd::Load<U8x16>(e + t);
-    lo[t] = simd::WidenLo(v);
-    hi[t] = simd::WidenHi(v);
-  }
-  const U8x16 half = simd::PackUnsignedSat(Filter<R>(lo), W > 8 ? Filter<R>(hi) : I16x8{});
+  const RowTaps<W> t = MirroredTaps<W>(p);
+  const U8x16 half = simd::PackUnsignedSat(Filter<R>(t.lo), W > 8 ? Filter<R>(t.hi) : I16x8{});
   if constexpr (Fx == 2) {
     return half;
   } else {
-    return motion::Mean2<R>(half, simd::Load<U8x16>(e + (Fx == 1 ? 3 : 4)));
+    // The integer sample beside the half-sample position: tap 3 (sample i) or tap 4 (sample i + 1).
+    const U8x16 beside = simd::PackUnsignedSat(t.lo[Fx == 1 ? 3 : 4], W > 8 ? t.hi[Fx == 1 ? 3 : 4] : I16x8{});
+    return motion::Mean2<R>(half, beside);
   }
 }
 
@@ -66,6 +99,8 @@ void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, 
   if constexpr (Fy == 0) {
     for (int y = 0; y < H; ++y) StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), HorizontalRow<W, Fx, R>(pSrc + y * step));
   } else {
+    // The H + 1 rows of the block (after the horizontal stage), widened once.
+    I16x8 lo[H + 1], hi[H + 1];
     U8x16 rows[H + 1];
     for (int m = 0; m <= H; ++m) {
       if constexpr (Fx == 0) {
@@ -73,15 +108,17 @@ void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, 
       } else {
         rows[m] = HorizontalRow<W, Fx, R>(pSrc + m * step);
       }
+      lo[m] = simd::WidenLo(rows[m]);
+      hi[m] = simd::WidenHi(rows[m]);
     }
     for (int y = 0; y < H; ++y) {
-      I16x8 lo[8], hi[8];
+      I16x8 tl[8], th[8];
       for (int t = 0; t < 8; ++t) {
-        const U8x16 v = rows[Mirror(y - 3 + t, H)];
-        lo[t] = simd::WidenLo(v);
-        hi[t] = simd::WidenHi(v);
+        const int m = Mirror(y - 3 + t, H);
+        tl[t] = lo[m];
+        th[t] = hi[m];
       }
-      U8x16 out = simd::PackUnsignedSat(Filter<R>(lo), W > 8 ? Filter<R>(hi) : I16x8{});
+      U8x16 out = simd::PackUnsignedSat(Filter<R>(tl), W > 8 ? Filter<R>(th) : I16x8{});
       if constexpr (Fy != 2) out = motion::Mean2<R>(out, rows[Fy == 1 ? y : y + 1]);
       StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), out);
     }
