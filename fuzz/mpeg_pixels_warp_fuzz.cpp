@@ -14,12 +14,13 @@ namespace {
 struct Reader {
   const uint8_t* p;
   size_t n;
-  int32_t Int(int32_t lo, int32_t hi) {  // lo .. hi from four bytes, or lo when the stream is spent
+  uint32_t Word() {  // four bytes, zeros once the stream is spent
     uint32_t v = 0;
     for (int i = 0; i < 4; ++i) v = v << 8 | (n ? (--n, *p++) : 0);
-    return lo + int32_t(v % uint32_t(int64_t(hi) - lo + 1));
+    return v;
   }
-  int32_t Raw() { return Int(INT32_MIN, INT32_MAX); }
+  int32_t Int(int32_t lo, int32_t hi) { return int32_t(int64_t(lo) + Word() % uint64_t(int64_t(hi) - lo + 1)); }
+  int32_t Raw() { return int32_t(Word()); }
 };
 
 void Warp(Reader& r) {

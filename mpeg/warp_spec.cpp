@@ -30,12 +30,14 @@ void InitPerspective(WarpSpec& spec, const int32_t* du, const int32_t* dv, int32
   const int32_t ip2 = point(i0, Add(du[0], du[2])), jp2 = point(Add(j0, H), Add(dv[0], dv[2]));
   const int32_t ip3 = point(Add(i0, W), Add(Add(du[0], du[1]), Add(du[2], du[3])));
   const int32_t jp3 = point(Add(j0, H), Add(Add(dv[0], dv[1]), Add(dv[2], dv[3])));
-  // g, h and D in 64 bits: at 32 bits they wrap on legal trajectories of large pictures.
+  // g, h and D in 64 bits: at 32 bits they wrap on legal trajectories of large pictures. Beyond any legal
+  // trajectory the 64-bit terms wrap too.
   const auto mul = [](int64_t a, int64_t b) { return int64_t(uint64_t(a) * uint64_t(b)); };
+  const auto sub = [](int64_t a, int64_t b) { return int64_t(uint64_t(a) - uint64_t(b)); };
   const int64_t dx = int64_t(ip0) - ip1 - ip2 + ip3, dy = int64_t(jp0) - jp1 - jp2 + jp3;
-  const int64_t g = mul(mul(dx, int64_t(jp2) - jp3) - mul(dy, int64_t(ip2) - ip3), H);
-  const int64_t h = mul(mul(dy, int64_t(ip1) - ip3) - mul(dx, int64_t(jp1) - jp3), W);
-  const int64_t D = mul(int64_t(ip1) - ip3, int64_t(jp2) - jp3) - mul(int64_t(ip2) - ip3, int64_t(jp1) - jp3);
+  const int64_t g = mul(sub(mul(dx, int64_t(jp2) - jp3), mul(dy, int64_t(ip2) - ip3)), H);
+  const int64_t h = mul(sub(mul(dy, int64_t(ip1) - ip3), mul(dx, int64_t(jp1) - jp3)), W);
+  const int64_t D = sub(mul(int64_t(ip1) - ip3, int64_t(jp2) - jp3), mul(int64_t(ip2) - ip3, int64_t(jp1) - jp3));
   const double gd = double(g), hd = double(h), Dd = double(D), Wd = W, Hd = H;
   double* c = spec.perspCoeffs;
   c[0] = gd * ip1 + double(Sub(ip1, ip0)) * Dd * Hd;

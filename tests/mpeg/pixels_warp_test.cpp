@@ -342,6 +342,30 @@ TEST(BlockWarp, PerspectiveTranslationMatchesOnePoint) {
   for (const Rect b : {Rect{4, 4, 16, 16}, Rect{20, 0, 12, 9}}) EXPECT_EQ(WarpLuma(sp, persp, b), WarpLuma(sp, one, b));
 }
 
+// Trajectories far beyond any picture: the arithmetic wraps and every read stays inside the sprite.
+TEST(BlockWarp, WildTrajectoriesStayInsideTheSprite) {
+  zyntest::Random random(zyntest::SeedFromTestName());
+  const Rect area{-8, 4, 24, 20};
+  Sprite sp(area, random);
+  const int32_t big = INT32_MAX, small = INT32_MIN;
+  const std::vector<int32_t> wild[] = {{big, big, small, big}, {small, 1, big, -1}, {0, big, 0, small}};
+  for (int points = 1; points <= 4; ++points)
+    for (const auto& du : wild)
+      for (const auto& dv : wild)
+        for (int acc = 0; acc < 4; ++acc) {
+          Spec s;
+          ASSERT_EQ(Init(s, du, dv, points, points == 4 ? 1 : 2, acc, area, {3, -5, 17, 9}, 1), StatusOk);
+          for (const Rect b : {Rect{-8, 4, 16, 16}, Rect{100, -100, 5, 3}}) {
+            const std::vector<uint8_t> y = WarpLuma(sp, s, b), c = WarpChroma(sp, s, b);
+            ASSERT_EQ(y.size(), size_t(b.width * b.height));
+            ASSERT_EQ(c.size(), size_t(2 * b.width * b.height));
+          }
+          MotionVector mv;
+          const ZynStatus st = zyniCalcGlobalMV_MPEG4(16, 16, &mv, s.p());
+          ASSERT_EQ(st, points == 4 ? StatusOutOfRange : StatusOk);
+        }
+}
+
 TEST(BlockWarp, RefuseNullPointersAndSkipEmptyBlocks) {
   zyntest::Random random(zyntest::SeedFromTestName());
   const Rect area{0, 0, 16, 16};
