@@ -4,6 +4,8 @@
 // Coefficient row u of the transposed block holds horizontal frequency u for the eight vertical frequencies, so
 // the first pass runs on whole rows with the vertical frequency in the lanes, and one transpose brings the
 // second pass's inputs into rows. All products and sums wrap as 32-bit values.
+#include <type_traits>
+
 #include "motion/row_access.h"
 #include "simd/simd.h"
 #include "zynqo/mpeg_pixels.h"
@@ -23,63 +25,87 @@ constexpr int32_t kC1 = 64276, kC2 = 60547, kC3 = 54491, kC4 = 46340, kC5 = 3640
 // the missing 65536 x (sum of its inputs) is added back as that 16-bit sum shifted into the high half; everything
 // is exact modulo 2^32, which is the 32-bit arithmetic of the transform.
 constexpr int16_t Low(int32_t c) { return int16_t(c >= 32768 ? c - 65536 : c); }
-constexpr I16x8 Pair(int32_t a, int32_t b) {
-  return I16x8{Low(a), Low(b), Low(a), Low(b), Low(a), Low(b), Low(a), Low(b)};
-}
 
-// Half H (0: lanes 0 .. 3, 1: lanes 4 .. 7) of a and b interleaved.
+// H 0: lanes 0 .. 3 of the inputs, H 1: lanes 4 .. 7, H 2 (kBoth): all eight, in one 256-bit vector.
+constexpr int kBoth = 2;
 template <int H>
-[[gnu::always_inline]] inline I16x8 Pairs(I16x8 a, I16x8 b) {
-  return H ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
-}
-// Half H of 65536 v, modulo 2^32.
+using Pairs16 = std::conditional_t<H == kBoth, simd::I16x16, I16x8>;
 template <int H>
-[[gnu::always_inline]] inline I32x4 High(I16x8 v) {
-  return simd::Cast<I32x4>(Pairs<H>(I16x8{}, v));
+using Sums32 = std::conditional_t<H == kBoth, simd::U32x8, U32x4>;
+
+template <int H>
+constexpr Pairs16<H> Pair(int32_t a, int32_t b) {
+  Pairs16<H> v{};
+  for (int i = 0; i < simd::kLanes<Pairs16<H>>; i += 2) v[i] = Low(a), v[i + 1] = Low(b);
+  return v;
 }
-[[gnu::always_inline]] inline I32x4 Madd(I16x8 pairs, I16x8 constants) { return simd::MulAddPairs(pairs, constants); }
+// The lanes of half H of a and b interleaved.
+template <int H>
+[[gnu::always_inline]] inline Pairs16<H> Pairs(I16x8 a, I16x8 b) {
+  if constexpr (H == kBoth) {
+    return simd::Combine(simd::InterleaveLo(a, b), simd::InterleaveHi(a, b));
+  } else {
+    return H ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
+  }
+}
+// 65536 v modulo 2^32, half H.
+template <int H>
+[[gnu::always_inline]] inline Sums32<H> High(I16x8 v) {
+  return simd::Cast<Sums32<H>>(Pairs<H>(I16x8{}, v));
+}
+template <int H>
+[[gnu::always_inline]] inline Sums32<H> Madd(Pairs16<H> pairs, Pairs16<H> constants) {
+  return simd::Cast<Sums32<H>>(simd::MulAddPairs(pairs, constants));
+}
 
 // The one-dimensional transform of eight rows of 16-bit inputs (lane by lane), half H of the lanes, into 32-bit
 // outputs (which wrap). Reduced takes x4 .. x7 as 0.
 template <bool Reduced, int H>
-[[gnu::always_inline]] inline void Transform(const I16x8 (&in)[8], U32x4 (&y)[8]) {
+[[gnu::always_inline]] inline void Transform(const I16x8 (&in)[8], Sums32<H> (&y)[8]) {
+  using S = Sums32<H>;
   const I16x8 zero{};
   const I16x8 x0 = in[0], x1 = in[1], x2 = in[2], x3 = in[3];
   const I16x8 x4 = Reduced ? zero : in[4], x5 = Reduced ? zero : in[5], x6 = Reduced ? zero : in[6],
               x7 = Reduced ? zero : in[7];
-  const auto u = [](I32x4 v) { return simd::Cast<U32x4>(v); };
-  const I16x8 p04 = Pairs<H>(x0, x4), p26 = Pairs<H>(x2, x6), p13 = Pairs<H>(x1, x3), p57 = Pairs<H>(x5, x7);
-  const U32x4 e0 = u(Madd(p04, Pair(kC4, kC4)) + High<H>(x0 + x4));
-  const U32x4 e1 = u(Madd(p04, Pair(kC4, -Low(kC4))) + High<H>(x0 - x4));
-  const U32x4 e2 = u(Madd(p26, Pair(kC2, kC6)) + High<H>(x2));
-  const U32x4 e3 = u(Madd(p26, Pair(kC6, -Low(kC2))) - High<H>(x6));
-  const U32x4 b0 = u(Madd(p13, Pair(kC1, kC3)) + Madd(p57, Pair(kC5, kC7)) + High<H>(x1 + x3 + x5));
-  const U32x4 b1 = u(Madd(p13, Pair(kC3, -kC7)) + Madd(p57, Pair(-Low(kC1), -Low(kC5))) + High<H>(x1 - x5 - x7));
-  const U32x4 b2 = u(Madd(p13, Pair(kC5, -Low(kC1))) + Madd(p57, Pair(kC7, kC3)) + High<H>(x1 - x3 + x7));
-  const U32x4 b3 = u(Madd(p13, Pair(kC7, -Low(kC5))) + Madd(p57, Pair(kC3, -Low(kC1))) + High<H>(x5 - x3 - x7));
-  const U32x4 a0 = e0 + e2, a3 = e0 - e2, a1 = e1 + e3, a2 = e1 - e3;
+  const auto p04 = Pairs<H>(x0, x4), p26 = Pairs<H>(x2, x6), p13 = Pairs<H>(x1, x3), p57 = Pairs<H>(x5, x7);
+  const S e0 = Madd<H>(p04, Pair<H>(kC4, kC4)) + High<H>(x0 + x4);
+  const S e1 = Madd<H>(p04, Pair<H>(kC4, -Low(kC4))) + High<H>(x0 - x4);
+  const S e2 = Madd<H>(p26, Pair<H>(kC2, kC6)) + High<H>(x2);
+  const S e3 = Madd<H>(p26, Pair<H>(kC6, -Low(kC2))) - High<H>(x6);
+  const S b0 = Madd<H>(p13, Pair<H>(kC1, kC3)) + Madd<H>(p57, Pair<H>(kC5, kC7)) + High<H>(x1 + x3 + x5);
+  const S b1 = Madd<H>(p13, Pair<H>(kC3, -kC7)) + Madd<H>(p57, Pair<H>(-Low(kC1), -Low(kC5))) + High<H>(x1 - x5 - x7);
+  const S b2 = Madd<H>(p13, Pair<H>(kC5, -Low(kC1))) + Madd<H>(p57, Pair<H>(kC7, kC3)) + High<H>(x1 - x3 + x7);
+  const S b3 = Madd<H>(p13, Pair<H>(kC7, -Low(kC5))) + Madd<H>(p57, Pair<H>(kC3, -Low(kC1))) + High<H>(x5 - x3 - x7);
+  const S a0 = e0 + e2, a3 = e0 - e2, a1 = e1 + e3, a2 = e1 - e3;
   y[0] = a0 + b0, y[7] = a0 - b0, y[1] = a1 + b1, y[6] = a1 - b1;
   y[2] = a2 + b2, y[5] = a2 - b2, y[3] = a3 + b3, y[4] = a3 - b3;
 }
 
-// (v + round) >> shift of both halves, arithmetic, then narrowed with saturation (exact where the value fits).
+// (v + round) >> shift, arithmetic, then narrowed with saturation (exact where the value fits).
 template <uint32_t Round, int Shift>
 [[gnu::always_inline]] inline I16x8 Descale(U32x4 lo, U32x4 hi) {
   return simd::PackSignedSat(simd::Cast<I32x4>(lo + Round) >> Shift, simd::Cast<I32x4>(hi + Round) >> Shift);
 }
 
-// Both halves of the transform, descaled.
+// The transform of all eight lanes, descaled.
 template <bool Reduced, uint32_t Round, int Shift>
 [[gnu::always_inline]] inline void Pass(I16x8 (&rows)[8]) {
-  U32x4 lo[8], hi[8];
-  Transform<Reduced, 0>(rows, lo);
-  if (Reduced && Shift == 16) {
+  if constexpr (Reduced && Shift == 16) {
     // Only lanes 0 .. 3 (v below 4) carry coefficients; the others are 0 and give 0.
+    U32x4 lo[8];
+    Transform<Reduced, 0>(rows, lo);
     for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(lo[k], U32x4{} - Round);
-    return;
+  } else if constexpr (simd::kWideBytes == 32) {
+    // With 256-bit vectors both halves go at once.
+    simd::U32x8 y[8];
+    Transform<Reduced, kBoth>(rows, y);
+    for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(simd::LowHalf(y[k]), simd::HighHalf(y[k]));
+  } else {
+    U32x4 lo[8], hi[8];
+    Transform<Reduced, 0>(rows, lo);
+    Transform<Reduced, 1>(rows, hi);
+    for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(lo[k], hi[k]);
   }
-  Transform<Reduced, 1>(rows, hi);
-  for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(lo[k], hi[k]);
 }
 
 enum class Out { Bytes, Words };
