@@ -275,6 +275,100 @@ TEST(BlockWarp, TranslationsAgreeAcrossOneTwoAndThreePoints) {
   }
 }
 
+// The affine warps against the two- and three-point equations of ISO/IEC 14496-2 (virtual warping points, then
+// F(i, j) and the chrominance Fc(ic, jc)), evaluated per sample in 64 bits.
+struct AffineModel {
+  int64_t s, rho, sigma, i0p, j0p, dFdx, dFdy, dGdx, dGdy, unit;
+  AffineModel(const std::vector<int32_t>& du, const std::vector<int32_t>& dv, int points, int acc, Rect vop) {
+    const auto rdiv = [](int64_t n, int64_t m) { return n >= 0 ? (n + m / 2) / m : (n - m / 2) / m; };
+    const auto log2ceil = [](int64_t n) {
+      int e = 0;
+      while ((int64_t(1) << e) < n) ++e;
+      return e;
+    };
+    s = int64_t(2) << acc, rho = 3 - acc;
+    const int64_t i0 = vop.x, j0 = vop.y, W = vop.width, H = vop.height, r = int64_t(1) << rho;
+    i0p = (2 * i0 + du[0]) * (s / 2), j0p = (2 * j0 + dv[0]) * (s / 2);
+    const int64_t ri1 = r * (2 * (i0 + W) + du[0] + du[1]) * (s / 2), rj1 = r * (2 * j0 + dv[0] + dv[1]) * (s / 2);
+    const int alpha = log2ceil(W), beta = log2ceil(H);
+    const int64_t Wp = int64_t(1) << alpha, Hp = int64_t(1) << beta;
+    const int64_t i1pp = 16 * (i0 + Wp) + rdiv((W - Wp) * (r * i0p - 16 * i0) + Wp * (ri1 - 16 * (i0 + W)), W);
+    const int64_t j1pp = 16 * j0 + rdiv((W - Wp) * (r * j0p - 16 * j0) + Wp * (rj1 - 16 * j0), W);
+    if (points == 2) {
+      dFdx = i1pp - r * i0p, dFdy = r * j0p - j1pp, dGdx = j1pp - r * j0p, dGdy = i1pp - r * i0p;
+      sigma = alpha + rho, unit = Wp;
+    } else {
+      const int64_t ri2 = r * (2 * i0 + du[0] + du[2]) * (s / 2), rj2 = r * (2 * (j0 + H) + dv[0] + dv[2]) * (s / 2);
+      const int64_t i2pp = 16 * i0 + rdiv((H - Hp) * (r * i0p - 16 * i0) + Hp * (ri2 - 16 * i0), H);
+      const int64_t j2pp = 16 * (j0 + Hp) + rdiv((H - Hp) * (r * j0p - 16 * j0) + Hp * (rj2 - 16 * (j0 + H)), H);
+      const int gamma = std::max(alpha, beta);
+      dFdx = (i1pp - r * i0p) << (gamma - alpha), dGdx = (j1pp - r * j0p) << (gamma - alpha);
+      dFdy = (i2pp - r * i0p) << (gamma - beta), dGdy = (j2pp - r * j0p) << (gamma - beta);
+      sigma = gamma + rho, unit = int64_t(1) << gamma;
+    }
+  }
+  // Luminance position of sample (i, j) in sixteenths relative to the area's corner (ox, oy).
+  void Luma(int64_t di, int64_t dj, int64_t ox, int64_t oy, int64_t& x, int64_t& y) const {
+    const int64_t round = (int64_t(1) << sigma) >> 1;
+    x = (i0p + ((di * dFdx + dj * dFdy + round) >> sigma) - s * ox) << rho;
+    y = (j0p + ((di * dGdx + dj * dGdy + round) >> sigma) - s * oy) << rho;
+  }
+  void Chroma(int64_t X, int64_t Y, int64_t ox, int64_t oy, int64_t& x, int64_t& y) const {
+    x = (((X * dFdx + Y * dFdy + (int64_t(2) << sigma) * (i0p + 1) - 16 * unit) >> (sigma + 2)) - s * ox) << rho;
+    y = (((X * dGdx + Y * dGdy + (int64_t(2) << sigma) * (j0p + 1) - 16 * unit) >> (sigma + 2)) - s * oy) << rho;
+  }
+};
+
+int Bilinear16(const Sprite& sp, const Block<uint8_t>& plane, int64_t px, int64_t py, int rounding) {
+  const int w = plane.Width(), h = plane.Height();
+  const int gx = int(px >> 4), gy = int(py >> 4), fx = int(px & 15), fy = int(py & 15);
+  const int x1 = gx >= w - 1 ? gx : gx + 1, y1 = gy >= h - 1 ? gy : gy + 1;
+  const int A = sp.Clamped(plane, gx, gy), B = sp.Clamped(plane, x1, gy), C = sp.Clamped(plane, gx, y1),
+            D = sp.Clamped(plane, x1, y1);
+  const int T = 16 * A + (B - A) * fx, U = 16 * C + (D - C) * fx;
+  return (16 * T + rounding + (U - T) * fy) >> 8;
+}
+
+TEST(BlockWarp, AffineMatchesTheWarpingEquations) {
+  zyntest::Random random(zyntest::SeedFromTestName());
+  for (int trial = 0; trial < 80; ++trial) {
+    const Rect area{int(random.Uniform(-8, 8)) * 2, int(random.Uniform(-8, 8)) * 2, int(random.Uniform(16, 80)),
+                    int(random.Uniform(16, 64))};
+    const Rect vop{area.x + int(random.Uniform(0, 8)), area.y + int(random.Uniform(0, 8)), int(random.Uniform(1, 70)),
+                   int(random.Uniform(1, 60))};
+    const int points = 2 + trial % 2, acc = int(random.Uniform(0, 3)), type = trial % 5 == 0 ? 1 : 2;
+    const int rounding = type == 1 ? 0 : int(random.Uniform(0, 1));
+    std::vector<int32_t> du(3), dv(3);
+    for (int k = 0; k < 3; ++k) du[k] = int32_t(random.Uniform(-40, 40)), dv[k] = int32_t(random.Uniform(-40, 40));
+    Sprite sp(area, random);
+    Spec s;
+    ASSERT_EQ(Init(s, du, dv, points, type, acc, area, vop, rounding), StatusOk);
+    const AffineModel m(du, dv, points, acc, vop);
+    const int sampleRounding = 128 - (rounding << m.rho);
+    const Rect block{vop.x + int(random.Uniform(-4, 20)), vop.y + int(random.Uniform(-4, 20)),
+                     int(random.Uniform(1, 16)), int(random.Uniform(1, 16))};
+    const std::vector<uint8_t> got = WarpLuma(sp, s, block);
+    for (int r = 0; r < block.height; ++r)
+      for (int c = 0; c < block.width; ++c) {
+        int64_t px, py;
+        m.Luma(block.x + c - vop.x, block.y + r - vop.y, area.x, area.y, px, py);
+        ASSERT_EQ(got[r * block.width + c], Bilinear16(sp, sp.y, px, py, sampleRounding))
+            << trial << " at " << c << "," << r;
+      }
+    const Rect cblock{block.x / 2, block.y / 2, (block.width + 1) / 2, (block.height + 1) / 2};
+    const std::vector<uint8_t> chroma = WarpChroma(sp, s, cblock);
+    const int n = cblock.width * cblock.height;
+    for (int r = 0; r < cblock.height; ++r)
+      for (int c = 0; c < cblock.width; ++c) {
+        int64_t px, py;
+        m.Chroma(4 * (cblock.x + c) - 2 * vop.x + 1, 4 * (cblock.y + r) - 2 * vop.y + 1, area.x / 2, area.y / 2, px,
+                 py);
+        ASSERT_EQ(chroma[r * cblock.width + c], Bilinear16(sp, sp.cb, px, py, sampleRounding)) << trial;
+        ASSERT_EQ(chroma[n + r * cblock.width + c], Bilinear16(sp, sp.cr, px, py, sampleRounding)) << trial;
+      }
+  }
+}
+
 // The perspective warp against the equations of ISO/IEC 14496-2 evaluated exactly in 128-bit integers. At 720x576
 // and 1920x1088 with sixteenth-sample accuracy these trajectories make the 32-bit g, h and D wrap.
 TEST(BlockWarp, PerspectiveMatchesTheExactEquations) {
@@ -326,6 +420,20 @@ TEST(BlockWarp, PerspectiveMatchesTheExactEquations) {
           const int T = 16 * A + (B - A) * fx, U = 16 * C + (Dd - C) * fx;
           ASSERT_EQ(got[r * 16 + col], (16 * T + 128 + (U - T) * fy) >> 8)
               << c.area.width << " block " << blk.x << "," << blk.y << " at " << col << "," << r;
+        }
+      // Chrominance: (2a X + 2b Y + 4c - (g X + h Y + 2 DWH) s) // (4g X + 4h Y + 8 DWH).
+      const Rect cb{blk.x / 2, blk.y / 2, 8, 8};
+      const std::vector<uint8_t> chroma = WarpChroma(sp, s, cb);
+      const int64_t sacc = int64_t(2) << c.acc;
+      for (int r = 0; r < 8; ++r)
+        for (int col = 0; col < 8; ++col) {
+          const I128 X = 4 * (cb.x + col) - 2 * i0 + 1, Y = 4 * (cb.y + r) - 2 * j0 + 1;
+          const I128 common = g * X + h * Y + 2 * D * W * H, N = 4 * g * X + 4 * h * Y + 8 * D * W * H;
+          const int64_t px = (divRound(2 * a * X + 2 * b * Y + 4 * cc - common * sacc, N) << rho) - 16 * (c.area.x / 2);
+          const int64_t py = (divRound(2 * d * X + 2 * e * Y + 4 * f - common * sacc, N) << rho) - 16 * (c.area.y / 2);
+          ASSERT_EQ(chroma[r * 8 + col], Bilinear16(sp, sp.cb, px, py, 128))
+              << c.area.width << " chroma " << col << "," << r;
+          ASSERT_EQ(chroma[64 + r * 8 + col], Bilinear16(sp, sp.cr, px, py, 128));
         }
     }
   }
