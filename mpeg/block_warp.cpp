@@ -5,6 +5,7 @@
 #include "frame/vector_helpers.h"
 #include "mpeg/bilinear_sampler.h"
 #include "mpeg/warp_spec.h"
+#include "simd/double_precision.h"
 #include "zynqo/motion.h"
 #include "zynqo/mpeg_pixels.h"
 
@@ -245,8 +246,8 @@ ZynStatus ZYNAPI zyniWarpLuma_MPEG4_8u_C1R(const uint8_t* pSrc, int32_t srcStep,
     case 3:
       LumaAffine(planes, block, spec);
       break;
-    case 4:
-      LumaPerspective(planes, block, spec);
+    case 4:  // the same bits on the x87 unit as with SSE2 doubles
+      simd::WithDoublePrecision([&] { LumaPerspective(planes, block, spec); });
       break;
     default:
       break;
@@ -275,7 +276,7 @@ ZynStatus ZYNAPI zyniWarpChroma_MPEG4_8u_P2R(const uint8_t* pSrcCb, int32_t srcC
       ChromaAffine(planes, block, spec);
       break;
     case 4:
-      ChromaPerspective(planes, block, spec);
+      simd::WithDoublePrecision([&] { ChromaPerspective(planes, block, spec); });
       break;
     default:
       break;

@@ -2,6 +2,8 @@
 // specification, the global motion vector of a macroblock, and the brightness change of a static sprite.
 #include "mpeg/warp_spec.h"
 
+#include "simd/double_precision.h"
+
 #include "zynqo/mpeg_pixels.h"
 
 namespace zynqo::mpeg {
@@ -166,7 +168,8 @@ ZynStatus ZYNAPI zyniWarpInit_MPEG4(void* pSpec, const int32_t* pDu, const int32
   spec.sampleRounding = 128 - (spec.roundingControl << rho);
   spec.quarterSample = quarterSample != 0;
   if (numWarpingPoints == 4) {
-    InitPerspective(spec, pDu, pDv, vop.width, vop.height);
+    // The same bits on the x87 unit as with SSE2 doubles.
+    simd::WithDoublePrecision([&] { InitPerspective(spec, pDu, pDv, vop.width, vop.height); });
     return StatusOk;
   }
   spec.refX16 = Add(Mul(16, vop.x), Mul(8, pDu[0]));
