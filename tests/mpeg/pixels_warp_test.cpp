@@ -372,6 +372,7 @@ TEST(BlockWarp, AffineMatchesTheWarpingEquations) {
 // The perspective warp against the equations of ISO/IEC 14496-2 evaluated exactly in 128-bit integers. At 720x576
 // and 1920x1088 with sixteenth-sample accuracy these trajectories make the 32-bit g, h and D wrap.
 TEST(BlockWarp, PerspectiveMatchesTheExactEquations) {
+#if defined(__SIZEOF_INT128__)
   zyntest::Random random(zyntest::SeedFromTestName());
   using I128 = __int128;
   struct Case {
@@ -437,6 +438,9 @@ TEST(BlockWarp, PerspectiveMatchesTheExactEquations) {
         }
     }
   }
+#else
+  GTEST_SKIP() << "needs 128-bit integers";
+#endif
 }
 
 TEST(BlockWarp, PerspectiveTranslationMatchesOnePoint) {
