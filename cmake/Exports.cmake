@@ -54,7 +54,7 @@ function(zynqo_add_library)
     # The module definition needs each name's stdcall decoration, which only the objects know.
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/zynqo.def
       COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DLIST=${PROJECT_BINARY_DIR}/exports.list
-              "-DALIASES=${aliases}" -DOUT=${PROJECT_BINARY_DIR}/zynqo.def
+              "-DALIASES=$<JOIN:${aliases},|>" -DOUT=${PROJECT_BINARY_DIR}/zynqo.def
               "-DOBJECTS=$<JOIN:${sources},|>" -P ${PROJECT_SOURCE_DIR}/cmake/WriteDef.cmake
       DEPENDS ${objects} ${PROJECT_BINARY_DIR}/exports.list ${PROJECT_SOURCE_DIR}/cmake/WriteDef.cmake
       COMMAND_EXPAND_LISTS VERBATIM)

@@ -54,6 +54,11 @@ if(ZYNQO_SANITIZE)
   target_compile_options(zynqo_options INTERFACE ${zynqo_sanitizers})
   target_link_options(zynqo_options INTERFACE ${zynqo_sanitizers})
 endif()
+if(ZYNQO_FUZZ)
+  # Coverage in every object, the library's included, so that the fuzz targets see the code they drive.
+  target_compile_options(zynqo_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(zynqo_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 if(ZYNQO_FUZZ)
   # The library's code carries the fuzzers' coverage instrumentation, so that they see into it.

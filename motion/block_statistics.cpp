@@ -231,15 +231,15 @@ ZynStatus ZYNAPI zyniVarMeanDiff16x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcS
 
 ZynStatus ZYNAPI zyniVariance16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar) {
   if (!pSrc || !pVar) return StatusNullPointer;
-  U64x2 s1{};
-  I32x4 s2{};
-  for (int y = 0; y < 16; ++y, pSrc += srcStep) {
-    const U8x16 row = LoadBytes<16>(pSrc);
-    s1 += simd::SumAbsDiff(row, U8x16{});
-    const Row16 w = Widen(row);
-    s2 += simd::MulAddPairs(w.lo, w.lo) + simd::MulAddPairs(w.hi, w.hi);
+  simd::WideU64 s1{};
+  simd::WideI32 s2{};
+  for (int y = 0; y < 16; y += kRowsPerWide, pSrc += kRowsPerWide * srcStep) {
+    const simd::WideU8 rows = LoadWideRows16(pSrc, srcStep);
+    s1 += simd::SumAbsDiff(rows, simd::WideU8{});
+    s2 += SumSquaresOfBytes(rows);
   }
-  const uint32_t sum = uint32_t(s1[0] + s1[1]);
+  // S1 * S1 reaches 65280^2, which needs unsigned 32-bit arithmetic.
+  const uint32_t sum = uint32_t(simd::SumLanes(s1));
   *pVar = int32_t(uint32_t(simd::SumLanes(s2)) - sum * sum / 256);
   return StatusOk;
 }

@@ -34,23 +34,70 @@ template <class V>
   for (int i = 0; i < 8; i += 2) Butterfly(x[i], x[i + 1]);
 }
 
-// |x| summed pairwise into 32-bit lanes; x must not hold -32768.
-[[gnu::always_inline]] inline I32x4 SumAbs(I16x8 x) {
-  return simd::MulAddPairs(simd::Cast<I16x8>(simd::Abs(x)), simd::Splat<I16x8>(1));
+// The last butterfly of a transform need not be taken: |a + b| + |a - b| = 2 max(|a|, |b|).
+template <class V>
+[[gnu::always_inline]] inline auto SumAbsOfLastButterfly(V a, V b) {
+  const V m = simd::Max(simd::Cast<V>(simd::Abs(a)), simd::Cast<V>(simd::Abs(b)));
+  return simd::MulAddPairs(m, simd::Splat<V>(2));
 }
 
-// Up to four 4x4 difference blocks: g[0..3] the rows of blocks A (lanes 0-3) and B (lanes 4-7), g[4..7] those of
-// C and D. Rows are transformed lane by lane, the transpose turns columns into vectors, and they are transformed
-// the same way. Every coefficient of 8-bit differences stays within 16 * 255.
-[[gnu::always_inline]] inline I32x4 SumAbsHadamard4x4Quad(I16x8 (&g)[8]) {
+// Transposes the 8x8 blocks of 16-bit lanes that the 128-bit halves of eight vectors hold (all of them in a 128-bit
+// build), with the interleaves of the vector layer, which act on each half.
+template <class V>
+[[gnu::always_inline]] inline void TransposeHalves8x8(V (&g)[8]) {
+  if constexpr (sizeof(V) == 16) {
+    simd::Transpose8x8(g);
+  } else {
+    using W32 = simd::Vector<int32_t, sizeof(V)>;
+    using W64 = simd::Vector<int64_t, sizeof(V)>;
+    W32 t[8];
+    for (int i = 0; i < 4; ++i) {
+      t[2 * i] = simd::Cast<W32>(simd::InterleaveLo(g[2 * i], g[2 * i + 1]));
+      t[2 * i + 1] = simd::Cast<W32>(simd::InterleaveHi(g[2 * i], g[2 * i + 1]));
+    }
+    W64 u[8];
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j) {
+        u[4 * i + 2 * j] = simd::Cast<W64>(simd::InterleaveLo(t[4 * i + j], t[4 * i + j + 2]));
+        u[4 * i + 2 * j + 1] = simd::Cast<W64>(simd::InterleaveHi(t[4 * i + j], t[4 * i + j + 2]));
+      }
+    for (int i = 0; i < 4; ++i) {
+      g[2 * i] = simd::Cast<V>(simd::InterleaveLo(u[i], u[i + 4]));
+      g[2 * i + 1] = simd::Cast<V>(simd::InterleaveHi(u[i], u[i + 4]));
+    }
+  }
+}
+
+// Up to four 4x4 difference blocks per 128-bit half: g[0..3] the rows of blocks A (lanes 0-3) and B (lanes 4-7),
+// g[4..7] those of C and D. Rows are transformed lane by lane, the transpose turns columns into vectors, and they
+// are transformed the same way. Every coefficient of 8-bit differences stays within 16 * 255.
+template <class V>
+[[gnu::always_inline]] inline auto SumAbsHadamard4x4Quad(V (&g)[8]) {
   Hadamard4(g[0], g[1], g[2], g[3]);
   Hadamard4(g[4], g[5], g[6], g[7]);
-  simd::Transpose8x8(g);
-  Hadamard4(g[0], g[1], g[2], g[3]);
-  Hadamard4(g[4], g[5], g[6], g[7]);
-  I32x4 sum{};
-  for (const I16x8& v : g) sum += SumAbs(v);
+  TransposeHalves8x8(g);
+  decltype(simd::MulAddPairs(g[0], g[0])) sum{};
+  for (int i = 0; i < 8; i += 4) {
+    Butterfly(g[i], g[i + 1]);
+    Butterfly(g[i + 2], g[i + 3]);
+    sum += SumAbsOfLastButterfly(g[i], g[i + 2]) + SumAbsOfLastButterfly(g[i + 1], g[i + 3]);
+  }
   return sum;
+}
+
+// One 4x4 block held as rows 0|1 and 2|3 of two vectors.
+[[gnu::always_inline]] inline int32_t SumAbsHadamard4x4(I16x8 r01, I16x8 r23) {
+  const auto halves = [](I16x8& a, I16x8& b) {  // rows (a.lo, a.hi, b.lo, b.hi) -> their 4-point transform
+    Butterfly(a, b);                            // r0 + r2 | r1 + r3,  r0 - r2 | r1 - r3
+    const simd::U64x2 s = simd::Cast<simd::U64x2>(a), t = simd::Cast<simd::U64x2>(b);
+    a = simd::Cast<I16x8>(simd::InterleaveLo(s, t));
+    b = simd::Cast<I16x8>(simd::InterleaveHi(s, t));
+  };
+  halves(r01, r23);
+  Butterfly(r01, r23);
+  simd::Transpose4x4(r01, r23);
+  halves(r01, r23);
+  return simd::SumLanes(SumAbsOfLastButterfly(r01, r23));
 }
 
 [[gnu::always_inline]] inline I16x8 DifferenceRow8(const uint8_t* a, const uint8_t* b) {
@@ -70,7 +117,15 @@ template <class V>
 template <int W, int H>
 int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* pSrc2, ptrdiff_t step2) {
   I32x4 sum{};
-  if constexpr (W == 4) {
+  if constexpr (W == 4 && H == 4) {
+    const auto rows = [](const uint8_t* p, ptrdiff_t step) {
+      return Widen(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)),
+                                                        simd::Cast<I32x4>(LoadBytes<4>(p + step)))))
+          .lo;
+    };
+    return SumAbsHadamard4x4(rows(pSrc1, step1) - rows(pSrc2, step2),
+                             rows(pSrc1 + 2 * step1, step1) - rows(pSrc2 + 2 * step2, step2));
+  } else if constexpr (W == 4) {
     // Two blocks at a time, one above the other; a single block leaves the other zero.
     I16x8 g[8] = {};
     for (int y = 0; y < 4; ++y) {
@@ -81,6 +136,24 @@ int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* 
       }
     }
     sum += SumAbsHadamard4x4Quad(g);
+  } else if constexpr (W == 16 && kRowsPerWide == 2) {
+    // Eight rows at a time: rows y and y + 4 share a vector, so that each 128-bit half holds a band. (The types
+    // spell the width out: this branch exists only in builds with 256-bit vectors.)
+    using Bytes = simd::Vector<uint8_t, 2 * W>;
+    using Words = simd::Vector<int16_t, 2 * W>;
+    simd::Vector<int32_t, 2 * W> wide{};
+    for (int y0 = 0; y0 < H; y0 += 8) {
+      Words g[8];
+      for (int k = 0; k < 4; ++k) {
+        const ptrdiff_t y = y0 + k;
+        const Bytes a = simd::Combine(LoadBytes<16>(pSrc1 + y * step1), LoadBytes<16>(pSrc1 + (y + 4) * step1));
+        const Bytes b = simd::Combine(LoadBytes<16>(pSrc2 + y * step2), LoadBytes<16>(pSrc2 + (y + 4) * step2));
+        g[k] = simd::WidenLo(a) - simd::WidenLo(b);
+        g[k + 4] = simd::WidenHi(a) - simd::WidenHi(b);
+      }
+      wide += SumAbsHadamard4x4Quad(g);
+    }
+    return simd::SumLanes(wide);
   } else {
     // Eight columns of two bands of four rows (one band for 8x4), or sixteen columns of one band.
     constexpr int kRowsPerStep = W == 16 ? 4 : 8;
@@ -90,8 +163,9 @@ int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* 
         const uint8_t* a = pSrc1 + (y0 + y) * step1;
         const uint8_t* b = pSrc2 + (y0 + y) * step2;
         if constexpr (W == 16) {
-          g[y] = DifferenceRow8(a, b);
-          g[y + 4] = DifferenceRow8(a + 8, b + 8);
+          const Row16 x = Widen(LoadBytes<16>(a)), z = Widen(LoadBytes<16>(b));
+          g[y] = x.lo - z.lo;
+          g[y + 4] = x.hi - z.hi;
         } else {
           g[y] = DifferenceRow8(a, b);
         }
@@ -160,9 +234,10 @@ ZynStatus ZYNAPI zyniSAT8x8D_8u32s_C1R(const uint8_t* pSrc1, int32_t src1Step, c
   for (int y = 0; y < 8; ++y) d[y] = DifferenceRow8(pSrc1 + ptrdiff_t(y) * src1Step, pSrc2 + ptrdiff_t(y) * src2Step);
   Hadamard8(d);
   simd::Transpose8x8(d);
-  Hadamard8(d);
+  for (int i = 0; i < 4; ++i) Butterfly(d[i], d[i + 4]);
+  for (int i : {0, 1, 4, 5}) Butterfly(d[i], d[i + 2]);
   I32x4 sum{};
-  for (const I16x8& v : d) sum += SumAbs(v);
+  for (int i = 0; i < 8; i += 2) sum += SumAbsOfLastButterfly(d[i], d[i + 1]);
   *pSATD = simd::SumLanes(sum);
   return StatusOk;
 }

@@ -55,7 +55,8 @@ template <class V>
   return {simd::Average(a, b), a ^ b};
 }
 // (a + b + c + d + 2) >> 2 from the pairs (a, b) and (c, d): the mean of the two means overshoots by one exactly
-// when both rounded up a half and their sum is odd, or one did and the other's sum was odd.
+// when a pair's mean rounded up (its sum was odd) and the mean of the means rounded up too (their parities
+// differ). Checked against the four-sample sum for every input.
 template <class V>
 [[gnu::always_inline]] inline V Mean4RoundUp(PairMean<V> p, PairMean<V> q) {
   return simd::Average(p.mean, q.mean) - (((p.odd | q.odd) & (p.mean ^ q.mean)) & 1);
@@ -276,20 +277,14 @@ struct SumAbsDiffRows {
   int32_t Total() const { return int32_t(sum[0] + sum[1]); }
 };
 
-// Accumulates the sum of (source - prediction)^2.
+// Accumulates the sum of (source - prediction)^2, squaring |source - prediction| as bytes.
 template <int W>
 struct SumSqrDiffRows {
   const uint8_t* src;
   ptrdiff_t step;
   I32x4 sum{};
   [[gnu::always_inline]] void operator()(U8x16 pred) {
-    const Row16 s = Widen(LoadBytes<W>(src)), p = Widen(pred);
-    const I16x8 lo = s.lo - p.lo;
-    sum += simd::MulAddPairs(lo, lo);
-    if constexpr (W > 8) {
-      const I16x8 hi = s.hi - p.hi;
-      sum += simd::MulAddPairs(hi, hi);
-    }
+    sum += SumSquaresOfBytes(simd::AbsDiff(LoadBytes<W>(src), pred));
     src += step;
   }
   int32_t Total() const { return simd::SumLanes(sum); }

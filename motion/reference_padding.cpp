@@ -12,7 +12,8 @@ int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi 
 template <size_t SampleBytes>
 void PadArea(const InterpolateKernelParams& p, ptrdiff_t stepBytes) {
   const int64_t width = p.frameWidth, height = p.frameHeight;
-  if (width < 1 || height < 1) return;                              // no picture to take samples from
+  // No picture, no samples to take.
+  if (width < 1 || height < 1) return;
   const int64_t x0 = p.areaX, x1 = int64_t(p.areaX) + p.areaWidth;  // [x0, x1) in the plane
   const int64_t copyBegin = Clamp(x0, 0, width), copyEnd = Clamp(x1, 0, width);
   const int64_t leftCount = Clamp(copyBegin - x0, 0, p.areaWidth);

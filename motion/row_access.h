@@ -42,6 +42,28 @@ template <int Bytes>
   }
 }
 
+// Rows of 16 bytes in the widest vector of the build: one row, or two consecutive rows in the two halves.
+inline constexpr int kRowsPerWide = simd::kWideBytes / 16;
+template <int Rows = kRowsPerWide>
+[[gnu::always_inline]] inline simd::Vector<uint8_t, 16 * Rows> LoadWideRows16(const uint8_t* p, ptrdiff_t step) {
+  if constexpr (Rows == 2) {
+    return simd::Combine(LoadBytes<16>(p), LoadBytes<16>(p + step));
+  } else {
+    return LoadBytes<16>(p);
+  }
+}
+
+// The sum of the squares of unsigned bytes, in 32-bit lanes. Even and odd bytes widen by a mask and a shift,
+// which needs no shuffle; the order of the squares does not matter to a sum.
+template <class V>
+[[gnu::always_inline]] inline auto SumSquaresOfBytes(V v) {
+  using Words = simd::Vector<uint16_t, sizeof(V)>;
+  using Signed = simd::Vector<int16_t, sizeof(V)>;
+  const Words w = simd::Cast<Words>(v);
+  const Signed even = simd::Cast<Signed>(w & 0xFF), odd = simd::Cast<Signed>(w >> 8);
+  return simd::MulAddPairs(even, even) + simd::MulAddPairs(odd, odd);
+}
+
 // Two rows of 8 bytes, the first in the low half.
 [[gnu::always_inline]] inline U8x16 LoadTwoRows8(const uint8_t* p, ptrdiff_t step) {
   return simd::Cast<U8x16>(

@@ -11,9 +11,17 @@ namespace {
 // Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
-  SumSqrDiffRows<W> sink{pSrc, srcStep};
-  ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
-  *pSSD = sink.Total();
+  if constexpr (Position == HalfPel::Full && W == 16) {
+    // Whole rows in the widest vectors.
+    simd::WideI32 sum{};
+    for (int y = 0; y < H; y += kRowsPerWide, pSrc += kRowsPerWide * srcStep, pRef += kRowsPerWide * refStep)
+      sum += SumSquaresOfBytes(simd::AbsDiff(LoadWideRows16(pSrc, srcStep), LoadWideRows16(pRef, refStep)));
+    *pSSD = simd::SumLanes(sum);
+  } else {
+    SumSqrDiffRows<W> sink{pSrc, srcStep};
+    ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
+    *pSSD = sink.Total();
+  }
   return StatusOk;
 }
 

@@ -1,5 +1,7 @@
 // Sums of absolute differences: one block at a half-sample position, two interleaved channels, the sub-blocks
 // of a macroblock, and runs of candidate positions.
+#include <type_traits>
+
 #include "motion/half_sample.h"
 #include "zynqo/motion.h"
 
@@ -15,11 +17,15 @@ using simd::U64x2;
 template <int W, int H, HalfPel Position>
 ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
   if constexpr (Position == HalfPel::Full && W >= 8) {
-    // Four rows per step from one pointer each, and 8-wide rows two to a vector.
+    // Four rows per step from one pointer each; 16-wide rows in the widest vectors, 8-wide rows two to a vector.
     const ptrdiff_t s = srcStep, r = refStep;
-    U64x2 sum[2] = {};
+    using Sum = std::conditional_t<W == 16, simd::WideU64, U64x2>;
+    Sum sum[2] = {};
     for (int y = 0; y < H; y += 4, pSrc += 4 * s, pRef += 4 * r) {
-      if constexpr (W == 16) {
+      if constexpr (W == 16 && kRowsPerWide == 2) {
+        sum[0] += simd::SumAbsDiff(LoadWideRows16(pSrc, s), LoadWideRows16(pRef, r));
+        sum[1] += simd::SumAbsDiff(LoadWideRows16(pSrc + 2 * s, s), LoadWideRows16(pRef + 2 * r, r));
+      } else if constexpr (W == 16) {
         sum[0] += simd::SumAbsDiff(LoadBytes<16>(pSrc), LoadBytes<16>(pRef)) +
                   simd::SumAbsDiff(LoadBytes<16>(pSrc + s), LoadBytes<16>(pRef + r));
         sum[1] += simd::SumAbsDiff(LoadBytes<16>(pSrc + 2 * s), LoadBytes<16>(pRef + 2 * r)) +
@@ -29,8 +35,7 @@ ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRe
         sum[1] += simd::SumAbsDiff(LoadTwoRows8(pSrc + 2 * s, s), LoadTwoRows8(pRef + 2 * r, r));
       }
     }
-    const U64x2 total = sum[0] + sum[1];
-    *pSAD = int32_t(total[0] + total[1]);
+    *pSAD = int32_t(simd::SumLanes(sum[0] + sum[1]));
   } else {
     SumAbsDiffRows<W> sink{pSrc, srcStep};
     ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
@@ -73,8 +78,18 @@ inline constexpr SumAbsDiffKernel<uint16_t> kSumAbsDiffTable_16u[4] = {
 template <class Sample>
 ZynStatus ByTable(const SumAbsDiffKernel<Sample> (&table)[4], const Sample* pSrc, int32_t srcStep, const Sample* pRef,
                   int32_t refStep, int32_t* pSAD, int32_t predictionType) {
-  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  if (!pSrc | !pRef | !pSAD) return StatusNullPointer;
   return table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSAD);
+}
+
+// The full-sample kernel, by far the most called, is taken inline; the half-sample ones through the table.
+template <int W, int H>
+ZynStatus ByPosition_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD,
+                        int32_t predictionType) {
+  if (!pSrc | !pRef | !pSAD) return StatusNullPointer;
+  const HalfPel position = PositionOfPredictionType(predictionType);
+  if (position == HalfPel::Full) return SumAbsDiff_8u<W, H, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSAD);
+  return kSumAbsDiffTable_8u<W, H>[int(position)](pSrc, srcStep, pRef, refStep, pSAD);
 }
 
 template <int W, int H>
@@ -163,7 +178,15 @@ void CandidateRun(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int
     const uint8_t* ref = pRef + k;
     for (int y = 0; y < W; ++y, src += srcStep, ref += refStep) {
       const U8x16 s = LoadBytes<W>(src);
-      for (int j = 0; j < 8; ++j) sum[j] += simd::SumAbsDiff(s, LoadBytes<W>(ref + j));
+      // Two-operand encodings overwrite the first operand: let it be the freshly loaded row, so that the source
+      // row needs no copy. Three-operand encodings (the 256-bit builds) fold a second-operand load instead.
+      for (int j = 0; j < 8; ++j) {
+        if constexpr (simd::kWideBytes == 32) {
+          sum[j] += simd::SumAbsDiff(s, LoadBytes<W>(ref + j));
+        } else {
+          sum[j] += simd::SumAbsDiff(LoadBytes<W>(ref + j), s);
+        }
+      }
     }
     for (int j = 0; j < 8; ++j) pSAD[k + j] = uint16_t(sum[j][0] + sum[j][1]);
   }
@@ -203,17 +226,17 @@ extern "C" {
 
 ZynStatus ZYNAPI zyniSAD16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                     int32_t* pSAD, int32_t predictionType) {
-  return ByTable(kSumAbsDiffTable_8u<16, 16>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+  return ByPosition_8u<16, 16>(pSrc, srcStep, pRef, refStep, pSAD, predictionType);
 }
 
 ZynStatus ZYNAPI zyniSAD16x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                        int32_t* pSAD, int32_t predictionType) {
-  return ByTable(kSumAbsDiffTable_8u<16, 8>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+  return ByPosition_8u<16, 8>(pSrc, srcStep, pRef, refStep, pSAD, predictionType);
 }
 
 ZynStatus ZYNAPI zyniSAD8x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                       int32_t* pSAD, int32_t predictionType) {
-  return ByTable(kSumAbsDiffTable_8u<8, 8>, pSrc, srcStep, pRef, refStep, pSAD, predictionType);
+  return ByPosition_8u<8, 8>(pSrc, srcStep, pRef, refStep, pSAD, predictionType);
 }
 
 ZynStatus ZYNAPI zyniSAD16x16_16u32s_C1R(const uint16_t* pSrc, int32_t srcStep, const uint16_t* pRef, int32_t refStep,

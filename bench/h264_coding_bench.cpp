@@ -1,0 +1,207 @@
+// H.264 entropy coding and forward transforms: one row a hot family, on realistic blocks.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "h264/coding/cavlc_tables.h"
+#include "h264/coding/cavlc_writer.h"
+#include "support/bits.h"
+#include "support/random.h"
+#include "zynqo.h"
+
+namespace {
+
+// Quantized 4x4 blocks as an encoder makes them: small levels, more of them at low scan positions.
+std::vector<int16_t> RealisticBlock(zyntest::Random& random, int minCoeffs) {
+  std::vector<int16_t> block(16, 0);
+  int count = 0;
+  while (count < minCoeffs) {
+    count = 0;
+    std::fill(block.begin(), block.end(), 0);
+    for (int i = 0; i < 16; ++i) {
+      if (random.Uniform(0, 15) < 16 - i - 4) {
+        const int64_t a = random.Uniform(0, 4) ? 1 : random.Uniform(2, random.Uniform(0, 5) ? 6 : 60);
+        block[zyntest::kZigzag4x4[i]] = static_cast<int16_t>(random.Coin() ? -a : a);
+        ++count;
+      }
+    }
+  }
+  return block;
+}
+
+struct CavlcStream {
+  std::vector<uint32_t> words;
+  int blocks = 0, coefficients = 0;
+  explicit CavlcStream(int minCoeffs) {
+    zyntest::Random random(9);
+    std::string bits;
+    for (; blocks < 4096; ++blocks) {
+      const auto b = RealisticBlock(random, minCoeffs);
+      uint8_t ones, signs, count, zeros, runs[16];
+      int16_t levels[16];
+      zyniEncodeCoeffsCAVLC_H264_16s(b.data(), 0, zyntest::kZigzag4x4, 15, &ones, &signs, &count, &zeros, levels, runs);
+      bits += zyntest::WriteCavlc(zyntest::CavlcBlock::Luma4x4, 2, 16, ones, signs, count, zeros, levels, runs);
+      coefficients += count;
+    }
+    words = zyntest::WordsFromBits(bits, 48);
+  }
+};
+
+void DecodeCavlc4x4(benchmark::State& state) {
+  static const CavlcStream streams[2] = {CavlcStream(1), CavlcStream(6)};
+  const CavlcStream& stream = streams[state.range(0)];
+  const zyntest::CavlcTables& t = zyntest::CavlcTables::Get();
+  std::vector<int16_t> out(16 * stream.blocks);
+  for (auto _ : state) {
+    const uint32_t* p = stream.words.data();
+    int32_t offset = 31;
+    int16_t* dst = out.data();
+    int16_t count;
+    for (int i = 0; i < stream.blocks; ++i)
+      zyniDecodeCAVLCCoeffs_H264_1u16s(&p, &offset, &count, &dst, 2, 16, t.CoeffToken(), t.totalZeros4x4, t.runBefore,
+                                       zyntest::kZigzag4x4);
+    benchmark::DoNotOptimize(dst);
+  }
+  state.counters["coefficients/block"] = double(stream.coefficients) / stream.blocks;
+  state.SetItemsProcessed(state.iterations() * stream.coefficients);
+}
+BENCHMARK(DecodeCavlc4x4)->Arg(0)->Arg(1);
+
+void DecodeCavlcChromaDc(benchmark::State& state) {
+  zyntest::Random random(4);
+  std::string bits;
+  const int blocks = 4096;
+  for (int n = 0; n < blocks; ++n) {
+    int16_t b[4] = {};
+    for (int16_t& v : b) v = random.Uniform(0, 2) ? 0 : static_cast<int16_t>(random.Uniform(-3, 3));
+    uint8_t ones, signs, count, zeros, runs[4];
+    int16_t levels[4];
+    zyniEncodeChromaDcCoeffsCAVLC_H264_16s(b, &ones, &signs, &count, &zeros, levels, runs);
+    bits += zyntest::WriteCavlc(zyntest::CavlcBlock::ChromaDc2x2, -1, 4, ones, signs, count, zeros, levels, runs);
+  }
+  const auto words = zyntest::WordsFromBits(bits, 48);
+  const zyntest::CavlcTables& t = zyntest::CavlcTables::Get();
+  std::vector<int16_t> out(4 * blocks);
+  for (auto _ : state) {
+    const uint32_t* p = words.data();
+    int32_t offset = 31;
+    int16_t* dst = out.data();
+    int16_t count;
+    for (int i = 0; i < blocks; ++i)
+      zyniDecodeCAVLCChromaDcCoeffs_H264_1u16s(&p, &offset, &count, &dst, t.chromaDc, t.totalZeros2x2, t.runBefore);
+    benchmark::DoNotOptimize(dst);
+  }
+  state.SetItemsProcessed(state.iterations() * blocks);
+}
+BENCHMARK(DecodeCavlcChromaDc);
+
+void DecodeExpGolomb(benchmark::State& state) {
+  zyntest::Random random(5);
+  std::string bits;
+  for (int i = 0; i < 65536; ++i) {
+    const uint32_t v = static_cast<uint32_t>(random.Uniform(0, 31)) >> random.Uniform(0, 4);
+    int length = 0;
+    while (((v + 1) >> length) > 1) ++length;
+    bits += std::string(length, '0');
+    for (int b = length; b >= 0; --b) bits += ((v + 1) >> b) & 1 ? '1' : '0';
+  }
+  const auto words = zyntest::WordsFromBits(bits, 3);
+  for (auto _ : state) {
+    const uint32_t* p = words.data();
+    int32_t offset = 31;
+    int16_t v;
+    for (int i = 0; i < 65536; ++i) zyniDecodeExpGolombOne_H264_1u16s(&p, &offset, &v, 0);
+    benchmark::DoNotOptimize(p);
+  }
+  state.SetItemsProcessed(state.iterations() * 65536);
+}
+BENCHMARK(DecodeExpGolomb);
+
+void CabacBins(benchmark::State& state) {
+  std::vector<uint32_t> buf(1 << 16);
+  zyntest::Random random(6);
+  std::vector<uint32_t> values(65536);
+  for (uint32_t& v : values) v = random.Uniform(0, 3) == 0;
+  CABACEncoderState_H264 s;
+  for (auto _ : state) {
+    zyniCABACInit_H264(&s, buf.data(), 8, static_cast<uint32_t>(buf.size() * 4), 28, 0);
+    for (int i = 0; i < 65536; ++i) zyniCABACEncodeBin_H264(105 + i % 16, values[i], &s);
+  }
+  state.SetItemsProcessed(state.iterations() * 65536);
+}
+BENCHMARK(CabacBins);
+
+void CabacResidualBlocks(benchmark::State& state) {
+  zyntest::Random random(7);
+  std::vector<std::vector<int16_t>> blocks;
+  std::vector<uint32_t> last;
+  for (int i = 0; i < 8192; ++i) {
+    const auto b = RealisticBlock(random, 1);
+    std::vector<int16_t> scan(16);
+    uint32_t l = 0;
+    for (int k = 0; k < 16; ++k)
+      if ((scan[k] = b[zyntest::kZigzag4x4[k]])) l = k;
+    blocks.push_back(scan);
+    last.push_back(l);
+  }
+  std::vector<uint32_t> buf(1 << 18);
+  CABACEncoderState_H264 s;
+  for (auto _ : state) {
+    zyniCABACInit_H264(&s, buf.data(), 8, static_cast<uint32_t>(buf.size() * 4), 28, 0);
+    for (size_t i = 0; i < blocks.size(); ++i)
+      zyniCABACEncodeResidualBlock_H264_16s(blocks[i].data(), last[i], 2, 0, 1, &s);
+  }
+  state.SetItemsProcessed(state.iterations() * blocks.size());
+}
+BENCHMARK(CabacResidualBlocks);
+
+struct Residuals {
+  std::vector<int16_t> values;
+  int16_t scan4[16], scan8[64], scale8[64];
+  Residuals() {
+    zyntest::Random random(8);
+    values = random.Vector<int16_t>(64 * 1024, -60, 60);
+    for (int i = 0; i < 16; ++i) scan4[zyntest::kZigzag4x4[i]] = static_cast<int16_t>(i);
+    for (int i = 0; i < 64; ++i) scan8[zyntest::kZigzag8x8[i]] = static_cast<int16_t>(i), scale8[i] = 640;
+  }
+};
+
+void TransformQuantFwd4x4(benchmark::State& state) {
+  static const Residuals r;
+  int16_t out[16];
+  int32_t count, last;
+  for (auto _ : state) {
+    for (size_t i = 0; i < r.values.size(); i += 16)
+      zyniTransformQuantFwd4x4_H264_16s_C1(r.values.data() + i, out, 20, &count, 1, r.scan4, &last, nullptr);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * r.values.size() / 16);
+}
+BENCHMARK(TransformQuantFwd4x4);
+
+void TransformFwdLuma8x8(benchmark::State& state) {
+  static const Residuals r;
+  int16_t out[64];
+  for (auto _ : state) {
+    for (size_t i = 0; i < r.values.size(); i += 64) zyniTransformFwdLuma8x8_H264_16s_C1(r.values.data() + i, out);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * r.values.size() / 64);
+}
+BENCHMARK(TransformFwdLuma8x8);
+
+void QuantLuma8x8(benchmark::State& state) {
+  static const Residuals r;
+  int16_t out[64];
+  int32_t count, last;
+  for (auto _ : state) {
+    for (size_t i = 0; i < r.values.size(); i += 64)
+      zyniQuantLuma8x8_H264_16s_C1(r.values.data() + i, out, 2, 1, r.scan8, r.scale8, &count, &last);
+    benchmark::DoNotOptimize(out);
+  }
+  state.SetItemsProcessed(state.iterations() * r.values.size() / 64);
+}
+BENCHMARK(QuantLuma8x8);
+
+}  // namespace

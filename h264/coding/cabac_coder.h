@@ -1,0 +1,162 @@
+// The CABAC arithmetic coder with its registers in locals (ITU-T H.264 subclause 9.3.4).
+//
+// A BinCoder is loaded from a state, codes bins, and is stored back once. Output bits collect in a 32-bit
+// accumulator stored big-endian at the current word after every bin; a carry is resolved at once by walking
+// back through the bytes already written. A bin that would need a word at or beyond the limit stores nothing
+// and leaves the coder as it was, so the caller can move the buffer and code the same bin again.
+//
+// freeBits above 31 only occurs before the first bit of a slice whose data starts at the buffer: the coder
+// then stands "before" the buffer (its first output bit, always 0, is dropped), and the first word is the
+// buffer's first word.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+#include <string.h>
+
+#include "h264/coding/cabac_tables.h"
+#include "zynqo/h264_coding.h"
+
+namespace zynqo::h264 {
+
+inline constexpr size_t kCabacRegistersBytes = offsetof(CABACEncoderState_H264, contextStates);
+inline constexpr uint32_t kCabacContexts = 460;
+
+// The context bytes; the state may be less aligned than its pointers need, so no member access.
+inline uint8_t* Contexts(CABACEncoderState_H264* state) {
+  return reinterpret_cast<uint8_t*>(state) + kCabacRegistersBytes;
+}
+inline const uint8_t* Contexts(const CABACEncoderState_H264* state) {
+  return reinterpret_cast<const uint8_t*>(state) + kCabacRegistersBytes;
+}
+
+inline void StoreWordBigEndian(uint32_t* word, uint32_t value) {
+  const uint32_t bytes = __builtin_bswap32(value);
+  memcpy(word, &bytes, 4);
+}
+
+inline uint32_t LoadWordBigEndian(const uint32_t* word) {
+  uint32_t bytes;
+  memcpy(&bytes, word, 4);
+  return __builtin_bswap32(bytes);
+}
+
+// Adds 1 to the byte before `word`, and on through the bytes before it while they wrap to 0.
+inline void PropagateCarry(uint32_t* word) {
+  uint8_t* byte = reinterpret_cast<uint8_t*>(word) - 1;
+  while (++*byte == 0) --byte;
+}
+
+struct BinCoder {
+  uint32_t* current;
+  uint32_t* start;
+  uint32_t* limit;
+  uint32_t low;
+  uint32_t range;
+  uint32_t freeBits;
+  uint32_t accumulator;
+  uint32_t startBitOffset;
+
+  // The state may lie at any 4-byte boundary: its fields go through memcpy, one by one (a block copy through
+  // the stack would stall on store forwarding).
+  template <class T>
+  static void Get(const CABACEncoderState_H264* state, size_t offset, T& field) {
+    memcpy(&field, reinterpret_cast<const uint8_t*>(state) + offset, sizeof field);
+  }
+  template <class T>
+  static void Put(CABACEncoderState_H264* state, size_t offset, const T& field) {
+    memcpy(reinterpret_cast<uint8_t*>(state) + offset, &field, sizeof field);
+  }
+  static BinCoder Load(const CABACEncoderState_H264* state) {
+    BinCoder c;
+    Get(state, offsetof(CABACEncoderState_H264, pCurrentWord), c.current);
+    Get(state, offsetof(CABACEncoderState_H264, pBufferStart), c.start);
+    Get(state, offsetof(CABACEncoderState_H264, pBufferLimit), c.limit);
+    Get(state, offsetof(CABACEncoderState_H264, codILow), c.low);
+    Get(state, offsetof(CABACEncoderState_H264, codIRange), c.range);
+    Get(state, offsetof(CABACEncoderState_H264, freeBits), c.freeBits);
+    Get(state, offsetof(CABACEncoderState_H264, accumulator), c.accumulator);
+    Get(state, offsetof(CABACEncoderState_H264, startBitOffset), c.startBitOffset);
+    return c;
+  }
+  // Stores what coding bins changes.
+  void StoreCoding(CABACEncoderState_H264* state) const {
+    Put(state, offsetof(CABACEncoderState_H264, pCurrentWord), current);
+    Put(state, offsetof(CABACEncoderState_H264, codILow), low);
+    Put(state, offsetof(CABACEncoderState_H264, codIRange), range);
+    Put(state, offsetof(CABACEncoderState_H264, freeBits), freeBits);
+    Put(state, offsetof(CABACEncoderState_H264, accumulator), accumulator);
+  }
+  void StoreTo(CABACEncoderState_H264* state) const {
+    StoreCoding(state);
+    Put(state, offsetof(CABACEncoderState_H264, pBufferStart), start);
+    Put(state, offsetof(CABACEncoderState_H264, pBufferLimit), limit);
+    Put(state, offsetof(CABACEncoderState_H264, startBitOffset), startBitOffset);
+  }
+  bool Terminated() const { return current == nullptr; }
+
+  // Puts the k output bits `out` (with a carry at bit k) and stores the current word. false: the bits need
+  // a word at or beyond the limit; nothing was written.
+  [[gnu::always_inline]] bool PutBits(uint32_t out, uint32_t k) {
+    if (freeBits >= k) [[likely]] {
+      const uint32_t left = freeBits - k;
+      if (freeBits > 31) [[unlikely]] {
+        // Before the buffer: the bits reach its first word once fewer than 32 are left free.
+        if (left <= 31 && current >= limit) return false;
+        accumulator += static_cast<uint32_t>(uint64_t{out} << left);
+        freeBits = left;
+        if (left <= 31) StoreWordBigEndian(current, accumulator);
+        return true;
+      }
+      const uint64_t sum = uint64_t{accumulator} + (uint64_t{out} << left);
+      if (sum >> 32) PropagateCarry(current);
+      accumulator = static_cast<uint32_t>(sum);
+      freeBits = left;
+      StoreWordBigEndian(current, accumulator);
+      return true;
+    }
+    uint32_t* next = current + 1;
+    if (next >= limit) return false;
+    const uint32_t spill = k - freeBits;  // 1..7 bits for the next word
+    const uint64_t sum = uint64_t{accumulator} + (out >> spill);
+    if (sum >> 32) PropagateCarry(current);
+    StoreWordBigEndian(current, static_cast<uint32_t>(sum));
+    current = next;
+    accumulator = out << (32 - spill);
+    freeBits = 32 - spill;
+    StoreWordBigEndian(current, accumulator);
+    return true;
+  }
+
+  // Codes one context-coded bin (subclause 9.3.4.2) with the context byte *context.
+  [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
+    const uint32_t s = *context & 127u;
+    const uint32_t lps = kRangeTabLPS[s][(range >> 6) & 3];
+    const uint32_t mps = range - lps;
+    // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
+    const uint32_t isLps = 0u - (bin ^ (s >> 6));
+    uint32_t newLow = low + (mps & isLps);
+    const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
+    const uint32_t k = static_cast<uint32_t>(__builtin_clz(newRange)) - 23;  // newRange is 2..510
+    newLow <<= k;
+    if (!PutBits(newLow >> 10, k)) return false;
+    low = newLow & 1023;
+    range = newRange << k;
+    *context = kNextState[bin][s];
+    return true;
+  }
+
+  // Codes one bypass bin (subclause 9.3.4.4).
+  [[gnu::always_inline]] bool Bypass(uint32_t bin) {
+    const uint32_t newLow = 2 * low + (bin ? range : 0);
+    if (!PutBits(newLow >> 10, 1)) return false;
+    low = newLow & 1023;
+    return true;
+  }
+};
+
+static_assert(offsetof(BinCoder, startBitOffset) == offsetof(CABACEncoderState_H264, startBitOffset));
+static_assert(offsetof(CABACEncoderState_H264, codIRange) == offsetof(CABACEncoderState_H264, codILow) + 4 &&
+              offsetof(CABACEncoderState_H264, accumulator) == offsetof(CABACEncoderState_H264, freeBits) + 4);
+
+}  // namespace zynqo::h264

@@ -1,0 +1,366 @@
+// CAVLC residual block decoding (ITU-T H.264 subclause 9.2) with caller-built code tables.
+#include <stdint.h>
+#include <string.h>
+
+#include "frame/word_bit_reader.h"
+#include "h264/coding/coeff_token_remap.h"
+#include "h264/coding/zero_run.h"
+#include "zynqo/h264_coding.h"
+
+using namespace zynqo;
+using namespace zynqo::h264;
+
+namespace {
+
+enum class Block { Luma4x4, Luma4x4Range, ChromaDc2x2, ChromaDc2x4 };
+
+template <Block B>
+inline constexpr int kValues = B == Block::ChromaDc2x2   ? 4
+                               : B == Block::ChromaDc2x4 ? 8
+                                                         : 16;
+
+constexpr uint8_t kChromaDc422Scan[8] = {0, 2, 1, 4, 6, 3, 5, 7};
+constexpr int32_t kSuffixLengthThresholds[6] = {0, 3, 6, 12, 24, 48};
+
+// Suffix size and base of a level by suffixLength and level_prefix 0..15 (subclause 9.2.2.1).
+struct LevelRule {
+  uint8_t size[7][16];
+  uint16_t base[7][16];
+};
+constexpr LevelRule MakeLevelRule() {
+  LevelRule t{};
+  for (int p = 0; p < 16; ++p) {
+    t.size[0][p] = p < 14 ? 0 : p == 14 ? 4 : 12;
+    t.base[0][p] = p < 14 ? 1 : p == 14 ? 8 : 16;
+    for (int s = 1; s <= 6; ++s) {
+      t.size[s][p] = p < 15 ? s : 12;
+      t.base[s][p] = static_cast<uint16_t>((p << (s - 1)) + 1);
+    }
+  }
+  return t;
+}
+constexpr LevelRule kLevelRule = MakeLevelRule();
+
+// Walks a caller table; returns the value, with the unused bits given back (kEmptyDecodeValue: no code,
+// the reader left after every bit read).
+[[gnu::always_inline]] inline int32_t WalkValue(WordBitReader& reader, const int32_t* table) {
+  const int32_t entry = WalkDecodeTable(reader, table);
+  const int32_t value = entry >> 8;
+  if (value != kEmptyDecodeValue) reader.GiveBack(entry & 0x7F);
+  return value;
+}
+
+struct Tables {
+  const int32_t* coeffToken;
+  const int32_t* const* totalZeros;
+  const int32_t* const* runBefore;
+  const int32_t* scan;
+};
+
+enum class Outcome { Ok, Rewind, StopVLC, StopNull };
+
+// Levels in the 16-bit forms are taken modulo 65536, in the 32-bit forms modulo 2^32.
+template <class Coeff>
+inline int32_t EscapeLevel(uint32_t levelCode) {
+  if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;
+  // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one.
+  const uint32_t magnitude = (levelCode >> 1) + 1;
+  const uint32_t level = levelCode & 1 ? 0u - magnitude : magnitude;
+  return static_cast<int32_t>(level);
+}
+
+// Steps 3 to 8 of the decoding after the coeff_token class is known. `maxCoeff` is the block's maximum.
+template <class Coeff, Block B>
+[[gnu::always_inline]] inline Outcome DecodeBlock(WordBitReader& reader, int16_t* pNumCoeff, Coeff* dst,
+                                                  uint32_t totalCoeff, uint32_t trailingOnes, int32_t maxCoeff,
+                                                  int32_t firstIndex, int32_t tzVlcOffset, const Tables& t) {
+  const int32_t count = static_cast<int32_t>(totalCoeff);
+  if (count > maxCoeff) return Outcome::Rewind;
+  *pNumCoeff = static_cast<int16_t>(totalCoeff);
+  if (totalCoeff == 0) return Outcome::Ok;
+
+  // The trailing-one signs, read at once (nothing for none) and spread over three entries without a branch:
+  // entries past TrailingOnes are overwritten by the levels or never placed.
+  int32_t levels[16];
+  const uint32_t signs = reader.Read(static_cast<int32_t>(trailingOnes)) << (3 - trailingOnes);
+  for (int i = 0; i < 3; ++i) levels[i] = 1 - 2 * static_cast<int32_t>((signs >> (2 - i)) & 1);
+  memset(dst, 0, sizeof(Coeff) * kValues<B>);
+
+  if (totalCoeff > trailingOnes) {
+    uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
+    uint32_t first = trailingOnes < 3 ? 1 : 0;
+    uint32_t previous = 0;
+    for (uint32_t i = 0; i < totalCoeff - trailingOnes; ++i) {
+      // Without branches: a large first level moves straight to suffixLength 2, later ones grow it by 1.
+      const uint32_t grow =
+          i >= 1 && suffixLength < 6 &&
+          previous > static_cast<uint32_t>(kSuffixLengthThresholds[suffixLength < 6 ? suffixLength : 5]);
+      suffixLength = i == 1 && previous > 3 ? 2 : suffixLength + grow;
+      const uint32_t prefix = CountZeroRun(reader, 35);
+      if (prefix >= 35) return Outcome::Rewind;
+      int32_t level;
+      if (prefix < 16) {
+        const uint32_t size = kLevelRule.size[suffixLength][prefix];
+        // A suffix of size 0 reads nothing (and gives 0), without a branch; x is then the prefix itself.
+        const uint32_t x = reader.Read(static_cast<int32_t>(size)) | (size ? 0 : prefix);
+        const uint32_t magnitude = first + kLevelRule.base[suffixLength][prefix] + (x >> 1);
+        const uint32_t negative = 0u - (x & 1);
+        level = static_cast<int32_t>((magnitude ^ negative) - negative);
+      } else {
+        const uint32_t x = reader.Read(static_cast<int32_t>(prefix - 3));
+        const uint32_t levelCode =
+            (15u << suffixLength) + x + (1u << (prefix - 3)) - 4096u + (suffixLength == 0 ? 15u : 0u) + 2 * first;
+        level = EscapeLevel<Coeff>(levelCode);
+      }
+      levels[trailingOnes + i] = level;
+      const uint32_t sign = static_cast<uint32_t>(level >> 31);
+      previous = (static_cast<uint32_t>(level) ^ sign) - sign;
+      first = 0;
+    }
+  }
+
+  uint32_t zerosLeft = 0;
+  if (count < maxCoeff) {
+    const int32_t* table = t.totalZeros[totalCoeff + tzVlcOffset];
+    if (!table) return Outcome::StopNull;
+    const int32_t value = WalkValue(reader, table);
+    if (value == kEmptyDecodeValue) return Outcome::StopVLC;
+    if (value < 0 || value > maxCoeff - count) return Outcome::Rewind;
+    zerosLeft = static_cast<uint32_t>(value);
+  }
+  if (firstIndex < 0 || firstIndex + count + static_cast<int32_t>(zerosLeft) > 16) return Outcome::Rewind;
+
+  uint32_t coeffsLeft = totalCoeff;
+  for (uint32_t k = 0; k < totalCoeff; ++k) {
+    uint32_t run = zerosLeft;
+    if (coeffsLeft > 1 && zerosLeft > 0) {
+      const int32_t* table = t.runBefore[zerosLeft];
+      if (!table) return Outcome::StopNull;
+      const int32_t value = WalkValue(reader, table);
+      if (value == kEmptyDecodeValue) return Outcome::StopVLC;
+      if (static_cast<uint32_t>(value) < zerosLeft) run = static_cast<uint32_t>(value);
+    }
+    const uint32_t p = zerosLeft + coeffsLeft - 1 + static_cast<uint32_t>(firstIndex);
+    uint32_t position;
+    if constexpr (B == Block::ChromaDc2x2) {
+      position = p;
+    } else if constexpr (B == Block::ChromaDc2x4) {
+      position = kChromaDc422Scan[p];
+    } else {
+      position = static_cast<uint32_t>(t.scan[p]) & 15;  // a caller scan cannot carry a level off the block
+    }
+    dst[position] = static_cast<Coeff>(levels[k]);
+    zerosLeft -= run;
+    --coeffsLeft;
+  }
+  return Outcome::Ok;
+}
+
+// The cursor and the stream pointer after an outcome.
+template <class Coeff, Block B>
+ZynStatus Finish(Outcome outcome, const WordBitReader& reader, const uint32_t** ppBitStream, int32_t* pBitOffset,
+                 Coeff** ppDstCoeffs, const int16_t* pNumCoeff) {
+  switch (outcome) {
+    case Outcome::Ok:
+      *ppBitStream = reader.word;
+      *pBitOffset = reader.position;
+      if (*pNumCoeff) *ppDstCoeffs += kValues<B>;
+      return StatusOk;
+    case Outcome::StopNull:
+      *ppBitStream = reader.word;
+      *pBitOffset = reader.position;
+      return StatusNullPointer;
+    case Outcome::StopVLC:
+      if constexpr (B == Block::Luma4x4Range) {
+        *ppBitStream = reader.word;
+        *pBitOffset = reader.position;
+      }
+      return StatusVLCError;
+    case Outcome::Rewind:
+      break;
+  }
+  return StatusVLCError;
+}
+
+// coeff_token of a 4x4 block; false for a code not in the table.
+inline bool DecodeCoeffToken4x4(WordBitReader& reader, int32_t nC, const int32_t* table, uint32_t& totalCoeff,
+                                uint32_t& trailingOnes) {
+  int32_t value;
+  if (nC >= 8) {
+    const uint32_t b = reader.Read(6);
+    value = b == 3 ? 0 : static_cast<int32_t>((((b >> 2) + 1) << 8) | (b & 3));
+  } else {
+    value = WalkValue(reader, table);
+    if (value == kEmptyDecodeValue) return false;
+  }
+  totalCoeff = (static_cast<uint32_t>(value) >> 8) & 255;
+  trailingOnes = static_cast<uint32_t>(value) & 255;
+  return trailingOnes <= 3;
+}
+
+inline int CoeffTokenClass(int32_t nC) { return nC < 2 ? 0 : nC < 4 ? 1 : 2; }
+
+template <class Coeff>
+ZynStatus Decode4x4(const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* pNumCoeff, Coeff** ppDstCoeffs,
+                    int32_t nC, int16_t maxNumCoeff, const int32_t* const* ppTblCoeffToken,
+                    const int32_t* const* ppTblTotalZeros, const int32_t* const* ppTblRunBefore,
+                    const int32_t* pScanMatrix) {
+  if (!ppBitStream || !pBitOffset || !ppDstCoeffs || !pNumCoeff || !ppTblCoeffToken || !ppTblTotalZeros ||
+      !ppTblRunBefore || !pScanMatrix || !*ppBitStream || !*ppDstCoeffs)
+    return StatusNullPointer;
+  if (maxNumCoeff != 15 && maxNumCoeff != 16) return StatusOutOfRange;
+  if (nC < 0) return StatusOutOfRange;
+  const int32_t* tokenTable = nullptr;
+  if (nC < 8 && !(tokenTable = ppTblCoeffToken[CoeffTokenClass(nC)])) return StatusNullPointer;
+  WordBitReader reader{*ppBitStream, *pBitOffset};
+  uint32_t totalCoeff, trailingOnes;
+  if (!DecodeCoeffToken4x4(reader, nC, tokenTable, totalCoeff, trailingOnes)) return StatusVLCError;
+  const Tables t{tokenTable, ppTblTotalZeros, ppTblRunBefore, pScanMatrix};
+  const Outcome outcome = DecodeBlock<Coeff, Block::Luma4x4>(reader, pNumCoeff, *ppDstCoeffs, totalCoeff, trailingOnes,
+                                                             maxNumCoeff, 16 - maxNumCoeff, 0, t);
+  return Finish<Coeff, Block::Luma4x4>(outcome, reader, ppBitStream, pBitOffset, ppDstCoeffs, pNumCoeff);
+}
+
+template <class Coeff, Block B>
+ZynStatus DecodeChromaDc(const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* pNumCoeff, Coeff** ppDstCoeffs,
+                         const int32_t* pTblCoeffToken, const int32_t* const* ppTblTotalZeros,
+                         const int32_t* const* ppTblRunBefore) {
+  if (!ppBitStream || !pBitOffset || !pNumCoeff || !ppDstCoeffs || !pTblCoeffToken || !ppTblTotalZeros ||
+      !ppTblRunBefore || !*ppBitStream || !*ppDstCoeffs)
+    return StatusNullPointer;
+  WordBitReader reader{*ppBitStream, *pBitOffset};
+  const int32_t value = WalkValue(reader, pTblCoeffToken);
+  if (value == kEmptyDecodeValue) return StatusVLCError;
+  const uint32_t totalCoeff = (static_cast<uint32_t>(value) >> 8) & 255;
+  const uint32_t trailingOnes = static_cast<uint32_t>(value) & 255;
+  if (trailingOnes > 3) return StatusVLCError;
+  const Tables t{pTblCoeffToken, ppTblTotalZeros, ppTblRunBefore, nullptr};
+  const Outcome outcome =
+      DecodeBlock<Coeff, B>(reader, pNumCoeff, *ppDstCoeffs, totalCoeff, trailingOnes, kValues<B>, 0, 0, t);
+  return Finish<Coeff, B>(outcome, reader, ppBitStream, pBitOffset, ppDstCoeffs, pNumCoeff);
+}
+
+// The position and the bits taken of the one-coefficient 2x2 code 1 s zzz, by the three bits after the sign.
+struct Shortcut {
+  uint8_t position, bits;
+};
+constexpr Shortcut kChromaDcShortcut[8] = {{3, 5}, {2, 5}, {1, 4}, {1, 4}, {0, 3}, {0, 3}, {0, 3}, {0, 3}};
+
+}  // namespace
+
+extern "C" {
+
+ZynStatus ZYNAPI zyniDecodeCAVLCCoeffs_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* pNumCoeff,
+                                                  int16_t** ppDstCoeffs, int32_t nC, int16_t maxNumCoeff,
+                                                  const int32_t* const* ppTblCoeffToken,
+                                                  const int32_t* const* ppTblTotalZeros,
+                                                  const int32_t* const* ppTblRunBefore, const int32_t* pScanMatrix) {
+  return Decode4x4(ppBitStream, pBitOffset, pNumCoeff, ppDstCoeffs, nC, maxNumCoeff, ppTblCoeffToken, ppTblTotalZeros,
+                   ppTblRunBefore, pScanMatrix);
+}
+
+ZynStatus ZYNAPI zyniDecodeCAVLCCoeffs_H264_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* pNumCoeff,
+                                                  int32_t** ppDstCoeffs, int32_t nC, int16_t maxNumCoeff,
+                                                  const int32_t* const* ppTblCoeffToken,
+                                                  const int32_t* const* ppTblTotalZeros,
+                                                  const int32_t* const* ppTblRunBefore, const int32_t* pScanMatrix) {
+  return Decode4x4(ppBitStream, pBitOffset, pNumCoeff, ppDstCoeffs, nC, maxNumCoeff, ppTblCoeffToken, ppTblTotalZeros,
+                   ppTblRunBefore, pScanMatrix);
+}
+
+ZynStatus ZYNAPI zyniDecodeCAVLCCoeffsIdxs_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                      int16_t* pNumCoeff, int16_t** ppDstCoeffs, int32_t nC,
+                                                      int16_t maxNumCoeff, const int32_t* const* ppTblCoeffToken,
+                                                      const int32_t* const* ppTblTotalZeros,
+                                                      const int32_t* const* ppTblRunBefore, const int32_t* pScanMatrix,
+                                                      int32_t startIdx, int32_t endIdx) {
+  if (!ppBitStream || !pBitOffset || !ppDstCoeffs || !pNumCoeff || !ppTblCoeffToken || !ppTblTotalZeros ||
+      !ppTblRunBefore || !pScanMatrix || !*ppBitStream || !*ppDstCoeffs)
+    return StatusNullPointer;
+  if (nC < 0) return StatusOutOfRange;
+  const int32_t* tokenTable = nullptr;
+  if (nC < 8 && !(tokenTable = ppTblCoeffToken[CoeffTokenClass(nC)])) return StatusNullPointer;
+  WordBitReader reader{*ppBitStream, *pBitOffset};
+  uint32_t totalCoeff, trailingOnes;
+  if (!DecodeCoeffToken4x4(reader, nC, tokenTable, totalCoeff, trailingOnes)) return StatusVLCError;
+  const int16_t range = static_cast<int16_t>(static_cast<uint32_t>(endIdx) - static_cast<uint32_t>(startIdx) + 1);
+  if (range < 16) {
+    if (range < 0 || totalCoeff > 16) return StatusVLCError;
+    const uint8_t pair = kCoeffTokenRemap.pair[CoeffTokenClass(nC)][range][totalCoeff * 4 + trailingOnes];
+    if (pair == kNoPair) return StatusVLCError;
+    totalCoeff = pair >> 2;
+    trailingOnes = pair & 3;
+  }
+  // The block holds at most 16 coefficients, whatever maxNumCoeff says.
+  const int32_t maxCoeff = maxNumCoeff < 16 ? maxNumCoeff : 16;
+  const int32_t tzVlcOffset = maxNumCoeff >= 15  ? 0
+                              : maxNumCoeff >= 9 ? 16 - maxNumCoeff
+                              : maxNumCoeff >= 5 ? 8 - maxNumCoeff
+                                                 : 4 - maxNumCoeff;
+  const Tables t{tokenTable, ppTblTotalZeros, ppTblRunBefore, pScanMatrix};
+  const Outcome outcome = DecodeBlock<int16_t, Block::Luma4x4Range>(reader, pNumCoeff, *ppDstCoeffs, totalCoeff,
+                                                                    trailingOnes, maxCoeff, startIdx, tzVlcOffset, t);
+  return Finish<int16_t, Block::Luma4x4Range>(outcome, reader, ppBitStream, pBitOffset, ppDstCoeffs, pNumCoeff);
+}
+
+ZynStatus ZYNAPI zyniDecodeCAVLCChromaDcCoeffs_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                          int16_t* pNumCoeff, int16_t** ppDstCoeffs,
+                                                          const int32_t* pTblCoeffToken,
+                                                          const int32_t* const* ppTblTotalZeros,
+                                                          const int32_t* const* ppTblRunBefore) {
+  if (!ppBitStream || !pBitOffset || !pNumCoeff || !*ppBitStream) return StatusNullPointer;
+  WordBitReader reader{*ppBitStream, *pBitOffset};
+  const uint32_t next = reader.Peek(5);
+  if (next & 16) {
+    // coeff_token 1 (one trailing one), its sign, and total_zeros.
+    if (!ppDstCoeffs || !*ppDstCoeffs) return StatusNullPointer;
+    const Shortcut s = kChromaDcShortcut[next & 7];
+    int16_t* dst = *ppDstCoeffs;
+    memset(dst, 0, 4 * sizeof *dst);
+    dst[s.position] = next & 8 ? -1 : 1;
+    *ppDstCoeffs = dst + 4;
+    *pNumCoeff = 1;
+    reader.Skip(s.bits);
+    *ppBitStream = reader.word;
+    *pBitOffset = reader.position;
+    return StatusOk;
+  }
+  if ((next >> 3) == 1) {
+    *pNumCoeff = 0;  // coeff_token 01: no coefficient
+    reader.Skip(2);
+    *ppBitStream = reader.word;
+    *pBitOffset = reader.position;
+    return StatusOk;
+  }
+  return DecodeChromaDc<int16_t, Block::ChromaDc2x2>(ppBitStream, pBitOffset, pNumCoeff, ppDstCoeffs, pTblCoeffToken,
+                                                     ppTblTotalZeros, ppTblRunBefore);
+}
+
+ZynStatus ZYNAPI zyniDecodeCAVLCChromaDcCoeffs_H264_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                          int16_t* pNumCoeff, int32_t** ppDstCoeffs,
+                                                          const int32_t* pTblCoeffToken,
+                                                          const int32_t* const* ppTblTotalZeros,
+                                                          const int32_t* const* ppTblRunBefore) {
+  return DecodeChromaDc<int32_t, Block::ChromaDc2x2>(ppBitStream, pBitOffset, pNumCoeff, ppDstCoeffs, pTblCoeffToken,
+                                                     ppTblTotalZeros, ppTblRunBefore);
+}
+
+ZynStatus ZYNAPI zyniDecodeCAVLCChroma422DcCoeffs_H264_1u16s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                             int16_t* pNumCoeff, int16_t** ppDstCoeffs,
+                                                             const int32_t* pTblCoeffToken,
+                                                             const int32_t* const* ppTblTotalZeros,
+                                                             const int32_t* const* ppTblRunBefore) {
+  return DecodeChromaDc<int16_t, Block::ChromaDc2x4>(ppBitStream, pBitOffset, pNumCoeff, ppDstCoeffs, pTblCoeffToken,
+                                                     ppTblTotalZeros, ppTblRunBefore);
+}
+
+ZynStatus ZYNAPI zyniDecodeCAVLCChroma422DcCoeffs_H264_1u32s(const uint32_t** ppBitStream, int32_t* pBitOffset,
+                                                             int16_t* pNumCoeff, int32_t** ppDstCoeffs,
+                                                             const int32_t* pTblCoeffToken,
+                                                             const int32_t* const* ppTblTotalZeros,
+                                                             const int32_t* const* ppTblRunBefore) {
+  return DecodeChromaDc<int32_t, Block::ChromaDc2x4>(ppBitStream, pBitOffset, pNumCoeff, ppDstCoeffs, pTblCoeffToken,
+                                                     ppTblTotalZeros, ppTblRunBefore);
+}
+
+}  // extern "C"

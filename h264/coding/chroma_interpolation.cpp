@@ -1,0 +1,272 @@
+// Chroma eighth-sample interpolation (H.264 clause 8.4.2.2.2): planar, interleaved to interleaved and
+// interleaved to two planes; plain, from the whole reference plane, and past the top or bottom edge.
+#include <string.h>
+
+#include <array>
+
+#include "h264/coding/block_interpolation.h"
+#include "h264/coding/sample_rows.h"
+#include "zynqo/h264_inter.h"
+
+namespace zynqo::h264 {
+namespace {
+
+enum Kind { Copy = 0, Hor = 1, Ver = 2, HorVer = 3 };
+
+// W samples per row (bytes of an interleaved row), the horizontal neighbour Next samples away (2 for
+// interleaved bytes); Split writes the even bytes to dst and the odd ones to dst2.
+template <class T, int W, int Next, int K, bool Split>
+void ChromaKernel(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx, int32_t dy,
+                  int32_t height) {
+  using R = WideRow<T, W>;
+  using L = simd::LaneOf<decltype(R{}.v[0])>;
+  const L wa = L((8 - dx) * (8 - dy)), wb = L(dx * (8 - dy)), wc = L((8 - dx) * dy), wd = L(dx * dy);
+  const L w0 = L(8 - (K == Hor ? dx : dy)), w1 = L(K == Hor ? dx : dy);
+  // Both directions: the row below becomes the next row's own, so each source row is loaded and widened once.
+  R upper{}, upperNext{};
+  if constexpr (K == HorVer) upper = LoadWide<T, W>(src), upperNext = LoadWide<T, W>(src + Next);
+  for (int32_t y = 0; y < height; ++y) {
+    const T* p = src + y * srcStep;
+    PackedRow<T, W> out;
+    if constexpr (K == Copy) {
+      out = LoadPacked<T, W>(p);
+    } else if constexpr (K == HorVer) {
+      const R lower = LoadWide<T, W>(p + srcStep), lowerNext = LoadWide<T, W>(p + srcStep + Next);
+      R s;
+      for (size_t i = 0; i < sizeof(s.v) / sizeof(s.v[0]); ++i)
+        s.v[i] = (upper.v[i] * wa + upperNext.v[i] * wb + lower.v[i] * wc + lowerNext.v[i] * wd + L(32)) >> 6;
+      upper = lower;
+      upperNext = lowerNext;
+      out = Narrow<T, W>(s, 65535);
+    } else {
+      const R a = LoadWide<T, W>(p), b = LoadWide<T, W>(p + (K == Ver ? srcStep : Next));
+      R s;
+      for (size_t i = 0; i < sizeof(s.v) / sizeof(s.v[0]); ++i) s.v[i] = (a.v[i] * w0 + b.v[i] * w1 + L(4)) >> 3;
+      out = Narrow<T, W>(s, 65535);
+    }
+    T* q = dst + y * dstStep;
+    if constexpr (Split) {
+      // Even bytes (Cb) to the first plane, odd bytes (Cr) to the second.
+      const auto pairs = simd::Cast<simd::I16x8>(out.v[0]);
+      const auto cb = pairs & int16_t(0xFF), cr = simd::Cast<simd::I16x8>(simd::Cast<simd::U16x8>(pairs) >> 8);
+      simd::StoreLow<W / 2>(q, simd::PackUnsignedSat(cb, cb));
+      simd::StoreLow<W / 2>(dst2 + y * dstStep, simd::PackUnsignedSat(cr, cr));
+    } else {
+      StorePacked<T, W>(q, out);
+    }
+  }
+}
+
+template <class T>
+using ChromaKernelFn = void (*)(const T*, ptrdiff_t, T*, T*, ptrdiff_t, int32_t, int32_t, int32_t);
+
+template <class T, int W, int Next, bool Split>
+constexpr std::array<ChromaKernelFn<T>, 4> kKinds = {
+    &ChromaKernel<T, W, Next, Copy, Split>, &ChromaKernel<T, W, Next, Hor, Split>,
+    &ChromaKernel<T, W, Next, Ver, Split>, &ChromaKernel<T, W, Next, HorVer, Split>};
+
+// Kernels by width class (2, 4, 8 samples or pairs) and kind.
+enum Layout { Planar, Interleaved, InterleavedToPlanes };
+template <class T, Layout Lay>
+constexpr std::array<std::array<ChromaKernelFn<T>, 4>, 3> kChromaKernels =
+    Lay == Planar ? std::array{kKinds<T, 2, 1, false>, kKinds<T, 4, 1, false>, kKinds<T, 8, 1, false>}
+                  : std::array{kKinds<T, 4, 2, Lay == InterleavedToPlanes>, kKinds<T, 8, 2, Lay == InterleavedToPlanes>,
+                               kKinds<T, 16, 2, Lay == InterleavedToPlanes>};
+
+template <class T, Layout Lay>
+void RunChroma(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx, int32_t dy,
+               int32_t width, int32_t height) {
+  const int kind = (dy != 0) * 2 + (dx != 0);
+  constexpr int kUnit = Lay == Planar ? 1 : 2;  // stored samples per position
+  // Widths are sums of 8, 4 and 2; the kernels take any height.
+  int32_t x = 0;
+  for (int widthClass = 2; widthClass >= 0; --widthClass)
+    for (const int32_t w = 2 << widthClass; width - x >= w; x += w) {
+      const ptrdiff_t out = Lay == InterleavedToPlanes ? x : x * kUnit;
+      kChromaKernels<T, Lay>[widthClass][kind](src + x * kUnit, srcStep, dst + out, dst2 ? dst2 + out : nullptr,
+                                               dstStep, dx, dy, height);
+    }
+}
+
+// Width 0, 2, 4, ..., 14 and an even height.
+bool SizeA(Size s) { return s.height % 2 == 0 && (s.width & ~14) == 0; }
+bool SizeB(Size s) {
+  return (s.height == 2 || s.height == 4 || s.height == 8 || s.height == 16) &&
+         (s.width == 2 || s.width == 4 || s.width == 8);
+}
+
+// The chroma block path: the area is the block plus one column right (dx not 0) and one row below (dy not 0).
+template <class T, Layout Lay>
+struct ChromaBlockForm {
+  static constexpr int kFractionBits = 3, kBefore = 0, kExtra = 1, kMaxTile = 16, kMinWidth = 2;
+  static constexpr int kUnit = Lay == Planar ? 1 : 2;
+  const T* plane[2];
+  ptrdiff_t srcStep;
+  T* dst[2];
+  ptrdiff_t dstStep;
+
+  T* Out(int k, int32_t x, int32_t y) const { return dst[k] + y * dstStep + x * (Lay == Interleaved ? 2 : 1); }
+  void Direct(int64_t row, int64_t column, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w, int32_t h) const {
+    const ptrdiff_t offset = ptrdiff_t(row) * srcStep + ptrdiff_t(column) * kUnit;
+    RunChroma<T, Lay>(plane[0] + offset, srcStep, Out(0, x, y), Lay == InterleavedToPlanes ? Out(1, x, y) : nullptr,
+                      dstStep, dx, dy, w, h);
+    if constexpr (Lay == Planar)
+      RunChroma<T, Lay>(plane[1] + offset, srcStep, Out(1, x, y), nullptr, dstStep, dx, dy, w, h);
+  }
+  void Padded(InterpolateKernelParams& record, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w,
+              int32_t h) const {
+    WorkArea<T, 17, 32> work;
+    record.srcStep = int32_t(srcStep);
+    record.pDst = work.samples;
+    record.dstStep = work.kStep;
+    for (int k = 0; k < (Lay == Planar ? 2 : 1); ++k) {
+      record.pSrc = plane[k];
+      if constexpr (Lay != Planar)
+        PadReferenceBlock_8u_C2(OutsideMask(record), &record);
+      else if constexpr (sizeof(T) == 1)
+        PadReferenceBlock_8u(OutsideMask(record), &record);
+      else
+        PadReferenceBlock_16u(OutsideMask(record), &record);
+      RunChroma<T, Lay>(work.samples, work.kStep, Out(k, x, y), Lay == InterleavedToPlanes ? Out(1, x, y) : nullptr,
+                        dstStep, dx, dy, w, h);
+    }
+  }
+};
+
+// Top and Bottom forms: rows 0 .. height (with dy) of columns 0 .. width (with dx), each row outside the
+// picture replaced by the nearest picture row; the columns are read as they stand.
+template <class T>
+void ChromaRowsPadded(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t dx, int32_t dy,
+                      int32_t rowsOutside, Size roi, bool bottom) {
+  const int64_t firstRow = bottom ? INT64_MIN : int64_t(rowsOutside);
+  const int64_t lastRow = bottom ? int64_t(roi.height) - 1 - rowsOutside : INT64_MAX;
+  ForEachTile(roi.width, roi.height, 16, 2, [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+    WorkArea<T, 17, 32> work;
+    const int32_t rows = h + (dy ? 1 : 0), cols = w + (dx ? 1 : 0);
+    for (int32_t i = 0; i < rows; ++i) {
+      int64_t row = int64_t(y) + i;
+      if (row > lastRow) row = lastRow;
+      if (row < firstRow) row = firstRow;
+      memcpy(work.Row(i), src + ptrdiff_t(row) * srcStep + x, size_t(cols) * sizeof(T));
+    }
+    RunChroma<T, Planar>(work.samples, work.kStep, dst + y * dstStep + x, nullptr, dstStep, dx, dy, w, h);
+  });
+}
+
+ZynStatus Check16u(const InterpolateParams_H264_16u* pParams) {
+  if (!pParams || !pParams->pSrc || !pParams->pDst) return StatusNullPointer;
+  if (pParams->srcStep < 8 || pParams->dstStep < 8) return StatusBadStep;
+  if (uint32_t(pParams->dx) > 7 || pParams->dy < 0 || pParams->dy > 7) return StatusValueOutOfRange;
+  if (!SizeB(pParams->roiSize)) return StatusBadSize;
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace zynqo::h264
+
+using namespace zynqo::h264;
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                              int32_t dstStep, int32_t dx, int32_t dy, Size roiSize) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
+  if (!SizeA(roiSize)) return StatusBadSize;
+  RunChroma<uint8_t, Planar>(pSrc, srcStep, pDst, nullptr, dstStep, dx, dy, roiSize.width, roiSize.height);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstU,
+                                                                uint8_t* pDstV, int32_t dstStep, int32_t dx, int32_t dy,
+                                                                Size roiSize) {
+  if (!pSrc || !pDstU || !pDstV) return StatusNullPointer;
+  if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
+  if (!SizeA(roiSize)) return StatusBadSize;
+  RunChroma<uint8_t, InterleavedToPlanes>(pSrc, srcStep, pDstU, pDstV, dstStep, dx, dy, roiSize.width, roiSize.height);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_16u_C1R(const InterpolateParams_H264_16u* pParams) {
+  if (const ZynStatus status = Check16u(pParams); status != StatusOk) return status;
+  const InterpolateParams_H264_16u& p = *pParams;
+  RunChroma<uint16_t, Planar>(p.pSrc, p.srcStep, p.pDst, nullptr, p.dstStep, p.dx, p.dy, p.roiSize.width,
+                              p.roiSize.height);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_P2R(const InterpolateBlockParams_8u* pParams) {
+  if (!pParams || !pParams->pSrc[0] || !pParams->pSrc[1] || !pParams->pDst[0] || !pParams->pDst[1])
+    return StatusNullPointer;
+  const InterpolateBlockParams_8u& p = *pParams;
+  if (!SizeA(p.blockSize)) return StatusBadSize;
+  InterpolateBlock(
+      ChromaBlockForm<uint8_t, Planar>{{p.pSrc[0], p.pSrc[1]}, p.srcStep, {p.pDst[0], p.pDst[1]}, p.dstStep},
+      p.frameSize, p.blockSize, p.blockPos, p.motionVector);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_16u_P2R(const InterpolateBlockParams_16u* pParams) {
+  if (!pParams || !pParams->pSrc[0] || !pParams->pSrc[1] || !pParams->pDst[0] || !pParams->pDst[1])
+    return StatusNullPointer;
+  const InterpolateBlockParams_16u& p = *pParams;
+  if (!SizeA(p.blockSize)) return StatusBadSize;
+  InterpolateBlock(
+      ChromaBlockForm<uint16_t, Planar>{{p.pSrc[0], p.pSrc[1]}, p.srcStep, {p.pDst[0], p.pDst[1]}, p.dstStep},
+      p.frameSize, p.blockSize, p.blockPos, p.motionVector);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_C2C2R(const InterpolateBlockParams_8u* pParams) {
+  if (!pParams || !pParams->pSrc[0] || !pParams->pDst[0]) return StatusNullPointer;
+  const InterpolateBlockParams_8u& p = *pParams;
+  if (!SizeA(p.blockSize)) return StatusBadSize;
+  InterpolateBlock(
+      ChromaBlockForm<uint8_t, Interleaved>{{p.pSrc[0], nullptr}, p.srcStep, {p.pDst[0], nullptr}, p.dstStep},
+      p.frameSize, p.blockSize, p.blockPos, p.motionVector);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_C2P2R(const InterpolateBlockParams_8u* pParams) {
+  if (!pParams || !pParams->pSrc[0] || !pParams->pDst[0] || !pParams->pDst[1]) return StatusNullPointer;
+  const InterpolateBlockParams_8u& p = *pParams;
+  if (!SizeA(p.blockSize)) return StatusBadSize;
+  InterpolateBlock(
+      ChromaBlockForm<uint8_t, InterleavedToPlanes>{{p.pSrc[0], nullptr}, p.srcStep, {p.pDst[0], p.pDst[1]}, p.dstStep},
+      p.frameSize, p.blockSize, p.blockPos, p.motionVector);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                    int32_t dstStep, int32_t dx, int32_t dy,
+                                                                    int32_t rowsOutside, Size roiSize) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
+  if (!SizeA(roiSize)) return StatusBadSize;
+  ChromaRowsPadded(pSrc, srcStep, pDst, dstStep, dx, dy, rowsOutside, roiSize, true);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
+                                                                 int32_t dstStep, int32_t dx, int32_t dy,
+                                                                 int32_t rowsOutside, Size roiSize) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
+  if (!SizeA(roiSize)) return StatusBadSize;
+  ChromaRowsPadded(pSrc, srcStep, pDst, dstStep, dx, dy, rowsOutside, roiSize, false);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBottom_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
+                                                                     int32_t rowsOutside) {
+  if (const ZynStatus status = Check16u(pParams); status != StatusOk) return status;
+  const InterpolateParams_H264_16u& p = *pParams;
+  ChromaRowsPadded(p.pSrc, p.srcStep, p.pDst, p.dstStep, p.dx, p.dy, rowsOutside, p.roiSize, true);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateChromaTop_H264_16u_C1R(const InterpolateParams_H264_16u* pParams,
+                                                                  int32_t rowsOutside) {
+  if (const ZynStatus status = Check16u(pParams); status != StatusOk) return status;
+  const InterpolateParams_H264_16u& p = *pParams;
+  ChromaRowsPadded(p.pSrc, p.srcStep, p.pDst, p.dstStep, p.dx, p.dy, rowsOutside, p.roiSize, false);
+  return StatusOk;
+}

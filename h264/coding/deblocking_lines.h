@@ -1,0 +1,189 @@
+// The H.264 edge filters (clause 8.7.2) on vectors of sample lines: each lane is one line across an edge,
+// whatever the edge's direction or the plane's layout. The callers gather the lines and give each lane its bS,
+// tc0, alpha and beta.
+#pragma once
+
+#include <stdint.h>
+
+#include <type_traits>
+
+#include "simd/simd.h"
+
+namespace zynqo::h264::deblocking {
+
+// Lines as stored: bytes (16 lines a vector) or 16-bit samples (8 lines a vector); worked on in signed lanes twice
+// as wide, so that no sum of the filters overflows: two halves of 128 bits, or one vector of the build's widest.
+template <class P>
+struct WideOf;
+template <>
+struct WideOf<simd::U8x16> {
+  using Type = std::conditional_t<simd::kWideBytes == 32, simd::I16x16, simd::I16x8>;
+};
+template <>
+struct WideOf<simd::U16x8> {
+  using Type = std::conditional_t<simd::kWideBytes == 32, simd::I32x8, simd::I32x4>;
+};
+
+template <class V, class P>
+inline constexpr int kHalves = sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>) || sizeof(V) == 32 ? 1 : 2;
+
+// Half h of the widened lines of v; lines kept in lanes of their own width (Narrow16) or widened into a vector
+// twice as long have one half.
+template <class V, class P>
+[[gnu::always_inline]] inline V Half(P v, int h) {
+  if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>))
+    return simd::Cast<V>(v);
+  else if constexpr (sizeof(V) == 32)
+    return simd::Cast<V>(
+        simd::WidenLo(simd::Combine(v, simd::ShiftBytesDown<8>(v))));  // each 128-bit lane widens its low half
+  else
+    return simd::Cast<V>(h ? simd::WidenHi(v) : simd::WidenLo(v));
+}
+
+template <class P, class V>
+[[gnu::always_inline]] inline P Pack(V lo, V hi) {
+  if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>)) {
+    return simd::Cast<P>(lo);
+  } else if constexpr (sizeof(V) == 32) {
+    // The pack works within each 128-bit lane: the low 8 bytes of each lane hold the results.
+    if constexpr (sizeof(simd::LaneOf<P>) == 1) {
+      const auto packed = simd::PackUnsignedSat(lo, lo);
+      return simd::Cast<P>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LowHalf(packed)),
+                                              simd::Cast<simd::U64x2>(simd::HighHalf(packed))));
+    } else {
+      const V bias = simd::Splat<V>(32768);
+      const auto packed = simd::PackSignedSat(lo - bias, lo - bias);
+      return simd::Cast<P>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LowHalf(packed)),
+                                              simd::Cast<simd::U64x2>(simd::HighHalf(packed)))) ^
+             uint16_t(0x8000);
+    }
+  } else if constexpr (sizeof(simd::LaneOf<P>) == 1) {
+    return simd::PackUnsignedSat(lo, hi);
+  } else {
+    // Results lie within 0 .. 65535: moved into the signed range for the SSE2 pack and back.
+    const V bias = simd::Splat<V>(32768);
+    return simd::Cast<P>(simd::PackSignedSat(lo - bias, hi - bias)) ^ uint16_t(0x8000);
+  }
+}
+
+template <class V>
+[[gnu::always_inline]] inline V AbsDiff(V a, V b) {
+  const V d = a - b;
+  return simd::Max(d, V{} - d);
+}
+template <class V>
+[[gnu::always_inline]] inline V Clip(V v, V lo, V hi) {
+  return simd::Min(simd::Max(v, lo), hi);
+}
+
+// Per-lane thresholds of one edge (or of two edges side by side), as stored samples.
+template <class P>
+struct EdgeParams {
+  P alpha, beta, bs, tc0;
+  P strong;  // lanes taking the strong filter (all ones), chosen by the caller
+};
+
+// Luma lines p[0..3] = p0..p3 and q[0..3] = q0..q3. tcMask 255 for the 8-bit forms (tc wraps at 256), 65535
+// for the 16-bit forms.
+//
+// Narrow16: 16-bit samples of at most 12 bits worked on in 16-bit lanes, where every sum of the filters fits.
+// The caller limits alpha to 16384 and beta to 4096, which decides nothing differently for such samples; tc and
+// tc0 are limited here, after tc has wrapped, since no delta reaches 4096.
+template <class P, bool Narrow16 = false>
+[[gnu::always_inline]] inline void FilterLuma(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, int32_t maxValue,
+                                              int32_t tcMask) {
+  using V = std::conditional_t<Narrow16, simd::I16x8, typename WideOf<P>::Type>;
+  using L = simd::LaneOf<V>;
+  constexpr int kHalves = deblocking::kHalves<V, P>;
+  P outP[3], outQ[3];
+  V lo[2][6];
+  for (int h = 0; h < kHalves; ++h) {
+    const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h), p3 = Half<V>(p[3], h);
+    const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h), q3 = Half<V>(q[3], h);
+    const V alpha = Half<V>(e.alpha, h), beta = Half<V>(e.beta, h), bs = Half<V>(e.bs, h);
+    const V strong = simd::Cast<V>(Half<V>(e.strong, h) != 0);
+    const V zero{}, top = simd::Splat<V>(L(maxValue));
+    const V ad = AbsDiff(p0, q0);
+    const V filter = (bs != 0) & (ad < alpha) & (AbsDiff(p1, p0) < beta) & (AbsDiff(q1, q0) < beta);
+    V np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
+    if (simd::AnyNonZero(filter)) {
+      const V ap = AbsDiff(p2, p0) < beta, aq = AbsDiff(q2, q0) < beta;  // all ones or 0
+      const V normal = filter & ~strong, heavy = filter & strong;
+      if (simd::AnyNonZero(normal)) {
+        V tc, tc0;
+        if constexpr (Narrow16) {
+          const auto limit = simd::Splat<simd::U16x8>(4096);
+          const auto raw = simd::Cast<simd::U16x8>(e.tc0);
+          tc = simd::Cast<V>(simd::Min(raw - simd::Cast<simd::U16x8>(ap) - simd::Cast<simd::U16x8>(aq), limit));
+          tc0 = simd::Cast<V>(simd::Min(raw, limit));
+        } else {
+          tc0 = Half<V>(e.tc0, h);
+          tc = (tc0 - ap - aq) & L(tcMask);
+        }
+        const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
+        const V avg = (p0 + q0 + L(1)) >> 1;
+        const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
+        const V q1n = q1 + Clip((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
+        np0 = simd::Select(normal, Clip(p0 + delta, zero, top), np0);
+        nq0 = simd::Select(normal, Clip(q0 - delta, zero, top), nq0);
+        np1 = simd::Select(normal & ap, p1n, np1);
+        nq1 = simd::Select(normal & aq, q1n, nq1);
+      }
+      if (simd::AnyNonZero(heavy)) {
+        const V small = ad < ((alpha >> 2) + L(2));
+        const V sp = ap & small, sq = aq & small;
+        const V sp0 =
+            simd::Select(sp, (p2 + ((p1 + p0 + q0) << 1) + q1 + L(4)) >> 3, ((p1 << 1) + p0 + q1 + L(2)) >> 2);
+        const V sq0 =
+            simd::Select(sq, (p1 + ((p0 + q0 + q1) << 1) + q2 + L(4)) >> 3, ((q1 << 1) + q0 + p1 + L(2)) >> 2);
+        np0 = simd::Select(heavy, sp0, np0);
+        nq0 = simd::Select(heavy, sq0, nq0);
+        np1 = simd::Select(heavy & sp, (p2 + p1 + p0 + q0 + L(2)) >> 2, np1);
+        nq1 = simd::Select(heavy & sq, (p0 + q0 + q1 + q2 + L(2)) >> 2, nq1);
+        np2 = simd::Select(heavy & sp, ((p3 << 1) + p2 + (p2 << 1) + p1 + p0 + q0 + L(4)) >> 3, np2);
+        nq2 = simd::Select(heavy & sq, ((q3 << 1) + q2 + (q2 << 1) + q1 + q0 + p0 + L(4)) >> 3, nq2);
+      }
+    }
+    lo[h][0] = np0;
+    lo[h][1] = np1;
+    lo[h][2] = np2;
+    lo[h][3] = nq0;
+    lo[h][4] = nq1;
+    lo[h][5] = nq2;
+  }
+  for (int k = 0; k < 3; ++k) {
+    outP[k] = Pack<P>(lo[0][k], lo[kHalves - 1][k]);
+    outQ[k] = Pack<P>(lo[0][3 + k], lo[kHalves - 1][3 + k]);
+  }
+  for (int k = 0; k < 3; ++k) {
+    p[k] = outP[k];
+    q[k] = outQ[k];
+  }
+}
+
+// Chroma lines p1, p0, q0, q1; tc0 is taken as tc0 + 1 masked with tcMask (255, 65535, or ~0 for 32-bit tc).
+template <class P>
+[[gnu::always_inline]] inline void FilterChroma(P& p1, P& p0, P& q0, P& q1, const EdgeParams<P>& e, int32_t maxValue,
+                                                int32_t tcMask) {
+  using V = typename WideOf<P>::Type;
+  using L = simd::LaneOf<V>;
+  constexpr int kHalves = deblocking::kHalves<V, P>;
+  V r[2][2];
+  for (int h = 0; h < kHalves; ++h) {
+    const V a1 = Half<V>(p1, h), a0 = Half<V>(p0, h), b0 = Half<V>(q0, h), b1 = Half<V>(q1, h);
+    const V alpha = Half<V>(e.alpha, h), beta = Half<V>(e.beta, h), bs = Half<V>(e.bs, h), tc0 = Half<V>(e.tc0, h);
+    const V strong = simd::Cast<V>(Half<V>(e.strong, h) != 0);
+    const V zero{}, top = simd::Splat<V>(L(maxValue));
+    const V filter = (bs != 0) & (AbsDiff(a0, b0) < alpha) & (AbsDiff(a1, a0) < beta) & (AbsDiff(b1, b0) < beta);
+    const V tc = (tc0 + L(1)) & L(tcMask);
+    const V delta = Clip(((((b0 - a0) << 2) + (a1 - b1) + L(4)) >> 3), zero - tc, tc);
+    const V np0 = simd::Select(strong, ((a1 << 1) + a0 + b1 + L(2)) >> 2, Clip(a0 + delta, zero, top));
+    const V nq0 = simd::Select(strong, ((b1 << 1) + b0 + a1 + L(2)) >> 2, Clip(b0 - delta, zero, top));
+    r[h][0] = simd::Select(filter, np0, a0);
+    r[h][1] = simd::Select(filter, nq0, b0);
+  }
+  p0 = Pack<P>(r[0][0], r[kHalves - 1][0]);
+  q0 = Pack<P>(r[0][1], r[kHalves - 1][1]);
+}
+
+}  // namespace zynqo::h264::deblocking

@@ -1,0 +1,299 @@
+// Luma deblocking of one macroblock's four vertical or four horizontal edges, and of the left edge of an MBAFF
+// field macroblock, 8-bit and 16-bit.
+#include <string.h>
+
+#include "h264/coding/deblocking_lines.h"
+#include "zynqo/h264_inter.h"
+
+namespace zynqo::h264 {
+namespace {
+
+using deblocking::EdgeParams;
+using simd::U16x8;
+using simd::U8x16;
+
+// Four bytes, each repeated four times: the bS or tc0 of each 4-line segment spread over its lines.
+U8x16 SpreadBy4(const uint8_t* p) {
+  const U8x16 v = simd::LoadLow<4>(p);
+  const U8x16 twice = simd::InterleaveLo(v, v);
+  return simd::InterleaveLo(twice, twice);
+}
+bool AnyOf4(const uint8_t* p) {
+  uint32_t v;
+  memcpy(&v, p, 4);
+  return v != 0;
+}
+
+EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0) {
+  return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0, simd::Cast<U8x16>(bs == uint8_t(4))};
+}
+
+void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* alpha, const uint8_t* beta, const uint8_t* tc0,
+                const uint8_t* bs) {
+  for (int e = 0; e < 4; ++e) {
+    if (!AnyOf4(bs + 4 * e)) continue;  // nor read: the p side of edge 0 may lie outside the picture
+    uint8_t* edge = plane + 4 * e * step;
+    U8x16 p[4], q[4];
+    for (int k = 0; k < 4; ++k) {
+      p[k] = simd::Load<U8x16>(edge - (k + 1) * step);
+      q[k] = simd::Load<U8x16>(edge + k * step);
+    }
+    const int i = e ? 1 : 0;
+    deblocking::FilterLuma(p, q, LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e)), 255,
+                           255);
+    for (int k = 0; k < 3; ++k) {
+      simd::Store(edge - (k + 1) * step, p[k]);
+      simd::Store(edge + k * step, q[k]);
+    }
+  }
+}
+
+// The block's 16 rows become 20 column vectors (columns -4 .. 15) once; the four edges are filtered on them and
+// the columns go back once.
+void VerEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* alpha, const uint8_t* beta, const uint8_t* tc0,
+                const uint8_t* bs) {
+  const bool active[4] = {AnyOf4(bs), AnyOf4(bs + 4), AnyOf4(bs + 8), AnyOf4(bs + 12)};
+  if (!(active[0] || active[1] || active[2] || active[3])) return;
+  U8x16 rows[16], lo[16], hi[16], col[20];
+  for (int r = 0; r < 16; ++r) {
+    rows[r] = simd::Load<U8x16>(plane + r * step);
+    lo[r] = rows[r];
+    hi[r] = simd::ShiftBytesDown<8>(rows[r]);
+  }
+  U8x16 t[8];
+  simd::Transpose16x8(lo, t);
+  for (int c = 0; c < 8; ++c) col[4 + c] = t[c];
+  simd::Transpose16x8(hi, t);
+  for (int c = 0; c < 8; ++c) col[12 + c] = t[c];
+  if (active[0]) {
+    U8x16 left[16];
+    for (int r = 0; r < 16; ++r) left[r] = simd::LoadLow<4>(plane + r * step - 4);
+    simd::Transpose16x8(left, t);
+    for (int c = 0; c < 4; ++c) col[c] = t[c];
+  }
+  for (int e = 0; e < 4; ++e) {
+    if (!active[e]) continue;
+    U8x16 p[4], q[4];
+    for (int k = 0; k < 4; ++k) {
+      p[k] = col[4 * e + 3 - k];
+      q[k] = col[4 * e + 4 + k];
+    }
+    const int i = e ? 1 : 0;
+    deblocking::FilterLuma(p, q, LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e)), 255,
+                           255);
+    for (int k = 0; k < 3; ++k) {
+      col[4 * e + 3 - k] = p[k];
+      col[4 * e + 4 + k] = q[k];
+    }
+  }
+  U8x16 back[16], back2[16];
+  U8x16 first[8] = {col[4], col[5], col[6], col[7], col[8], col[9], col[10], col[11]};
+  U8x16 second[8] = {col[12], col[13], col[14], col[15], col[16], col[17], col[18], col[19]};
+  simd::Transpose8x16(first, back);
+  simd::Transpose8x16(second, back2);
+  if (active[0]) {
+    // Columns -3 .. 0 of each row; column -4 (p3) is never written.
+    U8x16 leftCols[8] = {col[0], col[1], col[2], col[3], col[4], U8x16{}, U8x16{}, U8x16{}};
+    U8x16 left[16];
+    simd::Transpose8x16(leftCols, left);
+    for (int r = 0; r < 16; ++r) simd::StoreLow<4>(plane + r * step - 3, simd::ShiftBytesDown<1>(left[r]));
+  }
+  for (int r = 0; r < 16; ++r)
+    simd::Store(plane + r * step, simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(back[r]),
+                                                                       simd::Cast<simd::U64x2>(back2[r]))));
+}
+
+// The left edge of a field macroblock: 8 rows, bS and tc0 of each pair of rows.
+void VerEdgeMBAFF8u(uint8_t* plane, ptrdiff_t step, uint8_t alpha, uint8_t beta, const uint8_t* tc0,
+                    const uint8_t* bs) {
+  U8x16 rows[16] = {}, t[8];
+  for (int r = 0; r < 8; ++r) rows[r] = simd::LoadLow<8>(plane + r * step - 4);
+  simd::Transpose16x8(rows, t);
+  U8x16 p[4] = {t[3], t[2], t[1], t[0]}, q[4] = {t[4], t[5], t[6], t[7]};
+  const U8x16 b = simd::LoadLow<4>(bs), c = simd::LoadLow<4>(tc0);
+  deblocking::FilterLuma(p, q, LumaParams8u(alpha, beta, simd::InterleaveLo(b, b), simd::InterleaveLo(c, c)), 255, 255);
+  U8x16 cols[8] = {t[0], p[2], p[1], p[0], q[0], q[1], q[2], t[7]}, back[16];
+  simd::Transpose8x16(cols, back);
+  for (int r = 0; r < 8; ++r) {
+    simd::StoreLow<4>(plane + r * step - 3, simd::ShiftBytesDown<1>(back[r]));
+    simd::StoreLow<2>(plane + r * step + 1, simd::ShiftBytesDown<5>(back[r]));
+  }
+}
+
+// 16-bit samples: 8 lines a vector; bS and tc0 of each entry spread over perEntry (2 or 4) lines.
+EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs, const uint16_t* tc0, int perEntry) {
+  U16x8 vb, vt;
+  const U8x16 zero{};
+  if (perEntry == 4) {
+    const U8x16 b = simd::LoadLow<2>(bs), b2 = simd::InterleaveLo(b, b);
+    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b2, b2), zero));
+    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<4>(tc0)), t2 = simd::InterleaveLo(t, t);
+    vt = simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<simd::U32x4>(t2), simd::Cast<simd::U32x4>(t2)));
+  } else {
+    const U8x16 b = simd::LoadLow<4>(bs);
+    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b, b), zero));
+    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0));
+    vt = simd::InterleaveLo(t, t);
+  }
+  return {simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), vb, vt, simd::Cast<U16x8>(vb == uint16_t(4))};
+}
+
+int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
+
+// Blocks whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes.
+template <bool Narrow>
+[[gnu::always_inline]] inline void FilterLuma16u(U16x8 (&p)[4], U16x8 (&q)[4], EdgeParams<U16x8> params,
+                                                 int32_t maxValue) {
+  if constexpr (Narrow) {
+    params.alpha = simd::Min(params.alpha, simd::Splat<U16x8>(16384));
+    params.beta = simd::Min(params.beta, simd::Splat<U16x8>(4096));
+    deblocking::FilterLuma<U16x8, true>(p, q, params, maxValue, 65535);
+  } else {
+    deblocking::FilterLuma(p, q, params, maxValue, 65535);
+  }
+}
+
+// Whether the samples of rows [top, bottom) and columns [left, 0) and [0, width) fit 12 bits (left is -4 when
+// the p side of edge 0 is read, otherwise 0; width 4, 8 or 16).
+bool Fits12Bits(const uint16_t* plane, ptrdiff_t step, int top, int bottom, int left, int width) {
+  U16x8 all{};
+  for (int r = top; r < bottom; ++r) {
+    const uint16_t* row = plane + r * step;
+    for (int x = 0; x < width; x += 8)
+      all |= width - x >= 8 ? simd::Load<U16x8>(row + x) : simd::Cast<U16x8>(simd::LoadLow<8>(row + x));
+    if (left) all |= simd::Cast<U16x8>(simd::LoadLow<8>(row - 4));
+  }
+  return simd::AllZero(all & uint16_t(0xF000));
+}
+
+template <bool Narrow>
+void HorEdges16u(const DeblockingParams_16u& d) {
+  const ptrdiff_t step = d.srcDstStep;
+  for (int e = 0; e < 4; ++e) {
+    if (!AnyOf4(d.pBs + 4 * e)) continue;
+    const int i = e ? 1 : 0;
+    for (int half = 0; half < 2; ++half) {
+      uint16_t* edge = d.pSrcDstPlane + 4 * e * step + 8 * half;
+      U16x8 p[4], q[4];
+      for (int k = 0; k < 4; ++k) {
+        p[k] = simd::Load<U16x8>(edge - (k + 1) * step);
+        q[k] = simd::Load<U16x8>(edge + k * step);
+      }
+      FilterLuma16u<Narrow>(
+          p, q, LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
+          MaxSample(d.bitDepth));
+      for (int k = 0; k < 3; ++k) {
+        simd::Store(edge - (k + 1) * step, p[k]);
+        simd::Store(edge + k * step, q[k]);
+      }
+    }
+  }
+}
+
+// Eight rows of the 16-bit vertical edge at `edge`: columns -4 .. 3 transposed, filtered, and columns -3 .. 2
+// written back.
+template <bool Narrow>
+void VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params, int32_t maxValue) {
+  simd::I16x8 rows[8];
+  for (int r = 0; r < 8; ++r) rows[r] = simd::Load<simd::I16x8>(edge + r * step - 4);
+  simd::Transpose8x8(rows);
+  U16x8 p[4], q[4];
+  for (int k = 0; k < 4; ++k) {
+    p[k] = simd::Cast<U16x8>(rows[3 - k]);
+    q[k] = simd::Cast<U16x8>(rows[4 + k]);
+  }
+  FilterLuma16u<Narrow>(p, q, params, maxValue);
+  for (int k = 0; k < 3; ++k) {
+    rows[3 - k] = simd::Cast<simd::I16x8>(p[k]);
+    rows[4 + k] = simd::Cast<simd::I16x8>(q[k]);
+  }
+  simd::Transpose8x8(rows);
+  for (int r = 0; r < 8; ++r) {
+    simd::StoreLow<8>(edge + r * step - 3, simd::ShiftBytesDown<2>(rows[r]));
+    simd::StoreLow<4>(edge + r * step + 1, simd::ShiftBytesDown<10>(rows[r]));
+  }
+}
+
+template <bool Narrow>
+void VerEdges16u(const DeblockingParams_16u& d) {
+  const ptrdiff_t step = d.srcDstStep;
+  for (int e = 0; e < 4; ++e) {
+    if (!AnyOf4(d.pBs + 4 * e)) continue;
+    const int i = e ? 1 : 0;
+    for (int half = 0; half < 2; ++half)
+      VerEdgeRows16u<Narrow>(
+          d.pSrcDstPlane + 8 * half * step + 4 * e, step,
+          LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
+          MaxSample(d.bitDepth));
+  }
+}
+
+bool Null16u(const DeblockingParams_16u* d) {
+  return !d || !d->pSrcDstPlane || !d->pAlpha || !d->pBeta || !d->pThresholds || !d->pBs;
+}
+
+}  // namespace
+}  // namespace zynqo::h264
+
+using namespace zynqo::h264;
+
+extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                          const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                          const uint8_t* pThresholds,
+                                                                          const uint8_t* pBs) {
+  if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;
+  VerEdges8u(pSrcDst, srcDstStep, pAlpha, pBeta, pThresholds, pBs);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLuma_HorEdge_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                          const uint8_t* pAlpha, const uint8_t* pBeta,
+                                                                          const uint8_t* pThresholds,
+                                                                          const uint8_t* pBs) {
+  if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;
+  HorEdges8u(pSrcDst, srcDstStep, pAlpha, pBeta, pThresholds, pBs);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
+                                                                                uint32_t alpha, uint32_t beta,
+                                                                                const uint8_t* pThresholds,
+                                                                                const uint8_t* pBs) {
+  if (!pSrcDst || !pThresholds || !pBs) return StatusNullPointer;
+  if (alpha == 0 || !AnyOf4(pBs)) return StatusOk;
+  VerEdgeMBAFF8u(pSrcDst, srcDstStep, uint8_t(alpha > 255 ? 255 : alpha), uint8_t(beta > 255 ? 255 : beta), pThresholds,
+                 pBs);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
+  if (Null16u(pParams)) return StatusNullPointer;
+  const DeblockingParams_16u& d = *pParams;
+  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, 0, 16, AnyOf4(d.pBs) ? -4 : 0, 16))
+    VerEdges16u<true>(d);
+  else
+    VerEdges16u<false>(d);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
+  if (Null16u(pParams)) return StatusNullPointer;
+  const DeblockingParams_16u& d = *pParams;
+  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, AnyOf4(d.pBs) ? -4 : 0, 16, 0, 16))
+    HorEdges16u<true>(d);
+  else
+    HorEdges16u<false>(d);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
+  if (Null16u(pParams)) return StatusNullPointer;
+  const DeblockingParams_16u& d = *pParams;
+  if (d.pAlpha[0] == 0 || !AnyOf4(d.pBs)) return StatusOk;
+  const EdgeParams<U16x8> params = LumaParams16u(d.pAlpha[0], d.pBeta[0], d.pBs, d.pThresholds, 2);
+  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, 0, 8, -4, 4))
+    VerEdgeRows16u<true>(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth));
+  else
+    VerEdgeRows16u<false>(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth));
+  return StatusOk;
+}

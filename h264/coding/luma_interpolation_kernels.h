@@ -1,0 +1,356 @@
+// The sixteen quarter-sample luma kernels (H.264 clause 8.4.2.2.1), one template over the sample type, the
+// block width and the fractional position.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include <array>
+#include <utility>
+
+#include "h264/coding/block_tiles.h"
+#include "h264/coding/sample_rows.h"
+
+namespace zynqo::h264 {
+
+// Writes a block of W x height samples (height 0 to 16) at the quarter position (DX, DY) from the integer
+// sample src; steps in samples. Reads from two rows above to three below and from two columns left to three
+// right of the block, as far as the position needs.
+template <class T>
+using LumaKernel = void (*)(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t height,
+                            int32_t maxValue);
+
+namespace luma {
+
+// E - 5F + 20G + 20H - 5I + J.
+template <class R>
+[[gnu::always_inline]] inline R SixTap(R e, R f, R g, R h, R i, R j) {
+  const R gh = g + h, fi = f + i;
+  return (e + j) + ((gh << 4) + (gh << 2)) - ((fi << 2) + fi);
+}
+
+template <class T, int W>
+[[gnu::always_inline]] inline WideRow<T, W> SixTapAlong(const T* p, ptrdiff_t along) {
+  return SixTap(LoadWide<T, W>(p - 2 * along), LoadWide<T, W>(p - along), LoadWide<T, W>(p), LoadWide<T, W>(p + along),
+                LoadWide<T, W>(p + 2 * along), LoadWide<T, W>(p + 3 * along));
+}
+
+// Half-sample positions b (along 1) and h (along the row step), rounded and clamped.
+template <class T, int W>
+[[gnu::always_inline]] inline PackedRow<T, W> Half(const T* p, ptrdiff_t along, int32_t maxValue) {
+  return Narrow<T, W>(AddConstant(SixTapAlong<T, W>(p, along), 16) >> 5, maxValue);
+}
+
+// 16-bit samples of at most 10 bits: the six-tap sum lies within -10230 .. 42966, so it is exact in 16-bit lanes
+// that wrap, offset by 10240 (a multiple of 32, taken off again after the shift). acc collects every sample read,
+// so that the caller can tell whether one lay above 10 bits after all.
+template <int W>
+[[gnu::always_inline]] inline PackedRow<uint16_t, W> FinishNarrowHalf(PackedRow<uint16_t, W> sum, int32_t maxValue) {
+  PackedRow<uint16_t, W> r;
+  for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
+    const auto shifted = simd::Cast<simd::I16x8>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
+    r.v[i] = simd::Cast<simd::U16x8>(
+        simd::Min(simd::Max(shifted, simd::I16x8{}), simd::Splat<simd::I16x8>(int16_t(maxValue))));
+  }
+  return r;
+}
+template <int W>
+[[gnu::always_inline]] inline void Collect(simd::U16x8& acc, PackedRow<uint16_t, W> r) {
+  for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) acc |= r.v[i];
+}
+template <int W, class T>
+[[gnu::always_inline]] inline PackedRow<uint16_t, W> NarrowHalf(const T* p, ptrdiff_t along, int32_t maxValue,
+                                                                simd::U16x8& acc) {
+  static_assert(sizeof(T) == 2);
+  const auto e = LoadPacked<uint16_t, W>(p - 2 * along), f = LoadPacked<uint16_t, W>(p - along),
+             g = LoadPacked<uint16_t, W>(p), h = LoadPacked<uint16_t, W>(p + along),
+             i = LoadPacked<uint16_t, W>(p + 2 * along), j = LoadPacked<uint16_t, W>(p + 3 * along);
+  Collect<W>(acc, e), Collect<W>(acc, f), Collect<W>(acc, g), Collect<W>(acc, h), Collect<W>(acc, i),
+      Collect<W>(acc, j);
+  return FinishNarrowHalf<W>(SixTap(e, f, g, h, i, j), maxValue);
+}
+
+// 32-bit lanes of W exact intermediates of the centre filter.
+template <class I, int W>
+[[gnu::always_inline]] inline auto LoadIntermediate(const I* p) {
+  if constexpr (sizeof(I) == 2) {
+    using R = Lanes<simd::I32x4, (W + 3) / 4>;
+    R r;
+    if constexpr (W == 4) {
+      r.v[0] = simd::WidenLo(simd::Cast<simd::I16x8>(simd::LoadLow<8>(p)));
+    } else {
+      for (int i = 0; i < W / 8; ++i) {
+        const auto x = simd::Load<simd::I16x8>(p + 8 * i);
+        r.v[2 * i] = simd::WidenLo(x);
+        r.v[2 * i + 1] = simd::WidenHi(x);
+      }
+    }
+    return r;
+  } else {
+    Lanes<simd::I32x4, W / 4> r;
+    for (int i = 0; i < W / 4; ++i) r.v[i] = simd::Load<simd::I32x4>(p + 4 * i);
+    return r;
+  }
+}
+
+template <class T, int W>
+[[gnu::always_inline]] inline void StoreIntermediate(auto* p, WideRow<T, W> w) {
+  for (size_t i = 0; i < sizeof(w.v) / sizeof(w.v[0]); ++i) {
+    if constexpr (W * sizeof(w.v[0][0]) < 16)
+      simd::StoreLow<W * sizeof(w.v[0][0])>(p, w.v[0]);
+    else
+      simd::Store(p + i * (16 / sizeof(w.v[0][0])), w.v[i]);
+  }
+}
+
+// The vertical six-tap filter of Wc columns from p (row 0), rows 0 .. height - 1, each source row loaded and
+// widened once: six rows stay in registers as the window moves down. Out(y, value) takes each unrounded row.
+template <class T, int Wc, class Out>
+[[gnu::always_inline]] inline void VerticalPass(const T* p, ptrdiff_t step, int32_t height, Out out) {
+  WideRow<T, Wc> r0 = LoadWide<T, Wc>(p - 2 * step), r1 = LoadWide<T, Wc>(p - step), r2 = LoadWide<T, Wc>(p),
+                 r3 = LoadWide<T, Wc>(p + step), r4 = LoadWide<T, Wc>(p + 2 * step);
+  for (int32_t y = 0; y < height; ++y) {
+    const WideRow<T, Wc> r5 = LoadWide<T, Wc>(p + (y + 3) * step);
+    out(y, SixTap(r0, r1, r2, r3, r4, r5));
+    r0 = r1;
+    r1 = r2;
+    r2 = r3;
+    r3 = r4;
+    r4 = r5;
+  }
+}
+
+// Position h of a whole tile into `out` (rows 16 samples apart).
+template <class T, int W>
+void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue) {
+  VerticalPass<T, W>(src, srcStep, height, [&](int32_t y, WideRow<T, W> v) {
+    StorePacked<T, W>(out + y * outStep, Narrow<T, W>(AddConstant(v, 16) >> 5, maxValue));
+  });
+}
+
+template <int W, class T>
+void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue,
+                        simd::U16x8& acc) {
+  static_assert(sizeof(T) == 2);
+  using R = PackedRow<uint16_t, W>;
+  R r0 = LoadPacked<uint16_t, W>(p - 2 * step), r1 = LoadPacked<uint16_t, W>(p - step), r2 = LoadPacked<uint16_t, W>(p),
+    r3 = LoadPacked<uint16_t, W>(p + step), r4 = LoadPacked<uint16_t, W>(p + 2 * step);
+  Collect<W>(acc, r0), Collect<W>(acc, r1), Collect<W>(acc, r2), Collect<W>(acc, r3), Collect<W>(acc, r4);
+  for (int32_t y = 0; y < height; ++y) {
+    const R r5 = LoadPacked<uint16_t, W>(p + (y + 3) * step);
+    Collect<W>(acc, r5);
+    StorePacked<uint16_t, W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
+    r0 = r1;
+    r1 = r2;
+    r2 = r3;
+    r3 = r4;
+    r4 = r5;
+  }
+}
+
+// The horizontal six-tap filter of 8 exact 16-bit intermediates, as 32-bit sums: multiply-adds of pairs.
+[[gnu::always_inline]] inline void SixTapPairs(const int16_t* m, simd::I32x4& lo, simd::I32x4& hi) {
+  using simd::I16x8;
+  const I16x8 e = simd::Load<I16x8>(m), f = simd::Load<I16x8>(m + 1), g = simd::Load<I16x8>(m + 2),
+              h = simd::Load<I16x8>(m + 3), i = simd::Load<I16x8>(m + 4), j = simd::Load<I16x8>(m + 5);
+  const I16x8 c1 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0xFFFB0001u));  // 1, -5
+  const I16x8 c20 = simd::Splat<I16x8>(20);
+  const I16x8 c2 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0x0001FFFBu));  // -5, 1
+  lo = simd::MulAddPairs(simd::InterleaveLo(e, f), c1) + simd::MulAddPairs(simd::InterleaveLo(g, h), c20) +
+       simd::MulAddPairs(simd::InterleaveLo(i, j), c2);
+  hi = simd::MulAddPairs(simd::InterleaveHi(e, f), c1) + simd::MulAddPairs(simd::InterleaveHi(g, h), c20) +
+       simd::MulAddPairs(simd::InterleaveHi(i, j), c2);
+}
+
+// Centre position j: the vertical filter over columns -2 .. W + 2, kept exact, then the horizontal filter over
+// those values. The intermediates fit 16 bits for 8-bit samples (-10 x 255 .. 42 x 255).
+template <class T, int W>
+void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue) {
+  using I = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
+  WorkArea<I, 16, 32> mid;
+  // Columns -2 .. W - 3, then W - 5 .. W + 2 (overlapping the first part).
+  VerticalPass<T, W>(src - 2, srcStep, height,
+                     [&](int32_t y, WideRow<T, W> v) { StoreIntermediate<T, W>(mid.Row(y), v); });
+  VerticalPass<T, 8>(src + W - 5, srcStep, height,
+                     [&](int32_t y, WideRow<T, 8> v) { StoreIntermediate<T, 8>(mid.Row(y) + W - 3, v); });
+  int32_t y = 0;
+  if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16)
+    for (; height - y >= 2; y += 2) {
+      // Rows y and y + 1 in the two 128-bit lanes, whose unpacks, multiply-adds and packs stay within them.
+      simd::I16x16 w[2];
+      for (int i = 0; i < 2; ++i) {
+        simd::I16x16 v[6];
+        for (int k = 0; k < 6; ++k)
+          v[k] = simd::Combine(simd::Load<simd::I16x8>(mid.Row(y) + 8 * i + k),
+                               simd::Load<simd::I16x8>(mid.Row(y + 1) + 8 * i + k));
+        const simd::I16x16 c1 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0xFFFB0001u));  // 1, -5
+        const simd::I16x16 c20 = simd::Splat<simd::I16x16>(20);
+        const simd::I16x16 c2 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0x0001FFFBu));  // -5, 1
+        const simd::I32x8 lo = simd::MulAddPairs(simd::InterleaveLo(v[0], v[1]), c1) +
+                               simd::MulAddPairs(simd::InterleaveLo(v[2], v[3]), c20) +
+                               simd::MulAddPairs(simd::InterleaveLo(v[4], v[5]), c2);
+        const simd::I32x8 hi = simd::MulAddPairs(simd::InterleaveHi(v[0], v[1]), c1) +
+                               simd::MulAddPairs(simd::InterleaveHi(v[2], v[3]), c20) +
+                               simd::MulAddPairs(simd::InterleaveHi(v[4], v[5]), c2);
+        w[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
+      }
+      const simd::U8x32 rows = simd::PackUnsignedSat(w[0], w[1]);
+      simd::Store(out + y * outStep, simd::LowHalf(rows));
+      simd::Store(out + (y + 1) * outStep, simd::HighHalf(rows));
+    }
+  for (; y < height; ++y) {
+    const I* m = mid.Row(y);
+    if constexpr (sizeof(T) == 1) {
+      WideRow<T, W> w;
+      for (int i = 0; i < (W + 7) / 8; ++i) {
+        simd::I32x4 lo, hi;
+        SixTapPairs(m + 8 * i, lo, hi);
+        w.v[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
+      }
+      StorePacked<T, W>(out + y * outStep, Narrow<T, W>(w, maxValue));
+    } else {
+      auto v = SixTap(LoadIntermediate<I, W>(m), LoadIntermediate<I, W>(m + 1), LoadIntermediate<I, W>(m + 2),
+                      LoadIntermediate<I, W>(m + 3), LoadIntermediate<I, W>(m + 4), LoadIntermediate<I, W>(m + 5));
+      StorePacked<T, W>(out + y * outStep, Narrow<T, W>(AddConstant(v, 512) >> 10, maxValue));
+    }
+  }
+}
+
+enum class Operand { G, H, M, B, S, Hv, Mv, J };
+
+template <class T, int W, Operand Op, bool Narrow10>
+[[gnu::always_inline]] inline PackedRow<T, W> Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue,
+                                                      simd::U16x8& acc) {
+  if constexpr (Narrow10 && Op == Operand::B) return NarrowHalf<W>(p, 1, maxValue, acc);
+  if constexpr (Narrow10 && Op == Operand::S) return NarrowHalf<W>(p + step, 1, maxValue, acc);
+  if constexpr (Op == Operand::G) return LoadPacked<T, W>(p);
+  if constexpr (Op == Operand::H) return LoadPacked<T, W>(p + 1);
+  if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
+  if constexpr (Op == Operand::B) return Half<T, W>(p, 1, maxValue);
+  if constexpr (Op == Operand::S) return Half<T, W>(p + step, 1, maxValue);
+  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadPacked<T, W>(centre);
+}
+
+// Two rows of 16 bytes at once in a 256-bit vector, row y in the low 128-bit lane and row y + 1 in the high one
+// (the unpacks and packs work lane by lane); tile rows lie 16 bytes apart.
+[[gnu::always_inline]] inline auto LoadTwoRows(const uint8_t* p, ptrdiff_t step) {
+  return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
+}
+[[gnu::always_inline]] inline auto HalfTwoRows(const uint8_t* p, ptrdiff_t step) {
+  using simd::I16x16;
+  I16x16 lo[6], hi[6];
+  for (int k = 0; k < 6; ++k) {
+    const auto v = LoadTwoRows(p + k - 2, step);
+    lo[k] = simd::Cast<I16x16>(simd::WidenLo(v));
+    hi[k] = simd::Cast<I16x16>(simd::WidenHi(v));
+  }
+  const I16x16 a = (SixTap(lo[0], lo[1], lo[2], lo[3], lo[4], lo[5]) + int16_t(16)) >> 5;
+  const I16x16 b = (SixTap(hi[0], hi[1], hi[2], hi[3], hi[4], hi[5]) + int16_t(16)) >> 5;
+  return simd::PackUnsignedSat(a, b);
+}
+template <Operand Op>
+[[gnu::always_inline]] inline auto ComputeTwoRows(const uint8_t* p, ptrdiff_t step, const uint8_t* tile) {
+  if constexpr (Op == Operand::G) return LoadTwoRows(p, step);
+  if constexpr (Op == Operand::H) return LoadTwoRows(p + 1, step);
+  if constexpr (Op == Operand::M) return LoadTwoRows(p + step, step);
+  if constexpr (Op == Operand::B) return HalfTwoRows(p, step);
+  if constexpr (Op == Operand::S) return HalfTwoRows(p + step, step);
+  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadTwoRows(tile, 16);
+}
+
+// The standard's table of the sixteen positions: a result is one operand or the mean of two.
+struct Position {
+  Operand first, second;
+  bool mean;
+};
+inline constexpr Position kPositions[16] = {
+    {Operand::G, Operand::G, false}, {Operand::G, Operand::B, true},  {Operand::B, Operand::B, false},
+    {Operand::B, Operand::H, true},  {Operand::G, Operand::Hv, true}, {Operand::B, Operand::Hv, true},
+    {Operand::B, Operand::J, true},  {Operand::B, Operand::Mv, true}, {Operand::Hv, Operand::Hv, false},
+    {Operand::Hv, Operand::J, true}, {Operand::J, Operand::J, false}, {Operand::J, Operand::Mv, true},
+    {Operand::Hv, Operand::M, true}, {Operand::Hv, Operand::S, true}, {Operand::J, Operand::S, true},
+    {Operand::Mv, Operand::S, true}};
+
+// Narrow10: the 16-bit kernel for samples of at most 10 bits; should a sample turn out wider, the tile is made
+// again by the 32-bit kernel.
+template <class T, int W, int Index, bool Narrow10 = false>
+void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t height, int32_t maxValue) {
+  simd::U16x8 acc{};
+  constexpr Position kPos = kPositions[Index];
+  // Tiles of j, h or m are made first (the vertical filters run down the tile with their rows in registers); the
+  // other operands follow row by row.
+  constexpr auto kTiled = [](Operand op) { return op == Operand::J || op == Operand::Hv || op == Operand::Mv; };
+  const auto makeTile = [&]<Operand Op>(T* out, ptrdiff_t outStep) {
+    if constexpr (Op == Operand::J)
+      Centre<T, W>(src, srcStep, out, outStep, height, maxValue);
+    else if constexpr (kTiled(Op) && Narrow10)
+      VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue, acc);
+    else if constexpr (kTiled(Op))
+      VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
+  };
+  if constexpr (!kPos.mean && kTiled(kPos.first)) {
+    // j or h alone: straight into the destination.
+    makeTile.template operator()<kPos.first>(dst, dstStep);
+    if constexpr (Narrow10)
+      if (simd::AnyNonZero(acc & uint16_t(0xFC00)))
+        Kernel<T, W, Index, false>(src, srcStep, dst, dstStep, height, maxValue);
+    return;
+  }
+  WorkArea<T, 16, 16> first, second;
+  makeTile.template operator()<kPos.first>(first.samples, first.kStep);
+  if constexpr (kPos.mean) makeTile.template operator()<kPos.second>(second.samples, second.kStep);
+  int32_t y = 0;
+  if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16)
+    for (; height - y >= 2; y += 2) {
+      const T* p = src + y * srcStep;
+      auto r = ComputeTwoRows<kPos.first>(p, srcStep, first.Row(y));
+      if constexpr (kPos.mean) r = simd::Average(r, ComputeTwoRows<kPos.second>(p, srcStep, second.Row(y)));
+      simd::Store(dst + y * dstStep, simd::LowHalf(r));
+      simd::Store(dst + (y + 1) * dstStep, simd::HighHalf(r));
+    }
+  for (; y < height; ++y) {
+    const T* p = src + y * srcStep;
+    auto r = Compute<T, W, kPos.first, Narrow10>(p, srcStep, first.Row(y), maxValue, acc);
+    if constexpr (kPos.mean)
+      r = Mean(r, Compute<T, W, kPos.second, Narrow10>(p, srcStep, second.Row(y), maxValue, acc));
+    StorePacked<T, W>(dst + y * dstStep, r);
+  }
+  if constexpr (Narrow10)
+    if (simd::AnyNonZero(acc & uint16_t(0xFC00)))
+      Kernel<T, W, Index, false>(src, srcStep, dst, dstStep, height, maxValue);
+}
+
+template <class T, int W, bool Narrow10, size_t... Index>
+constexpr std::array<LumaKernel<T>, 16> MakeKernels(std::index_sequence<Index...>) {
+  return {&Kernel<T, W, int(Index), Narrow10>...};
+}
+
+}  // namespace luma
+
+// Kernels by width class (4, 8, 16) and by dy x 4 + dx.
+template <class T, bool Narrow10 = false>
+inline constexpr std::array<std::array<LumaKernel<T>, 16>, 3> kLumaKernels = {
+    luma::MakeKernels<T, 4, Narrow10>(std::make_index_sequence<16>()),
+    luma::MakeKernels<T, 8, Narrow10>(std::make_index_sequence<16>()),
+    luma::MakeKernels<T, 16, Narrow10>(std::make_index_sequence<16>())};
+
+// The kernel of a tile: 16-bit samples of at most 10 bits take the 16-bit-lane kernels.
+template <class T>
+LumaKernel<T> LumaKernelFor(int widthClass, int32_t index, int32_t maxValue) {
+  if constexpr (sizeof(T) == 2)
+    if (maxValue <= 1023) return kLumaKernels<T, true>[widthClass][index];
+  return kLumaKernels<T>[widthClass][index];
+}
+
+// Any block whose width is a sum of 4, 8 and 16 and whose height is any count, in tiles of at most 16 x 16.
+template <class T>
+void InterpolateLumaTiles(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t width, int32_t height,
+                          int32_t index, int32_t maxValue) {
+  ForEachTile(width, height, 16, 4, [&](int32_t x, int32_t y, int32_t w, int32_t h) {
+    const int widthClass = w == 4 ? 0 : (w == 8 ? 1 : 2);
+    LumaKernelFor<T>(widthClass, index, maxValue)(src + y * srcStep + x, srcStep, dst + y * dstStep + x, dstStep, h,
+                                                  maxValue);
+  });
+}
+
+}  // namespace zynqo::h264

@@ -1,0 +1,168 @@
+// Forward 4x4 transform of residual blocks and their quantization (ITU-T H.264 encoders' counterpart of
+// subclauses 8.5.12 and 8.5.9).
+#include <stdint.h>
+#include <string.h>
+
+#include "h264/coding/forward_transform_4x4.h"
+#include "h264/coding/quantize.h"
+#include "h264/recon/level_scale.h"
+#include "h264/recon/transforms.h"
+#include "simd/simd.h"
+#include "zynqo/h264_coding.h"
+
+using namespace zynqo;
+using namespace zynqo::h264;
+
+namespace {
+
+// The built-in multipliers MF(QP % 6, class) per raster position, as 16-bit lanes.
+constexpr auto kQuantCoeff4x4Lanes = [] {
+  struct {
+    int16_t m[6][16];
+  } t{};
+  for (int m = 0; m < 6; ++m)
+    for (int p = 0; p < 16; ++p) t.m[m][p] = static_cast<int16_t>(kQuantCoeff4x4[m][PositionClass4x4[p]]);
+  return t;
+}();
+
+inline bool QpAbove(int32_t qp, uint32_t limit) { return static_cast<uint32_t>(qp) > limit; }
+
+// The 32-bit forward transform of a block of 16 values.
+template <class In>
+inline void Forward4x4Wide(const In* src, uint32_t (&y)[16]) {
+  uint32_t x[16];
+  for (int i = 0; i < 16; ++i) x[i] = static_cast<uint32_t>(static_cast<int32_t>(src[i]));
+  Forward4x4(x, y);
+}
+
+}  // namespace
+
+extern "C" {
+
+ZynStatus ZYNAPI zyniTransformResidual4x4Fwd_H264_16s_C1(const int16_t* pSrc, int16_t* pDst) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  simd::I16x8 r01 = simd::Load<simd::I16x8>(pSrc), r23 = simd::Load<simd::I16x8>(pSrc + 8);
+  Forward4x4(r01, r23);
+  simd::Store(pDst, r01);
+  simd::Store(pDst + 8, r23);
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniTransformResidual4x4Fwd_H264_32s_C1(const int32_t* pSrc, int32_t* pDst) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  uint32_t y[16];
+  Forward4x4Wide(pSrc, y);
+  memcpy(pDst, y, sizeof y);
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniQuantizeResidual4x4Fwd_H264_16s32s_C1(const int16_t* pSrc, int16_t* pDst, int32_t* pNumLevels,
+                                                           int32_t* pLastScanIndex, const int32_t* pQuantScale,
+                                                           const int16_t* pScanIndex, int32_t qp, int32_t intraFlag) {
+  if (!pSrc || !pDst || !pNumLevels || !pLastScanIndex || !pQuantScale || !pScanIndex) return StatusNullPointer;
+  if (QpAbove(qp, 51)) return StatusOutOfRange;
+  const int n = qp / 6 + 11;
+  const QuantResult q = Quantize<QuantSum::Signed32, QuantLimit::None, false>(
+      pSrc, pDst, 16, [&](int p) { return pQuantScale[p]; }, n, DeadZone(n, intraFlag), pScanIndex);
+  *pNumLevels = q.count;
+  *pLastScanIndex = q.last;
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniQuantizeResidual4x4Fwd_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t* pNumLevels,
+                                                        int32_t* pLastScanIndex, const int16_t* pQuantScale,
+                                                        const int16_t* pScanIndex, int32_t qp, int32_t intraFlag) {
+  if (!pSrc || !pDst || !pNumLevels || !pLastScanIndex || !pScanIndex) return StatusNullPointer;
+  if (QpAbove(qp, 51)) return StatusOutOfRange;
+  const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[qp % 6];
+  const int n = qp / 6 + (pQuantScale ? 11 : 15);
+  const QuantResult q = Quantize<QuantSum::Signed32, QuantLimit::None, false>(
+      pSrc, pDst, 16, [&](int p) { return scale[p]; }, n, DeadZone(n, intraFlag), pScanIndex);
+  *pNumLevels = q.count;
+  *pLastScanIndex = q.last;
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniQuantizeResidual4x4Fwd_H264_32s_C1(const int32_t* pSrc, int32_t* pDst, int32_t* pNumLevels,
+                                                        int32_t* pLastScanIndex, const int32_t* pQuantScale,
+                                                        const int16_t* pScanIndex, int32_t qp, int32_t intraFlag) {
+  if (!pSrc || !pDst || !pNumLevels || !pLastScanIndex || !pScanIndex) return StatusNullPointer;
+  if (QpAbove(qp, 87)) return StatusOutOfRange;
+  const int n = qp / 6 + (pQuantScale ? 11 : 15);
+  // 64-bit product and sum: a 14-bit residual's DC times its multiplier overflows 32 bits.
+  const QuantResult q = Quantize<QuantSum::Wide64, QuantLimit::None, false>(
+      pSrc, pDst, 16, [&](int p) { return pQuantScale ? pQuantScale[p] : kQuantCoeff4x4Lanes.m[qp % 6][p]; }, n,
+      DeadZone(n, intraFlag), pScanIndex);
+  *pNumLevels = q.count;
+  *pLastScanIndex = q.last;
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s32s_C1(const int16_t* pSrc, int32_t* pDst, int32_t qp,
+                                                         int32_t* pNumLevels, int32_t intraFlag,
+                                                         const int16_t* pScanIndex, int32_t* pLastScanIndex,
+                                                         const int16_t* pQuantScale) {
+  if (!pSrc || !pDst || !pNumLevels || !pScanIndex || !pLastScanIndex) return StatusNullPointer;
+  if (QpAbove(qp, 87)) return StatusOutOfRange;
+  uint32_t y[16];
+  Forward4x4Wide(pSrc, y);
+  int32_t c[16];
+  memcpy(c, y, sizeof c);
+  const int n = qp / 6 + (pQuantScale ? 11 : 15);
+  const QuantResult q = Quantize<QuantSum::Unsigned32, QuantLimit::None, false>(
+      c, pDst, 16, [&](int p) { return pQuantScale ? pQuantScale[p] : kQuantCoeff4x4Lanes.m[qp % 6][p]; }, n,
+      DeadZone(n, intraFlag), pScanIndex);
+  *pNumLevels = pDst[0] ? -q.count : q.count;
+  *pLastScanIndex = q.last;
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t qp,
+                                                      int32_t* pNumLevels, int32_t intraFlag, const int16_t* pScanIndex,
+                                                      int32_t* pLastScanIndex, const int16_t* pQuantScale) {
+  using namespace simd;
+  if (!pSrc || !pDst || !pNumLevels || !pScanIndex || !pLastScanIndex) return StatusNullPointer;
+  if (QpAbove(qp, 51)) return StatusOutOfRange;
+  I16x8 r01 = Load<I16x8>(pSrc), r23 = Load<I16x8>(pSrc + 8);
+  Forward4x4(r01, r23);
+  const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[qp % 6];
+  const int n = qp / 6 + (pQuantScale ? 11 : 15);
+  const LaneOffsets& r = kDeadZoneOffsets.entry[intraFlag ? 1 : 0][n];
+  QuantResult q;
+  bool dcCoded;
+  if constexpr (kWideBytes == 32) {
+    I16x16 zero[1];
+    Store(pDst, QuantizeLanes(Combine(r01, r23), Load<I16x16>(scale), r, zero[0]));
+    q = Tally(zero, pScanIndex);
+    dcCoded = !zero[0][0];
+  } else {
+    I16x8 zero[2];
+    Store(pDst, QuantizeLanes(r01, Load<I16x8>(scale), r, zero[0]));
+    Store(pDst + 8, QuantizeLanes(r23, Load<I16x8>(scale + 8), r, zero[1]));
+    q = Tally(zero, pScanIndex);
+    dcCoded = !zero[0][0];
+  }
+  *pNumLevels = dcCoded ? -q.count : q.count;
+  *pLastScanIndex = q.last;
+  return StatusOk;
+}
+
+ZynStatus ZYNAPI zyniTransformQuantResidual_H264_16s_C1I(int16_t* pSrcDst, int32_t qp, int8_t* pNumLevels,
+                                                         int8_t intraFlag, const int16_t* pScanIndex,
+                                                         int8_t* pLastScanIndex) {
+  if (!pSrcDst || !pNumLevels || !pScanIndex || !pLastScanIndex) return StatusNullPointer;
+  if (QpAbove(qp, 51)) return StatusOutOfRange;
+  simd::I16x8 r01 = simd::Load<simd::I16x8>(pSrcDst), r23 = simd::Load<simd::I16x8>(pSrcDst + 8);
+  Forward4x4(r01, r23);
+  simd::Store(pSrcDst, r01);
+  simd::Store(pSrcDst + 8, r23);
+  const int n = qp / 6 + 15;
+  const QuantResult q = Quantize<QuantSum::Unsigned32, QuantLimit::Level, false>(
+      pSrcDst, pSrcDst, 16, [&](int p) { return kQuantCoeff4x4[qp % 6][PositionClass4x4[p]]; }, n,
+      DeadZone(n, intraFlag), pScanIndex);
+  *pNumLevels = static_cast<int8_t>(q.overflow || !pSrcDst[0] ? q.count : -q.count);
+  *pLastScanIndex = static_cast<int8_t>(q.last);
+  return q.overflow ? StatusLevelOverflow : StatusOk;
+}
+
+}  // extern "C"

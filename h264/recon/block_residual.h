@@ -1,0 +1,181 @@
+// The residual of one coded block of a macroblock, from its levels in the packed stream to the samples.
+//
+// Two routines serve every macroblock function: a plain block, which dequantizes all of its levels itself, and a
+// block whose DC comes from a separately transformed DC block (chroma and Intra 16x16 luma).
+#pragma once
+
+#include <cstdint>
+
+#include "h264/recon/block_io.h"
+#include "h264/recon/dequantize.h"
+#include "h264/recon/residual4x4_vector.h"
+#include "h264/recon/residual8x8_vector.h"
+#include "h264/recon/residual_add.h"
+#include "h264/recon/transforms.h"
+
+namespace zynqo::h264 {
+
+// Whether rows `step` bytes apart leave room for `width` bytes each: the vector routines read a block's rows
+// before they write them, which equals the row-by-row definition only when no two rows overlap.
+[[gnu::always_inline]] inline bool RowsApart(ptrdiff_t step, ptrdiff_t width) {
+  return step >= width || step <= -width;
+}
+
+// How a macroblock function dequantizes: with the built-in flat table of `qp` (scale null) or with the caller's
+// level scales at `qp`; `bypass` when transform bypass holds.
+struct ResidualRule {
+  int qp;
+  const int16_t* scale;
+  bool bypass;
+  SampleRange range;
+};
+
+// What a block whose AC levels were all zero leaves in the stream: its residual, or its dequantized values.
+enum class DcOnlyLeaves { Residual, Dequantized };
+
+template <int N>
+[[gnu::always_inline]] inline void Dequantize(uint32_t (&u)[N], const ResidualRule& rule, bool narrow, int first) {
+  if constexpr (N == 16) {
+    if (!rule.scale) return DequantizeFlat4x4(u, rule.qp, first);
+  }
+  if (narrow)
+    DequantizeScaled<N, true>(u, rule.scale, rule.qp, first);
+  else
+    DequantizeScaled<N, false>(u, rule.scale, rule.qp, first);
+}
+
+template <int N, class C>
+[[gnu::always_inline]] inline void InverseTransform(uint32_t (&u)[N]) {
+  constexpr bool kNarrow = sizeof(C) == 2;
+  if constexpr (N == 16)
+    Inverse4x4<kNarrow ? Width4::Term16 : Width4::Wide32>(u, u);
+  else
+    Inverse8x8<kNarrow ? Width8::RowWrap16 : Width8::Wide32>(u, u);
+}
+
+// A coded block whose levels are all its own (N = 16 or 64 values at c).
+template <int N, class T, class C>
+[[gnu::always_inline]] inline void PlainBlock(C* c, SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves) {
+  constexpr int kSide = N == 16 ? 4 : 8;
+  if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
+    if (!rule.bypass && b.spacing == 1 && RowsApart(b.step, 4))
+      return vec4::Residual(c, {b.p, b.step, b.p, b.step}, rule.scale, rule.qp, nullptr,
+                            leaves == DcOnlyLeaves::Dequantized, true);
+  }
+  if constexpr (N == 64) {
+    if (!rule.bypass && b.spacing == ptrdiff_t(sizeof(T)) && rule.range.maxVal <= 65535 &&
+        (sizeof(T) == 2 || rule.range.limit == 256))
+      return vec8::Residual<T>(c, b.p, b.step, rule.scale, rule.qp, int32_t(rule.range.maxVal),
+                               leaves == DcOnlyLeaves::Dequantized);
+  }
+  uint32_t u[N];
+  LoadCoeffs(c, u);
+  if (rule.bypass) return AddBlock<kSide>(b, u, rule.range);
+  const bool acZero = AllZeroFrom<N>(c, 1);
+  Dequantize<N>(u, rule, sizeof(C) == 2, 0);
+  if (acZero) {
+    // Every residual value of a DC-only block is (d0 + 32) >> 6, as the transform would give.
+    const uint32_t r = sizeof(C) == 2 ? Wrap16(Sra(u[0] + 32, 6)) : Sra(u[0] + 32, 6);
+    if (leaves == DcOnlyLeaves::Dequantized)
+      StoreCoeffs(u, c);
+    else
+      for (int i = 0; i < N; ++i) c[i] = C(r);
+    return AddConstant<kSide>(b, r, rule.range);
+  }
+  InverseTransform<N, C>(u);
+  StoreCoeffs(u, c);
+  AddBlock<kSide>(b, u, rule.range);
+}
+
+// A 4x4 block whose DC value dc was dequantized apart; c null when the block has no AC levels. The stream is
+// written only when `writeStream`.
+template <class T, class C>
+[[gnu::always_inline]] inline void DcApartBlock(C* c, uint32_t dc, SampleBlock<T> b, const ResidualRule& rule,
+                                                DcOnlyLeaves leaves, bool writeStream) {
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
+    if (!rule.bypass && b.spacing == 1 && RowsApart(b.step, 4)) {
+      if (!c) {
+        if (dc != 0) vec4::AddConstant({b.p, b.step, b.p, b.step}, int16_t(Sra(dc + 32, 6)));
+        return;
+      }
+      const int16_t d = int16_t(dc);
+      return vec4::Residual(c, {b.p, b.step, b.p, b.step}, rule.scale, rule.qp, &d, leaves == DcOnlyLeaves::Dequantized,
+                            writeStream);
+    }
+  }
+  if (!c) {
+    if (rule.bypass)
+      b.Set(0, 0, AddLimited(b.Get(0, 0), dc, rule.range));
+    else if (dc != 0)
+      AddConstant<4>(b, Sra(dc + 32, 6), rule.range);
+    return;
+  }
+  uint32_t u[16];
+  LoadCoeffs(c, u);
+  u[0] = dc;
+  if (rule.bypass) {
+    if (writeStream) c[0] = C(dc);
+    return AddBlock<4>(b, u, rule.range);
+  }
+  const bool acZero = AllZeroFrom<16>(c, 1);
+  Dequantize<16>(u, rule, sizeof(C) == 2, 1);
+  u[0] = dc;
+  if (acZero && leaves == DcOnlyLeaves::Dequantized) {
+    if (writeStream) StoreCoeffs(u, c);
+    return AddConstant<4>(b, Sra(dc + 32, 6), rule.range);
+  }
+  InverseTransform<16, C>(u);
+  if (writeStream) StoreCoeffs(u, c);
+  AddBlock<4>(b, u, rule.range);
+}
+
+// Whether two side-by-side 4x4 blocks go through one vector: where the build has 256-bit lanes, one block to a half.
+inline constexpr bool kPairs = simd::kWideBytes >= 32;
+
+// Two horizontally adjacent blocks with DC values apart (A at b, B four samples to its right), each with or
+// without AC levels; returns the stream position past the blocks read.
+template <class T, class C>
+[[gnu::always_inline]] inline C* DcApartPair(C* c, bool codedA, bool codedB, uint32_t dcA, uint32_t dcB,
+                                             SampleBlock<T> b, const ResidualRule& rule, DcOnlyLeaves leaves,
+                                             bool writeStream) {
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
+    if (codedA && codedB && !rule.bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
+      const int16_t a = int16_t(dcA), d = int16_t(dcB);
+      vec4::ResidualPair(c, c + 16, b.p, b.step, rule.scale, rule.qp, &a, &d, leaves == DcOnlyLeaves::Dequantized,
+                         writeStream);
+      return c + 32;
+    }
+  }
+  DcApartBlock(codedA ? c : nullptr, dcA, b, rule, leaves, writeStream);
+  if (codedA) c += 16;
+  DcApartBlock(codedB ? c : nullptr, dcB, b.At(4, 0), rule, leaves, writeStream);
+  if (codedB) c += 16;
+  return c;
+}
+
+// A plain coded block pair of an inter macroblock, or the blocks of it that are coded.
+template <class T, class C>
+[[gnu::always_inline]] inline C* PlainPair(C* c, bool codedA, bool codedB, SampleBlock<T> b, const ResidualRule& rule) {
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
+    if (codedA && codedB && !rule.bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
+      vec4::ResidualPair(c, c + 16, b.p, b.step, rule.scale, rule.qp, nullptr, nullptr, false, true);
+      return c + 32;
+    }
+  }
+  if (codedA) {
+    PlainBlock<16>(c, b, rule, DcOnlyLeaves::Residual);
+    c += 16;
+  }
+  if (codedB) {
+    PlainBlock<16>(c, b.At(4, 0), rule, DcOnlyLeaves::Residual);
+    c += 16;
+  }
+  return c;
+}
+
+// Where 4x4 block k of a macroblock lies, in decoding order (H.264 6.4.3), and its raster index.
+inline constexpr int8_t kBlockX4x4[16] = {0, 4, 0, 4, 8, 12, 8, 12, 0, 4, 0, 4, 8, 12, 8, 12};
+inline constexpr int8_t kBlockY4x4[16] = {0, 0, 4, 4, 0, 0, 4, 4, 8, 8, 12, 12, 8, 8, 12, 12};
+inline constexpr uint8_t BlockRasterIndex4x4[16] = {0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15};
+
+}  // namespace zynqo::h264

@@ -1,0 +1,98 @@
+// 4:2:0 chroma inter macroblocks at 8 bits: the 2x2 DC blocks and the AC blocks of U and V added to the prediction.
+#include "h264/recon/chroma_inter.h"
+#include "h264/recon/block_residual.h"
+#include "h264/recon/dc_dequantize.h"
+#include "zynqo/h264_recon.h"
+
+namespace zynqo::h264 {
+
+namespace {
+
+constexpr uint32_t kChromaBits = 0x7FE0000;
+
+// The dequantized DC of a 4:2:0 plane: f taken as 16 bits, then the flat rule (f x L) >> 1, or with the caller's
+// scale s0 the exact ((f x s0) << (qp / 6)) >> 5, taken as 16 bits.
+void ChromaDC2x2(uint32_t (&c)[4], int qp, const int16_t* scale) {
+  if (!scale) return ChromaDC2x2Flat(c, qp);
+  Hadamard2x2(c, c);
+  const int e = qp / 6;
+  for (uint32_t& v : c) {
+    const int64_t product = int64_t(int32_t(Wrap16(v))) * scale[0];
+    v = Wrap16(uint32_t(e <= 5 ? product >> (5 - e) : product * (int64_t(1) << (e - 5))));
+  }
+}
+
+}  // namespace
+
+ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&planes)[2], uint32_t cbp,
+                               const uint32_t (&qp)[2], const int16_t* const (&scale)[2], bool bypassFlag,
+                               bool writeStream) {
+  if (!(cbp & kChromaBits)) return StatusOk;
+  int16_t* c = *ppSrcDstCoeff;
+  uint32_t dc[2][4] = {};
+  ResidualRule rule[2];
+  for (int plane = 0; plane < 2; ++plane) {
+    rule[plane] = {int(qp[plane]), scale[plane], bypassFlag && qp[plane] == 0, Range8()};
+    if (!(cbp & (0x20000u << plane))) continue;
+    LoadCoeffs(c, dc[plane]);
+    if (!rule[plane].bypass) {
+      ChromaDC2x2(dc[plane], rule[plane].qp, scale[plane]);
+      if (writeStream) StoreCoeffs(dc[plane], c);
+    }
+    c += 4;
+  }
+  for (int plane = 0; plane < 2; ++plane)
+    for (int k = 0; k < 4; k += 2) {
+      const uint32_t bit = 0x80000u << (4 * plane + k);
+      c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], planes[plane].At(0, 2 * k),
+                      rule[plane], DcOnlyLeaves::Residual, writeStream);
+    }
+  *ppSrcDstCoeff = c;
+  return StatusOk;
+}
+
+}  // namespace zynqo::h264
+
+using namespace zynqo::h264;
+
+extern "C" ZynStatus ZYNAPI zyniReconstructChromaInterMB_H264_16s8u_C2R(int16_t** ppSrcDstCoeff,
+                                                                        uint8_t* pSrcDstUVPlane, int32_t srcDstStep,
+                                                                        uint32_t cbp, uint32_t qp) {
+  if (!ppSrcDstCoeff || !pSrcDstUVPlane || !*ppSrcDstCoeff) return StatusNullPointer;
+  if (qp > 39) return StatusOutOfRange;
+  if (srcDstStep < 1) return StatusBadStep;
+  SampleBlock<uint8_t> planes[2] = {InterleavedPlane(pSrcDstUVPlane, srcDstStep, 0),
+                                    InterleavedPlane(pSrcDstUVPlane, srcDstStep, 1)};
+  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qp, qp}, {nullptr, nullptr}, false, false);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructChromaInterMB_H264_16s8u_P2R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane,
+                                                                        uint8_t* pSrcDstVPlane, int32_t srcDstStep,
+                                                                        uint32_t cbp, uint32_t qp) {
+  if (!ppSrcDstCoeff || !pSrcDstUPlane || !pSrcDstVPlane || !*ppSrcDstCoeff) return StatusNullPointer;
+  if (qp > 39) return StatusOutOfRange;
+  SampleBlock<uint8_t> planes[2] = {BlockOfBytes(pSrcDstUPlane, srcDstStep), BlockOfBytes(pSrcDstVPlane, srcDstStep)};
+  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qp, qp}, {nullptr, nullptr}, false, true);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUVPlane, int32_t srcDstStep, uint32_t cbp, uint32_t qpU, uint32_t qpV,
+    const int16_t* pLevelScaleU, const int16_t* pLevelScaleV, uint32_t bypassFlag) {
+  if (!ppSrcDstCoeff || !pSrcDstUVPlane || !*ppSrcDstCoeff || !pLevelScaleU || !pLevelScaleV) return StatusNullPointer;
+  if (qpU > 39 || qpV > 39) return StatusOutOfRange;
+  SampleBlock<uint8_t> planes[2] = {InterleavedPlane(pSrcDstUVPlane, srcDstStep, 0),
+                                    InterleavedPlane(pSrcDstUVPlane, srcDstStep, 1)};
+  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qpU, qpV}, {pLevelScaleU, pLevelScaleV}, bypassFlag != 0,
+                              false);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_P2R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane, uint8_t* pSrcDstVPlane, int32_t srcDstStep, uint32_t cbp,
+    uint32_t qpU, uint32_t qpV, const int16_t* pLevelScaleU, const int16_t* pLevelScaleV, uint8_t bypassFlag) {
+  if (!ppSrcDstCoeff || !pSrcDstUPlane || !pSrcDstVPlane || !*ppSrcDstCoeff || !pLevelScaleU || !pLevelScaleV)
+    return StatusNullPointer;
+  if (qpU > 39 || qpV > 39) return StatusOutOfRange;
+  SampleBlock<uint8_t> planes[2] = {BlockOfBytes(pSrcDstUPlane, srcDstStep), BlockOfBytes(pSrcDstVPlane, srcDstStep)};
+  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qpU, qpV}, {pLevelScaleU, pLevelScaleV}, bypassFlag != 0,
+                              true);
+}

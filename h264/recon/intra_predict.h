@@ -1,0 +1,304 @@
+// H.264 intra prediction: the nine directional modes of 4x4 and 8x8 blocks (H.264 8.3.1.2, 8.3.2.2), the 8x8
+// reference filter, and the plane and DC predictors of 16x16 luma and of chroma (8.3.3, 8.3.4).
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+
+#include "h264/recon/residual_add.h"
+#include "simd/simd.h"
+
+namespace zynqo::h264 {
+
+// Reference samples of an N x N block: entry 0 the upper-left sample, entries 1 .. 2N the row above and its
+// upper-right continuation, entries 2N + 1 .. 3N the column to the left.
+template <int N>
+struct IntraRef {
+  int32_t s[3 * N + 1];
+  int32_t Top(int x) const { return x < 0 ? s[0] : s[1 + x]; }
+  int32_t Left(int y) const { return y < 0 ? s[0] : s[2 * N + 1 + y]; }
+};
+
+// Neighbour groups of a block; set = present.
+struct IntraGroups {
+  bool upper, left, upperLeft, upperRight;
+};
+
+// Gathers the reference samples from the plane, substituting `mid` for missing groups and p(N - 1, -1) (as
+// gathered) for a missing upper-right group. Upper-right samples marked present are read even when the upper
+// group is missing.
+template <int N, class T>
+inline IntraRef<N> GatherRef(SampleBlock<T> b, IntraGroups g, int32_t mid) {
+  IntraRef<N> ref;
+  for (int x = 0; x < N; ++x) ref.s[1 + x] = g.upper ? int32_t(b.Get(x, -1)) : mid;
+  for (int x = N; x < 2 * N; ++x) ref.s[1 + x] = g.upperRight ? int32_t(b.Get(x, -1)) : ref.s[N];
+  for (int y = 0; y < N; ++y) ref.s[2 * N + 1 + y] = g.left ? int32_t(b.Get(-1, y)) : mid;
+  ref.s[0] = g.upperLeft ? int32_t(b.Get(-1, -1)) : mid;
+  return ref;
+}
+
+// The 8x8 reference sample filter (H.264 8.3.2.2.1); missing groups keep their substitutes.
+inline IntraRef<8> FilterRef8x8(const IntraRef<8>& q, IntraGroups g) {
+  IntraRef<8> r = q;
+  const int32_t* s = q.s;
+  if (g.upper) {
+    r.s[1] = g.upperLeft ? (s[0] + 2 * s[1] + s[2] + 2) >> 2 : (3 * s[1] + s[2] + 2) >> 2;
+    for (int i = 2; i <= 15; ++i) r.s[i] = (s[i - 1] + 2 * s[i] + s[i + 1] + 2) >> 2;
+    r.s[16] = (s[15] + 3 * s[16] + 2) >> 2;
+  }
+  if (g.upperLeft) {
+    if (g.upper && g.left)
+      r.s[0] = (s[1] + 2 * s[0] + s[17] + 2) >> 2;
+    else if (g.upper)
+      r.s[0] = (3 * s[0] + s[1] + 2) >> 2;
+    else if (g.left)
+      r.s[0] = (3 * s[0] + s[17] + 2) >> 2;
+  }
+  if (g.left) {
+    r.s[17] = g.upperLeft ? (s[0] + 2 * s[17] + s[18] + 2) >> 2 : (3 * s[17] + s[18] + 2) >> 2;
+    for (int i = 18; i <= 23; ++i) r.s[i] = (s[i - 1] + 2 * s[i] + s[i + 1] + 2) >> 2;
+    r.s[24] = (s[23] + 3 * s[24] + 2) >> 2;
+  }
+  return r;
+}
+
+// DC of an N x N block from the groups present; `mid` when neither is.
+template <int N>
+inline int32_t DirectionalDC(const IntraRef<N>& ref, bool upper, bool left, int32_t mid) {
+  constexpr int kLog = N == 4 ? 2 : 3;
+  int32_t top = 0, side = 0;
+  for (int i = 0; i < N; ++i) {
+    top += ref.Top(i);
+    side += ref.Left(i);
+  }
+  if (upper && left) return (top + side + N) >> (kLog + 1);
+  if (upper) return (top + N / 2) >> kLog;
+  if (left) return (side + N / 2) >> kLog;
+  return mid;
+}
+
+[[gnu::always_inline]] inline int32_t Tap3(int32_t a, int32_t b, int32_t c) { return (a + 2 * b + c + 2) >> 2; }
+[[gnu::always_inline]] inline int32_t Tap2(int32_t a, int32_t b) { return (a + b + 1) >> 1; }
+
+// Prediction of sample (x, y) by the directional modes 0, 1 and 3 to 8.
+template <int N>
+[[gnu::always_inline]] inline int32_t DirectionalSample(const IntraRef<N>& P, int mode, int x, int y) {
+  auto T = [&](int i) { return P.Top(i); };
+  auto L = [&](int i) { return P.Left(i); };
+  switch (mode) {
+    case 0:
+      return T(x);
+    case 1:
+      return L(y);
+    case 3:
+      if (x == N - 1 && y == N - 1) return (T(2 * N - 2) + 3 * T(2 * N - 1) + 2) >> 2;
+      return Tap3(T(x + y), T(x + y + 1), T(x + y + 2));
+    case 4:
+      if (x > y) return Tap3(T(x - y - 2), T(x - y - 1), T(x - y));
+      if (x < y) return Tap3(L(y - x - 2), L(y - x - 1), L(y - x));
+      return Tap3(T(0), P.s[0], L(0));
+    case 5: {
+      const int z = 2 * x - y, a = x - (y >> 1);
+      if (z >= 0 && (z & 1) == 0) return Tap2(T(a - 1), T(a));
+      if (z > 0) return Tap3(T(a - 2), T(a - 1), T(a));
+      if (z == -1) return Tap3(L(0), P.s[0], T(0));
+      return Tap3(L(y - 2 * x - 1), L(y - 2 * x - 2), L(y - 2 * x - 3));
+    }
+    case 6: {
+      const int z = 2 * y - x, b = y - (x >> 1);
+      if (z >= 0 && (z & 1) == 0) return Tap2(L(b - 1), L(b));
+      if (z > 0) return Tap3(L(b - 2), L(b - 1), L(b));
+      if (z == -1) return Tap3(L(0), P.s[0], T(0));
+      return Tap3(T(x - 2 * y - 1), T(x - 2 * y - 2), T(x - 2 * y - 3));
+    }
+    case 7: {
+      const int a = x + (y >> 1);
+      if ((y & 1) == 0) return Tap2(T(a), T(a + 1));
+      return Tap3(T(a), T(a + 1), T(a + 2));
+    }
+    default: {  // 8
+      const int z = x + 2 * y, b = y + (x >> 1);
+      if (z > 2 * N - 3) return L(N - 1);
+      if (z == 2 * N - 3) return (L(N - 2) + 3 * L(N - 1) + 2) >> 2;
+      if ((z & 1) == 0) return Tap2(L(b), L(b + 1));
+      return Tap3(L(b), L(b + 1), L(b + 2));
+    }
+  }
+}
+
+template <int N, int Mode, class T>
+inline void PredictMode(const IntraRef<N>& ref, SampleBlock<T> b, int32_t dc) {
+  if constexpr (Mode == 0 || Mode == 1 || Mode == 2) {
+    for (int y = 0; y < N; ++y) {
+      T row[N];
+      for (int x = 0; x < N; ++x) row[x] = T(Mode == 0 ? ref.Top(x) : Mode == 1 ? ref.Left(y) : dc);
+      std::memcpy(b.p + y * b.step, row, sizeof(row));
+    }
+    return;
+  } else if constexpr (Mode == 3 || Mode == 4) {
+    // The diagonal modes are one filtered line, each row a window of it one sample further along.
+    T line[2 * N - 1];
+    if constexpr (Mode == 3) {
+      for (int k = 0; k < 2 * N - 2; ++k) line[k] = T(Tap3(ref.Top(k), ref.Top(k + 1), ref.Top(k + 2)));
+      line[2 * N - 2] = T((ref.Top(2 * N - 2) + 3 * ref.Top(2 * N - 1) + 2) >> 2);
+      for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, line + y, N * sizeof(T));
+    } else {
+      for (int j = 0; j < 2 * N - 1; ++j)
+        line[j] = T(DirectionalSample<N>(ref, 4, j >= N - 1 ? j - (N - 1) : 0, j >= N - 1 ? 0 : N - 1 - j));
+      for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, line + N - 1 - y, N * sizeof(T));
+    }
+    return;
+  }
+  T out[N][N];
+  for (int y = 0; y < N; ++y)
+    for (int x = 0; x < N; ++x) out[y][x] = T(Mode == 2 ? dc : DirectionalSample<N>(ref, Mode, x, y));
+  for (int y = 0; y < N; ++y) std::memcpy(b.p + y * b.step, out[y], sizeof(out[y]));
+}
+
+// Writes the prediction of `mode` (0 to 8; 2 takes `dc`) into the block, whose samples are adjacent.
+template <int N, class T>
+inline void PredictDirectional(const IntraRef<N>& ref, SampleBlock<T> b, int mode, int32_t dc) {
+  switch (mode) {
+    case 0:
+      return PredictMode<N, 0>(ref, b, dc);
+    case 1:
+      return PredictMode<N, 1>(ref, b, dc);
+    case 2:
+      return PredictMode<N, 2>(ref, b, dc);
+    case 3:
+      return PredictMode<N, 3>(ref, b, dc);
+    case 4:
+      return PredictMode<N, 4>(ref, b, dc);
+    case 5:
+      return PredictMode<N, 5>(ref, b, dc);
+    case 6:
+      return PredictMode<N, 6>(ref, b, dc);
+    case 7:
+      return PredictMode<N, 7>(ref, b, dc);
+    default:
+      return PredictMode<N, 8>(ref, b, dc);
+  }
+}
+
+// Plane prediction of a W x H block (16x16 luma, 8x8 or 8x16 chroma): the gradients use the factor 5 for a
+// side of 16 and 34 for a side of 8 (H.264 8.3.3.4, 8.3.4.4).
+template <int W, int H, class T>
+inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t maxVal);
+
+template <int W, int H, class T>
+inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
+  auto top = [&](int x) { return int32_t(b.Get(x, -1)); };
+  auto left = [&](int y) { return int32_t(b.Get(-1, y)); };
+  int32_t gh = 0, gv = 0;
+  for (int i = 0; i < W / 2; ++i) gh += (i + 1) * (top(W / 2 + i) - top(W / 2 - 2 - i));
+  for (int i = 0; i < H / 2; ++i) gv += (i + 1) * (left(H / 2 + i) - left(H / 2 - 2 - i));
+  const int32_t a = 16 * (left(H - 1) + top(W - 1));
+  const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
+  const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
+  if constexpr (sizeof(T) == 1) {
+    if (b.spacing == 1) return PredictPlaneRows<W, H>(b, a, pb, pc, maxVal);
+  }
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      b.Set(x, y, T(Clamp((a + pb * (x - (W / 2 - 1)) + pc * (y - (H / 2 - 1)) + 16) >> 5, 0, maxVal)));
+}
+
+// 8-bit samples in 16-bit lanes: with 8-bit neighbours every plane value fits (at most 16 x 510 + 3 x 717 x 8).
+template <int W, int H, class T>
+inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t) {
+  using simd::I16x8;
+  constexpr I16x8 kX = {0, 1, 2, 3, 4, 5, 6, 7};
+  I16x8 row[2];
+  for (int h = 0; h < W / 8; ++h)
+    row[h] = I16x8{} + int16_t(a + 16 + pb * (8 * h - (W / 2 - 1)) + pc * (-(H / 2 - 1))) + kX * int16_t(pb);
+  const I16x8 step = I16x8{} + int16_t(pc);
+  for (int y = 0; y < H; ++y) {
+    uint8_t* out = b.p + y * b.step;
+    if constexpr (W == 16) {
+      simd::Store(out, simd::PackUnsignedSat(row[0] >> 5, row[1] >> 5));
+    } else {
+      simd::StoreLow<8>(out, simd::PackUnsignedSat(row[0] >> 5, row[0] >> 5));
+    }
+    for (int h = 0; h < W / 8; ++h) row[h] += step;
+  }
+}
+
+template <int W, int H, class T>
+inline void PredictVertical(SampleBlock<T> b) {
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) b.Set(x, y, b.Get(x, -1));
+}
+
+template <int W, int H, class T>
+inline void PredictHorizontal(SampleBlock<T> b) {
+  for (int y = 0; y < H; ++y) {
+    const T v = b.Get(-1, y);
+    for (int x = 0; x < W; ++x) b.Set(x, y, v);
+  }
+}
+
+template <class T>
+inline void Fill(SampleBlock<T> b, int x0, int y0, int w, int h, int32_t v) {
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) b.Set(x, y, T(v));
+}
+
+// 16x16 luma DC.
+template <class T>
+inline void PredictDC16x16(SampleBlock<T> b, bool upper, bool left, int32_t mid) {
+  int32_t top = 0, side = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (upper) top += b.Get(i, -1);
+    if (left) side += b.Get(-1, i);
+  }
+  const int32_t v = upper && left ? (top + side + 16) >> 5 : upper ? (top + 8) >> 4 : left ? (side + 8) >> 4 : mid;
+  Fill(b, 0, 0, 16, 16, v);
+}
+
+// Chroma DC of an 8-wide block of H rows, one value per 4x4 block; the left column's presence is given per
+// half (rows 0 .. H/2 - 1 and H/2 .. H - 1).
+template <int H, class T>
+inline void PredictChromaDC(SampleBlock<T> b, bool upper, bool leftUpperHalf, bool leftLowerHalf, int32_t mid) {
+  int32_t st[2] = {0, 0};
+  if (upper)
+    for (int x = 0; x < 8; ++x) st[x / 4] += b.Get(x, -1);
+  for (int k = 0; k < H / 2; ++k) {
+    const int xo = 4 * (k % 2), yo = 4 * (k / 2);
+    const bool left = yo < H / 2 ? leftUpperHalf : leftLowerHalf;
+    int32_t sl = 0;
+    if (left)
+      for (int y = yo; y < yo + 4; ++y) sl += b.Get(-1, y);
+    const int32_t t = st[xo / 4];
+    int32_t v;
+    if (xo == 4 && yo == 0)
+      v = upper ? (t + 2) >> 2 : left ? (sl + 2) >> 2 : mid;
+    else if (xo == 0 && yo > 0)
+      v = left ? (sl + 2) >> 2 : upper ? (t + 2) >> 2 : mid;
+    else
+      v = upper && left ? (t + sl + 4) >> 3 : left ? (sl + 2) >> 2 : upper ? (t + 2) >> 2 : mid;
+    Fill(b, xo, yo, 4, 4, v);
+  }
+}
+
+}  // namespace zynqo::h264
+
+namespace zynqo::h264 {
+
+// Chroma prediction of an 8-wide block of H rows (8 for 4:2:0, 16 for 4:2:2) by the H.264 chroma mode numbers:
+// 0 DC, 1 horizontal, 2 vertical, 3 plane. The caller has checked that the mode's neighbours are present.
+template <int H, class T>
+inline void PredictChroma(SampleBlock<T> b, uint32_t mode, bool upper, bool leftUpperHalf, bool leftLowerHalf,
+                          int32_t mid, int64_t maxVal) {
+  switch (mode) {
+    case 0:
+      return PredictChromaDC<H>(b, upper, leftUpperHalf, leftLowerHalf, mid);
+    case 1:
+      return PredictHorizontal<8, H>(b);
+    case 2:
+      return PredictVertical<8, H>(b);
+    default:
+      return PredictPlane<8, H>(b, maxVal);
+  }
+}
+
+}  // namespace zynqo::h264

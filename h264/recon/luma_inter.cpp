@@ -1,0 +1,82 @@
+// Luma inter macroblocks: the coded 4x4 or 8x8 blocks of the packed stream added to the prediction in place.
+#include "h264/recon/block_residual.h"
+#include "zynqo/h264_recon.h"
+
+using namespace zynqo::h264;
+
+namespace {
+
+// Visits the set bits only: 4x4 block k at bit 1 + k, 8x8 block k at bit k.
+template <int N, class T, class C>
+void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const ResidualRule& rule) {
+  uint32_t bits = N == 16 ? (cbp >> 1) & 0xFFFF : cbp & 0xF;
+  C* c = *ppSrcDstCoeff;
+  if constexpr (N == 16) {
+    // A fixed walk over the 16 positions, testing each bit, keeps the block addresses out of the loop.
+    for (int k = 0; k < 16; k += 2)  // blocks 2m and 2m + 1 lie side by side
+      c = PlainPair(c, bits & (1u << k), bits & (2u << k), mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule);
+    *ppSrcDstCoeff = c;
+    return;
+  }
+  while (bits) {
+    const int k = __builtin_ctz(bits);
+    bits &= bits - 1;
+    const int x = N == 16 ? kBlockX4x4[k] : 8 * (k & 1), y = N == 16 ? kBlockY4x4[k] : 8 * (k >> 1);
+    PlainBlock<N>(c, mb.At(x, y), rule, DcOnlyLeaves::Residual);
+    c += N;
+  }
+  *ppSrcDstCoeff = c;
+}
+
+template <int N>
+ZynStatus Inter8u(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstYPlane, int32_t srcDstStep, uint32_t cbp, int32_t qp,
+                  const int16_t* pLevelScale, bool bypassFlag) {
+  if (uint32_t(qp) > 51) return StatusOutOfRange;
+  const ResidualRule rule{qp, pLevelScale, bypassFlag && qp < 1, Range8()};
+  ReconstructInter<N>(ppSrcDstCoeff, BlockOfBytes(pSrcDstYPlane, srcDstStep), cbp, rule);
+  return StatusOk;
+}
+
+template <int N>
+ZynStatus InterHigh(const ReconParams_32s16u* p) {
+  if (!p || !p->ppSrcDstCoeff || !p->pSrcDstPlane || !*p->ppSrcDstCoeff || !p->pLevelScale) return StatusNullPointer;
+  if (p->srcDstStep < 1) return StatusBadStep;
+  if (p->qp < 0 || p->qp > 6 * int64_t(p->bitDepth) + 3) return StatusOutOfRange;
+  const ResidualRule rule{p->qp, p->pLevelScale, p->bypassFlag != 0 && p->qp < 1, RangeOf(p->bitDepth)};
+  ReconstructInter<N>(p->ppSrcDstCoeff, BlockOfSamples(p->pSrcDstPlane, p->srcDstStep), p->cbp, rule);
+  return StatusOk;
+}
+
+}  // namespace
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaInterMB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstYPlane,
+                                                                      int32_t srcDstStep, uint32_t cbp, int32_t qp) {
+  if (!ppSrcDstCoeff || !pSrcDstYPlane || !*ppSrcDstCoeff) return StatusNullPointer;
+  return Inter8u<16>(ppSrcDstCoeff, pSrcDstYPlane, srcDstStep, cbp, qp, nullptr, false);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaInter4x4MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff,
+                                                                         uint8_t* pSrcDstYPlane, int32_t srcDstStep,
+                                                                         uint32_t cbp, int32_t qp,
+                                                                         const int16_t* pLevelScale,
+                                                                         uint8_t bypassFlag) {
+  if (!ppSrcDstCoeff || !pSrcDstYPlane || !*ppSrcDstCoeff || !pLevelScale) return StatusNullPointer;
+  return Inter8u<16>(ppSrcDstCoeff, pSrcDstYPlane, srcDstStep, cbp, qp, pLevelScale, bypassFlag != 0);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaInter8x8MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff,
+                                                                         uint8_t* pSrcDstYPlane, int32_t srcDstStep,
+                                                                         uint32_t cbp, int32_t qp,
+                                                                         const int16_t* pLevelScale,
+                                                                         uint8_t bypassFlag) {
+  if (!ppSrcDstCoeff || !pSrcDstYPlane || !*ppSrcDstCoeff || !pLevelScale) return StatusNullPointer;
+  return Inter8u<64>(ppSrcDstCoeff, pSrcDstYPlane, srcDstStep, cbp, qp, pLevelScale, bypassFlag != 0);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaInter4x4_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams) {
+  return InterHigh<16>(pParams);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaInter8x8_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams) {
+  return InterHigh<64>(pParams);
+}

@@ -1,0 +1,113 @@
+// Intra 16x16 luma macroblocks: the prediction, the DC block and the AC blocks with their DC values.
+#include "h264/recon/block_residual.h"
+#include "h264/recon/dc_dequantize.h"
+#include "h264/recon/intra_predict.h"
+#include "zynqo/h264_recon.h"
+
+using namespace zynqo::h264;
+
+namespace {
+
+ZynStatus CheckMode(int32_t intraMode, uint32_t edgeFlags) {
+  switch (uint32_t(intraMode)) {
+    case 0:
+      return edgeFlags & EdgeUpperMissing ? StatusPredictionUnavailable : StatusOk;
+    case 1:
+      return edgeFlags & EdgeLeftMissing ? StatusPredictionUnavailable : StatusOk;
+    case 2:
+      return StatusOk;
+    case 3:
+      return edgeFlags & (EdgeLeftMissing | EdgeUpperMissing | EdgeUpperLeftMissing) ? StatusPredictionUnavailable
+                                                                                     : StatusOk;
+    default:
+      return StatusOutOfRange;
+  }
+}
+
+template <class T>
+void Predict16x16(SampleBlock<T> b, int32_t intraMode, uint32_t edgeFlags, int32_t mid, int64_t maxVal) {
+  switch (intraMode) {
+    case 0:
+      return PredictVertical<16, 16>(b);
+    case 1:
+      return PredictHorizontal<16, 16>(b);
+    case 2:
+      return PredictDC16x16(b, !(edgeFlags & EdgeUpperMissing), !(edgeFlags & EdgeLeftMissing), mid);
+    default:
+      return PredictPlane<16, 16>(b, maxVal);
+  }
+}
+
+// How the DC block is dequantized: the flat rule (8-bit, no table) or the scaled rule.
+enum class DcRule { Flat, Scaled };
+
+template <class T, class C>
+void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const ResidualRule& rule, DcRule dcRule) {
+  if (!(cbp & 0x1FFFF)) return;
+  constexpr bool kNarrow = sizeof(C) == 2;
+  C* c = *ppSrcDstCoeff;
+  uint32_t dc[16] = {};
+  if (cbp & 1) {
+    LoadCoeffs(c, dc);
+    if (!rule.bypass) {
+      Hadamard4x4(dc, dc);
+      if (kNarrow)
+        for (uint32_t& f : dc) f = Wrap16(f);
+      if (dcRule == DcRule::Flat)
+        LumaDCFlat(dc, rule.qp);
+      else
+        LumaDCScaled(dc, rule.qp, rule.scale[0]);
+      if (kNarrow)
+        for (uint32_t& f : dc) f = Wrap16(f);
+      StoreCoeffs(dc, c);
+    }
+    c += 16;
+  }
+  for (int k = 0; k < 16; k += 2)  // blocks 2m and 2m + 1 lie side by side
+    c = DcApartPair(c, cbp & (2u << k), cbp & (4u << k), dc[BlockRasterIndex4x4[k]], dc[BlockRasterIndex4x4[k + 1]],
+                    mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule, DcOnlyLeaves::Dequantized, true);
+  *ppSrcDstCoeff = c;
+}
+
+ZynStatus Intra16x16(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDstStep, int32_t intraMode,
+                     uint32_t cbp, int32_t qp, uint8_t edgeFlags, const int16_t* pLevelScale, bool bypassFlag) {
+  if (uint32_t(qp) > 51) return StatusOutOfRange;
+  if (const ZynStatus s = CheckMode(intraMode, edgeFlags)) return s;
+  const auto mb = BlockOfBytes(pSrcDstPlane, srcDstStep);
+  Predict16x16(mb, intraMode, edgeFlags, 128, 255);
+  const ResidualRule rule{qp, pLevelScale, bypassFlag && qp == 0, Range8()};
+  Residual16x16(ppSrcDstCoeff, mb, cbp, rule, pLevelScale ? DcRule::Scaled : DcRule::Flat);
+  return StatusOk;
+}
+
+}  // namespace
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaIntra16x16MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff,
+                                                                           uint8_t* pSrcDstPlane, int32_t srcDstStep,
+                                                                           int32_t intraMode, uint32_t cbp, int32_t qp,
+                                                                           uint8_t edgeFlags) {
+  if (!ppSrcDstCoeff || !pSrcDstPlane || !*ppSrcDstCoeff) return StatusNullPointer;
+  return Intra16x16(ppSrcDstCoeff, pSrcDstPlane, srcDstStep, intraMode, cbp, qp, edgeFlags, nullptr, false);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaIntra_16x16MB_H264_16s8u_C1R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDstStep, int32_t intraMode, uint32_t cbp, int32_t qp,
+    uint8_t edgeFlags, const int16_t* pLevelScale, uint8_t bypassFlag) {
+  if (!ppSrcDstCoeff || !pSrcDstPlane || !*ppSrcDstCoeff || !pLevelScale) return StatusNullPointer;
+  return Intra16x16(ppSrcDstCoeff, pSrcDstPlane, srcDstStep, intraMode, cbp, qp, edgeFlags, pLevelScale,
+                    bypassFlag != 0);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaIntra16x16_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                               int32_t intraMode, int32_t edgeFlags) {
+  const ReconParams_32s16u* p = pParams;
+  if (!p || !p->ppSrcDstCoeff || !p->pSrcDstPlane || !*p->ppSrcDstCoeff || !p->pLevelScale) return StatusNullPointer;
+  if (p->srcDstStep < 1) return StatusBadStep;
+  if (p->qp < 0 || p->qp > 6 * int64_t(p->bitDepth) + 3) return StatusOutOfRange;
+  if (const ZynStatus s = CheckMode(intraMode, uint32_t(edgeFlags))) return s;
+  const auto mb = BlockOfSamples(p->pSrcDstPlane, p->srcDstStep);
+  Predict16x16(mb, intraMode, uint32_t(edgeFlags), int32_t(MidValue(p->bitDepth)), RangeOf(p->bitDepth).maxVal);
+  const ResidualRule rule{p->qp, p->pLevelScale, p->bypassFlag != 0 && p->qp == 0, RangeOf(p->bitDepth)};
+  Residual16x16(p->ppSrcDstCoeff, mb, p->cbp, rule, DcRule::Scaled);
+  return StatusOk;
+}

@@ -1,0 +1,85 @@
+// Intra 8x8 luma macroblocks, whole and half, at 8 bits and at high bit depth.
+#include "h264/recon/block_residual.h"
+#include "h264/recon/intra_predict.h"
+#include "zynqo/h264_recon.h"
+
+using namespace zynqo::h264;
+
+namespace {
+
+// Neighbour groups of 8x8 block k (0 upper left, 1 upper right, 2 lower left, 3 lower right).
+IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
+  const bool upperMissing = k < 2 && (edgeFlags & EdgeUpperMissing);
+  const bool leftMissing = (k & 1) == 0 && (edgeFlags & EdgeLeftMissing);
+  const bool upperLeftMissing = k == 0 ? (edgeFlags & EdgeUpperLeftMissing) != 0 : upperMissing || leftMissing;
+  const bool upperRightMissing = k == 0 ? upperMissing : k == 1 ? (edgeFlags & EdgeUpperRightMissing) != 0 : k == 3;
+  return {!upperMissing, !leftMissing, !upperLeftMissing, !upperRightMissing};
+}
+
+template <class T, class C>
+ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
+                              uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
+  C* c = *ppSrcDstCoeff;
+  for (int k = 0; k < blocks; ++k) {
+    const IntraGroups g = GroupsOf8x8(k, edgeFlags);
+    const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
+    const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
+    const uint32_t mode = uint32_t(pIntraModes[k]);
+    if (mode > 8) return StatusOutOfRange;
+    PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
+    if (cbp & (1u << k)) {
+      PlainBlock<64>(c, b, rule, DcOnlyLeaves::Dequantized);
+      c += 64;
+    }
+  }
+  *ppSrcDstCoeff = c;
+  return StatusOk;
+}
+
+ZynStatus Intra8u(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDstStep, const int32_t* pIntraModes,
+                  uint32_t cbp, int32_t qp, uint8_t edgeFlags, const int16_t* pLevelScale, uint8_t bypassFlag,
+                  int blocks) {
+  if (!ppSrcDstCoeff || !pSrcDstPlane || !pIntraModes || !*ppSrcDstCoeff || !pLevelScale) return StatusNullPointer;
+  if (uint32_t(qp) > 51) return StatusOutOfRange;
+  const ResidualRule rule{qp, pLevelScale, bypassFlag != 0 && qp == 0, Range8()};
+  return ReconstructIntra8x8(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags, rule,
+                             128, blocks);
+}
+
+ZynStatus IntraHigh(const ReconParams_32s16u* p, const int32_t* pIntraModes, int32_t edgeFlags, int blocks) {
+  if (!p || !p->ppSrcDstCoeff || !p->pSrcDstPlane || !pIntraModes || !*p->ppSrcDstCoeff || !p->pLevelScale)
+    return StatusNullPointer;
+  if (p->srcDstStep < 1) return StatusBadStep;
+  if (p->qp < 0 || p->qp > 6 * int64_t(p->bitDepth) + 3) return StatusOutOfRange;
+  const ResidualRule rule{p->qp, p->pLevelScale, p->bypassFlag != 0 && p->qp == 0, RangeOf(p->bitDepth)};
+  return ReconstructIntra8x8(p->ppSrcDstCoeff, BlockOfSamples(p->pSrcDstPlane, p->srcDstStep), pIntraModes, p->cbp,
+                             uint32_t(edgeFlags), rule, int32_t(MidValue(p->bitDepth)), blocks);
+}
+
+}  // namespace
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane,
+                                                                         int32_t srcDstStep, const int32_t* pIntraModes,
+                                                                         uint32_t cbp, int32_t qp, uint8_t edgeFlags,
+                                                                         const int16_t* pLevelScale,
+                                                                         uint8_t bypassFlag) {
+  return Intra8u(ppSrcDstCoeff, pSrcDstPlane, srcDstStep, pIntraModes, cbp, qp, edgeFlags, pLevelScale, bypassFlag, 4);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(
+    int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDstStep, const int32_t* pIntraModes, uint32_t cbp,
+    int32_t qp, uint8_t edgeFlags, const int16_t* pLevelScale, uint8_t bypassFlag) {
+  return Intra8u(ppSrcDstCoeff, pSrcDstPlane, srcDstStep, pIntraModes, cbp, qp, edgeFlags, pLevelScale, bypassFlag, 2);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaIntra8x8_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                             const int32_t* pIntraModes,
+                                                                             int32_t edgeFlags) {
+  return IntraHigh(pParams, pIntraModes, edgeFlags, 4);
+}
+
+extern "C" ZynStatus ZYNAPI zyniReconstructLumaIntraHalf8x8_H264High_32s16u_IP1R(const ReconParams_32s16u* pParams,
+                                                                                 const int32_t* pIntraModes,
+                                                                                 int32_t edgeFlags) {
+  return IntraHigh(pParams, pIntraModes, edgeFlags, 2);
+}

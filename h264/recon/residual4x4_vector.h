@@ -1,0 +1,241 @@
+// The 4x4 residual of 8-bit blocks in vectors: dequantization, the 16-bit inverse transform and the add.
+//
+// A block travels as two vectors of two rows each; in builds with 256-bit vectors two side-by-side blocks travel
+// together, one in each 128-bit half. The transform keeps every term in 16-bit lanes, where it wraps
+// exactly as the 16-bit form of the transform promises; only the final sums h = g0 +- g3 need 17 bits, and they are
+// formed at 32 bits by multiply-adding the pairs (g0, g3) and (g1, g2).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "h264/recon/level_scale.h"
+#include "simd/simd.h"
+
+namespace zynqo::h264 {
+
+namespace vec4 {
+
+using simd::I16x8;
+using simd::I64x2;
+using simd::U16x8;
+using simd::U8x16;
+
+template <class V>
+using Signed = simd::Vector<int16_t, sizeof(V)>;
+template <class V>
+using Quads = simd::Vector<int64_t, sizeof(V)>;
+
+template <class V>
+[[gnu::always_inline]] inline V Sra(V v, int n) {
+  return simd::Cast<V>(simd::Cast<Signed<V>>(v) >> n);
+}
+template <class V>
+[[gnu::always_inline]] inline V Lo64(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
+}
+template <class V>
+[[gnu::always_inline]] inline V Hi64(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
+}
+template <class V>
+[[gnu::always_inline]] inline V SwapHalves(V v) {
+  return simd::AlignBytes<8>(v, v);
+}
+// Transposes the 4x4 block a = rows 0, 1 and b = rows 2, 3 into a = columns 0, 1 and b = columns 2, 3 (in each
+// 128-bit half of a 256-bit vector on its own).
+template <class V>
+[[gnu::always_inline]] inline void Transpose(V& a, V& b) {
+  const V t0 = simd::InterleaveLo(a, b), t1 = simd::InterleaveHi(a, b);
+  a = simd::InterleaveLo(t0, t1);
+  b = simd::InterleaveHi(t0, t1);
+}
+
+// One butterfly pass on a = [x0 | x1], b = [x2 | x3]: x = [e0 | e1], y = [e3 | e2].
+template <class V>
+[[gnu::always_inline]] inline void Butterfly(V a, V b, V& x, V& y) {
+  x = Lo64(a + b, a - b);
+  y = Hi64(a + Sra(b, 1), Sra(a, 1) - b);
+}
+
+// From x = [g0 | g1], y = [g3 | g2] the rows r = (g0 + g3 + 32) >> 6, (g1 + g2 ...), (g1 - g2 ...), (g0 - g3 ...):
+// the pairs multiply-add into exact 32-bit sums and differences.
+template <class V, class S, class W>
+[[gnu::always_inline]] inline void FinalRoundAs(V x, V y, V& r01, V& r23) {
+  const S g03 = simd::Cast<S>(simd::InterleaveLo(x, y)), g12 = simd::Cast<S>(simd::InterleaveHi(x, y));
+  S plus = S{} + 1, minus = plus;
+  for (int i = 1; i < simd::kLanes<S>; i += 2) minus[i] = -1;
+  const W p03 = simd::MulAddPairs(g03, plus), p12 = simd::MulAddPairs(g12, plus);
+  const W m03 = simd::MulAddPairs(g03, minus), m12 = simd::MulAddPairs(g12, minus);
+  r01 = simd::Cast<V>(simd::PackSignedSat((p03 + 32) >> 6, (p12 + 32) >> 6));
+  r23 = simd::Cast<V>(simd::PackSignedSat((m12 + 32) >> 6, (m03 + 32) >> 6));
+}
+[[gnu::always_inline]] inline void FinalRound(U16x8 x, U16x8 y, U16x8& r01, U16x8& r23) {
+  FinalRoundAs<U16x8, I16x8, simd::I32x4>(x, y, r01, r23);
+}
+[[gnu::always_inline]] inline void FinalRound(simd::U16x16 x, simd::U16x16 y, simd::U16x16& r01, simd::U16x16& r23) {
+  FinalRoundAs<simd::U16x16, simd::I16x16, simd::I32x8>(x, y, r01, r23);
+}
+
+// Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
+template <class V>
+[[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
+  Transpose(d01, d23);
+  V x, y;
+  Butterfly(d01, d23, x, y);
+  V f01 = x + y, f23 = SwapHalves(x - y);
+  Transpose(f01, f23);
+  Butterfly(f01, f23, x, y);
+  FinalRound(x, y, r01, r23);
+}
+
+// Two rows of four 8-bit samples as 16-bit lanes.
+[[gnu::always_inline]] inline U16x8 LoadRows(const uint8_t* p, ptrdiff_t step) {
+  const U8x16 rows = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(p)),
+                                                          simd::Cast<simd::U32x4>(simd::LoadLow<4>(p + step))));
+  return simd::Cast<U16x8>(simd::WidenLo(rows));
+}
+
+// dst = clip(pred + r); pred may be dst. |r| is at most 1024, so the 16-bit sums are exact.
+[[gnu::always_inline]] inline void Add(const uint8_t* pred, ptrdiff_t predStep, uint8_t* dst, ptrdiff_t dstStep,
+                                       U16x8 r01, U16x8 r23) {
+  const U16x8 s01 = LoadRows(pred, predStep) + r01, s23 = LoadRows(pred + 2 * predStep, predStep) + r23;
+  const U8x16 out = simd::PackUnsignedSat(simd::Cast<I16x8>(s01), simd::Cast<I16x8>(s23));
+  simd::StoreLow<4>(dst, out);
+  simd::StoreLow<4>(dst + dstStep, simd::ShiftBytesDown<4>(out));
+  simd::StoreLow<4>(dst + 2 * dstStep, simd::ShiftBytesDown<8>(out));
+  simd::StoreLow<4>(dst + 3 * dstStep, simd::ShiftBytesDown<12>(out));
+}
+
+// c x s taken as 16 bits (the class and flat rules).
+template <class V>
+[[gnu::always_inline]] inline V MulLow(V c, V s) {
+  return c * s;
+}
+
+// The level-scale rule with base shift 4 at p = qp / 6, taken as 16 bits: below 4 the product is rounded and
+// shifted right from its 32-bit value, assembled from the low and high halves with the carry of the rounding.
+template <class V>
+[[gnu::always_inline]] inline V ScaleLevels(V c, V s, int p) {
+  const V lo = c * s;
+  if (p >= 4) return lo << (p - 4);
+  const V hi = simd::Cast<V>(simd::MulHigh(simd::Cast<Signed<V>>(c), simd::Cast<Signed<V>>(s)));
+  const V round = V{} + uint16_t(1u << (3 - p));
+  const V sum = lo + round;
+  const V carry = simd::Cast<V>(sum < round);  // all ones where the low half carried
+  const int k = 4 - p;
+  return (sum >> k) | ((hi - carry) << (16 - k));
+}
+
+// Where a block's prediction is read and its reconstruction written (the same block in the macroblock functions).
+struct PredDst {
+  const uint8_t* pred;
+  ptrdiff_t predStep;
+  uint8_t* dst;
+  ptrdiff_t dstStep;
+};
+
+// Adds r to every sample of a 4x4 block.
+[[gnu::always_inline]] inline void AddConstant(PredDst b, int16_t r) {
+  const U16x8 v = U16x8{} + uint16_t(r);
+  Add(b.pred, b.predStep, b.dst, b.dstStep, v, v);
+}
+
+// The residual of one coded 8-bit block whose levels are c: dequantized by `scale` (the caller's, with the
+// level-scale rule) or by the class scales of qp, DC replaced by *dc when given. When the AC levels were all zero
+// the DC-only residual is added and c receives the dequantized values (keepDequantized) or the residual.
+[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const int16_t* scale, int qp, const int16_t* dc,
+                                            bool keepDequantized, bool writeStream) {
+  const U16x8 c01 = simd::Load<U16x8>(c), c23 = simd::Load<U16x8>(c + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  // A DC-only block gives the same residual through the transform; only a caller that keeps the dequantized values
+  // of such a block needs to know.
+  const bool acZero = keepDequantized && simd::AllZero((c01 & notDc) | c23);
+  U16x8 d01, d23;
+  if (scale) {
+    d01 = ScaleLevels(c01, simd::Load<U16x8>(scale), qp / 6);
+    d23 = ScaleLevels(c23, simd::Load<U16x8>(scale + 8), qp / 6);
+  } else {
+    d01 = MulLow(c01, simd::Load<U16x8>(ClassScale4x4[qp].data()));
+    d23 = MulLow(c23, simd::Load<U16x8>(ClassScale4x4[qp].data() + 8));
+  }
+  if (dc) d01 = (d01 & notDc) | (U16x8{uint16_t(*dc)} & ~notDc);
+  if (acZero) {
+    const int16_t r = int16_t((int32_t(int16_t(d01[0])) + 32) >> 6);
+    if (writeStream) {
+      if (keepDequantized) {
+        simd::Store(c, d01);
+        simd::Store(c + 8, d23);
+      } else {
+        const U16x8 v = U16x8{} + uint16_t(r);
+        simd::Store(c, v);
+        simd::Store(c + 8, v);
+      }
+    }
+    return AddConstant(b, r);
+  }
+  U16x8 r01, r23;
+  Inverse(d01, d23, r01, r23);
+  if (writeStream) {
+    simd::Store(c, r01);
+    simd::Store(c + 8, r23);
+  }
+  Add(b.pred, b.predStep, b.dst, b.dstStep, r01, r23);
+}
+
+// Two horizontally adjacent coded blocks at once (A at p, B four samples to its right, levels at cA and cB), with
+// the DC values dcA, dcB when they were dequantized apart. The samples equal two calls of Residual.
+[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
+                                                bool keepDequantized, bool writeStream) {
+  using W = simd::U16x16;
+  const U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
+  const U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
+  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
+  const W c01 = simd::Combine(a01, b01), c23 = simd::Combine(a23, b23);
+  W d01, d23;
+  if (scale) {
+    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+    d01 = ScaleLevels(c01, simd::Combine(s01, s01), qp / 6);
+    d23 = ScaleLevels(c23, simd::Combine(s23, s23), qp / 6);
+  } else {
+    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
+                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
+    d01 = MulLow(c01, simd::Combine(s01, s01));
+    d23 = MulLow(c23, simd::Combine(s23, s23));
+  }
+  if (dcA) {
+    const W keep = simd::Combine(notDc, notDc);
+    d01 = (d01 & keep) | (simd::Combine(U16x8{uint16_t(*dcA)}, U16x8{uint16_t(*dcB)}) & ~keep);
+  }
+  W r01, r23;
+  Inverse(d01, d23, r01, r23);
+  if (writeStream) {
+    simd::Store(cA, simd::LowHalf(acZeroA ? d01 : r01));
+    simd::Store(cA + 8, simd::LowHalf(acZeroA ? d23 : r23));
+    simd::Store(cB, simd::HighHalf(acZeroB ? d01 : r01));
+    simd::Store(cB + 8, simd::HighHalf(acZeroB ? d23 : r23));
+  }
+  auto rows = [&](const uint8_t* q) {
+    const U8x16 bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(q)),
+                                                             simd::Cast<simd::U32x4>(simd::LoadLow<8>(q + step))));
+    return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
+  };
+  const W s01 = rows(p) + r01, s23 = rows(p + 2 * step) + r23;
+  const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
+  const simd::U32x4 outA = simd::Cast<simd::U32x4>(simd::LowHalf(out)),
+                    outB = simd::Cast<simd::U32x4>(simd::HighHalf(out));
+  const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(outA, outB)),
+              bottom = simd::Cast<U8x16>(simd::InterleaveHi(outA, outB));
+  simd::StoreLow<8>(p, top);
+  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(top));
+  simd::StoreLow<8>(p + 2 * step, bottom);
+  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
+}
+
+}  // namespace vec4
+
+}  // namespace zynqo::h264

@@ -1,0 +1,275 @@
+// The 8x8 inverse transform and residual add in vectors of 32-bit lanes.
+//
+// A block is eight rows of two four-lane vectors. The row pass runs on the transposed block, so that each vector
+// holds one column position of four rows and the butterfly works across vectors; the column pass then runs on the
+// rows as they come back from the second transpose. Lanes are unsigned so that sums wrap at 32 bits.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "simd/simd.h"
+
+namespace zynqo::h264::vec8 {
+
+using simd::I16x8;
+using simd::I32x4;
+using simd::U16x8;
+using simd::U32x4;
+using simd::U8x16;
+
+using Rows = U32x4[8][2];  // [row][half]
+
+[[gnu::always_inline]] inline U32x4 Sra(U32x4 v, int n) { return simd::Cast<U32x4>(simd::Cast<I32x4>(v) >> n); }
+
+// The one-dimensional butterfly across eight vectors.
+[[gnu::always_inline]] inline void Butterfly(const U32x4 (&x)[8], U32x4 (&y)[8]) {
+  const U32x4 a0 = x[0] + x[4], a4 = x[0] - x[4];
+  const U32x4 a2 = Sra(x[2], 1) - x[6], a6 = x[2] + Sra(x[6], 1);
+  const U32x4 b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
+  const U32x4 a1 = x[5] - x[3] - x[7] - Sra(x[7], 1);
+  const U32x4 a3 = x[1] + x[7] - x[3] - Sra(x[3], 1);
+  const U32x4 a5 = x[7] - x[1] + x[5] + Sra(x[5], 1);
+  const U32x4 a7 = x[3] + x[5] + x[1] + Sra(x[1], 1);
+  const U32x4 b1 = a1 + Sra(a7, 2), b7 = a7 - Sra(a1, 2);
+  const U32x4 b3 = a3 + Sra(a5, 2), b5 = Sra(a3, 2) - a5;
+  y[0] = b0 + b7;
+  y[1] = b2 + b5;
+  y[2] = b4 + b3;
+  y[3] = b6 + b1;
+  y[4] = b6 - b1;
+  y[5] = b4 - b3;
+  y[6] = b2 - b5;
+  y[7] = b0 - b7;
+}
+
+[[gnu::always_inline]] inline void Transpose(Rows& m) {
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      I32x4 q[4];
+      for (int i = 0; i < 4; ++i) q[i] = simd::Cast<I32x4>(m[4 * a + i][b]);
+      simd::Transpose4x4(q);
+      for (int i = 0; i < 4; ++i) m[4 * a + i][b] = simd::Cast<U32x4>(q[i]);
+    }
+  for (int i = 0; i < 4; ++i) {
+    const U32x4 t = m[i][1];
+    m[i][1] = m[4 + i][0];
+    m[4 + i][0] = t;
+  }
+}
+
+[[gnu::always_inline]] inline U32x4 Wrap16(U32x4 v) { return Sra(v << 16, 16); }
+
+// Both passes on m in place: m ends holding h. wrapRows takes the row results as 16 bits.
+[[gnu::always_inline]] inline void Inverse(Rows& m, bool wrapRows) {
+  Transpose(m);
+  for (int half = 0; half < 2; ++half) {
+    U32x4 x[8], y[8];
+    for (int j = 0; j < 8; ++j) x[j] = m[j][half];
+    Butterfly(x, y);
+    for (int j = 0; j < 8; ++j) m[j][half] = wrapRows ? Wrap16(y[j]) : y[j];
+  }
+  Transpose(m);
+  for (int half = 0; half < 2; ++half) {
+    U32x4 x[8], y[8];
+    for (int i = 0; i < 8; ++i) x[i] = m[i][half];
+    Butterfly(x, y);
+    for (int i = 0; i < 8; ++i) m[i][half] = y[i];
+  }
+}
+
+[[gnu::always_inline]] inline void Load(const int16_t* c, Rows& m) {
+  for (int i = 0; i < 8; ++i) {
+    const I16x8 row = simd::Load<I16x8>(c + 8 * i);
+    m[i][0] = simd::Cast<U32x4>(simd::WidenLo(row));
+    m[i][1] = simd::Cast<U32x4>(simd::WidenHi(row));
+  }
+}
+[[gnu::always_inline]] inline void Load(const int32_t* c, Rows& m) {
+  for (int i = 0; i < 8; ++i) {
+    m[i][0] = simd::Load<U32x4>(c + 8 * i);
+    m[i][1] = simd::Load<U32x4>(c + 8 * i + 4);
+  }
+}
+
+// Eight 32-bit lanes taken as 16 bits each (wrapping, never saturating).
+[[gnu::always_inline]] inline I16x8 Narrow(U32x4 lo, U32x4 hi) {
+  return simd::PackSignedSat(simd::Cast<I32x4>(Wrap16(lo)), simd::Cast<I32x4>(Wrap16(hi)));
+}
+
+[[gnu::always_inline]] inline void Store(const Rows& m, int16_t* c) {
+  for (int i = 0; i < 8; ++i) simd::Store(c + 8 * i, Narrow(m[i][0], m[i][1]));
+}
+[[gnu::always_inline]] inline void Store(const Rows& m, int32_t* c) {
+  for (int i = 0; i < 8; ++i) {
+    simd::Store(c + 8 * i, m[i][0]);
+    simd::Store(c + 8 * i + 4, m[i][1]);
+  }
+}
+
+// r = (h + 32) >> 6 in place.
+[[gnu::always_inline]] inline void Round(Rows& m) {
+  for (auto& row : m)
+    for (auto& v : row) v = Sra(v + 32, 6);
+}
+
+// 8-bit samples: dst = clip(pred + clamp(r, -256, 256)), r given as eight 16-bit values per row.
+[[gnu::always_inline]] inline void AddRow8(const uint8_t* pred, uint8_t* dst, I16x8 r) {
+  const I16x8 limited = simd::Min(simd::Max(r, I16x8{} - 256), I16x8{} + 256);
+  const I16x8 p = simd::WidenLo(simd::LoadLow<8>(pred));
+  simd::StoreLow<8>(dst, simd::PackUnsignedSat(p + limited, p + limited));
+}
+
+// 16-bit samples: dst = clip(pred + clamp(r, -limit, limit), 0, maxVal), at 32 bits.
+[[gnu::always_inline]] inline void AddRow16(const uint8_t* pred, uint8_t* dst, U32x4 r0, U32x4 r1, int32_t limit,
+                                            int32_t maxVal) {
+  U16x8 p;
+  std::memcpy(&p, pred, sizeof(p));
+  const I32x4 lo = simd::Cast<I32x4>(simd::WidenLo(p)), hi = simd::Cast<I32x4>(simd::WidenHi(p));
+  const I32x4 l = I32x4{} + limit, z = I32x4{}, top = I32x4{} + maxVal;
+  auto one = [&](I32x4 pv, U32x4 rv) {
+    const I32x4 s = pv + simd::Min(simd::Max(simd::Cast<I32x4>(rv), z - l), l);
+    return simd::Min(simd::Max(s, z), top);
+  };
+  const U16x8 out = simd::PackUnsignedSat(one(lo, r0), one(hi, r1));
+  std::memcpy(dst, &out, sizeof(out));
+}
+
+// The 16-bit path. Every intermediate of the butterfly is at most 1.5 times the sum of the magnitudes of its eight
+// inputs (plus a few units of rounding), so when each row of inputs, and then each column of row results, sums to
+// at most 21000 in magnitude, 16-bit lanes give the exact values of every width form; other blocks take the 32-bit
+// path.
+namespace narrow {
+
+constexpr uint16_t kBound = 21000;
+
+// Whether, lane by lane, the magnitudes of the eight vectors sum to at most kBound.
+[[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8]) {
+  U16x8 sum = simd::Abs(v[0]);
+  for (int i = 1; i < 8; ++i) sum = simd::AddSat(sum, simd::Abs(v[i]));
+  return simd::AllZero(simd::Max(sum, U16x8{} + kBound) != U16x8{} + kBound);
+}
+
+[[gnu::always_inline]] inline U16x8 Sra16(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
+
+[[gnu::always_inline]] inline void Butterfly(const I16x8 (&in)[8], I16x8 (&out)[8]) {
+  U16x8 x[8];
+  for (int i = 0; i < 8; ++i) x[i] = simd::Cast<U16x8>(in[i]);
+  const U16x8 a0 = x[0] + x[4], a4 = x[0] - x[4];
+  const U16x8 a2 = Sra16(x[2], 1) - x[6], a6 = x[2] + Sra16(x[6], 1);
+  const U16x8 b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
+  const U16x8 a1 = x[5] - x[3] - x[7] - Sra16(x[7], 1);
+  const U16x8 a3 = x[1] + x[7] - x[3] - Sra16(x[3], 1);
+  const U16x8 a5 = x[7] - x[1] + x[5] + Sra16(x[5], 1);
+  const U16x8 a7 = x[3] + x[5] + x[1] + Sra16(x[1], 1);
+  const U16x8 b1 = a1 + Sra16(a7, 2), b7 = a7 - Sra16(a1, 2);
+  const U16x8 b3 = a3 + Sra16(a5, 2), b5 = Sra16(a3, 2) - a5;
+  const U16x8 y[8] = {b0 + b7, b2 + b5, b4 + b3, b6 + b1, b6 - b1, b4 - b3, b2 - b5, b0 - b7};
+  for (int i = 0; i < 8; ++i) out[i] = simd::Cast<I16x8>(y[i]);
+}
+
+// d rows in, h rows out; false when the block leaves the bound (m is then unchanged).
+[[gnu::always_inline]] inline bool Inverse(I16x8 (&m)[8]) {
+  I16x8 t[8];
+  for (int i = 0; i < 8; ++i) t[i] = m[i];
+  simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
+  if (!Within(t)) return false;
+  I16x8 f[8];
+  Butterfly(t, f);
+  simd::Transpose8x8(f);  // one lane per column
+  if (!Within(f)) return false;
+  Butterfly(f, m);
+  return true;
+}
+
+// The level-scale rule with base shift 6 in 16-bit lanes, taken as 16 bits: the 32-bit product is assembled from
+// its halves where it is shifted right.
+[[gnu::always_inline]] inline I16x8 ScaleLevels(I16x8 c, I16x8 s, int p) {
+  const U16x8 lo = simd::Cast<U16x8>(c) * simd::Cast<U16x8>(s);
+  if (p >= 6) return simd::Cast<I16x8>(U16x8(lo << (p - 6)));
+  const U16x8 hi = simd::Cast<U16x8>(simd::MulHigh(c, s));
+  const U16x8 round = U16x8{} + uint16_t(1u << (5 - p));
+  const U16x8 sum = lo + round;
+  const U16x8 carry = simd::Cast<U16x8>(sum < round);
+  const int k = 6 - p;
+  return simd::Cast<I16x8>(U16x8((sum >> k) | ((hi - carry) << (16 - k))));
+}
+
+}  // namespace narrow
+
+// The level-scale rule with base shift 6 on all 64 values; narrow takes each result as 16 bits.
+[[gnu::always_inline]] inline void Dequantize(Rows& m, const int16_t* scale, int qp, bool narrow) {
+  const int p = qp / 6;
+  for (int i = 0; i < 8; ++i) {
+    const I16x8 s = simd::Load<I16x8>(scale + 8 * i);
+    const U32x4 sv[2] = {simd::Cast<U32x4>(simd::WidenLo(s)), simd::Cast<U32x4>(simd::WidenHi(s))};
+    for (int h = 0; h < 2; ++h) {
+      const U32x4 product = m[i][h] * sv[h];
+      U32x4 d = p < 6 ? Sra(product + (1u << (5 - p)), 6 - p) : product << ((p - 6) & 31);
+      m[i][h] = narrow ? Wrap16(d) : d;
+    }
+  }
+}
+
+// Whether the 63 values after the first are all zero.
+template <class C>
+[[gnu::always_inline]] inline bool AcZero(const C* c) {
+  C any = 0;
+  for (int i = 1; i < 64; ++i) any |= c[i];
+  return any == 0;
+}
+
+// The residual of one coded 8x8 block in a plane of T samples (rows `step` bytes apart), levels at c, with the
+// caller's scales; a DC-only block leaves its dequantized values (keepDequantized) or its residual. 8-bit planes use
+// the 16-bit width rules.
+template <class T, class C>
+[[gnu::always_inline]] inline void Residual(C* c, uint8_t* p, ptrdiff_t step, const int16_t* scale, int qp,
+                                            int32_t maxVal, bool keepDequantized) {
+  constexpr bool kNarrow = sizeof(C) == 2;
+  const bool acZero = AcZero(c);
+  if constexpr (kNarrow && sizeof(T) == 1) {
+    if (!acZero) {
+      I16x8 d[8];
+      for (int i = 0; i < 8; ++i)
+        d[i] = narrow::ScaleLevels(simd::Load<I16x8>(c + 8 * i), simd::Load<I16x8>(scale + 8 * i), qp / 6);
+      if (narrow::Inverse(d)) {
+        for (int i = 0; i < 8; ++i) {
+          // |h| is at most 31500 or so here: h + 32 stays within 16 bits.
+          const I16x8 r = simd::Cast<I16x8>(narrow::Sra16(simd::Cast<U16x8>(d[i]) + 32, 6));
+          simd::Store(c + 8 * i, r);
+          AddRow8(p + i * step, p + i * step, r);
+        }
+        return;
+      }
+    }
+  }
+  Rows m;
+  Load(c, m);
+  Dequantize(m, scale, qp, kNarrow);
+  if (acZero) {
+    U32x4 r = U32x4{} + Sra(m[0][0] + 32, 6)[0];
+    if (kNarrow) r = Wrap16(r);
+    if (!keepDequantized)
+      for (auto& row : m) row[0] = row[1] = r;
+    Store(m, c);
+    for (int i = 0; i < 8; ++i) {
+      if constexpr (sizeof(T) == 1)
+        AddRow8(p + i * step, p + i * step, Narrow(r, r));
+      else
+        AddRow16(p + i * step, p + i * step, r, r, maxVal, maxVal);
+    }
+    return;
+  }
+  Inverse(m, kNarrow);
+  Round(m);
+  Store(m, c);
+  for (int i = 0; i < 8; ++i) {
+    if constexpr (sizeof(T) == 1)
+      AddRow8(p + i * step, p + i * step, Narrow(m[i][0], m[i][1]));
+    else
+      AddRow16(p + i * step, p + i * step, m[i][0], m[i][1], maxVal, maxVal);
+  }
+}
+
+}  // namespace zynqo::h264::vec8

@@ -1,0 +1,26 @@
+// Two's complement arithmetic of the H.264 residual paths, said out loud.
+//
+// The reconstruction functions promise bit-exact results for every coefficient value, including values that no
+// conforming stream holds: sums wrap at 32 bits and many intermediates are taken as signed 16-bit values. Wide
+// arithmetic runs on uint32_t here, where wrapping is defined, and turns signed only to shift right.
+#pragma once
+
+#include <cstdint>
+
+namespace zynqo::h264 {
+
+// x taken as a signed 16-bit value (reduced modulo 2^16).
+[[gnu::always_inline]] inline uint32_t Wrap16(uint32_t x) { return uint32_t(int32_t(int16_t(uint16_t(x)))); }
+
+// Arithmetic right shift; counts are masked to the width, as for any count the formulas can form.
+[[gnu::always_inline]] inline uint32_t Sra(uint32_t x, int n) { return uint32_t(int32_t(x) >> (n & 31)); }
+[[gnu::always_inline]] inline uint32_t Shl(uint32_t x, int n) { return x << (n & 31); }
+
+[[gnu::always_inline]] inline uint32_t U32(int32_t x) { return uint32_t(x); }
+[[gnu::always_inline]] inline int32_t S32(uint32_t x) { return int32_t(x); }
+
+[[gnu::always_inline]] inline int32_t Clamp(int64_t x, int64_t lo, int64_t hi) {
+  return int32_t(x < lo ? lo : x > hi ? hi : x);
+}
+
+}  // namespace zynqo::h264

@@ -1,0 +1,108 @@
+// Textbook H.264 arithmetic for the tests: exact integers, no intermediate widths. On inputs whose values stay
+// within 16 bits every width form of the library must agree with it.
+#pragma once
+
+#include <stdint.h>
+
+#include <array>
+#include <vector>
+
+namespace reference {
+
+inline int64_t Clip(int64_t x, int64_t lo, int64_t hi) { return x < lo ? lo : x > hi ? hi : x; }
+
+inline constexpr int kNormAdjust[6][3] = {{10, 16, 13}, {11, 18, 14}, {13, 20, 16},
+                                          {14, 23, 18}, {16, 25, 20}, {18, 29, 23}};
+inline int ClassOf(int i) { return (i / 4 % 2 == 0 && i % 2 == 0) ? 0 : (i / 4 % 2 == 1 && i % 2 == 1) ? 1 : 2; }
+inline int64_t V(int qp, int i) { return kNormAdjust[qp % 6][ClassOf(i)]; }
+
+// r = (H^T-style 4x4 inverse transform of d + 32) >> 6, rows first.
+inline std::array<int64_t, 16> Inverse4x4(const std::array<int64_t, 16>& d) {
+  std::array<int64_t, 16> f{}, r{};
+  auto pass = [](int64_t x0, int64_t x1, int64_t x2, int64_t x3, int64_t* y) {
+    const int64_t e0 = x0 + x2, e1 = x0 - x2, e2 = (x1 >> 1) - x3, e3 = x1 + (x3 >> 1);
+    y[0] = e0 + e3;
+    y[1] = e1 + e2;
+    y[2] = e1 - e2;
+    y[3] = e0 - e3;
+  };
+  for (int i = 0; i < 4; ++i) pass(d[4 * i], d[4 * i + 1], d[4 * i + 2], d[4 * i + 3], &f[4 * i]);
+  for (int j = 0; j < 4; ++j) {
+    int64_t h[4];
+    pass(f[j], f[4 + j], f[8 + j], f[12 + j], h);
+    for (int i = 0; i < 4; ++i) r[4 * i + j] = (h[i] + 32) >> 6;
+  }
+  return r;
+}
+
+// h of the 8x8 inverse transform (before the final rounding), rows first; wrapRows takes the row results as
+// 16-bit values.
+inline std::array<int64_t, 64> Inverse8x8H(const std::array<int64_t, 64>& d, bool wrapRows = false) {
+  auto pass = [](const int64_t* x, int64_t* y) {
+    const int64_t a0 = x[0] + x[4], a4 = x[0] - x[4], a2 = (x[2] >> 1) - x[6], a6 = x[2] + (x[6] >> 1);
+    const int64_t b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
+    const int64_t a1 = -x[3] + x[5] - x[7] - (x[7] >> 1), a3 = x[1] + x[7] - x[3] - (x[3] >> 1);
+    const int64_t a5 = -x[1] + x[7] + x[5] + (x[5] >> 1), a7 = x[3] + x[5] + x[1] + (x[1] >> 1);
+    const int64_t b1 = a1 + (a7 >> 2), b7 = a7 - (a1 >> 2), b3 = a3 + (a5 >> 2), b5 = (a3 >> 2) - a5;
+    const int64_t out[8] = {b0 + b7, b2 + b5, b4 + b3, b6 + b1, b6 - b1, b4 - b3, b2 - b5, b0 - b7};
+    for (int i = 0; i < 8; ++i) y[i] = out[i];
+  };
+  std::array<int64_t, 64> f{}, h{};
+  for (int i = 0; i < 8; ++i) pass(&d[8 * i], &f[8 * i]);
+  if (wrapRows)
+    for (auto& v : f) v = int16_t(uint16_t(uint64_t(v)));
+  for (int j = 0; j < 8; ++j) {
+    int64_t x[8], y[8];
+    for (int i = 0; i < 8; ++i) x[i] = f[8 * i + j];
+    pass(x, y);
+    for (int i = 0; i < 8; ++i) h[8 * i + j] = y[i];
+  }
+  return h;
+}
+
+// The standard's level-scale rule for 4x4 (base 4) and 8x8 (base 6) blocks.
+inline int64_t Dequant(int64_t c, int64_t s, int qp, int base) {
+  const int p = qp / 6;
+  return p >= base ? (c * s) << (p - base) : (c * s + (int64_t(1) << (base - 1 - p))) >> (base - p);
+}
+
+// f = H c H for the 4x4 luma DC Hadamard, H of rows (1,1,1,1), (1,1,-1,-1), (1,-1,-1,1), (1,-1,1,-1).
+inline std::array<int64_t, 16> Hadamard4x4(const std::array<int64_t, 16>& c) {
+  static constexpr int H[4][4] = {{1, 1, 1, 1}, {1, 1, -1, -1}, {1, -1, -1, 1}, {1, -1, 1, -1}};
+  std::array<int64_t, 16> f{};
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int u = 0; u < 4; ++u)
+        for (int v = 0; v < 4; ++v) f[4 * i + j] += H[i][u] * c[4 * u + v] * H[v][j];
+  return f;
+}
+
+}  // namespace reference
+
+namespace reference {
+
+inline int64_t W16(int64_t x) { return int16_t(uint16_t(uint64_t(x))); }
+
+// The 16-bit term form of the 4x4 transform: inputs, e, f and g taken as 16 bits, the final sums exact.
+inline std::array<int64_t, 16> Inverse4x4Term16(const std::array<int64_t, 16>& d) {
+  auto pass = [](int64_t x0, int64_t x1, int64_t x2, int64_t x3, int64_t* y) {
+    const int64_t e0 = W16(x0 + x2), e1 = W16(x0 - x2), e2 = W16((x1 >> 1) - x3), e3 = W16(x1 + (x3 >> 1));
+    y[0] = e0 + e3;
+    y[1] = e1 + e2;
+    y[2] = e1 - e2;
+    y[3] = e0 - e3;
+  };
+  std::array<int64_t, 16> f{}, r{};
+  for (int i = 0; i < 4; ++i) {
+    pass(W16(d[4 * i]), W16(d[4 * i + 1]), W16(d[4 * i + 2]), W16(d[4 * i + 3]), &f[4 * i]);
+    for (int j = 0; j < 4; ++j) f[4 * i + j] = W16(f[4 * i + j]);
+  }
+  for (int j = 0; j < 4; ++j) {
+    int64_t h[4];
+    pass(f[j], f[4 + j], f[8 + j], f[12 + j], h);
+    for (int i = 0; i < 4; ++i) r[4 * i + j] = (h[i] + 32) >> 6;
+  }
+  return r;
+}
+
+}  // namespace reference

@@ -1,0 +1,146 @@
+// The VC-1 bilinear quarter-sample filter (SMPTE 421M, 8.3.6.5.1): weights (4 - dx)(4 - dy), dx (4 - dy),
+// (4 - dx) dy and dx dy over the four neighbours, + 8 - r, >> 4. Positions with an odd fraction have a kernel
+// each; the even ones are the half-sample kernels of motion compensation.
+#include <array>
+#include <utility>
+
+#include "motion/half_sample.h"
+#include "simd/simd.h"
+#include "vc1/quarter_sample.h"
+
+namespace zynqo::vc1 {
+namespace {
+
+using simd::I16x8;
+using simd::U8x16;
+
+template <int Bytes>
+[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
+  if constexpr (Bytes == 16)
+    return simd::Load<U8x16>(p);
+  else
+    return simd::LoadLow<Bytes>(p);
+}
+
+struct Wide {
+  I16x8 lo, hi;
+};
+
+// (4 - dx) a + dx b of one row, b the same channel's next sample (Distance bytes on); b is not read for dx 0.
+template <int Bytes, int Distance, int Dx>
+[[gnu::always_inline]] inline Wide HorizontalSum(const uint8_t* p) {
+  const U8x16 a = LoadBytes<Bytes>(p);
+  Wide w = {simd::WidenLo(a), Bytes == 16 ? simd::WidenHi(a) : I16x8{}};
+  if constexpr (Dx == 0) {
+    w.lo <<= 2;
+    w.hi <<= 2;
+  } else {
+    const U8x16 b = LoadBytes<Bytes>(p + Distance);
+    w.lo = w.lo * int16_t(4 - Dx) + simd::WidenLo(b) * int16_t(Dx);
+    if constexpr (Bytes == 16) w.hi = w.hi * int16_t(4 - Dx) + simd::WidenHi(b) * int16_t(Dx);
+  }
+  return w;
+}
+
+// A block of Bytes x H bytes at a position with an odd fraction; row H is read only for dy > 0.
+template <int Bytes, int H, int Distance, int Dx, int Dy>
+void Bilinear(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int r) {
+  const I16x8 round = simd::Splat<I16x8>(int16_t(8 - r));
+  Wide above = HorizontalSum<Bytes, Distance, Dx>(src);
+  for (int y = 0; y < H; ++y) {
+    Wide sum;
+    if constexpr (Dy == 0) {
+      sum = {(above.lo << 2) + round, (above.hi << 2) + round};
+      if (y + 1 < H) above = HorizontalSum<Bytes, Distance, Dx>(src + ptrdiff_t(y + 1) * srcStep);
+    } else {
+      const Wide below = HorizontalSum<Bytes, Distance, Dx>(src + ptrdiff_t(y + 1) * srcStep);
+      sum = {above.lo * int16_t(4 - Dy) + below.lo * int16_t(Dy) + round,
+             above.hi * int16_t(4 - Dy) + below.hi * int16_t(Dy) + round};
+      above = below;
+    }
+    const U8x16 out = simd::PackUnsignedSat(sum.lo >> 4, sum.hi >> 4);
+    uint8_t* d = dst + ptrdiff_t(y) * dstStep;
+    if constexpr (Bytes == 16)
+      simd::Store(d, out);
+    else
+      simd::StoreLow<Bytes>(d, out);
+  }
+}
+
+using QuarterKernel = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int);
+using motion::HalfPel;
+
+template <int Bytes, int H, int Distance, int... Position>
+constexpr auto MakeQuarterTable(std::integer_sequence<int, Position...>) {
+  // Entries with both fractions even are never used.
+  return std::array<QuarterKernel, 16>{((Position / 4) % 2 || (Position % 4) % 2
+                                            ? Bilinear<Bytes, H, Distance, Position / 4, Position % 4>
+                                            : nullptr)...};
+}
+
+// Entry dy + 2 dx + roundingControl of the even positions: copy, vertical, horizontal and diagonal half samples.
+template <int Bytes, int H, int Distance>
+constexpr std::array<motion::HalfPelKernel, 8> kEvenKernels = {
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Full, 0, Distance>,
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Full, 0, Distance>,
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Vertical, 0, Distance>,
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Vertical, 1, Distance>,
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Horizontal, 0, Distance>,
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Horizontal, 1, Distance>,
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Both, 0, Distance>,
+    motion::InterpolateHalfPel<Bytes, H, HalfPel::Both, 1, Distance>,
+};
+
+struct Tables {
+  std::array<QuarterKernel, 16> quarter;
+  std::array<motion::HalfPelKernel, 8> even;
+};
+
+template <int Bytes, int H, int Distance>
+constexpr Tables MakeTables() {
+  return {MakeQuarterTable<Bytes, H, Distance>(std::make_integer_sequence<int, 16>{}),
+          kEvenKernels<Bytes, H, Distance>};
+}
+
+// One channel: 16x16, 8x8, 8x4, 4x4; two channels (bytes x rows): 8x8 as 16 x 8, 8x4 as 16 x 4, 4x4 as 8 x 4.
+constexpr Tables kOneChannel[4] = {MakeTables<16, 16, 1>(), MakeTables<8, 8, 1>(), MakeTables<8, 4, 1>(),
+                                   MakeTables<4, 4, 1>()};
+constexpr Tables kTwoChannels[3] = {MakeTables<16, 8, 2>(), MakeTables<16, 4, 2>(), MakeTables<8, 4, 2>()};
+constexpr Size kOneChannelSizes[4] = {{16, 16}, {8, 8}, {8, 4}, {4, 4}};
+constexpr Size kTwoChannelSizes[3] = {{8, 8}, {8, 4}, {4, 4}};
+
+int SizeIndex(Size roi, bool twoChannels) {
+  if (twoChannels) return roi.width == 8 ? (roi.height == 8 ? 0 : 1) : 2;
+  return roi.width == 16 ? 0 : roi.width == 8 ? (roi.height == 8 ? 1 : 2) : 3;
+}
+
+}  // namespace
+
+Size BilinearKernelSize(Size roi, bool twoChannels) {
+  const int i = SizeIndex(roi, twoChannels);
+  return twoChannels ? kTwoChannelSizes[i] : kOneChannelSizes[i];
+}
+
+void InterpolateBilinear(const InterpolateQPParams_VC1_8u& p, bool twoChannels) {
+  const int dx = p.dx & 3, dy = p.dy & 3, r = p.roundingControl & 1;
+  const int i = SizeIndex(p.roiSize, twoChannels);
+  const Tables& t = twoChannels ? kTwoChannels[i] : kOneChannel[i];
+  if ((dx | dy) & 1)
+    t.quarter[4 * dx + dy](p.pSrc, p.srcStep, p.pDst, p.dstStep, r);
+  else
+    t.even[dy + 2 * dx + r](p.pSrc, p.srcStep, p.pDst, p.dstStep);
+}
+
+}  // namespace zynqo::vc1
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateQPBilinear_VC1_8u_C1R(const InterpolateQPParams_VC1_8u* pParams) {
+  if (!pParams) return StatusNullPointer;
+  zynqo::vc1::InterpolateBilinear(*pParams, false);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniInterpolateQPBilinear_VC1_8u_C2R(const InterpolateQPParams_VC1_8u* pParams) {
+  if (!pParams) return StatusNullPointer;
+  zynqo::vc1::InterpolateBilinear(*pParams, true);
+  return StatusOk;
+}

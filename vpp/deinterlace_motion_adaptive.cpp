@@ -1,0 +1,140 @@
+// The motion-adaptive deinterlacer: a still sample takes the previous frame's value, a moving one takes it too
+// unless both vertical neighbours lie on one side outside a window round it.
+#include "frame/vector_helpers.h"
+#include "simd/simd.h"
+#include "zynqo/vpp.h"
+
+namespace zynqo::vpp {
+namespace {
+
+using V = simd::WideU8;
+constexpr int kLanes = simd::kWideBytes;
+
+struct Frames {
+  const uint8_t* p[4];  // row pointers of one line of P0..P3
+};
+
+inline int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
+
+// The largest of the five frame differences that the still test takes on one line.
+[[gnu::always_inline]] inline V LineMotion(const Frames& f, ptrdiff_t x) {
+  const V p0 = simd::Load<V>(f.p[0] + x), p1 = simd::Load<V>(f.p[1] + x);
+  const V p2 = simd::Load<V>(f.p[2] + x), p3 = simd::Load<V>(f.p[3] + x);
+  return simd::Max(simd::Max(simd::Max(simd::AbsDiff(p1, p0), simd::AbsDiff(p1, p2)),
+                             simd::Max(simd::AbsDiff(p1, p3), simd::AbsDiff(p0, p2))),
+                   simd::AbsDiff(p2, p3));
+}
+
+inline int LineMotionAt(const Frames& f, ptrdiff_t x) {
+  const int p0 = f.p[0][x], p1 = f.p[1][x], p2 = f.p[2][x], p3 = f.p[3][x];
+  const int d[5] = {AbsDiff(p1, p0), AbsDiff(p1, p2), AbsDiff(p1, p3), AbsDiff(p0, p2), AbsDiff(p2, p3)};
+  int m = 0;
+  for (int v : d) m = v > m ? v : m;
+  return m;
+}
+
+struct Rule {
+  int limit;  // still when every difference is at most limit (threshold - 1, -1 when none can be)
+  bool stillWindow;
+};
+
+// Rebuilt lines are walked in strips of columns, so that the frame differences of each kept line, which serve the
+// rebuilt lines above and below it, are computed once and kept on the stack.
+constexpr ptrdiff_t kStrip = 2048;
+
+// The kept lines are copied here too, while they are at hand.
+void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K, const uint8_t* R, uint8_t* pDst,
+                  ptrdiff_t ds, int height, int kept, bool copyKept, ptrdiff_t x0, ptrdiff_t n, Rule rule) {
+  uint8_t motion[2][kStrip];
+  auto line = [&](int y) {
+    return Frames{{planes[0] + y * ss, planes[1] + y * ss, planes[2] + y * ss, planes[3] + y * ss}};
+  };
+  const bool test = rule.limit >= 0;
+  auto lineMotion = [&](int y, uint8_t* out) {
+    const Frames f = line(y);
+    ptrdiff_t x = 0;
+    for (; x + kLanes <= n; x += kLanes) simd::Store(out + x, LineMotion(f, x0 + x));
+    for (; x < n; ++x) out[x] = uint8_t(LineMotionAt(f, x0 + x));
+  };
+  int slot = 0;
+  if (test) lineMotion(kept, motion[0]);
+  if (copyKept) CopyBytes(K + kept * ss + x0, pDst + kept * ds + x0, n);
+  const V zero = simd::Splat<V>(0), cap = simd::Splat<V>(235);
+  const V limit = simd::Splat<V>(uint8_t(test ? rule.limit : 0));
+  const V k24 = simd::Splat<V>(24), k6 = simd::Splat<V>(6);
+  for (int y = kept + 1; y < height - 1; y += 2) {
+    const uint8_t* up = motion[slot];
+    uint8_t* down = motion[slot ^ 1];
+    if (test) lineMotion(y + 1, down);
+    if (copyKept) CopyBytes(K + (y + 1) * ss + x0, pDst + (y + 1) * ds + x0, n);
+    slot ^= 1;
+    const uint8_t* k = K + y * ss + x0;
+    const uint8_t* r = R + y * ss + x0;
+    const uint8_t* above = k - ss;
+    const uint8_t* below = k + ss;
+    uint8_t* out = pDst + y * ds + x0;
+    ptrdiff_t x = 0;
+    for (; x + kLanes <= n; x += kLanes) {
+      const V t = simd::Load<V>(r + x);
+      const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x);
+      V still = zero;
+      if (test) {
+        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), simd::Load<V>(down + x)),
+                              simd::AbsDiff(simd::Load<V>(k + x), t));
+        still = V(simd::SubSat(m, limit) == zero);
+      }
+      const V half = rule.stillWindow ? k6 + (still & k24) : k6;
+      const V lo = simd::SubSat(t, half), hi = simd::Min(simd::AddSat(t, half), cap);
+      // Both neighbours below lo, or both above hi, leave a non-zero margin.
+      const V margin = simd::SubSat(lo, simd::Max(a, b)) | simd::SubSat(simd::Min(a, b), hi);
+      V result = simd::Select(margin == zero, t, simd::Average(a, b));
+      if (!rule.stillWindow) result = simd::Select(still, t, result);
+      simd::Store(out + x, result);
+    }
+    for (; x < n; ++x) {
+      const int t = r[x], a = above[x], b = below[x];
+      int m = test ? (up[x] > down[x] ? up[x] : down[x]) : 0;
+      m = AbsDiff(k[x], t) > m ? AbsDiff(k[x], t) : m;
+      const bool still = test && m <= rule.limit;
+      if (still && !rule.stillWindow) {
+        out[x] = uint8_t(t);
+        continue;
+      }
+      const int half = still ? 30 : 6;
+      const int lo = t - half < 0 ? 0 : t - half, hi = t + half > 235 ? 235 : t + half;
+      out[x] = uint8_t(((a < lo && b < lo) || (a > hi && b > hi)) ? (a + b + 1) >> 1 : t);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zynqo::vpp
+
+using namespace zynqo;
+using namespace zynqo::vpp;
+
+extern "C" ZynStatus ZYNAPI zyniDeinterlaceMotionAdaptive_8u_C1(const uint8_t* const pSrc[4], int32_t srcStep,
+                                                                uint8_t* pDst, int32_t dstStep, int32_t width,
+                                                                int32_t height, int32_t threshold, int32_t fieldOrder,
+                                                                int32_t keptField, int32_t copyKeptField,
+                                                                int32_t stillWindow) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  if (!pSrc[0] || !pSrc[1] || !pSrc[2] || !pSrc[3]) return StatusNullPointer;
+  if (width < 1 || height < 1) return StatusBadSize;
+  const ptrdiff_t ss = srcStep, ds = dstStep;
+  const int kept = keptField & 1;
+  const int current = (fieldOrder & 1) == kept ? 1 : 2;
+  const uint8_t* K = pSrc[current];
+  const uint8_t* R = pSrc[current - 1];
+  const Rule rule{threshold < 1 ? -1 : (threshold > 256 ? 255 : threshold - 1), stillWindow != 0};
+  if (kept + 1 < height - 1) {  // some rebuilt line has both neighbours
+    for (ptrdiff_t x = 0; x < width; x += kStrip)
+      RebuildStrip(pSrc, ss, K, R, pDst, ds, height, kept, copyKeptField != 0, x,
+                   width - x < kStrip ? width - x : kStrip, rule);
+  } else if (copyKeptField) {
+    for (int y = kept; y < height; y += 2) CopyBytes(K + y * ss, pDst + y * ds, width);
+  }
+  if (kept) CopyBytes(K, pDst, width);
+  if ((height - 1) % 2 != kept) CopyBytes(K + (height - 1) * ss, pDst + (height - 1) * ds, width);
+  return StatusOk;
+}

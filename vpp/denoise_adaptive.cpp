@@ -1,0 +1,222 @@
+// The adaptive denoiser: a spatio-temporal window mean in which the planes before and after contribute only the
+// samples close to the centre.
+#include "frame/vector_helpers.h"
+#include "simd/simd.h"
+#include "vpp/region_check.h"
+#include "zynqo/vpp.h"
+
+namespace zynqo::vpp {
+namespace {
+
+#if defined(__i386__) || defined(_M_IX86)
+static_assert(sizeof(DenoiseAdaptiveState) == 20, "the state's stated layout on 32-bit x86");
+#endif
+
+struct Plane {
+  const uint8_t* p;
+  ptrdiff_t step;
+  int at(ptrdiff_t x, ptrdiff_t y) const { return p[y * step + x]; }
+};
+
+struct Window {
+  ptrdiff_t x0, x1, y0, y1;  // inclusive plane columns and rows
+};
+
+struct Thresholded {
+  int64_t sum = 0, count = 0;
+};
+
+Thresholded WindowNear(const Plane& plane, const Window& w, int c, int32_t threshold) {
+  Thresholded t;
+  for (ptrdiff_t y = w.y0; y <= w.y1; ++y)
+    for (ptrdiff_t x = w.x0; x <= w.x1; ++x) {
+      const int s = plane.at(x, y);
+      if ((c > s ? c - s : s - c) < threshold) t.sum += s, ++t.count;
+    }
+  return t;
+}
+
+struct Divider {
+  const uint16_t* recip;
+  bool exactTable;  // windows of at most 257 samples divide through the table
+  int Mean(int64_t sum, int64_t count) const {
+    if (!exactTable) return int(sum / count);
+    const int64_t v = (int64_t(recip[count]) * sum) >> 16;
+    return v > 255 ? 255 : int(v);
+  }
+};
+
+struct Params {
+  int32_t planeWidth, planeHeight, rx, ry, threshold, mode;
+};
+
+uint8_t FilterSample(const Plane src[3], const Params& k, ptrdiff_t x, ptrdiff_t y, const Divider& divide) {
+  const Window w{x - k.rx < 0 ? 0 : x - k.rx, x + k.rx > k.planeWidth - 1 ? k.planeWidth - 1 : x + k.rx,
+                 y - k.ry < 0 ? 0 : y - k.ry, y + k.ry > k.planeHeight - 1 ? k.planeHeight - 1 : y + k.ry};
+  const Plane& cur = src[1];
+  const int c = cur.at(x, y);
+  int64_t sc = 0;
+  for (ptrdiff_t v = w.y0; v <= w.y1; ++v)
+    for (ptrdiff_t u = w.x0; u <= w.x1; ++u) sc += cur.at(u, v);
+  const int64_t nc = (w.y1 - w.y0 + 1) * (w.x1 - w.x0 + 1);
+  const Thresholded before = WindowNear(src[0], w, c, k.threshold);
+  const Thresholded after = WindowNear(src[2], w, c, k.threshold);
+  int64_t sum = sc, count = nc;
+  if (before.count + after.count != 0) {
+    sum += (k.mode & 1 ? before.sum : src[0].at(x, y)) + (k.mode & 2 ? after.sum : src[2].at(x, y));
+    count += (k.mode & 1 ? before.count : 1) + (k.mode & 2 ? after.count : 1);
+  }
+  return uint8_t(divide.Mean(sum, count));
+}
+
+using V = simd::WideU8;
+using W = simd::WideU16;
+constexpr int kLanes = simd::kWideBytes;
+
+// kLanes samples of a row whose windows lie wholly inside the plane. Windows of at most 85 samples keep the sums of
+// all three planes within 16 bits and the counts within a byte; the division goes through the table per sample.
+void FilterVector(const Plane src[3], const Params& k, ptrdiff_t x, ptrdiff_t y, const Divider& divide, uint8_t* out) {
+  const ptrdiff_t step = src[1].step;
+  const uint8_t* before = src[0].p + y * step + x;
+  const uint8_t* cur = src[1].p + y * step + x;
+  const uint8_t* after = src[2].p + y * step + x;
+  const V c = simd::Load<V>(cur);
+  const int limit = k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1);
+  const V vlimit = simd::Splat<V>(uint8_t(limit < 0 ? 0 : limit)), zero = simd::Splat<V>(0);
+  W sums[3][2] = {};
+  V counts[2] = {zero, zero};
+  for (int dy = -k.ry; dy <= k.ry; ++dy)
+    for (int dx = -k.rx; dx <= k.rx; ++dx) {
+      const ptrdiff_t o = dy * step + dx;
+      const V s1 = simd::Load<V>(cur + o);
+      sums[1][0] += simd::Cast<W>(simd::WidenLo(s1));
+      sums[1][1] += simd::Cast<W>(simd::WidenHi(s1));
+      if (limit < 0) continue;
+      const uint8_t* other[2] = {before + o, after + o};
+      for (int p = 0; p < 2; ++p) {
+        const V s = simd::Load<V>(other[p]);
+        const V near = V(simd::SubSat(simd::AbsDiff(c, s), vlimit) == zero);
+        counts[p] -= near;  // a lane of all ones adds one
+        const V kept = s & near;
+        sums[2 * p][0] += simd::Cast<W>(simd::WidenLo(kept));
+        sums[2 * p][1] += simd::Cast<W>(simd::WidenHi(kept));
+      }
+    }
+  // Lane order of the widened halves, as WidenLo and WidenHi lay them out.
+  uint16_t sum[3][kLanes];
+  uint8_t count[2][kLanes];
+  for (int p = 0; p < 3; ++p) {
+    uint16_t lo[kLanes / 2], hi[kLanes / 2];
+    simd::Store(lo, sums[p][0]);
+    simd::Store(hi, sums[p][1]);
+    for (int i = 0; i < kLanes / 2; ++i) {
+      const int half = (i / 8) * 16 + i % 8;  // lane i of a widened half covers byte `half` (+8 for WidenHi)
+      sum[p][half] = lo[i];
+      sum[p][half + 8] = hi[i];
+    }
+  }
+  simd::Store(count[0], counts[0]);
+  simd::Store(count[1], counts[1]);
+  const int64_t area = (2 * int64_t(k.rx) + 1) * (2 * int64_t(k.ry) + 1);
+  for (int i = 0; i < kLanes; ++i) {
+    int64_t S = sum[1][i], n = area;
+    if (count[0][i] + count[1][i] != 0) {
+      S += (k.mode & 1 ? sum[0][i] : before[i]) + (k.mode & 2 ? sum[2][i] : after[i]);
+      n += (k.mode & 1 ? count[0][i] : 1) + (k.mode & 2 ? count[1][i] : 1);
+    }
+    out[i] = uint8_t(divide.Mean(S, n));
+  }
+}
+
+void Filter(const Plane src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t roiX, int32_t roiY, int32_t roiWidth,
+            int32_t roiHeight, const Params& k, const Divider& divide) {
+  const bool left = roiX == 0, right = int64_t(roiX) + roiWidth == k.planeWidth;
+  const bool top = roiY == 0, bottom = int64_t(roiY) + roiHeight == k.planeHeight;
+  const Plane& cur = src[1];
+  const bool vector = (2 * int64_t(k.rx) + 1) * (2 * int64_t(k.ry) + 1) <= 85;
+  for (ptrdiff_t Y = top; Y < roiHeight - bottom; ++Y) {
+    const ptrdiff_t y = roiY + Y;
+    const bool rowInside = y - k.ry >= 0 && y + k.ry <= k.planeHeight - 1;
+    ptrdiff_t x = roiX + left;
+    const ptrdiff_t end = roiX + ptrdiff_t(roiWidth) - right;
+    for (; x < end; ++x) {
+      if (vector && rowInside && x - k.rx >= 0) {
+        // The vector loads reach rx samples past the last lane.
+        for (; x + kLanes <= end && x + kLanes - 1 + k.rx <= k.planeWidth - 1; x += kLanes)
+          FilterVector(src, k, x, y, divide, pDst + y * dstStep + x);
+        if (x >= end) break;
+      }
+      pDst[y * dstStep + x] = FilterSample(src, k, x, y, divide);
+    }
+  }
+  auto copyRow = [&](ptrdiff_t y) { CopyBytes(cur.p + y * cur.step + roiX, pDst + y * dstStep + roiX, roiWidth); };
+  auto copyColumn = [&](ptrdiff_t x) {
+    for (ptrdiff_t Y = 0; Y < roiHeight; ++Y) pDst[(roiY + Y) * dstStep + x] = uint8_t(cur.at(x, roiY + Y));
+  };
+  if (top) copyRow(roiY);
+  if (bottom) copyRow(roiY + roiHeight - 1);
+  if (left) copyColumn(roiX);
+  if (right) copyColumn(roiX + roiWidth - 1);
+}
+
+}  // namespace
+}  // namespace zynqo::vpp
+
+using namespace zynqo;
+using namespace zynqo::vpp;
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(DenoiseAdaptiveState** ppState, int32_t roiWidth,
+                                                                     int32_t roiHeight, int32_t radiusX,
+                                                                     int32_t radiusY) {
+  if (!ppState) return StatusNullPointer;
+  if (roiWidth < 1 || roiHeight < 1 || radiusX < 1 || radiusY < 1 || roiWidth < radiusX || roiHeight < radiusY)
+    return StatusBadSize;
+  auto* state = reinterpret_cast<DenoiseAdaptiveState*>(AllocVector_8u(int32_t(sizeof(DenoiseAdaptiveState))));
+  *ppState = state;
+  if (!state) return StatusNoMemory;
+  state->radiusX = radiusX;
+  state->radiusY = radiusY;
+  state->roiWidth = roiWidth;
+  state->roiHeight = roiHeight;
+  // One more entry than the most samples three planes can give one window.
+  const int64_t m = radiusX > radiusY ? radiusX : radiusY;
+  const int64_t entries = (6 * m + 3) * (2 * m + 1) + 1;
+  state->pRecipTable = entries <= INT32_MAX ? reinterpret_cast<uint16_t*>(AllocVector_16s(int32_t(entries))) : nullptr;
+  if (!state->pRecipTable) return StatusNoMemory;
+  state->pRecipTable[0] = 1;
+  for (int64_t i = 1; i < entries; ++i) state->pRecipTable[i] = uint16_t(int64_t(65535.0 / double(i) + 0.5));
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveFree_8u_C1(DenoiseAdaptiveState* pState) {
+  if (!pState) return StatusNullPointer;
+  if (pState->pRecipTable) {
+    FreeVector(pState->pRecipTable);
+    pState->pRecipTable = nullptr;
+  }
+  FreeVector(pState);
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseAdaptive_8u_C1R(const uint8_t* const pSrc[3], int32_t srcStep,
+                                                             uint8_t* pDst, int32_t dstStep, int32_t planeWidth,
+                                                             int32_t planeHeight, int32_t roiX, int32_t roiY,
+                                                             int32_t roiWidth, int32_t roiHeight, int32_t radiusX,
+                                                             int32_t radiusY, int32_t threshold, int32_t mode,
+                                                             const DenoiseAdaptiveState* pState) {
+  if (!pSrc || !pDst || !pState) return StatusNullPointer;
+  if (!pSrc[0] || !pSrc[1] || !pSrc[2] || !pState->pRecipTable) return StatusNullPointer;
+  if (planeWidth < 1 || planeHeight < 1 || roiWidth < 1 || roiHeight < 1 || radiusX < 1 || radiusY < 1)
+    return StatusBadSize;
+  if (!RoiInsidePlane(planeWidth, planeHeight, roiX, roiY, roiWidth, roiHeight)) return StatusBadSize;
+  if (radiusY != pState->radiusY || radiusX != pState->radiusX || roiHeight != pState->roiHeight ||
+      roiWidth != pState->roiWidth)
+    return StatusBadSize;
+  if (mode < 0 || mode > 3) return StatusNotProcessed;
+  const Plane src[3] = {{pSrc[0], srcStep}, {pSrc[1], srcStep}, {pSrc[2], srcStep}};
+  const int64_t area = (2 * int64_t(radiusX) + 1) * (2 * int64_t(radiusY) + 1);
+  const Divider divide{pState->pRecipTable, area <= 257};
+  Filter(src, pDst, dstStep, roiX, roiY, roiWidth, roiHeight,
+         {planeWidth, planeHeight, radiusX, radiusY, threshold, mode}, divide);
+  return StatusOk;
+}

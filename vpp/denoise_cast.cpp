@@ -1,0 +1,447 @@
+// The content-adaptive spatio-temporal denoiser: still blocks blend with the previous picture, moving blocks
+// (and every block of a first picture) go through a 3 x 3 sigma filter.
+#include "frame/vector_helpers.h"
+#include "simd/simd.h"
+#include "zynqo/vpp.h"
+
+namespace zynqo::vpp {
+namespace {
+
+static_assert(sizeof(DenoiseCASTParams) == 10, "ten bytes, as callers lay the record out");
+
+constexpr DenoiseCASTParams kDefaults{16, 0, 8, 4, 4, 128, 16, 12, 6, 192};
+
+struct Pictures {
+  const uint8_t* cur;
+  const uint8_t* prev;
+  ptrdiff_t step;
+  const uint8_t* edge;
+  ptrdiff_t edgeStep;
+  uint8_t* dst;
+  ptrdiff_t dstStep;
+  ptrdiff_t rowBytes;
+  int32_t height;
+};
+
+// One channel block: bw samples a row, `dist` bytes apart from `start`, of which `present` lie in the picture;
+// the channel's samples of a row run from byte `first` to byte `last`.
+struct ChannelBlock {
+  ptrdiff_t start, dist, present;
+  ptrdiff_t first, last;
+  int range;
+  ptrdiff_t padFrom;  // with no sample present: the byte whose test result stands for the whole row
+};
+
+inline int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
+
+int64_t ChangeCount(const Pictures& p, const ChannelBlock& b, int32_t y0, int rows, int bw, int diffThreshold) {
+  auto changed = [&](ptrdiff_t y, ptrdiff_t x) {
+    return AbsDiff(p.cur[y * p.step + x], p.prev[y * p.step + x]) > diffThreshold ? 1 : 0;
+  };
+  int64_t total = 0, row = 0;
+  int present = 0;
+  for (int r = 0; r < rows; ++r) {
+    const ptrdiff_t y = y0 + r;
+    if (y >= p.height) break;
+    ++present;
+    row = 0;
+    if (b.present == 0) {
+      row = int64_t(bw) * changed(y, b.padFrom);
+    } else {
+      int last = 0;
+      for (ptrdiff_t k = 0; k < b.present; ++k) row += last = changed(y, b.start + k * b.dist);
+      row += (bw - b.present) * last;
+    }
+    total += row;
+  }
+  return total + int64_t(rows - present) * row;
+}
+
+void Temporal(const Pictures& p, const ChannelBlock& b, int32_t y0, int rows, int w) {
+  for (int r = 0; r < rows && y0 + r < p.height; ++r) {
+    const ptrdiff_t y = y0 + r;
+    for (ptrdiff_t k = 0; k < b.present; ++k) {
+      const ptrdiff_t x = b.start + k * b.dist;
+      const int c = p.cur[y * p.step + x], q = p.prev[y * p.step + x];
+      p.dst[y * p.dstStep + x] = uint8_t((c * (256 - w) + q * w + 128) >> 8);
+    }
+  }
+}
+
+void Spatial(const Pictures& p, const ChannelBlock& b, int32_t y0, int rows, const DenoiseCASTParams& q) {
+  for (int r = 0; r < rows && y0 + r < p.height; ++r) {
+    const ptrdiff_t y = y0 + r;
+    for (ptrdiff_t k = 0; k < b.present; ++k) {
+      const ptrdiff_t x = b.start + k * b.dist;
+      const int c = p.cur[y * p.step + x];
+      int sum = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy) {
+        ptrdiff_t yy = y + dy;
+        yy = yy < 0 ? 0 : (yy >= p.height ? p.height - 1 : yy);
+        for (int dx = -1; dx <= 1; ++dx) {
+          ptrdiff_t xx = x + dx * b.dist;
+          xx = xx < b.first ? b.first : (xx > b.last ? b.last : xx);
+          const int s = p.cur[yy * p.step + xx];
+          if (AbsDiff(s, c) < b.range) sum += s, ++n;
+        }
+      }
+      uint8_t out = uint8_t(c);
+      if (n != 0) {
+        const int m = (sum + (n >> 1)) / n;
+        const int a = p.edge[y * p.edgeStep + x] > q.edgeThreshold ? q.edgeCentreWeight : q.flatCentreWeight;
+        out = uint8_t((c * a + m * (256 - a) + 128) >> 8);
+      }
+      p.dst[y * p.dstStep + x] = out;
+    }
+  }
+}
+
+// Steps 2 to 5 for one channel block of a later picture; history points at its byte, or is null.
+void FilterBlock(const Pictures& p, const ChannelBlock& b, int32_t y0, const DenoiseCASTParams& q, uint8_t* history) {
+  if (!p.prev) {
+    Spatial(p, b, y0, q.blockHeight, q);
+    return;
+  }
+  const bool moving = ChangeCount(p, b, y0, q.blockHeight, q.blockWidth, q.diffThreshold) > q.motionThreshold;
+  int w = q.temporalWeight;
+  if (history) {
+    const int h = *history;
+    if (moving)
+      w = h >= 128 ? h >> 1 : 128;
+    else
+      w = h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128;
+    *history = uint8_t(w);
+  }
+  if (moving)
+    Spatial(p, b, y0, q.blockHeight, q);
+  else
+    Temporal(p, b, y0, q.blockHeight, w);
+}
+
+using V = simd::WideU8;
+using W = simd::WideU16;
+constexpr int kLanes = simd::kWideBytes;
+
+// The sigma filter of kLanes samples of row y from byte x, whose neighbours all lie inside the picture. In the
+// interleaved form the even (luma) lanes take neighbours 2 bytes away and the luma range, the odd (chroma) lanes 4
+// bytes away and the chroma range. The mean (s + n / 2) / n of at most nine samples is a high multiplication by
+// ceil(65536 / n), exact for every such sum.
+template <bool Interleaved>
+V SpatialVector(const Pictures& p, ptrdiff_t x, ptrdiff_t y, const DenoiseCASTParams& q) {
+  using I = simd::Widened<V>;
+  const uint8_t* row = p.cur + y * p.step + x;
+  const V c = simd::Load<V>(row);
+  V isLuma = simd::Splat<V>(0xFF), range = simd::Splat<V>(q.lumaRange);
+  if constexpr (Interleaved) {
+    isLuma = simd::Cast<V>(simd::Splat<W>(0x00FF));
+    range = simd::Select(isLuma, range, simd::Splat<V>(q.chromaRange));
+  }
+  W sumLo = simd::Splat<W>(0), sumHi = sumLo;
+  V n = simd::Splat<V>(0);
+  for (int dy = -1; dy <= 1; ++dy) {
+    const uint8_t* r = row + dy * p.step;
+    for (int dx = -1; dx <= 1; ++dx) {
+      V v = simd::Load<V>(r + dx * (Interleaved ? 2 : 1));
+      if constexpr (Interleaved) v = simd::Select(isLuma, v, simd::Load<V>(r + 4 * dx));
+      const V near = V(simd::AbsDiff(v, c) < range);
+      n -= near;  // all ones adds one
+      const V kept = v & near;
+      sumLo += simd::Cast<W>(simd::WidenLo(kept));
+      sumHi += simd::Cast<W>(simd::WidenHi(kept));
+    }
+  }
+  auto mean = [&](W sum, W count) {
+    const W num = sum + (count >> 1);
+    W recip = simd::Splat<W>(0);
+    constexpr uint16_t kRecip[10] = {0, 0, 32768, 21846, 16384, 13108, 10923, 9363, 8192, 7282};
+    for (int k = 2; k <= 9; ++k)
+      recip = simd::Select(count == simd::Splat<W>(uint16_t(k)), simd::Splat<W>(kRecip[k]), recip);
+    return simd::Select(count == simd::Splat<W>(1), num, simd::MulHigh(num, recip));
+  };
+  const W mLo = mean(sumLo, simd::Cast<W>(simd::WidenLo(n))), mHi = mean(sumHi, simd::Cast<W>(simd::WidenHi(n)));
+  const V edge = simd::Load<V>(p.edge + y * p.edgeStep + x);
+  const V a = simd::Select(V(simd::SubSat(edge, simd::Splat<V>(q.edgeThreshold)) != simd::Splat<V>(0)),
+                           simd::Splat<V>(q.edgeCentreWeight), simd::Splat<V>(q.flatCentreWeight));
+  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
+  const W aLo = simd::Cast<W>(simd::WidenLo(a)), aHi = simd::Cast<W>(simd::WidenHi(a));
+  // c a + m (256 - a) + 128 stays below 65536.
+  const W lo = (simd::Cast<W>(simd::WidenLo(c)) * aLo + mLo * (full - aLo) + half) >> 8;
+  const W hi = (simd::Cast<W>(simd::WidenHi(c)) * aHi + mHi * (full - aHi) + half) >> 8;
+  const V out = simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi));
+  return simd::Select(V(n == simd::Splat<V>(0)), c, out);
+}
+
+// A first picture: every block is sigma-filtered, so the picture is filtered as a whole, vectors inside and the
+// border samples one by one.
+template <bool Interleaved>
+void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
+  const ptrdiff_t bytes = p.rowBytes, margin = Interleaved ? 4 : 1;
+  for (ptrdiff_t y = 0; y < p.height; ++y) {
+    ptrdiff_t x = 0;
+    auto one = [&](ptrdiff_t at) {
+      const int channel = Interleaved ? (at % 2 == 0 ? 0 : (at % 4 == 1 ? 1 : 3)) : 0;
+      const ChannelBlock b{at,
+                           Interleaved ? (channel ? 4 : 2) : 1,
+                           1,
+                           channel,
+                           Interleaved ? bytes - (channel == 0 ? 2 : (channel == 1 ? 3 : 1)) : bytes - 1,
+                           channel ? q.chromaRange : q.lumaRange,
+                           0};
+      Spatial(p, b, int32_t(y), 1, q);
+    };
+    if (y >= 1 && y + 1 < p.height) {
+      for (; x < margin && x < bytes; ++x) one(x);
+      for (; x + kLanes + margin <= bytes; x += kLanes)
+        simd::Store(p.dst + y * p.dstStep + x, SpatialVector<Interleaved>(p, x, y, q));
+    }
+    for (; x < bytes; ++x) one(x);
+  }
+}
+
+// The moving blocks among kLanes / 4 side by side: sigma-filtered over the blended rows, a vector a row where
+// every neighbour lies inside the picture. Kept out of line, away from the still blocks' loop.
+[[gnu::noinline]] void FilterMovingBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q,
+                                             V movingLanes, const ChannelBlock& one) {
+  if (x >= 1 && x + kLanes + 1 <= one.last + 1 && y0 >= 1 && y0 + 5 <= p.height) {
+    for (int r = 0; r < 4; ++r) {
+      uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
+      simd::Store(out, simd::Select(movingLanes, SpatialVector<false>(p, x, y0 + r, q), simd::Load<V>(out)));
+    }
+    return;
+  }
+  for (int i = 0; i < kLanes / 4; ++i)
+    if (movingLanes[4 * i]) {
+      ChannelBlock b = one;
+      b.start = x + 4 * i;
+      Spatial(p, b, y0, 4, q);
+    }
+}
+
+// The default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture: the change
+// counts of all of them at once, then one blend for the still ones.
+void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
+                     const ChannelBlock& one) {
+  using U32 = simd::Vector<uint32_t, kLanes>;
+  using IV32 = simd::Vector<int32_t, kLanes>;
+  constexpr int kBlocks = kLanes / 4;
+  const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
+  V count = simd::Splat<V>(0);
+  V c[4], prev[4];
+  for (int r = 0; r < 4; ++r) {
+    const ptrdiff_t row = (y0 + r) * p.step + x;
+    c[r] = simd::Load<V>(p.cur + row);
+    prev[r] = simd::Load<V>(p.prev + row);
+    count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], prev[r]), threshold), one8);  // 1 for a changed sample
+  }
+  // Each 32-bit lane holds the four column counts of one block.
+  U32 sums = simd::Cast<U32>(count);
+  sums += sums >> 8;
+  sums = (sums + (sums >> 16)) & 0xFF;
+  const auto movingLanes =
+      simd::Cast<V>(simd::Cast<IV32>(sums) > simd::Splat<IV32>(q.motionThreshold));  // counts <= 16
+  V weights;
+  if (history) {
+    uint8_t w[kLanes];
+    for (int i = 0; i < kBlocks; ++i) {
+      const int h = history[i];
+      const bool moving = movingLanes[4 * i] != 0;
+      const int next = moving ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
+      history[i] = uint8_t(next);
+      for (int k = 0; k < 4; ++k) w[4 * i + k] = uint8_t(moving ? 0 : next);
+    }
+    weights = simd::Load<V>(w);
+  } else {
+    weights = simd::Select(movingLanes, simd::Splat<V>(0), simd::Splat<V>(q.temporalWeight));
+  }
+  // The halves of the weights widen in the same lane order as the samples.
+  const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
+  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
+  const W kLo = full - wLo, kHi = full - wHi;
+  using I = simd::Widened<V>;
+  for (int r = 0; r < 4; ++r) {
+    const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
+    const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
+    // c (256 - w) + p w + 128 stays below 65536 for every weight up to 255.
+    const W lo = (cl * kLo + pl * wLo + half) >> 8;
+    const W hi = (ch * kHi + ph * wHi + half) >> 8;
+    simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
+  }
+  if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
+}
+
+void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, uint8_t* history) {
+  const int bw = q.blockWidth, bh = q.blockHeight;
+  const bool fast = p.prev && bw == 4 && bh == 4;
+  for (int32_t y0 = 0; y0 < p.height; y0 += bh) {
+    ptrdiff_t x = 0;
+    if (fast && y0 + 4 <= p.height) {
+      const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
+      for (; x + kLanes <= width; x += kLanes) {
+        FilterBlocks4x4(p, x, y0, q, history, one);
+        if (history) history += kLanes / 4;
+      }
+    }
+    for (; x < width; x += bw) {
+      const ChannelBlock b{x, 1, width - x < bw ? width - x : bw, 0, width - 1, q.lumaRange, 0};
+      FilterBlock(p, b, y0, q, history);
+      if (history) ++history;
+    }
+  }
+}
+
+// The channel blocks of one macroblock of the default 4 x 4 blocks: byte j of a macroblock row belongs to block
+// kChannelBlockOf[j] (left luma, first chroma, right luma, second chroma).
+constexpr uint8_t kChannelBlockOf[16] = {0, 1, 0, 3, 0, 1, 0, 3, 2, 1, 2, 3, 2, 1, 2, 3};
+
+// kLanes / 16 macroblocks of 4 x 4 channel blocks, wholly inside the picture: change counts from one vector a row,
+// summed per channel block, then one blend for the still ones.
+void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
+                          ptrdiff_t bytes) {
+  constexpr int kBlocks = kLanes / 4;
+  const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
+  V count = simd::Splat<V>(0);
+  V c[4], prev[4];
+  for (int r = 0; r < 4; ++r) {
+    const ptrdiff_t row = (y0 + r) * p.step + x;
+    c[r] = simd::Load<V>(p.cur + row);
+    prev[r] = simd::Load<V>(p.prev + row);
+    count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], prev[r]), threshold), one8);
+  }
+  uint8_t counts[kLanes];
+  simd::Store(counts, count);
+  int sums[kBlocks] = {};
+  for (int j = 0; j < kLanes; ++j) sums[(j / 16) * 4 + kChannelBlockOf[j % 16]] += counts[j];
+  bool moving[kBlocks], anyMoving = false;
+  uint8_t weight[kBlocks];
+  for (int i = 0; i < kBlocks; ++i) {
+    moving[i] = sums[i] > q.motionThreshold;
+    anyMoving |= moving[i];
+    int w = q.temporalWeight;
+    if (history) {
+      const int h = history[i];
+      w = moving[i] ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
+      history[i] = uint8_t(w);
+    }
+    weight[i] = uint8_t(moving[i] ? 0 : w);
+  }
+  uint8_t w8[kLanes];
+  for (int j = 0; j < kLanes; ++j) w8[j] = weight[(j / 16) * 4 + kChannelBlockOf[j % 16]];
+  const V weights = simd::Load<V>(w8);
+  const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
+  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
+  const W kLo = full - wLo, kHi = full - wHi;
+  using I = simd::Widened<V>;
+  for (int r = 0; r < 4; ++r) {
+    const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
+    const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
+    const W lo = (cl * kLo + pl * wLo + half) >> 8;
+    const W hi = (ch * kHi + ph * wHi + half) >> 8;
+    simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
+  }
+  if (!anyMoving) return;
+  if (x >= 4 && x + kLanes + 4 <= bytes && y0 >= 1 && y0 + 5 <= p.height) {
+    uint8_t lanes[kLanes];
+    for (int j = 0; j < kLanes; ++j) lanes[j] = moving[(j / 16) * 4 + kChannelBlockOf[j % 16]] ? 0xFF : 0;
+    const V movingLanes = simd::Load<V>(lanes);
+    for (int r = 0; r < 4; ++r) {
+      uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
+      simd::Store(out, simd::Select(movingLanes, SpatialVector<true>(p, x, y0 + r, q), simd::Load<V>(out)));
+    }
+    return;
+  }
+  for (int i = 0; i < kBlocks; ++i) {
+    if (!moving[i]) continue;
+    const ptrdiff_t m = x + 16 * (i / 4);
+    const ChannelBlock blocks[4] = {{m, 2, 4, 0, bytes - 2, q.lumaRange, 0},
+                                    {m + 1, 4, 4, 1, bytes - 3, q.chromaRange, 0},
+                                    {m + 8, 2, 4, 0, bytes - 2, q.lumaRange, 0},
+                                    {m + 3, 4, 4, 3, bytes - 1, q.chromaRange, 0}};
+    Spatial(p, blocks[i % 4], y0, 4, q);
+  }
+}
+
+void FilterInterleaved(const Pictures& p, int32_t width, const DenoiseCASTParams& q, uint8_t* history) {
+  const ptrdiff_t bw = q.blockWidth, bytes = 2 * ptrdiff_t(width), mb = 4 * bw;
+  const bool fast = p.prev && bw == 4 && q.blockHeight == 4;
+  for (int32_t y0 = 0; y0 < p.height; y0 += q.blockHeight) {
+    ptrdiff_t x = 0;
+    if (fast && y0 + 4 <= p.height)
+      for (; x + kLanes <= bytes; x += kLanes) {
+        FilterMacroblocks4x4(p, x, y0, q, history, bytes);
+        if (history) history += kLanes / 4;
+      }
+    for (; x < bytes; x += mb) {
+      const ptrdiff_t present = bytes - x < mb ? bytes - x : mb, luma = present / 2;
+      const ptrdiff_t left = luma < bw ? luma : bw, right = luma - left;
+      const ChannelBlock blocks[4] = {
+          {x, 2, left, 0, bytes - 2, q.lumaRange, 0},
+          {x + 1, 4, present / 4, 1, bytes - 3, q.chromaRange, 0},
+          {x + 2 * bw, 2, right, 0, bytes - 2, q.lumaRange, x + 2 * (left - 1)},
+          {x + 3, 4, present / 4, 3, bytes - 1, q.chromaRange, 0},
+      };
+      for (const ChannelBlock& b : blocks) {
+        FilterBlock(p, b, y0, q, history);
+        if (history) ++history;
+      }
+    }
+  }
+}
+
+ZynStatus Run(const uint8_t* pSrcCur, const uint8_t* pSrcPrev, int32_t srcStep, const uint8_t* pSrcEdge,
+              int32_t srcEdgeStep, Size roiSize, uint8_t* pDst, int32_t dstStep, uint8_t* pHistory,
+              const DenoiseCASTParams* pParams, bool interleaved) {
+  if (!pSrcCur || !pSrcEdge || !pDst) return StatusNullPointer;
+  if (roiSize.width < 1 || roiSize.height < 1) return StatusBadSize;
+  if (interleaved && roiSize.width % 2 != 0) return StatusBadSize;
+  const DenoiseCASTParams q = pParams ? *pParams : kDefaults;
+  if (q.blockWidth == 0 || q.blockHeight == 0 || (interleaved && q.blockWidth % 2 != 0)) return StatusBadSize;
+  const Pictures p{pSrcCur,       pSrcPrev, srcStep, pSrcEdge,
+                   srcEdgeStep,   pDst,     dstStep, interleaved ? 2 * ptrdiff_t(roiSize.width) : roiSize.width,
+                   roiSize.height};
+  if (!pSrcPrev && pHistory) {
+    const int64_t columns = interleaved ? 4 * ((p.rowBytes + 4 * q.blockWidth - 1) / (4 * q.blockWidth))
+                                        : (p.rowBytes + q.blockWidth - 1) / q.blockWidth;
+    const int64_t count = columns * ((int64_t(roiSize.height) + q.blockHeight - 1) / q.blockHeight);
+    for (int64_t done = 0; done < count; done += INT32_MAX)
+      SetVector_8u(q.temporalWeight, pHistory + done, int32_t(count - done < INT32_MAX ? count - done : INT32_MAX));
+    pHistory = nullptr;  // the first picture neither reads nor changes it further
+  }
+  if (!pSrcPrev) {
+    if (interleaved)
+      SpatialPicture<true>(p, q);
+    else
+      SpatialPicture<false>(p, q);
+  } else if (interleaved) {
+    FilterInterleaved(p, roiSize.width, q, pHistory);
+  } else {
+    FilterPlane(p, roiSize.width, q, pHistory);
+  }
+  return StatusOk;
+}
+
+}  // namespace
+}  // namespace zynqo::vpp
+
+using namespace zynqo;
+using namespace zynqo::vpp;
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseCASTInit(DenoiseCASTParams* pParams) {
+  if (!pParams) return StatusNullPointer;
+  *pParams = kDefaults;
+  return StatusOk;
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseCAST_8u_C1R(const uint8_t* pSrcCur, const uint8_t* pSrcPrev,
+                                                         int32_t srcStep, const uint8_t* pSrcEdge, int32_t srcEdgeStep,
+                                                         Size roiSize, uint8_t* pDst, int32_t dstStep,
+                                                         uint8_t* pHistory, const DenoiseCASTParams* pParams) {
+  return Run(pSrcCur, pSrcPrev, srcStep, pSrcEdge, srcEdgeStep, roiSize, pDst, dstStep, pHistory, pParams, false);
+}
+
+extern "C" ZynStatus ZYNAPI zyniFilterDenoiseCASTYUV422_8u_C2R(const uint8_t* pSrcCur, const uint8_t* pSrcPrev,
+                                                               int32_t srcStep, const uint8_t* pSrcEdge,
+                                                               int32_t srcEdgeStep, Size roiSize, uint8_t* pDst,
+                                                               int32_t dstStep, uint8_t* pHistory,
+                                                               const DenoiseCASTParams* pParams) {
+  return Run(pSrcCur, pSrcPrev, srcStep, pSrcEdge, srcEdgeStep, roiSize, pDst, dstStep, pHistory, pParams, true);
+}

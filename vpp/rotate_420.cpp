@@ -1,0 +1,358 @@
+// 4:2:2 pictures, interleaved or planar, into turned 4:2:0 planes.
+#include "simd/simd.h"
+#include "vpp/rotated_addressing.h"
+#include "zynqo/vpp.h"
+
+namespace zynqo::vpp {
+namespace {
+
+inline uint8_t Mean(int a, int b) { return uint8_t((a + b + 1) >> 1); }
+
+// The source of one 2 x 2 block's samples: luma of the two rows, and the chroma sample each row holds.
+struct Source422 {
+  const uint8_t* luma;
+  ptrdiff_t lumaStep, lumaDist;  // bytes between the luma of neighbouring pixels
+  const uint8_t* cb;
+  ptrdiff_t cbStep;
+  const uint8_t* cr;
+  ptrdiff_t crStep, chromaDist;  // bytes between the chroma of neighbouring pixel pairs
+};
+
+struct Dest420 {
+  Rotated y, cb, cr;
+};
+
+void Convert(const Source422& s, const Dest420& d, ptrdiff_t x0, ptrdiff_t x1, ptrdiff_t y0, ptrdiff_t y1) {
+  for (ptrdiff_t y = y0; y < y1; y += 2) {
+    const uint8_t* l0 = s.luma + y * s.lumaStep;
+    const uint8_t* l1 = l0 + s.lumaStep;
+    const uint8_t* b0 = s.cb + y * s.cbStep;
+    const uint8_t* r0 = s.cr + y * s.crStep;
+    for (ptrdiff_t x = x0; x < x1; x += 2) {
+      const ptrdiff_t lx = x * s.lumaDist, cx = (x / 2) * s.chromaDist;
+      *d.y.At(x, y) = l0[lx];
+      *d.y.At(x + 1, y) = l0[lx + s.lumaDist];
+      *d.y.At(x, y + 1) = l1[lx];
+      *d.y.At(x + 1, y + 1) = l1[lx + s.lumaDist];
+      *d.cb.At(x / 2, y / 2) = Mean(b0[cx], b0[cx + s.cbStep]);
+      *d.cr.At(x / 2, y / 2) = Mean(r0[cx], r0[cx + s.crStep]);
+    }
+  }
+}
+
+// Interleaved tiles of 16 x 16 pixels: luma taken from the odd bytes, chroma from the rounded mean of each row
+// pair, both turned in registers and stored as whole rows of the destination.
+using simd::I16x8;
+using simd::U16x8;
+using simd::U32x4;
+using simd::U64x2;
+using simd::U8x16;
+
+// The even bytes of two vectors: Cb Cr Cb Cr ... of sixteen pixels.
+[[gnu::always_inline]] inline U8x16 EvenBytes(U8x16 a, U8x16 b) {
+  const U16x8 low = simd::Splat<U16x8>(0xFF);
+  return simd::PackUnsignedSat(simd::Cast<I16x8>(simd::Cast<U16x8>(a) & low),
+                               simd::Cast<I16x8>(simd::Cast<U16x8>(b) & low));
+}
+
+// Luma of a tile turned a quarter, eight pixels to a 128-bit half: the widest vector of the build takes both
+// halves of the tile at once. The first stage of the byte transpose comes straight from the interleaved rows: the
+// high byte of each 16-bit lane of one row beside the high byte of the next.
+template <class V>
+void TurnLuma(const uint8_t* row0, ptrdiff_t rowStep, const Rotated& dy, ptrdiff_t x, ptrdiff_t first) {
+  using V32 = simd::Vector<uint32_t, sizeof(V)>;
+  using V64 = simd::Vector<uint64_t, sizeof(V)>;
+  constexpr int kHalves = 32 / sizeof(V);
+  const V high = simd::Splat<V>(0xFF00);
+  for (int h = 0; h < kHalves; ++h) {
+    V s1[8];
+    const uint8_t* r = row0 + 16 * h;
+    for (int k = 0; k < 8; ++k, r += 2 * rowStep) s1[k] = (simd::Load<V>(r) >> 8) | (simd::Load<V>(r + rowStep) & high);
+    V32 t[4][2];
+    for (int m = 0; m < 4; ++m) {
+      t[m][0] = simd::Cast<V32>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
+      t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
+    }
+    uint8_t* o = dy.At(x + 8 * h, first);
+    auto store = [&](uint8_t* at, V64 v) {
+      if constexpr (sizeof(V) == 16) {
+        simd::Store(at, v);
+      } else {
+        simd::Store(at, simd::LowHalf(v));  // the tile's pixel p, then p + 8
+        simd::Store(at + 8 * dy.dx, simd::HighHalf(v));
+      }
+    };
+    for (int g = 0; g < 2; ++g, o += 4 * dy.dx) {
+      const V64 u0 = simd::Cast<V64>(simd::InterleaveLo(t[0][g], t[1][g]));
+      const V64 u1 = simd::Cast<V64>(simd::InterleaveHi(t[0][g], t[1][g]));
+      const V64 v0 = simd::Cast<V64>(simd::InterleaveLo(t[2][g], t[3][g]));
+      const V64 v1 = simd::Cast<V64>(simd::InterleaveHi(t[2][g], t[3][g]));
+      store(o, simd::InterleaveLo(u0, v0));
+      store(o + dy.dx, simd::InterleaveHi(u0, v0));
+      store(o + 2 * dy.dx, simd::InterleaveLo(u1, v1));
+      store(o + 3 * dy.dx, simd::InterleaveHi(u1, v1));
+    }
+  }
+}
+
+// One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
+// tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
+// the source rows are taken in reverse). Luma goes through in two halves of eight columns, so that the values in
+// flight fit the registers.
+void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t first, bool reversed) {
+  // Source rows in the order they are laid down, and destination rows one column apart.
+  const uint8_t* row0 = reversed ? src + 15 * step : src;
+  const ptrdiff_t rowStep = reversed ? -step : step;
+  TurnLuma<simd::WideU16>(row0, rowStep, d.y, x, first);
+  // Chroma as (Cb, Cr) pairs: one 8 x 8 transpose of 16-bit lanes turns both planes.
+  I16x8 pairs[8];
+  const uint8_t* r = reversed ? src + 14 * step : src;
+  for (int pair = 0; pair < 8; ++pair, r += 2 * rowStep)
+    pairs[pair] =
+        simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r), simd::Load<U8x16>(r + step)),
+                                    simd::Average(simd::Load<U8x16>(r + 16), simd::Load<U8x16>(r + step + 16))));
+  simd::Transpose8x8(pairs);
+  uint8_t* ob = d.cb.At(x / 2, first / 2);
+  uint8_t* orr = d.cr.At(x / 2, first / 2);
+  const U16x8 low = simd::Splat<U16x8>(0xFF);
+  for (int c = 0; c < 8; c += 2, ob += 2 * d.cb.dx, orr += 2 * d.cr.dx) {
+    const U16x8 p0 = simd::Cast<U16x8>(pairs[c]), p1 = simd::Cast<U16x8>(pairs[c + 1]);
+    const U8x16 cb = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
+    const U8x16 cr = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
+    simd::StoreLow<8>(ob, cb);
+    simd::StoreLow<8>(ob + d.cb.dx, simd::ShiftBytesDown<8>(cb));
+    simd::StoreLow<8>(orr, cr);
+    simd::StoreLow<8>(orr + d.cr.dx, simd::ShiftBytesDown<8>(cr));
+  }
+}
+
+// No turn: each tile row is one destination row.
+void UprightTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
+  for (int r = 0; r < 16; ++r) {
+    const uint8_t* row = src + r * step;
+    const U16x8 a = simd::Cast<U16x8>(simd::Load<U8x16>(row)), b = simd::Cast<U16x8>(simd::Load<U8x16>(row + 16));
+    simd::Store(d.y.At(x, y + r), simd::PackUnsignedSat(simd::Cast<I16x8>(a >> 8), simd::Cast<I16x8>(b >> 8)));
+  }
+  for (int pair = 0; pair < 8; ++pair) {
+    const uint8_t* r0 = src + 2 * pair * step;
+    const U16x8 chroma =
+        simd::Cast<U16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r0), simd::Load<U8x16>(r0 + step)),
+                                    simd::Average(simd::Load<U8x16>(r0 + 16), simd::Load<U8x16>(r0 + step + 16))));
+    const I16x8 cb = simd::Cast<I16x8>(chroma & simd::Splat<U16x8>(0xFF)), cr = simd::Cast<I16x8>(chroma >> 8);
+    simd::StoreLow<8>(d.cb.At(x / 2, y / 2 + pair), simd::PackUnsignedSat(cb, cb));
+    simd::StoreLow<8>(d.cr.At(x / 2, y / 2 + pair), simd::PackUnsignedSat(cr, cr));
+  }
+}
+
+// A 16 x 16 byte transpose in four rounds of interleaves, for the half turn: turning twice, with the rows taken in
+// reverse each time, reverses both directions without a byte shuffle.
+void Transpose16x16(U8x16 (&v)[16]) {
+  U8x16 a[16];
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = simd::InterleaveLo(v[i], v[i + 8]);
+    a[2 * i + 1] = simd::InterleaveHi(v[i], v[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    v[2 * i] = simd::InterleaveLo(a[i], a[i + 8]);
+    v[2 * i + 1] = simd::InterleaveHi(a[i], a[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = simd::InterleaveLo(v[i], v[i + 8]);
+    a[2 * i + 1] = simd::InterleaveHi(v[i], v[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    v[2 * i] = simd::InterleaveLo(a[i], a[i + 8]);
+    v[2 * i + 1] = simd::InterleaveHi(a[i], a[i + 8]);
+  }
+}
+
+// One tile of 16 x 16 pixels turned half round: destination row H - 1 - y holds the row's samples from the right.
+void HalfTurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
+  U8x16 v[16];
+  for (int j = 0; j < 16; ++j) {  // reversed rows
+    const uint8_t* row = src + (15 - j) * step;
+    const U16x8 a = simd::Cast<U16x8>(simd::Load<U8x16>(row)), b = simd::Cast<U16x8>(simd::Load<U8x16>(row + 16));
+    v[j] = simd::PackUnsignedSat(simd::Cast<I16x8>(a >> 8), simd::Cast<I16x8>(b >> 8));
+  }
+  Transpose16x16(v);  // v[c]: column x + c, rows from the bottom
+  for (int c = 0; c < 8; ++c) {
+    const U8x16 t = v[c];
+    v[c] = v[15 - c];
+    v[15 - c] = t;
+  }
+  Transpose16x16(v);  // v[r]: row y + 15 - r, columns from the right
+  uint8_t* o = d.y.At(x + 15, y + 15);
+  for (int r = 0; r < 16; ++r, o -= d.y.dy) simd::Store(o, v[r]);
+  // Chroma as (Cb, Cr) pairs, reversed the same way with 8 x 8 transposes of 16-bit lanes.
+  I16x8 pairs[8];
+  for (int pair = 0; pair < 8; ++pair) {
+    const uint8_t* r0 = src + 2 * (7 - pair) * step;
+    pairs[pair] =
+        simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r0), simd::Load<U8x16>(r0 + step)),
+                                    simd::Average(simd::Load<U8x16>(r0 + 16), simd::Load<U8x16>(r0 + step + 16))));
+  }
+  simd::Transpose8x8(pairs);
+  for (int c = 0; c < 4; ++c) {
+    const I16x8 t = pairs[c];
+    pairs[c] = pairs[7 - c];
+    pairs[7 - c] = t;
+  }
+  simd::Transpose8x8(pairs);
+  uint8_t* ob = d.cb.At(x / 2 + 7, y / 2 + 7);
+  uint8_t* orr = d.cr.At(x / 2 + 7, y / 2 + 7);
+  const U16x8 low = simd::Splat<U16x8>(0xFF);
+  for (int r = 0; r < 8; r += 2, ob -= 2 * d.cb.dy, orr -= 2 * d.cr.dy) {
+    const U16x8 p0 = simd::Cast<U16x8>(pairs[r]), p1 = simd::Cast<U16x8>(pairs[r + 1]);
+    const U8x16 cb = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
+    const U8x16 cr = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
+    simd::StoreLow<8>(ob, cb);
+    simd::StoreLow<8>(ob - d.cb.dy, simd::ShiftBytesDown<8>(cb));
+    simd::StoreLow<8>(orr, cr);
+    simd::StoreLow<8>(orr - d.cr.dy, simd::ShiftBytesDown<8>(cr));
+  }
+}
+
+void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t w, ptrdiff_t h, int rotation) {
+  constexpr ptrdiff_t kTile = 16;
+  const ptrdiff_t tw = w / kTile * kTile, th = h / kTile * kTile;
+  const bool reversed = rotation == 2;
+  if (rotation == 0 || rotation == 3) {
+    // Rows of tiles, so that source and destination are both walked row by row.
+    for (ptrdiff_t y = 0; y < th; y += kTile)
+      for (ptrdiff_t x = 0; x < tw; x += kTile) {
+        if (rotation == 0)
+          UprightTile(src + y * step + 2 * x, step, d, x, y);
+        else
+          HalfTurnTile(src + y * step + 2 * x, step, d, x, y);
+      }
+  } else {
+    // Column strips, so that the destination rows of a quarter turn fill from one end to the other.
+    for (ptrdiff_t x = 0; x < tw; x += kTile)
+      for (ptrdiff_t y = 0; y < th; y += kTile)
+        TurnTile(src + y * step + 2 * x, step, d, x, reversed ? y + kTile - 1 : y, reversed);
+  }
+  const Source422 s{src + 1, step, 2, src, step, src + 2, step, 4};
+  Convert(s, d, tw, w, 0, h);
+  Convert(s, d, 0, tw, th, h);
+}
+
+// Planar tiles: luma rows are whole vectors, and the chroma of the two planes is interleaved into (Cb, Cr) pairs.
+// `pairs` and `luma` arrive in laid-down order: rows from the bottom for the clockwise and the half turn.
+void StoreChromaPairs(I16x8 (&pairs)[8], const Dest420& d, ptrdiff_t x, ptrdiff_t y, int rotation) {
+  const U16x8 low = simd::Splat<U16x8>(0xFF);
+  auto split = [&](int i, uint8_t* cb, uint8_t* cr, ptrdiff_t next, ptrdiff_t nextCr) {
+    const U16x8 p0 = simd::Cast<U16x8>(pairs[i]), p1 = simd::Cast<U16x8>(pairs[i + 1]);
+    const U8x16 b = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
+    const U8x16 r = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
+    simd::StoreLow<8>(cb, b);
+    simd::StoreLow<8>(cb + next, simd::ShiftBytesDown<8>(b));
+    simd::StoreLow<8>(cr, r);
+    simd::StoreLow<8>(cr + nextCr, simd::ShiftBytesDown<8>(r));
+  };
+  if (rotation == 0) {
+    for (int i = 0; i < 8; i += 2) split(i, d.cb.At(x / 2, y / 2 + i), d.cr.At(x / 2, y / 2 + i), d.cb.dy, d.cr.dy);
+    return;
+  }
+  simd::Transpose8x8(pairs);
+  if (rotation == 3) {
+    for (int c = 0; c < 4; ++c) {
+      const I16x8 t = pairs[c];
+      pairs[c] = pairs[7 - c];
+      pairs[7 - c] = t;
+    }
+    simd::Transpose8x8(pairs);
+    for (int i = 0; i < 8; i += 2)
+      split(i, d.cb.At(x / 2 + 7, y / 2 + 7 - i), d.cr.At(x / 2 + 7, y / 2 + 7 - i), -d.cb.dy, -d.cr.dy);
+    return;
+  }
+  const ptrdiff_t first = (rotation == 2 ? y + 15 : y) / 2;
+  for (int c = 0; c < 8; c += 2) split(c, d.cb.At(x / 2 + c, first), d.cr.At(x / 2 + c, first), d.cb.dx, d.cr.dx);
+}
+
+void PlanarTile(const Source422& s, const Dest420& d, ptrdiff_t x, ptrdiff_t y, int rotation) {
+  const bool fromBottom = rotation == 2 || rotation == 3;
+  U8x16 v[16];
+  for (int j = 0; j < 16; ++j) v[j] = simd::Load<U8x16>(s.luma + (y + (fromBottom ? 15 - j : j)) * s.lumaStep + x);
+  I16x8 pairs[8];
+  for (int i = 0; i < 8; ++i) {
+    const ptrdiff_t row = y + 2 * (fromBottom ? 7 - i : i);
+    const uint8_t* cb = s.cb + row * s.cbStep + x / 2;
+    const uint8_t* cr = s.cr + row * s.crStep + x / 2;
+    const U8x16 b = simd::Average(simd::LoadLow<8>(cb), simd::LoadLow<8>(cb + s.cbStep));
+    const U8x16 r = simd::Average(simd::LoadLow<8>(cr), simd::LoadLow<8>(cr + s.crStep));
+    pairs[i] = simd::Cast<I16x8>(simd::InterleaveLo(b, r));
+  }
+  if (rotation == 0) {
+    for (int j = 0; j < 16; ++j) simd::Store(d.y.At(x, y + j), v[j]);
+  } else if (rotation == 3) {
+    Transpose16x16(v);
+    for (int c = 0; c < 8; ++c) {
+      const U8x16 t = v[c];
+      v[c] = v[15 - c];
+      v[15 - c] = t;
+    }
+    Transpose16x16(v);
+    uint8_t* o = d.y.At(x + 15, y + 15);
+    for (int r = 0; r < 16; ++r, o -= d.y.dy) simd::Store(o, v[r]);
+  } else {
+    Transpose16x16(v);
+    uint8_t* o = d.y.At(x, rotation == 2 ? y + 15 : y);
+    for (int c = 0; c < 16; ++c, o += d.y.dx) simd::Store(o, v[c]);
+  }
+  StoreChromaPairs(pairs, d, x, y, rotation);
+}
+
+void ConvertPlanar(const Source422& s, const Dest420& d, ptrdiff_t w, ptrdiff_t h, int rotation) {
+  constexpr ptrdiff_t kTile = 16;
+  const ptrdiff_t tw = w / kTile * kTile, th = h / kTile * kTile;
+  if (rotation == 0 || rotation == 3) {
+    for (ptrdiff_t y = 0; y < th; y += kTile)
+      for (ptrdiff_t x = 0; x < tw; x += kTile) PlanarTile(s, d, x, y, rotation);
+  } else {
+    for (ptrdiff_t x = 0; x < tw; x += kTile)
+      for (ptrdiff_t y = 0; y < th; y += kTile) PlanarTile(s, d, x, y, rotation);
+  }
+  Convert(s, d, tw, w, 0, h);
+  Convert(s, d, 0, tw, th, h);
+}
+
+Dest420 Destination(uint8_t* const pDst[3], const int32_t dstStep[3], ptrdiff_t w, ptrdiff_t h, int rotation) {
+  return {Rotated(pDst[0], dstStep[0], w, h, rotation, 1), Rotated(pDst[1], dstStep[1], w / 2, h / 2, rotation, 1),
+          Rotated(pDst[2], dstStep[2], w / 2, h / 2, rotation, 1)};
+}
+
+ZynStatus CheckSize(Size roiSize, int32_t rotation) {
+  if (roiSize.width < 2 || roiSize.height < 2) return StatusBadSize;
+  if (rotation < 0 || rotation > 3) return StatusValueOutOfRange;
+  return StatusOk;
+}
+
+ZynStatus Done(Size roiSize) { return (roiSize.width | roiSize.height) & 1 ? StatusOddSize : StatusOk; }
+
+}  // namespace
+}  // namespace zynqo::vpp
+
+using namespace zynqo;
+using namespace zynqo::vpp;
+
+extern "C" ZynStatus ZYNAPI zyniCbYCr422ToYCbCr420_Rotate_8u_C2P3R(const uint8_t* pSrc, int32_t srcStep, Size roiSize,
+                                                                   uint8_t* const pDst[3], const int32_t dstStep[3],
+                                                                   int32_t rotation) {
+  if (!pSrc || !pDst || !dstStep || !pDst[0] || !pDst[1] || !pDst[2]) return StatusNullPointer;
+  if (const ZynStatus s = CheckSize(roiSize, rotation)) return s;
+  const ptrdiff_t w = roiSize.width & ~1, h = roiSize.height & ~1;
+  ConvertInterleaved(pSrc, srcStep, Destination(pDst, dstStep, w, h, rotation), w, h, rotation);
+  return Done(roiSize);
+}
+
+extern "C" ZynStatus ZYNAPI zyniCbYCr422ToYCbCr420_Rotate_8u_P3R(const uint8_t* const pSrc[3], const int32_t srcStep[3],
+                                                                 Size roiSize, uint8_t* const pDst[3],
+                                                                 const int32_t dstStep[3], int32_t rotation) {
+  if (!pSrc || !pDst || !dstStep || !pDst[0] || !pDst[1] || !pDst[2]) return StatusNullPointer;
+  if (!srcStep || !pSrc[0] || !pSrc[1] || !pSrc[2]) return StatusNullPointer;
+  if (const ZynStatus s = CheckSize(roiSize, rotation)) return s;
+  const ptrdiff_t w = roiSize.width & ~1, h = roiSize.height & ~1;
+  const Source422 s{pSrc[1], srcStep[1], 1, pSrc[0], srcStep[0], pSrc[2], srcStep[2], 1};
+  ConvertPlanar(s, Destination(pDst, dstStep, w, h, rotation), w, h, rotation);
+  return Done(roiSize);
+}
