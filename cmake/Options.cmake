@@ -43,6 +43,9 @@ if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
     target_compile_options(zynqo_options INTERFACE -march=i686)
   endif()
 endif()
+# Every build gives the same bits: no fused multiply-add where the source has a product and a sum (GCC contracts
+# them by default in C++, and x86-64-v3 has the instructions).
+target_compile_options(zynqo_options INTERFACE -ffp-contract=off)
 target_compile_options(zynqo_options INTERFACE -Wall -Wextra -Wshadow -Wno-unused-parameter
                        $<$<BOOL:${ZYNQO_WERROR}>:-Werror>)
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "simd/double_precision.h"
 #include "simd/portable.h"
 #include "simd/simd.h"
 #if defined(__SSE2__)
@@ -301,3 +303,12 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
 }
 
 }  // namespace
+
+// 1 + 2^-53 + 2^-65 rounds up to 1 + 2^-52 as a double; rounded first to a 64-bit significand it would become the
+// tie 1 + 2^-53 and then 1.
+TEST(SimdTest, DoublePrecisionScopeRoundsAsIEEEDoubles) {
+  volatile double one = 1.0, y = std::ldexp(1.0, -53) + std::ldexp(1.0, -65);
+  volatile double sum = 0;
+  zynqo::simd::WithDoublePrecision([&] { sum = one + y; });
+  EXPECT_EQ(sum, 1.0 + std::ldexp(1.0, -52));
+}
