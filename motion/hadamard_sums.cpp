@@ -49,7 +49,8 @@ template <class V>
 //   2 max(|a|, |b|) needs only their maximum.
 // Every value before the last stage lies within 8 * 255, so the maxima of one band sum to at most 16320 in the low
 // half of each 32-bit lane.
-template <class Bytes>
+// Rows of 8 bytes in a 128-bit vector (HalfFull) leave half of the sums and differences empty: they share a vector.
+template <bool HalfFull, class Bytes>
 [[gnu::always_inline]] inline auto SumAbsHadamardBand(const Bytes (&s)[4], const Bytes (&r)[4]) {
   using U16 = simd::Vector<uint16_t, sizeof(Bytes)>;
   using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
@@ -60,13 +61,22 @@ template <class Bytes>
     const I16 even = simd::Cast<I16>((a & 0xFF) - (b & 0xFF)), odd = simd::Cast<I16>((a >> 8) - (b >> 8));
     sums[y] = even + odd;
     diffs[y] = even - odd;
+    if constexpr (HalfFull) {
+      static_assert(sizeof(Bytes) == 16);
+      sums[y] =
+          simd::Cast<I16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(sums[y]), simd::Cast<simd::U64x2>(diffs[y])));
+    }
   }
-  Hadamard4(sums[0], sums[1], sums[2], sums[3]);
-  Hadamard4(diffs[0], diffs[1], diffs[2], diffs[3]);
   U32 maxima{};  // low halves: the maxima of each group; high halves: |b| of each, masked off below
-  for (const I16& v : {sums[0], sums[1], sums[2], sums[3], diffs[0], diffs[1], diffs[2], diffs[3]}) {
+  const auto addLast = [&maxima](I16 v) {
     const U32 a = simd::Cast<U32>(simd::Abs(v));
     maxima += simd::Cast<U32>(simd::Max(simd::Cast<I16>(a), simd::Cast<I16>(a >> 16)));
+  };
+  Hadamard4(sums[0], sums[1], sums[2], sums[3]);
+  for (const I16& v : sums) addLast(v);
+  if constexpr (!HalfFull) {
+    Hadamard4(diffs[0], diffs[1], diffs[2], diffs[3]);
+    for (const I16& v : diffs) addLast(v);
   }
   return simd::Cast<simd::Vector<int32_t, sizeof(Bytes)>>(maxima & 0xFFFF);
 }
@@ -127,7 +137,7 @@ int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* 
         a[y] = BandRow<W, kBands>(pSrc1 + (y0 + y) * step1, step1);
         b[y] = BandRow<W, kBands>(pSrc2 + (y0 + y) * step2, step2);
       }
-      sum += SumAbsHadamardBand(a, b);
+      sum += SumAbsHadamardBand<W * kBands == 8>(a, b);
     }
     return 2 * simd::SumLanes(sum);
   }
