@@ -41,48 +41,44 @@ template <class V>
   return simd::MulAddPairs(m, simd::Splat<V>(2));
 }
 
-// Transposes the 8x8 blocks of 16-bit lanes that the 128-bit halves of eight vectors hold (all of them in a 128-bit
-// build), with the interleaves of the vector layer, which act on each half.
-template <class V>
-[[gnu::always_inline]] inline void TransposeHalves8x8(V (&g)[8]) {
-  if constexpr (sizeof(V) == 16) {
-    simd::Transpose8x8(g);
-  } else {
-    using W32 = simd::Vector<int32_t, sizeof(V)>;
-    using W64 = simd::Vector<int64_t, sizeof(V)>;
-    W32 t[8];
-    for (int i = 0; i < 4; ++i) {
-      t[2 * i] = simd::Cast<W32>(simd::InterleaveLo(g[2 * i], g[2 * i + 1]));
-      t[2 * i + 1] = simd::Cast<W32>(simd::InterleaveHi(g[2 * i], g[2 * i + 1]));
-    }
-    W64 u[8];
-    for (int i = 0; i < 2; ++i)
-      for (int j = 0; j < 2; ++j) {
-        u[4 * i + 2 * j] = simd::Cast<W64>(simd::InterleaveLo(t[4 * i + j], t[4 * i + j + 2]));
-        u[4 * i + 2 * j + 1] = simd::Cast<W64>(simd::InterleaveHi(t[4 * i + j], t[4 * i + j + 2]));
-      }
-    for (int i = 0; i < 4; ++i) {
-      g[2 * i] = simd::Cast<V>(simd::InterleaveLo(u[i], u[i + 4]));
-      g[2 * i + 1] = simd::Cast<V>(simd::InterleaveHi(u[i], u[i + 4]));
+// The sums of |coefficients| of the 4x4 Hadamard transforms of s - r, halved, for a band of four rows: each
+// group of 4 bytes (columns) in a row is one block. No lane crosses a block, so nothing is transposed:
+// - the first horizontal stage pairs the even and odd columns, which a mask and a shift widen to 16 bits;
+// - both vertical stages act lane by lane across the four rows;
+// - the last horizontal stage pairs the two 16-bit lanes of each 32-bit group, and |a + b| + |a - b| =
+//   2 max(|a|, |b|) needs only their maximum.
+// Every value before the last stage lies within 8 * 255, so the maxima of one band sum to at most 16320 in the low
+// half of each 32-bit lane.
+// Rows of 8 bytes in a 128-bit vector (HalfFull) leave half of the sums and differences empty: they share a vector.
+template <bool HalfFull, class Bytes>
+[[gnu::always_inline]] inline auto SumAbsHadamardBand(const Bytes (&s)[4], const Bytes (&r)[4]) {
+  using U16 = simd::Vector<uint16_t, sizeof(Bytes)>;
+  using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
+  using U32 = simd::Vector<uint32_t, sizeof(Bytes)>;
+  I16 sums[4], diffs[4];
+  for (int y = 0; y < 4; ++y) {
+    const U16 a = simd::Cast<U16>(s[y]), b = simd::Cast<U16>(r[y]);
+    const I16 even = simd::Cast<I16>((a & 0xFF) - (b & 0xFF)), odd = simd::Cast<I16>((a >> 8) - (b >> 8));
+    sums[y] = even + odd;
+    diffs[y] = even - odd;
+    if constexpr (HalfFull) {
+      static_assert(sizeof(Bytes) == 16);
+      sums[y] =
+          simd::Cast<I16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(sums[y]), simd::Cast<simd::U64x2>(diffs[y])));
     }
   }
-}
-
-// Up to four 4x4 difference blocks per 128-bit half: g[0..3] the rows of blocks A (lanes 0-3) and B (lanes 4-7),
-// g[4..7] those of C and D. Rows are transformed lane by lane, the transpose turns columns into vectors, and they
-// are transformed the same way. Every coefficient of 8-bit differences stays within 16 * 255.
-template <class V>
-[[gnu::always_inline]] inline auto SumAbsHadamard4x4Quad(V (&g)[8]) {
-  Hadamard4(g[0], g[1], g[2], g[3]);
-  Hadamard4(g[4], g[5], g[6], g[7]);
-  TransposeHalves8x8(g);
-  decltype(simd::MulAddPairs(g[0], g[0])) sum{};
-  for (int i = 0; i < 8; i += 4) {
-    Butterfly(g[i], g[i + 1]);
-    Butterfly(g[i + 2], g[i + 3]);
-    sum += SumAbsOfLastButterfly(g[i], g[i + 2]) + SumAbsOfLastButterfly(g[i + 1], g[i + 3]);
+  U32 maxima{};  // low halves: the maxima of each group; high halves: |b| of each, masked off below
+  const auto addLast = [&maxima](I16 v) {
+    const U32 a = simd::Cast<U32>(simd::Abs(v));
+    maxima += simd::Cast<U32>(simd::Max(simd::Cast<I16>(a), simd::Cast<I16>(a >> 16)));
+  };
+  Hadamard4(sums[0], sums[1], sums[2], sums[3]);
+  for (const I16& v : sums) addLast(v);
+  if constexpr (!HalfFull) {
+    Hadamard4(diffs[0], diffs[1], diffs[2], diffs[3]);
+    for (const I16& v : diffs) addLast(v);
   }
-  return sum;
+  return simd::Cast<simd::Vector<int32_t, sizeof(Bytes)>>(maxima & 0xFFFF);
 }
 
 // One 4x4 block held as rows 0|1 and 2|3 of two vectors.
@@ -104,19 +100,24 @@ template <class V>
   return Widen(LoadBytes<8>(a)).lo - Widen(LoadBytes<8>(b)).lo;
 }
 
-// Rows of two 4-wide blocks, one above the other, side by side in one vector.
-[[gnu::always_inline]] inline I16x8 DifferenceRows4(const uint8_t* a, const uint8_t* b, ptrdiff_t stepA,
-                                                    ptrdiff_t stepB) {
-  const auto pair = [](const uint8_t* p, ptrdiff_t step) {
+// Row y of the bands of a W-wide block for SumAbsHadamardBand: a 16-wide row, two 16-wide rows y and y + 4 in the
+// halves of a 256-bit vector, or the 8- or 4-wide rows y and y + 4 side by side.
+template <int W, int Bands>
+[[gnu::always_inline]] inline auto BandRow(const uint8_t* p, ptrdiff_t step) {
+  if constexpr (W == 16 && Bands == 2) {
+    return simd::Combine(LoadBytes<16>(p), LoadBytes<16>(p + 4 * step));
+  } else if constexpr (Bands == 1) {
+    return LoadBytes<W>(p);
+  } else if constexpr (W == 8) {
+    return LoadTwoRows8(p, 4 * step);
+  } else {
     return simd::Cast<U8x16>(
-        simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)), simd::Cast<I32x4>(LoadBytes<4>(p + step))));
-  };
-  return Widen(pair(a, 4 * stepA)).lo - Widen(pair(b, 4 * stepB)).lo;
+        simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)), simd::Cast<I32x4>(LoadBytes<4>(p + 4 * step))));
+  }
 }
 
 template <int W, int H>
 int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* pSrc2, ptrdiff_t step2) {
-  I32x4 sum{};
   if constexpr (W == 4 && H == 4) {
     const auto rows = [](const uint8_t* p, ptrdiff_t step) {
       return Widen(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)),
@@ -125,55 +126,21 @@ int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* 
     };
     return SumAbsHadamard4x4(rows(pSrc1, step1) - rows(pSrc2, step2),
                              rows(pSrc1 + 2 * step1, step1) - rows(pSrc2 + 2 * step2, step2));
-  } else if constexpr (W == 4) {
-    // Two blocks at a time, one above the other; a single block leaves the other zero.
-    I16x8 g[8] = {};
-    for (int y = 0; y < 4; ++y) {
-      if constexpr (H == 8) {
-        g[y] = DifferenceRows4(pSrc1 + y * step1, pSrc2 + y * step2, step1, step2);
-      } else {
-        g[y] = Widen(LoadBytes<4>(pSrc1 + y * step1)).lo - Widen(LoadBytes<4>(pSrc2 + y * step2)).lo;
-      }
-    }
-    sum += SumAbsHadamard4x4Quad(g);
-  } else if constexpr (W == 16 && kRowsPerWide == 2) {
-    // Eight rows at a time: rows y and y + 4 share a vector, so that each 128-bit half holds a band. (The types
-    // spell the width out: this branch exists only in builds with 256-bit vectors.)
-    using Bytes = simd::Vector<uint8_t, 2 * W>;
-    using Words = simd::Vector<int16_t, 2 * W>;
-    simd::Vector<int32_t, 2 * W> wide{};
-    for (int y0 = 0; y0 < H; y0 += 8) {
-      Words g[8];
-      for (int k = 0; k < 4; ++k) {
-        const ptrdiff_t y = y0 + k;
-        const Bytes a = simd::Combine(LoadBytes<16>(pSrc1 + y * step1), LoadBytes<16>(pSrc1 + (y + 4) * step1));
-        const Bytes b = simd::Combine(LoadBytes<16>(pSrc2 + y * step2), LoadBytes<16>(pSrc2 + (y + 4) * step2));
-        g[k] = simd::WidenLo(a) - simd::WidenLo(b);
-        g[k + 4] = simd::WidenHi(a) - simd::WidenHi(b);
-      }
-      wide += SumAbsHadamard4x4Quad(g);
-    }
-    return simd::SumLanes(wide);
   } else {
-    // Eight columns of two bands of four rows (one band for 8x4), or sixteen columns of one band.
-    constexpr int kRowsPerStep = W == 16 ? 4 : 8;
-    for (int y0 = 0; y0 < H; y0 += kRowsPerStep) {
-      I16x8 g[8] = {};
-      for (int y = 0; y < kRowsPerStep && y0 + y < H; ++y) {
-        const uint8_t* a = pSrc1 + (y0 + y) * step1;
-        const uint8_t* b = pSrc2 + (y0 + y) * step2;
-        if constexpr (W == 16) {
-          const Row16 x = Widen(LoadBytes<16>(a)), z = Widen(LoadBytes<16>(b));
-          g[y] = x.lo - z.lo;
-          g[y + 4] = x.hi - z.hi;
-        } else {
-          g[y] = DifferenceRow8(a, b);
-        }
+    // Two bands per step where the block or the widest vector has room for them.
+    constexpr int kBands = W == 16 ? kRowsPerWide : H >= 8 ? 2 : 1;
+    using Bytes = decltype(BandRow<W, kBands>(pSrc1, step1));
+    simd::Vector<int32_t, sizeof(Bytes)> sum{};
+    for (int y0 = 0; y0 < H; y0 += 4 * kBands) {
+      Bytes a[4], b[4];
+      for (int y = 0; y < 4; ++y) {
+        a[y] = BandRow<W, kBands>(pSrc1 + (y0 + y) * step1, step1);
+        b[y] = BandRow<W, kBands>(pSrc2 + (y0 + y) * step2, step2);
       }
-      sum += SumAbsHadamard4x4Quad(g);
+      sum += SumAbsHadamardBand<W * kBands == 8>(a, b);
     }
+    return 2 * simd::SumLanes(sum);
   }
-  return simd::SumLanes(sum);
 }
 
 template <int W, int H>

@@ -53,14 +53,13 @@ template <int Rows = kRowsPerWide>
   }
 }
 
-// The sum of the squares of unsigned bytes, in 32-bit lanes. Even and odd bytes widen by a mask and a shift,
-// which needs no shuffle; the order of the squares does not matter to a sum.
+// The sum of the squares of unsigned bytes, in 32-bit lanes; the order of the squares does not matter to a sum.
+// Widening by unpacks measured a little faster here than by a mask and a shift, which leave the shuffle unit idle
+// but add to the arithmetic that the multiplies and sums already crowd.
 template <class V>
 [[gnu::always_inline]] inline auto SumSquaresOfBytes(V v) {
-  using Words = simd::Vector<uint16_t, sizeof(V)>;
   using Signed = simd::Vector<int16_t, sizeof(V)>;
-  const Words w = simd::Cast<Words>(v);
-  const Signed even = simd::Cast<Signed>(w & 0xFF), odd = simd::Cast<Signed>(w >> 8);
+  const Signed even = simd::Cast<Signed>(simd::WidenLo(v)), odd = simd::Cast<Signed>(simd::WidenHi(v));
   return simd::MulAddPairs(even, even) + simd::MulAddPairs(odd, odd);
 }
 

@@ -188,7 +188,13 @@ void CandidateRun(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int
         }
       }
     }
-    for (int j = 0; j < 8; ++j) pSAD[k + j] = uint16_t(sum[j][0] + sum[j][1]);
+    // A half of a sum is at most 16 * 8 * 255 and a whole sum at most 65280, so four sums add side by side in the
+    // 16-bit fields of a 64-bit lane without a carry between them.
+    U64x2 fields[2];
+    for (int q = 0; q < 2; ++q)
+      fields[q] = sum[4 * q] + (sum[4 * q + 1] << 16) + (sum[4 * q + 2] << 32) + (sum[4 * q + 3] << 48);
+    StoreBytes<16>(pSAD + k, simd::Cast<U8x16>(simd::InterleaveLo(fields[0], fields[1]) +
+                                               simd::InterleaveHi(fields[0], fields[1])));
   }
 }
 
