@@ -1,5 +1,6 @@
 // Weighted prediction of a block (GB/T 20090.2): ((s x scale + 16) >> 5) + offset, saturated.
 #include <stddef.h>
+#include <stdint.h>
 
 #include "simd/simd.h"
 #include "zynqo/avs.h"
@@ -10,8 +11,8 @@ namespace {
 using simd::I16x8;
 using simd::U16x8;
 
-// Weights below 256 keep s x scale + 16 within 16 unsigned bits (at most 65041), and the offset can
-// then be clamped to 16 bits without changing a saturated result.
+// Weights below 256 keep s x scale + 16 within 16 unsigned bits (at most 65041), and an offset that
+// cannot carry the sum past INT32_MAX can then be clamped to 16 bits without changing a saturated result.
 void WeightNarrow(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, uint32_t scale,
                   int32_t offset, int32_t width, int32_t height) {
   const U16x8 weight = simd::Splat<U16x8>(uint16_t(scale));
@@ -46,7 +47,8 @@ extern "C" ZynStatus ZYNAPI zyniWeightPrediction_AVS_8u_C1R(const uint8_t* pSrc,
   if (!pSrc || !pDst) return StatusNullPointer;
   if ((width & ~0x1C) || (height & 3)) return StatusBadSize;
   if (height < 1) return StatusOk;
-  if (scale < 256) {
+  // The weighted sample is at most 2032 here; a larger offset wraps the sum, which the exact form keeps.
+  if (scale < 256 && offset <= INT32_MAX - 2032) {
     zynqo::avs::WeightNarrow(pSrc, srcStep, pDst, dstStep, scale, offset, width, height);
   } else {
     zynqo::avs::WeightWide(pSrc, srcStep, pDst, dstStep, scale, offset, width, height);

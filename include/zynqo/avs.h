@@ -37,7 +37,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeChromaBlock_AVS_1u16s(const uint32_t** ppBi
  * only read). A block is dequantized with the standard's table for QP, inverse-transformed (its count:
  * 1 the DC alone, 2..10 the upper-left 4x4 alone, any other the full transform; each pass saturates to
  * 16 bits before its rounding shift) and added to the prediction in the picture, saturated to 0..255.
- * Counts are read only for coded blocks (pNumCoeff is not checked and may be null when cbp is 0).
+ * Counts are read only for coded blocks (pNumCoeff is not checked and may be null when cbp is 0); the
+ * intra luma form reads all four entries of pPredModes, which is not checked either.
  * Luma blocks are in raster order at (0,0), (8,0), (0,8), (8,8) of the macroblock; inter chroma bits are
  * U rows 0-7, V rows 0-7, U rows 8-15, V rows 8-15 (counts in the same order); intra chroma bits are U, V.
  * The intra forms first predict each block in place (luma modes in pPredModes, masked with 7: 0 vertical,
@@ -46,6 +47,10 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeChromaBlock_AVS_1u16s(const uint32_t** ppBi
  * 4 upper, 32 upper right, 64 lower left); luma block 0 takes bit 64 as given, although its lower-left
  * samples are rows 8-15 of the left macroblock: a caller clears 64 whenever it clears 1. A mode whose
  * neighbour is missing leaves the samples as they were and the residual is added to them (StatusOk).
+ * Of the neighbours that the flags mark present, the predictions read the row above the macroblock from
+ * column -1 (only when left and upper are both present) to column 23 for luma (16-23 only when 32 is
+ * clear) or 15 for chroma (8-15 only when 32 is clear), and the column to its left, rows 0-15 for luma
+ * (8-15 read for block 0 only when 64 is clear) or 0-7 for chroma.
  * StatusNullPointer for a null ppSrcDstCoeff, plane pointer or *ppSrcDstCoeff; StatusOutOfRange for a
  * QP above 63 (luma) or 51 (chroma), compared unsigned. */
 ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaInter_AVS_16s8u_C1R(const int16_t** ppSrcDstCoeff, uint8_t* pSrcDst,
@@ -83,8 +88,9 @@ ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuant8x8Fwd_AVS_16s_C1(const int16_t* pS
  * keeps the prediction. *ppDstCoeff moves past the coded blocks; the slot at the current position is
  * scratch for the block being searched, so the stream needs room for 4 (luma) or 2 (chroma) blocks and
  * what lies past the final position is not defined. Luma block flags are derived from edgeFlags as in
- * the reconstruction; chroma takes edgeFlags with 64 set. pPredModes (4 luma modes) or pPredMode and
- * pCbp receive the choice and the coded-block bits (luma 1 << block; chroma 1 U, 2 V).
+ * the reconstruction, and the same neighbours are read; chroma takes edgeFlags with 64 set. pPredModes
+ * (4 luma modes) or pPredMode and pCbp receive the choice and the coded-block bits (luma 1 << block;
+ * chroma 1 U, 2 V).
  * StatusNullPointer for a null pointer (luma: pSrc, pSrcDst, ppDstCoeff, *ppDstCoeff, pPredModes, pCbp;
  * chroma: ppSrc, ppSrcDst, the plane pointers in them, ppDstCoeff, *ppDstCoeff, pPredMode, pCbp);
  * StatusOutOfRange for a QP above 63 (luma) or 51 (chroma). */

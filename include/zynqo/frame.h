@@ -110,7 +110,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniCreateRLEncodeTable(const int32_t* pSpec, int32_t
 /* Writes one 8x8 intra block in MPEG-2 style through a writing cursor: the DC difference against
  * *pDCPred as a size code from pDCSizeTable (code, length per size 0, 1, 2, ...) and the difference
  * bits (d, or d + 2^s - 1 when negative), then the other coefficients in scan order as (run, level)
- * codes, then eobLength bits of eobCode. *pDCPred becomes pSrcBlock[0].
+ * codes, then eobLength bits of eobCode. *pDCPred becomes pSrcBlock[0]. The size table is read at the
+ * size of |d| (d formed in 64 bits), so it holds every size that the caller's DC values can give.
  * pSrcBlock: 64 coefficients in raster order; pScanMatrix: 64 raster positions, one per scan index
  * (entry 0 is not read). count: the number of non-zero coefficients besides the DC; the scan ends at
  * index 63 whatever it says. A pair the table does not cover is written as the 24-bit escape

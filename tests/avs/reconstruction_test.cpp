@@ -99,6 +99,110 @@ TEST(AVSReconstruction, ChromaPlanePredictionOfAFlatNeighbourhood) {
   EXPECT_EQ(v.Get(1, 1), 200);
 }
 
+// The eight intra predictions as the standard writes them, on samples (x, y) of `plane` relative to the
+// block at (bx, by); false when the mode needs a neighbour that the flags mark missing.
+bool TextbookPrediction(std::vector<uint8_t>& plane, int planeWidth, int bx, int by, int kind, uint32_t flags) {
+  enum { Vertical, Horizontal, DC, DownLeft, DownRight, Flat, Plane };
+  auto P = [&](int x, int y) { return int(plane[size_t(by + y) * planeWidth + bx + x]); };
+  const bool left = !(flags & EdgeLeftMissing), upper = !(flags & EdgeUpperMissing);
+  int r[20] = {}, c[20] = {};
+  if (upper) {
+    for (int i = 1; i <= 16; ++i) r[i] = i > 8 && (flags & EdgeUpperRightMissing) ? r[8] : P(i - 1, -1);
+    for (int i = 17; i < 20; ++i) r[i] = r[16];
+    r[0] = left ? P(-1, -1) : r[1];
+  }
+  if (left) {
+    for (int i = 1; i <= 16; ++i) c[i] = i > 8 && (flags & EdgeLowerLeftMissing) ? c[8] : P(-1, i - 1);
+    for (int i = 17; i < 20; ++i) c[i] = c[16];
+    c[0] = upper ? P(-1, -1) : c[1];
+  }
+  auto Fr = [&](int i) { return (r[i - 1] + 2 * r[i] + r[i + 1] + 2) >> 2; };
+  auto Fc = [&](int i) { return (c[i - 1] + 2 * c[i] + c[i + 1] + 2) >> 2; };
+  if ((kind == Vertical && !upper) || (kind == Horizontal && !left) ||
+      ((kind == DownLeft || kind == DownRight || kind == Plane) && !(left && upper)))
+    return false;
+  int ih = 0, iv = 0;
+  for (int i = 1; i <= 4; ++i) ih += i * (r[4 + i] - r[4 - i]), iv += i * (c[4 + i] - c[4 - i]);
+  const int a = 16 * (r[8] + c[8]), b = (17 * ih + 16) >> 5, cv = (17 * iv + 16) >> 5;
+  int out[8][8];
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      int& v = out[y][x];
+      switch (kind) {
+        case Vertical:
+          v = P(x, -1);
+          break;
+        case Horizontal:
+          v = P(-1, y);
+          break;
+        case DC:
+          v = left && upper ? (Fr(x + 1) + Fc(y + 1)) >> 1 : upper ? Fr(x + 1) : left ? Fc(y + 1) : 128;
+          break;
+        case DownLeft:
+          v = (Fr(x + y + 2) + Fc(x + y + 2)) >> 1;
+          break;
+        case DownRight:
+          v = x > y ? Fr(x - y) : x < y ? Fc(y - x) : (c[1] + 2 * r[0] + r[1] + 2) >> 2;
+          break;
+        case Flat:
+          v = 128;
+          break;
+        default:
+          v = avstest::Saturate8((a + (x - 3) * b + (y - 3) * cv + 16) >> 5);
+      }
+    }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) plane[size_t(by + y) * planeWidth + bx + x] = uint8_t(out[y][x]);
+  return true;
+}
+
+// Every mode under every combination of neighbour flags, with nothing coded, against the textbook
+// predictions: the encoder and the decoder share the kernels, so only this holds them to the standard.
+TEST(AVSReconstruction, IntraPredictionsMatchTheStandard) {
+  zyntest::Random random(12);
+  constexpr int kLumaKind[8] = {0, 1, 2, 3, 4, 5, 5, 5}, kChromaKind[4] = {2, 1, 0, 6};
+  for (int trial = 0; trial < 1200; ++trial) {
+    const uint32_t flags =
+        uint32_t(random.Uniform(0, 127)) &
+        (EdgeLeftMissing | EdgeUpperMissing | EdgeUpperLeftMissing | EdgeUpperRightMissing | EdgeLowerLeftMissing);
+    const bool luma = trial % 2 == 0;
+    // The macroblock at (8, 1), with the eight samples above and to the right of it.
+    Block<uint8_t> plane(32, 17, 37, 3), other(32, 17, 37, 3);
+    for (Block<uint8_t>* b : {&plane, &other}) {
+      if (trial % 3 == 0) {
+        b->FillExtreme(zyntest::Extreme::RandomEnds, 0, 255, random);  // steep planes saturate
+      } else {
+        b->FillRandom(random, 0, 255);
+      }
+    }
+    std::vector<uint8_t> expected = plane.Samples(), expectedOther = other.Samples();
+    int16_t unused[64] = {};
+    const int16_t* stream = unused;
+    if (luma) {
+      uint32_t modes[4];
+      for (auto& m : modes) m = uint32_t(random.Uniform(0, 0xFFFFFFFF));
+      ASSERT_EQ(
+          zyniReconstructLumaIntra_AVS_16s8u_C1R(&stream, plane.Row(1) + 8, plane.Step(), modes, nullptr, 0, 0, flags),
+          StatusOk);
+      const uint32_t blockFlags[4] = {
+          flags & ~uint32_t(EdgeUpperRightMissing), (flags | EdgeLowerLeftMissing) & ~uint32_t(EdgeLeftMissing),
+          (flags & EdgeLeftMissing) | EdgeLowerLeftMissing, EdgeUpperRightMissing | EdgeLowerLeftMissing};
+      for (int b = 0; b < 4; ++b)
+        TextbookPrediction(expected, 32, 8 + 8 * (b & 1), 1 + 8 * (b >> 1), kLumaKind[modes[b] & 7], blockFlags[b]);
+    } else {
+      const uint32_t mode = uint32_t(random.Uniform(0, 0xFFFFFFFF));
+      ASSERT_EQ(zyniReconstructChromaIntra_AVS_16s8u_C1R(&stream, plane.Row(1) + 8, other.Row(1) + 8, plane.Step(),
+                                                         mode, nullptr, 0, 0, flags),
+                StatusOk);
+      TextbookPrediction(expected, 32, 8, 1, kChromaKind[mode & 3], flags | EdgeLowerLeftMissing);
+      TextbookPrediction(expectedOther, 32, 8, 1, kChromaKind[mode & 3], flags | EdgeLowerLeftMissing);
+    }
+    ASSERT_EQ(plane.Samples(), expected) << "trial " << trial << " flags " << flags;
+    ASSERT_EQ(other.Samples(), expectedOther) << "trial " << trial << " flags " << flags;
+    EXPECT_TRUE(plane.GapsIntact());
+  }
+}
+
 TEST(AVSReconstruction, BadArguments) {
   uint8_t plane[16 * 16] = {};
   int16_t coefficients[64] = {};

@@ -12,7 +12,8 @@ TEST(AVSWeightPrediction, MatchesTheFormulaInPlaceAndApart) {
   zyntest::Random random(3);
   for (int32_t width = 0; width <= 28; width += 4) {
     for (uint32_t scale : {0u, 1u, 31u, 32u, 33u, 255u, 256u, 1000u}) {
-      for (int32_t offset : {0, -300, -20, 17, 255, 3000}) {
+      // Offsets near the ends of the range: the sum is formed unsigned and read as signed, so it wraps.
+      for (int32_t offset : {0, -300, -20, 17, 255, 3000, INT32_MAX - 1000, INT32_MIN}) {
         const int32_t height = 4 * int32_t(random.Uniform(1, 3));
         zyntest::Block<uint8_t> src(std::max(width, 1), height, 37, 1), dst(std::max(width, 1), height, 41, 3);
         src.FillRandom(random, 0, 255);
