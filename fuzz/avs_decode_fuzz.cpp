@@ -31,10 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<int16_t> blocks(4 * 64);
   int32_t counts[4] = {};
   uint32_t cbp = 0;
-  // A macroblock with its neighbours above and to the left: 24 x 17 samples.
-  std::vector<uint8_t> plane(24 * 17);
+  // A macroblock with its neighbours above (up to 8 samples past its right side) and to the left.
+  std::vector<uint8_t> plane(32 * 17);
   for (size_t i = 0; i < plane.size(); ++i) plane[i] = uint8_t(i * 37);
-  uint8_t* macroblock = plane.data() + 24 + 8;
+  uint8_t* macroblock = plane.data() + 32 + 8;
   const Decoder decode = kDecoders[control % 3];
   for (int round = 0; round < 64 && size_t(p - words.data()) < size / 4 + 1; ++round) {
     const int b = round % 4;
@@ -44,9 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int16_t* stream = blocks.data();
     if (control & 8) {
       const uint32_t predModes[4] = {modes & 7u, modes >> 3 & 7u, modes >> 6 & 3u, modes & 3u};
-      zyniReconstructLumaIntra_AVS_16s8u_C1R(&stream, macroblock, 24, predModes, counts, cbp, qp, flags);
+      zyniReconstructLumaIntra_AVS_16s8u_C1R(&stream, macroblock, 32, predModes, counts, cbp, qp, flags);
     } else {
-      zyniReconstructLumaInter_AVS_16s8u_C1R(&stream, macroblock, 24, counts, cbp, qp);
+      zyniReconstructLumaInter_AVS_16s8u_C1R(&stream, macroblock, 32, counts, cbp, qp);
     }
     cbp = 0;
   }
