@@ -77,29 +77,34 @@ struct Dequantizer {
   I16x8 pairScale;
   int32_t round, shift;
   bool largest;
+  // For narrow coefficients, x = C << (17 - shift) stays within 16 bits (its magnitude is below 2300),
+  // and floor(x scale / 2^16), which is floor(C scale / 2^(shift - 1)), is the high half of x times
+  // (scale - 2^16) plus x: the scale seen as a signed 16-bit lane. D is that, plus 1, halved.
+  int16_t highScale;
+  int32_t narrowShift;
 
   explicit Dequantizer(uint32_t qp)
-      : round(1 << (kDequant[qp].shift - 1)), shift(kDequant[qp].shift), largest(kDequant[qp].scale > 65534) {
+      : round(1 << (kDequant[qp].shift - 1)),
+        shift(kDequant[qp].shift),
+        largest(kDequant[qp].scale > 65534),
+        highScale(int16_t(kDequant[qp].scale - 65536)),
+        narrowShift(17 - kDequant[qp].shift) {
     const int32_t half = kDequant[qp].scale >> 1, rest = largest ? half : kDequant[qp].scale - half;
     pairScale = simd::Cast<I16x8>(simd::Splat<I32x4>(int32_t(uint32_t(rest) << 16 | uint32_t(half))));
   }
 
-  [[gnu::always_inline]] void Products(I16x8 c, I32x4& lo, I32x4& hi) const {
-    lo = simd::MulAddPairs(simd::InterleaveLo(c, c), pairScale);
-    hi = simd::MulAddPairs(simd::InterleaveHi(c, c), pairScale);
-    if (largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
-  }
   // Any coefficient.
   [[gnu::always_inline]] I16x8 operator()(I16x8 c) const {
-    I32x4 lo, hi;
-    Products(c, lo, hi);
+    I32x4 lo = simd::MulAddPairs(simd::InterleaveLo(c, c), pairScale);
+    I32x4 hi = simd::MulAddPairs(simd::InterleaveHi(c, c), pairScale);
+    if (largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
     return simd::PackSignedSat(Wrap16((lo + round) >> shift), Wrap16((hi + round) >> shift));
   }
-  // Coefficients within the narrow limit, whose values need no wrapping.
-  [[gnu::always_inline]] I16x8 Narrow(I16x8 c) const {
-    I32x4 lo, hi;
-    Products(c, lo, hi);
-    return simd::PackSignedSat((lo + round) >> shift, (hi + round) >> shift);
+  // Coefficients within kNarrowCoefficients, whose values need no wrapping.
+  template <class V>
+  [[gnu::always_inline]] V Narrow(V c) const {
+    const V x = c << narrowShift;
+    return (simd::MulHigh(x, simd::Splat<V>(highScale)) + x + 1) >> 1;
   }
 };
 
