@@ -198,16 +198,6 @@ template <class V>
   Transpose(h);
 }
 
-// The second pass, through butterflies when its inputs are narrow and exact 32-bit sums otherwise.
-[[gnu::always_inline]] inline void SecondPass(I16x8 (&h)[8], I16x8 (&r)[8]) {
-  if (Within(h, kNarrowLimit)) {
-    Butterfly<64>(h);
-    for (int y = 0; y < 8; ++y) r[y] = h[y] >> 7;
-  } else {
-    ColumnPass(h, r);
-  }
-}
-
 [[gnu::always_inline]] inline void AddResidual(const I16x8 (&r)[8], uint8_t* block, int32_t step) {
   for (int y = 0; y < 8; ++y) {
     uint8_t* row = block + ptrdiff_t(y) * step;
@@ -216,18 +206,33 @@ template <class V>
   }
 }
 
+// The second pass, through butterflies when its inputs are narrow and exact 32-bit sums otherwise, and
+// the residual added to the prediction. Each branch ends on its own, so that the values of the narrow
+// path stay in registers.
+[[gnu::always_inline]] inline void SecondPassAndAdd(I16x8 (&h)[8], uint8_t* block, int32_t step) {
+  I16x8 r[8];
+  if (Within(h, kNarrowLimit)) {
+    Butterfly<64>(h);
+    for (int y = 0; y < 8; ++y) r[y] = h[y] >> 7;
+    AddResidual(r, block, step);
+  } else {
+    ColumnPass(h, r);
+    AddResidual(r, block, step);
+  }
+}
+
 // The two passes, each through butterflies when its inputs are narrow (the first on the transposed
 // block) and through exact 32-bit sums otherwise; then the residual is added to the prediction.
 [[gnu::always_inline]] inline void TransformAndAdd(const I16x8 (&c)[8], const Dequantizer& dequantize, uint32_t qp,
                                                    uint8_t* block, int32_t step) {
   I16x8 h[8];
-  if (Within(c, kNarrowCoefficients[qp]))
+  if (Within(c, kNarrowCoefficients[qp])) {
     NarrowRowPass(c, dequantize, h);
-  else
+    SecondPassAndAdd(h, block, step);
+  } else {
     for (int i = 0; i < 8; ++i) h[i] = RowPass(dequantize(c[i]));
-  I16x8 r[8];
-  SecondPass(h, r);
-  AddResidual(r, block, step);
+    SecondPassAndAdd(h, block, step);
+  }
 }
 
 // Loads a block's coefficients, clearing those its count ignores: counts 2..10 take the upper-left 4x4
@@ -258,9 +263,15 @@ void ReconstructBlock8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t 
     }
     return;
   }
+  // The two loads lead to separate copies of the transform, whose coefficients then stay in registers.
   I16x8 c[8];
-  LoadCoefficients(coefficients, numCoeff, c);
-  TransformAndAdd(c, dequantize, qp, pSrcDst, srcDstStep);
+  if (numCoeff >= 2 && numCoeff <= 10) {
+    LoadCoefficients(coefficients, numCoeff, c);
+    TransformAndAdd(c, dequantize, qp, pSrcDst, srcDstStep);
+  } else {
+    LoadCoefficients(coefficients, numCoeff, c);
+    TransformAndAdd(c, dequantize, qp, pSrcDst, srcDstStep);
+  }
 }
 
 void ReconstructBlockPair8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t srcDstStep, int32_t numCoeff0,
