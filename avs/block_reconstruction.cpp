@@ -74,38 +74,52 @@ constexpr std::array<int16_t, 64> kNarrowCoefficients = MakeNarrowCoefficients()
 // D = (C x scale + 2^(shift - 1)) >> shift in 32 bits, kept as its low 16 bits. The scale reaches
 // 65535, past signed 16 bits, so the product is formed by a pair multiply-add of (C, C) with
 // (scale >> 1, scale - (scale >> 1)), which fits but for 65535, where C is added to 2 C x 32767.
-struct Dequantizer {
-  I16x8 pairScale;
+// For narrow coefficients, x = C << (17 - shift) stays within 16 bits (its magnitude is below 2300),
+// and floor(x scale / 2^16), which is floor(C scale / 2^(shift - 1)), is the high half of x times
+// (scale - 2^16) plus x: the scale seen as a signed 16-bit lane. D is that, plus 1, halved.
+struct DequantConstants {
+  int32_t pairScale;  // (scale >> 1, the rest) as two 16-bit lanes
   int32_t round, shift;
   bool largest;
-  // For narrow coefficients, x = C << (17 - shift) stays within 16 bits (its magnitude is below 2300),
-  // and floor(x scale / 2^16), which is floor(C scale / 2^(shift - 1)), is the high half of x times
-  // (scale - 2^16) plus x: the scale seen as a signed 16-bit lane. D is that, plus 1, halved.
   int16_t highScale;
   int32_t narrowShift;
+};
 
-  explicit Dequantizer(uint32_t qp)
-      : round(1 << (kDequant[qp].shift - 1)),
-        shift(kDequant[qp].shift),
-        largest(kDequant[qp].scale > 65534),
-        highScale(int16_t(kDequant[qp].scale - 65536)),
-        narrowShift(17 - kDequant[qp].shift) {
-    const int32_t half = kDequant[qp].scale >> 1, rest = largest ? half : kDequant[qp].scale - half;
-    pairScale = simd::Cast<I16x8>(simd::Splat<I32x4>(int32_t(uint32_t(rest) << 16 | uint32_t(half))));
+constexpr std::array<DequantConstants, 64> MakeDequantConstants() {
+  std::array<DequantConstants, 64> t{};
+  for (size_t qp = 0; qp < 64; ++qp) {
+    const int32_t scale = kDequant[qp].scale, shift = kDequant[qp].shift;
+    const bool largest = scale > 65534;
+    const int32_t half = scale >> 1, rest = largest ? half : scale - half;
+    t[qp] = {int32_t(uint32_t(rest) << 16 | uint32_t(half)),
+             1 << (shift - 1),
+             shift,
+             largest,
+             int16_t(scale - 65536),
+             17 - shift};
   }
+  return t;
+}
+constexpr std::array<DequantConstants, 64> kDequantConstants = MakeDequantConstants();
+
+struct Dequantizer {
+  const DequantConstants& k;
+
+  explicit Dequantizer(uint32_t qp) : k(kDequantConstants[qp]) {}
 
   // Any coefficient.
   [[gnu::always_inline]] I16x8 operator()(I16x8 c) const {
+    const I16x8 pairScale = simd::Cast<I16x8>(simd::Splat<I32x4>(k.pairScale));
     I32x4 lo = simd::MulAddPairs(simd::InterleaveLo(c, c), pairScale);
     I32x4 hi = simd::MulAddPairs(simd::InterleaveHi(c, c), pairScale);
-    if (largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
-    return simd::PackSignedSat(Wrap16((lo + round) >> shift), Wrap16((hi + round) >> shift));
+    if (k.largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
+    return simd::PackSignedSat(Wrap16((lo + k.round) >> k.shift), Wrap16((hi + k.round) >> k.shift));
   }
   // Coefficients within kNarrowCoefficients, whose values need no wrapping.
   template <class V>
   [[gnu::always_inline]] V Narrow(V c) const {
-    const V x = c << narrowShift;
-    return (simd::MulHigh(x, simd::Splat<V>(highScale)) + x + 1) >> 1;
+    const V x = c << k.narrowShift;
+    return (simd::MulHigh(x, simd::Splat<V>(k.highScale)) + x + 1) >> 1;
   }
 };
 
