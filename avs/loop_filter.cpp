@@ -84,7 +84,8 @@ void FilterHorizontal(uint8_t* edge, ptrdiff_t step, I16x8 strength, EdgeThresho
   if constexpr (Luma) Narrow8(edge + step, l.q1);
 }
 
-// A horizontal edge sixteen columns wide, one line a lane of 256-bit vectors.
+// A horizontal edge sixteen columns wide, one line a lane of 256-bit vectors (builds without them use
+// the form below).
 [[maybe_unused]] void FilterHorizontal16(uint8_t* edge, ptrdiff_t step, simd::I16x16 strength, EdgeThresholds t) {
   auto widen = [&](int row) {
     const U8x16 bytes = simd::Load<U8x16>(edge + row * step);
@@ -99,6 +100,23 @@ void FilterHorizontal(uint8_t* edge, ptrdiff_t step, I16x8 strength, EdgeThresho
   narrow(-1, l.p0);
   narrow(0, l.q0);
   narrow(1, l.q1);
+}
+
+// The same with each half in 128-bit vectors, sharing the loads and stores of the rows (for builds
+// without 256-bit vectors).
+[[maybe_unused]] void FilterHorizontalHalves(uint8_t* edge, ptrdiff_t step, I16x8 left, I16x8 right, EdgeThresholds t) {
+  U8x16 rows[6];
+  for (int k = 0; k < 6; ++k) rows[k] = simd::Load<U8x16>(edge + (k - 3) * step);
+  Lines<> l = {simd::WidenLo(rows[0]), simd::WidenLo(rows[1]), simd::WidenLo(rows[2]),
+               simd::WidenLo(rows[3]), simd::WidenLo(rows[4]), simd::WidenLo(rows[5])};
+  Lines<> r = {simd::WidenHi(rows[0]), simd::WidenHi(rows[1]), simd::WidenHi(rows[2]),
+               simd::WidenHi(rows[3]), simd::WidenHi(rows[4]), simd::WidenHi(rows[5])};
+  FilterLines<true>(l, left, t);
+  FilterLines<true>(r, right, t);
+  simd::Store(edge - 2 * step, simd::PackUnsignedSat(l.p1, r.p1));
+  simd::Store(edge - step, simd::PackUnsignedSat(l.p0, r.p0));
+  simd::Store(edge, simd::PackUnsignedSat(l.q0, r.q0));
+  simd::Store(edge + step, simd::PackUnsignedSat(l.q1, r.q1));
 }
 
 // A vertical edge: `rows` (8 or 16) rows from `edge`, the q side on column 0. Each row's columns -3..4
@@ -164,6 +182,9 @@ ZynStatus ZYNAPI zyniFilterDeblockingLuma_HorEdge_AVS_8u_C1IR(const DeblockingPa
         FilterHorizontal16(edge, step,
                            zynqo::simd::Combine(zynqo::simd::Splat<I16x8>(left), zynqo::simd::Splat<I16x8>(right)),
                            Thresholds(p, e));
+    } else if (left != 0 && right != 0) {
+      FilterHorizontalHalves(edge, step, zynqo::simd::Splat<I16x8>(left), zynqo::simd::Splat<I16x8>(right),
+                             Thresholds(p, e));
     } else {
       for (int half = 0; half < 2; ++half) {
         const uint8_t bs = p.pBs[2 * e + half];
