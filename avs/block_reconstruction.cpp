@@ -10,6 +10,7 @@
 namespace zynqo::avs {
 namespace {
 
+using simd::I16x16;
 using simd::I16x8;
 using simd::I32x4;
 
@@ -73,33 +74,52 @@ constexpr std::array<int16_t, 64> kNarrowCoefficients = MakeNarrowCoefficients()
 // D = (C x scale + 2^(shift - 1)) >> shift in 32 bits, kept as its low 16 bits. The scale reaches
 // 65535, past signed 16 bits, so the product is formed by a pair multiply-add of (C, C) with
 // (scale >> 1, scale - (scale >> 1)), which fits but for 65535, where C is added to 2 C x 32767.
-struct Dequantizer {
-  I16x8 pairScale;
+// For narrow coefficients, x = C << (17 - shift) stays within 16 bits (its magnitude is below 2300),
+// and floor(x scale / 2^16), which is floor(C scale / 2^(shift - 1)), is the high half of x times
+// (scale - 2^16) plus x: the scale seen as a signed 16-bit lane. D is that, plus 1, halved.
+struct DequantConstants {
+  int32_t pairScale;  // (scale >> 1, the rest) as two 16-bit lanes
   int32_t round, shift;
   bool largest;
+  int16_t highScale;
+  int32_t narrowShift;
+};
 
-  explicit Dequantizer(uint32_t qp)
-      : round(1 << (kDequant[qp].shift - 1)), shift(kDequant[qp].shift), largest(kDequant[qp].scale > 65534) {
-    const int32_t half = kDequant[qp].scale >> 1, rest = largest ? half : kDequant[qp].scale - half;
-    pairScale = simd::Cast<I16x8>(simd::Splat<I32x4>(int32_t(uint32_t(rest) << 16 | uint32_t(half))));
+constexpr std::array<DequantConstants, 64> MakeDequantConstants() {
+  std::array<DequantConstants, 64> t{};
+  for (size_t qp = 0; qp < 64; ++qp) {
+    const int32_t scale = kDequant[qp].scale, shift = kDequant[qp].shift;
+    const bool largest = scale > 65534;
+    const int32_t half = scale >> 1, rest = largest ? half : scale - half;
+    t[qp] = {int32_t(uint32_t(rest) << 16 | uint32_t(half)),
+             1 << (shift - 1),
+             shift,
+             largest,
+             int16_t(scale - 65536),
+             17 - shift};
   }
+  return t;
+}
+constexpr std::array<DequantConstants, 64> kDequantConstants = MakeDequantConstants();
 
-  [[gnu::always_inline]] void Products(I16x8 c, I32x4& lo, I32x4& hi) const {
-    lo = simd::MulAddPairs(simd::InterleaveLo(c, c), pairScale);
-    hi = simd::MulAddPairs(simd::InterleaveHi(c, c), pairScale);
-    if (largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
-  }
+struct Dequantizer {
+  const DequantConstants& k;
+
+  explicit Dequantizer(uint32_t qp) : k(kDequantConstants[qp]) {}
+
   // Any coefficient.
   [[gnu::always_inline]] I16x8 operator()(I16x8 c) const {
-    I32x4 lo, hi;
-    Products(c, lo, hi);
-    return simd::PackSignedSat(Wrap16((lo + round) >> shift), Wrap16((hi + round) >> shift));
+    const I16x8 pairScale = simd::Cast<I16x8>(simd::Splat<I32x4>(k.pairScale));
+    I32x4 lo = simd::MulAddPairs(simd::InterleaveLo(c, c), pairScale);
+    I32x4 hi = simd::MulAddPairs(simd::InterleaveHi(c, c), pairScale);
+    if (k.largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
+    return simd::PackSignedSat(Wrap16((lo + k.round) >> k.shift), Wrap16((hi + k.round) >> k.shift));
   }
-  // Coefficients within the narrow limit, whose values need no wrapping.
-  [[gnu::always_inline]] I16x8 Narrow(I16x8 c) const {
-    I32x4 lo, hi;
-    Products(c, lo, hi);
-    return simd::PackSignedSat((lo + round) >> shift, (hi + round) >> shift);
+  // Coefficients within kNarrowCoefficients, whose values need no wrapping.
+  template <class V>
+  [[gnu::always_inline]] V Narrow(V c) const {
+    const V x = c << k.narrowShift;
+    return (simd::MulHigh(x, simd::Splat<V>(k.highScale)) + x + 1) >> 1;
   }
 };
 
@@ -133,27 +153,86 @@ struct Dequantizer {
   }
 }
 
-[[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8], int16_t limit) {
-  I16x8 hi = v[0], lo = v[0];
+template <class V>
+[[gnu::always_inline]] inline bool Within(const V (&v)[8], int16_t limit) {
+  V hi = v[0], lo = v[0];
   for (int i = 1; i < 8; ++i) hi = simd::Max(hi, v[i]), lo = simd::Min(lo, v[i]);
   return simd::AllZero((hi > limit) | (lo < int16_t(-limit)));
 }
 
 // x[k] becomes Round plus the sum over j of x[j] T[j][k], lane by lane, in 16 bits: the even rows of T make a
 // four-point butterfly, the odd rows the products with (10, 9, 6, 2) and its kin.
-template <int16_t Round>
-[[gnu::always_inline]] inline void Butterfly(I16x8 (&x)[8]) {
-  const I16x8 a0 = ((x[0] + x[4]) << 3) + Round, a1 = ((x[0] - x[4]) << 3) + Round;
-  const I16x8 b0 = 10 * x[2] + 4 * x[6], b1 = 4 * x[2] - 10 * x[6];
-  const I16x8 e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
-  const I16x8 o0 = 10 * x[1] + 9 * x[3] + 6 * x[5] + 2 * x[7];
-  const I16x8 o1 = 9 * x[1] - 2 * x[3] - 10 * x[5] - 6 * x[7];
-  const I16x8 o2 = 6 * x[1] - 10 * x[3] + 2 * x[5] + 9 * x[7];
-  const I16x8 o3 = 2 * x[1] - 6 * x[3] + 9 * x[5] - 10 * x[7];
+template <int16_t Round, class V>
+[[gnu::always_inline]] inline void Butterfly(V (&x)[8]) {
+  const V a0 = ((x[0] + x[4]) << 3) + Round, a1 = ((x[0] - x[4]) << 3) + Round;
+  const V b0 = 10 * x[2] + 4 * x[6], b1 = 4 * x[2] - 10 * x[6];
+  const V e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
+  const V o0 = 10 * x[1] + 9 * x[3] + 6 * x[5] + 2 * x[7];
+  const V o1 = 9 * x[1] - 2 * x[3] - 10 * x[5] - 6 * x[7];
+  const V o2 = 6 * x[1] - 10 * x[3] + 2 * x[5] + 9 * x[7];
+  const V o3 = 2 * x[1] - 6 * x[3] + 9 * x[5] - 10 * x[7];
   x[0] = e0 + o0, x[7] = e0 - o0;
   x[1] = e1 + o1, x[6] = e1 - o1;
   x[2] = e2 + o2, x[5] = e2 - o2;
   x[3] = e3 + o3, x[4] = e3 - o3;
+}
+
+// Two blocks side by side, one in each 128-bit half: the transpose of each half, by interleaves that
+// work per half.
+[[gnu::always_inline]] inline void Transpose(I16x16 (&rows)[8]) {
+  using simd::Cast, simd::InterleaveHi, simd::InterleaveLo, simd::I32x8, simd::I64x4;
+  I32x8 a[8];
+  I64x4 b[8];
+  for (int i = 0; i < 4; ++i) {
+    a[i] = Cast<I32x8>(InterleaveLo(rows[2 * i], rows[2 * i + 1]));
+    a[i + 4] = Cast<I32x8>(InterleaveHi(rows[2 * i], rows[2 * i + 1]));
+  }
+  for (int h = 0; h < 8; h += 4) {
+    b[h + 0] = Cast<I64x4>(InterleaveLo(a[h + 0], a[h + 1]));
+    b[h + 1] = Cast<I64x4>(InterleaveHi(a[h + 0], a[h + 1]));
+    b[h + 2] = Cast<I64x4>(InterleaveLo(a[h + 2], a[h + 3]));
+    b[h + 3] = Cast<I64x4>(InterleaveHi(a[h + 2], a[h + 3]));
+  }
+  for (int h = 0; h < 8; h += 4) {
+    rows[h + 0] = Cast<I16x16>(InterleaveLo(b[h + 0], b[h + 2]));
+    rows[h + 1] = Cast<I16x16>(InterleaveHi(b[h + 0], b[h + 2]));
+    rows[h + 2] = Cast<I16x16>(InterleaveLo(b[h + 1], b[h + 3]));
+    rows[h + 3] = Cast<I16x16>(InterleaveHi(b[h + 1], b[h + 3]));
+  }
+}
+[[gnu::always_inline]] inline void Transpose(I16x8 (&rows)[8]) { simd::Transpose8x8(rows); }
+
+// The first pass through butterflies, for dequantized values within kNarrowLimit.
+template <class V>
+[[gnu::always_inline]] inline void NarrowRowPass(const V (&c)[8], const Dequantizer& dequantize, V (&h)[8]) {
+  for (int i = 0; i < 8; ++i) h[i] = dequantize.Narrow(c[i]);
+  Transpose(h);
+  Butterfly<4>(h);
+  for (int i = 0; i < 8; ++i) h[i] >>= 3;
+  Transpose(h);
+}
+
+[[gnu::always_inline]] inline void AddResidual(const I16x8 (&r)[8], uint8_t* block, int32_t step) {
+  for (int y = 0; y < 8; ++y) {
+    uint8_t* row = block + ptrdiff_t(y) * step;
+    const I16x8 sum = simd::AddSat(simd::WidenLo(simd::LoadLow<8>(row)), r[y]);
+    simd::StoreLow<8>(row, simd::PackUnsignedSat(sum, sum));
+  }
+}
+
+// The second pass, through butterflies when its inputs are narrow and exact 32-bit sums otherwise, and
+// the residual added to the prediction. Each branch ends on its own, so that the values of the narrow
+// path stay in registers.
+[[gnu::always_inline]] inline void SecondPassAndAdd(I16x8 (&h)[8], uint8_t* block, int32_t step) {
+  I16x8 r[8];
+  if (Within(h, kNarrowLimit)) {
+    Butterfly<64>(h);
+    for (int y = 0; y < 8; ++y) r[y] = h[y] >> 7;
+    AddResidual(r, block, step);
+  } else {
+    ColumnPass(h, r);
+    AddResidual(r, block, step);
+  }
 }
 
 // The two passes, each through butterflies when its inputs are narrow (the first on the transposed
@@ -162,25 +241,22 @@ template <int16_t Round>
                                                    uint8_t* block, int32_t step) {
   I16x8 h[8];
   if (Within(c, kNarrowCoefficients[qp])) {
-    for (int i = 0; i < 8; ++i) h[i] = dequantize.Narrow(c[i]);
-    simd::Transpose8x8(h);
-    Butterfly<4>(h);
-    for (int i = 0; i < 8; ++i) h[i] >>= 3;
-    simd::Transpose8x8(h);
+    NarrowRowPass(c, dequantize, h);
+    SecondPassAndAdd(h, block, step);
   } else {
     for (int i = 0; i < 8; ++i) h[i] = RowPass(dequantize(c[i]));
+    SecondPassAndAdd(h, block, step);
   }
-  I16x8 r[8];
-  if (Within(h, kNarrowLimit)) {
-    Butterfly<64>(h);
-    for (int y = 0; y < 8; ++y) r[y] = h[y] >> 7;
+}
+
+// Loads a block's coefficients, clearing those its count ignores: counts 2..10 take the upper-left 4x4
+// alone, and the transform of the block with the others cleared is the same.
+[[gnu::always_inline]] inline void LoadCoefficients(const int16_t* coefficients, int32_t numCoeff, I16x8 (&c)[8]) {
+  if (numCoeff >= 2 && numCoeff <= 10) {
+    const I16x8 columns{-1, -1, -1, -1, 0, 0, 0, 0};
+    for (int i = 0; i < 8; ++i) c[i] = i < 4 ? simd::Load<I16x8>(coefficients + 8 * i) & columns : I16x8{};
   } else {
-    ColumnPass(h, r);
-  }
-  for (int y = 0; y < 8; ++y) {
-    uint8_t* row = block + ptrdiff_t(y) * step;
-    const I16x8 sum = simd::AddSat(simd::WidenLo(simd::LoadLow<8>(row)), r[y]);
-    simd::StoreLow<8>(row, simd::PackUnsignedSat(sum, sum));
+    for (int i = 0; i < 8; ++i) c[i] = simd::Load<I16x8>(coefficients + 8 * i);
   }
 }
 
@@ -201,13 +277,52 @@ void ReconstructBlock8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t 
     }
     return;
   }
-  // Counts 2..10 take the upper-left 4x4 coefficients alone; the transform of the block with the
-  // others cleared is the same.
-  const bool corner = numCoeff >= 2 && numCoeff <= 10;
-  const I16x8 columns = corner ? I16x8{-1, -1, -1, -1, 0, 0, 0, 0} : simd::Splat<I16x8>(-1);
+  // The two loads lead to separate copies of the transform, whose coefficients then stay in registers.
   I16x8 c[8];
-  for (int i = 0; i < 8; ++i) c[i] = (corner && i >= 4) ? I16x8{} : simd::Load<I16x8>(coefficients + 8 * i) & columns;
-  TransformAndAdd(c, dequantize, qp, pSrcDst, srcDstStep);
+  if (numCoeff >= 2 && numCoeff <= 10) {
+    LoadCoefficients(coefficients, numCoeff, c);
+    TransformAndAdd(c, dequantize, qp, pSrcDst, srcDstStep);
+  } else {
+    LoadCoefficients(coefficients, numCoeff, c);
+    TransformAndAdd(c, dequantize, qp, pSrcDst, srcDstStep);
+  }
+}
+
+void ReconstructBlockPair8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t srcDstStep, int32_t numCoeff0,
+                             int32_t numCoeff1, uint32_t qp) {
+  // Where the build has 256-bit vectors, the two blocks share each vector, one per half, as long as both
+  // take the full or the 4x4 transform and both first passes are narrow.
+  if (simd::kWideBytes == 32 && numCoeff0 != 1 && numCoeff1 != 1) {
+    I16x8 left[8], right[8];
+    LoadCoefficients(coefficients, numCoeff0, left);
+    LoadCoefficients(coefficients + 64, numCoeff1, right);
+    I16x16 c[8];
+    for (int i = 0; i < 8; ++i) c[i] = simd::Combine(left[i], right[i]);
+    if (Within(c, kNarrowCoefficients[qp])) {
+      I16x16 h[8];
+      NarrowRowPass(c, Dequantizer(qp), h);
+      if (Within(h, kNarrowLimit)) {
+        Butterfly<64>(h);
+        for (int y = 0; y < 8; ++y) {
+          uint8_t* row = pSrcDst + ptrdiff_t(y) * srcDstStep;
+          const simd::U8x16 prediction = simd::Load<simd::U8x16>(row);
+          const I16x16 sum =
+              simd::AddSat(simd::Combine(simd::WidenLo(prediction), simd::WidenHi(prediction)), h[y] >> 7);
+          simd::Store(row, simd::PackUnsignedSat(simd::LowHalf(sum), simd::HighHalf(sum)));
+        }
+      } else {
+        for (int i = 0; i < 8; ++i) left[i] = simd::LowHalf(h[i]), right[i] = simd::HighHalf(h[i]);
+        I16x8 r[8];
+        ColumnPass(left, r);
+        AddResidual(r, pSrcDst, srcDstStep);
+        ColumnPass(right, r);
+        AddResidual(r, pSrcDst + 8, srcDstStep);
+      }
+      return;
+    }
+  }
+  ReconstructBlock8x8(coefficients, pSrcDst, srcDstStep, numCoeff0, qp);
+  ReconstructBlock8x8(coefficients + 64, pSrcDst + 8, srcDstStep, numCoeff1, qp);
 }
 
 }  // namespace zynqo::avs

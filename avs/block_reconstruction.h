@@ -12,4 +12,9 @@ namespace zynqo::avs {
 void ReconstructBlock8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t srcDstStep, int32_t numCoeff,
                          uint32_t qp);
 
+// The same for two blocks side by side, the right one 8 samples on, whose 128 coefficients follow each
+// other.
+void ReconstructBlockPair8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t srcDstStep, int32_t numCoeff0,
+                             int32_t numCoeff1, uint32_t qp);
+
 }  // namespace zynqo::avs

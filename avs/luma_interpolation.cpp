@@ -4,8 +4,8 @@
 // h' = 8 x the vertical one, j' = 64 x the centre (the taps applied to b' vertically). Quarter samples
 // apply (1, 7, 7, 1) to alternating half and full samples at the scale of the pair, and the diagonal
 // quarters average the centre with the nearest full sample. The kernels work on strips of eight
-// columns in 16-bit lanes (every intermediate fits) and form the weighted sums by pair multiply-adds in
-// 32 bits.
+// columns in 16-bit lanes (every intermediate fits); the weighted sums of the quarters next to a centre
+// are formed by pair multiply-adds in 32 bits, the others in wrapping 16-bit lanes.
 #include <stddef.h>
 #include <string.h>
 
@@ -82,6 +82,19 @@ template <int Wa, int Wb, int Wc, int Wd, int Shift, class V>
   return simd::PackSignedSat((lo + round) >> Shift, (hi + round) >> Shift);
 }
 
+// (a wa + b wb + c wc + d wd + 64) >> 7 for the quarter weights (1, 56, 7, 8) and (8, 7, 56, 1), where
+// two of a, b, c, d are half samples at scale 8 (-510..2550) and two are full samples: with its rounding
+// term the sum lies in -4016..36784, so that 16-bit lanes hold it exactly once it is moved up by
+// 32 x 128 and read as unsigned (the arithmetic wraps on the way).
+template <int Wa, int Wb, int Wc, int Wd, class V>
+[[gnu::always_inline]] inline V QuarterSum(V a, V b, V c, V d) {
+  using U = simd::Vector<uint16_t, sizeof(V)>;
+  using simd::Cast;
+  const U sum = uint16_t(Wa) * Cast<U>(a) + uint16_t(Wb) * Cast<U>(b) + uint16_t(Wc) * Cast<U>(c) +
+                uint16_t(Wd) * Cast<U>(d) + uint16_t(64 + 32 * 128);
+  return Cast<V>(sum >> 7) - 32;
+}
+
 // One output row at row r, column c of the source, from the rows it reads.
 template <int Fx, int Fy, class V>
 [[gnu::always_inline]] inline V Predict(const Source<V>& s, int r, int c) {
@@ -89,9 +102,9 @@ template <int Fx, int Fy, class V>
   if constexpr (Fx == 2 && Fy == 0) return (HalfH(s, r, c) + 4) >> 3;
   if constexpr (Fx == 2 && Fy == 2) return (Centre(s, r, c) + 32) >> 6;
   if constexpr (Fx == 1 && Fy == 0)
-    return Weigh<1, 56, 7, 8, 7>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
+    return QuarterSum<1, 56, 7, 8>(HalfH(s, r, c - 1), g, HalfH(s, r, c), s.Row(r, c + 1));
   if constexpr (Fx == 3 && Fy == 0)
-    return Weigh<8, 7, 56, 1, 7>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
+    return QuarterSum<8, 7, 56, 1>(g, HalfH(s, r, c), s.Row(r, c + 1), HalfH(s, r, c + 1));
   if constexpr ((Fx == 1 || Fx == 3) && (Fy == 1 || Fy == 3)) {
     // (64 F + j' + 64) >> 7 equals (F + ((j' + 64) >> 6)) >> 1, which stays in 16 bits.
     const V full = s.Row(r + (Fy == 3), c + (Fx == 3));
@@ -109,18 +122,27 @@ template <int Fx, int Fy, class V>
 }
 
 // The vertical-only positions walk down the block with the six rows r-2..r+3 in registers, so that each
-// row is loaded once.
+// row is loaded once; the lower half sample of a quarter row is the upper one of the next.
 template <int Fy, class V>
 [[gnu::always_inline]] inline void VerticalStrip(const Source<V>& s, uint8_t* dst, ptrdiff_t dstStep, int height) {
   V w[6] = {s.Row(-2, 0), s.Row(-1, 0), s.Row(0, 0), s.Row(1, 0), s.Row(2, 0), {}};
+  V upper{};
+  if constexpr (Fy == 1) upper = Taps(w[0], w[1], w[2], w[3]);
+  if constexpr (Fy == 3) upper = Taps(w[1], w[2], w[3], w[4]);
   for (int r = 0; r < height; ++r) {
     if constexpr (Fy == 3) w[5] = s.Row(r + 3, 0);  // only the three-quarter position reads a third row below
     V out;
     if constexpr (Fy == 2) out = (Taps(w[1], w[2], w[3], w[4]) + 4) >> 3;
-    if constexpr (Fy == 1)
-      out = Weigh<1, 56, 7, 8, 7>(Taps(w[0], w[1], w[2], w[3]), w[2], Taps(w[1], w[2], w[3], w[4]), w[3]);
-    if constexpr (Fy == 3)
-      out = Weigh<8, 7, 56, 1, 7>(w[2], Taps(w[1], w[2], w[3], w[4]), w[3], Taps(w[2], w[3], w[4], w[5]));
+    if constexpr (Fy == 1) {
+      const V lower = Taps(w[1], w[2], w[3], w[4]);
+      out = QuarterSum<1, 56, 7, 8>(upper, w[2], lower, w[3]);
+      upper = lower;
+    }
+    if constexpr (Fy == 3) {
+      const V lower = Taps(w[2], w[3], w[4], w[5]);
+      out = QuarterSum<8, 7, 56, 1>(w[2], upper, w[3], lower);
+      upper = lower;
+    }
     StoreRow(dst + r * dstStep, out);
     for (int i = 0; i < 4; ++i) w[i] = w[i + 1];
     w[4] = Fy == 3 ? w[5] : (r + 1 < height ? s.Row(r + 3, 0) : V{});

@@ -39,8 +39,17 @@ ZynStatus ZYNAPI zyniReconstructLumaInter_AVS_16s8u_C1R(const int16_t** ppSrcDst
   if (!ppSrcDstCoeff || !pSrcDst || !*ppSrcDstCoeff) return StatusNullPointer;
   if (QP > kMaxLumaQP) return StatusOutOfRange;
   CoefficientStream stream{*ppSrcDstCoeff};
-  for (int32_t b = 0; b < 4; ++b)
+  for (int32_t b = 0; b < 4; b += 2) {
+    // Inter blocks do not depend on each other, so that two coded side by side are done together.
+    if ((cbp >> b & 3) == 3) {
+      ReconstructBlockPair8x8(stream.next, LumaBlock(pSrcDst, srcDstStep, b), srcDstStep, pNumCoeff[b],
+                              pNumCoeff[b + 1], QP);
+      stream.next += 128;
+      continue;
+    }
     stream.Reconstruct(cbp >> b & 1, LumaBlock(pSrcDst, srcDstStep, b), srcDstStep, pNumCoeff, b, QP);
+    stream.Reconstruct(cbp >> b & 2, LumaBlock(pSrcDst, srcDstStep, b + 1), srcDstStep, pNumCoeff, b + 1, QP);
+  }
   *ppSrcDstCoeff = stream.next;
   return StatusOk;
 }

@@ -54,6 +54,59 @@ TEST(AVSReconstruction, InterLumaMatchesTheFormulas) {
   }
 }
 
+// Blocks side by side may be reconstructed together: each pair here differs in its count or in the
+// magnitude that picks the 16-bit or 32-bit passes. Kinds: small levels; levels whose dequantized values
+// are about 500 in every position, narrow for the first pass but not the second; extreme levels.
+TEST(AVSReconstruction, InterLumaUnlikeNeighboursMatchTheFormulas) {
+  enum Kind { kSmall, kNarrowThenWide, kExtreme };
+  struct Case {
+    int32_t counts[2];
+    Kind kinds[2];
+  };
+  const Case cases[] = {
+      {{63, 63}, {kSmall, kNarrowThenWide}}, {{63, 63}, {kNarrowThenWide, kNarrowThenWide}},
+      {{63, 63}, {kSmall, kExtreme}},        {{63, 63}, {kExtreme, kSmall}},
+      {{5, 63}, {kSmall, kSmall}},           {{63, 10}, {kNarrowThenWide, kSmall}},
+      {{1, 63}, {kSmall, kSmall}},           {{63, 1}, {kSmall, kExtreme}},
+      {{0, 2}, {kSmall, kNarrowThenWide}},
+  };
+  zyntest::Random random(11);
+  for (const Case& test : cases) {
+    for (uint32_t qp : {0u, 16u, 28u, 45u, 63u}) {
+      Picture picture;
+      picture.plane.FillRandom(random, 0, 255);
+      std::vector<int16_t> coefficients(4 * 64);
+      const zynqo::avs::DequantStep step = zynqo::avs::kDequant[qp];
+      const int16_t level = int16_t((int64_t{500} << step.shift) / step.scale);
+      for (int b = 0; b < 4; ++b)
+        for (int i = 0; i < 64; ++i) {
+          const Kind kind = test.kinds[b & 1];
+          coefficients[size_t(64 * b + i)] = kind == kSmall            ? int16_t(random.Uniform(-6, 6))
+                                             : kind == kNarrowThenWide ? int16_t(b < 2 ? level : -level)
+                                                                       : int16_t(random.Coin() ? 32767 : -32768);
+        }
+      const int32_t counts[4] = {test.counts[0], test.counts[1], test.counts[0], test.counts[1]};
+      std::vector<uint8_t> expected = picture.plane.Samples();
+      for (int b = 0; b < 4; ++b) {
+        int32_t residual[64];
+        avstest::Residual(coefficients.data() + 64 * b, counts[b], qp, residual);
+        for (int i = 0; i < 64; ++i) {
+          uint8_t& sample = expected[size_t(1 + 8 * (b >> 1) + i / 8) * 24 + 8 + 8 * (b & 1) + i % 8];
+          sample = avstest::Saturate8(sample + residual[i]);
+        }
+      }
+      const int16_t* stream = coefficients.data();
+      ASSERT_EQ(
+          zyniReconstructLumaInter_AVS_16s8u_C1R(&stream, picture.Macroblock(), picture.plane.Step(), counts, 15, qp),
+          StatusOk);
+      EXPECT_EQ(stream, coefficients.data() + 256);
+      EXPECT_EQ(picture.plane.Samples(), expected)
+          << "counts " << test.counts[0] << " " << test.counts[1] << " qp " << qp;
+      EXPECT_TRUE(picture.plane.GapsIntact());
+    }
+  }
+}
+
 TEST(AVSReconstruction, IntraPredictsEachBlockFromTheOnesBefore) {
   // A flat 128 residual-free macroblock without neighbours: DC predicts 128 for block 0 and the blocks
   // that follow predict from it.
