@@ -24,6 +24,12 @@ struct WideOf<simd::U16x8> {
   using Type = std::conditional_t<simd::kWideBytes == 32, simd::I32x8, simd::I32x4>;
 };
 
+// Lines kept in lanes of their own width.
+template <class P>
+struct SameWidth {
+  using Type = simd::Vector<int16_t, sizeof(P)>;
+};
+
 template <class V, class P>
 inline constexpr int kHalves = sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>) || sizeof(V) == 32 ? 1 : 2;
 
@@ -213,7 +219,7 @@ template <class P, bool Narrow16 = false>
   if constexpr (std::is_same_v<P, simd::U8x16>) {
     if (tcMask == 255) return FilterLuma8(p, q, e);
   }
-  using V = std::conditional_t<Narrow16, simd::I16x8, typename WideOf<P>::Type>;
+  using V = typename std::conditional_t<Narrow16, SameWidth<P>, WideOf<P>>::Type;
   using L = simd::LaneOf<V>;
   constexpr int kHalves = deblocking::kHalves<V, P>;
   P outP[3], outQ[3];
@@ -233,9 +239,9 @@ template <class P, bool Narrow16 = false>
       if (simd::AnyNonZero(normal)) {
         V tc, tc0;
         if constexpr (Narrow16) {
-          const auto limit = simd::Splat<simd::U16x8>(4096);
-          const auto raw = simd::Cast<simd::U16x8>(e.tc0);
-          tc = simd::Cast<V>(simd::Min(raw - simd::Cast<simd::U16x8>(ap) - simd::Cast<simd::U16x8>(aq), limit));
+          const auto limit = simd::Splat<P>(4096);
+          const auto raw = simd::Cast<P>(e.tc0);
+          tc = simd::Cast<V>(simd::Min(raw - simd::Cast<P>(ap) - simd::Cast<P>(aq), limit));
           tc0 = simd::Cast<V>(simd::Min(raw, limit));
         } else {
           tc0 = Half<V>(e.tc0, h);
