@@ -65,6 +65,8 @@ simd::I16x8 AlternatingPairs(int32_t a, int32_t b, int32_t c, int32_t d) {
 
 enum class Kind { Mean, One, Two };
 
+bool FitsByte(int32_t w) { return w >= -128 && w <= 127; }
+
 // The vector form of one weighting over W samples, its constants made once per block.
 template <class T, Kind K, bool Words>
 struct Weigher {
@@ -77,6 +79,11 @@ struct Weigher {
   simd::I32x4 o32 = Alternating32<simd::I32x4>(k.offset[0], k.offset[1]);
   simd::U32x4 w1u = Alternating32<simd::U32x4>(k.w1[0], k.w1[1]), w2u = Alternating32<simd::U32x4>(k.w2[0], k.w2[1]);
   simd::U32x4 ou = Alternating32<simd::U32x4>(k.offset[0], k.offset[1]);
+  // Both weights of both channels as signed bytes, (w1, w2) for each sample's pair of bytes.
+  bool bytePairs = FitsByte(k.w1[0]) && FitsByte(k.w1[1]) && FitsByte(k.w2[0]) && FitsByte(k.w2[1]);
+  simd::I8x16 pairs8 = simd::Cast<simd::I8x16>(
+      simd::Splat<simd::U32x4>(uint32_t(uint8_t(k.w1[0])) | uint32_t(uint8_t(k.w2[0])) << 8 |
+                               uint32_t(uint8_t(k.w1[1])) << 16 | uint32_t(uint8_t(k.w2[1])) << 24));
 
   template <int W>
   [[gnu::always_inline]] void Row(const T* a, const T* b, T* out) const {
@@ -123,10 +130,34 @@ struct Weigher {
             int32_t height) const {
     const Weigher local = *this;
     int32_t y = 0;
-    if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16 && Words && K != Kind::Mean)
+    if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16 && Words && K != Kind::Mean) {
+      if (K == Kind::Two && local.bytePairs)
+        for (; height - y >= 2; y += 2)
+          local.TwoRowsBytePairs(s1 + y * step1, step1, s2 + y * step2, step2, dst + y * dstStep, dstStep);
       for (; height - y >= 2; y += 2)
         local.TwoRows(s1 + y * step1, step1, s2 + y * step2, step2, dst + y * dstStep, dstStep);
+    }
     for (; y < height; ++y) local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
+  }
+
+  // As TwoRows, the samples of both predictions interleaved and weighed as byte pairs: the 16-bit sums are those of
+  // TwoRows, since the weights fit 16-bit lanes (FitsWords).
+  [[gnu::always_inline]] void TwoRowsBytePairs(const T* a, ptrdiff_t stepA, const T* b, ptrdiff_t stepB, T* out,
+                                               ptrdiff_t outStep) const {
+    if constexpr (simd::kWideBytes == 32) {
+      using simd::I16x16;
+      const auto rows = [](const T* p, ptrdiff_t step) {
+        return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
+      };
+      const simd::U8x32 ra = rows(a, stepA), rb = rows(b, stepB);
+      const simd::I8x32 w = simd::Combine(pairs8, pairs8);
+      const I16x16 round = simd::Splat<I16x16>(int16_t(k.round)), offset = simd::Combine(o16, o16);
+      const I16x16 lo = ((simd::MulAddBytePairs(simd::InterleaveLo(ra, rb), w) + round) >> k.shift) + offset;
+      const I16x16 hi = ((simd::MulAddBytePairs(simd::InterleaveHi(ra, rb), w) + round) >> k.shift) + offset;
+      const simd::U8x32 packed = simd::PackUnsignedSat(lo, hi);
+      simd::Store(out, simd::LowHalf(packed));
+      simd::Store(out + outStep, simd::HighHalf(packed));
+    }
   }
 
   // Two rows of 16 bytes in 256-bit vectors, one row to each 128-bit lane, whose unpacks and packs stay within it.
