@@ -198,6 +198,17 @@ requires(sizeof(V) == 16 || sizeof(V) == 32) &&
 }
 
 // The one sum that overflows, (-32768 * -32768) * 2, wraps to INT32_MIN as the instruction does.
+template <AnyVector V, AnyVector B>
+requires std::is_same_v<LaneOf<V>, uint8_t> && std::is_same_v<LaneOf<B>, int8_t> &&
+    (sizeof(V) == sizeof(B)) inline Vector<int16_t, sizeof(V)> MulAddBytePairs(V a, B b) {
+  Vector<int16_t, sizeof(V)> r{};
+  for (int i = 0; i < kLanes<V> / 2; ++i) {
+    const int32_t sum = a[2 * i] * b[2 * i] + a[2 * i + 1] * b[2 * i + 1];
+    r[i] = int16_t(sum < -32768 ? -32768 : (sum > 32767 ? 32767 : sum));
+  }
+  return r;
+}
+
 template <AnyVector V>
 requires std::is_same_v<LaneOf<V>, int16_t>
 inline Widened<V> MulAddPairs(V a, V b) {

@@ -62,6 +62,7 @@ using isa::LowHalf;
 using isa::Max;
 using isa::Min;
 using isa::MoveMask;
+using isa::MulAddBytePairs;
 using isa::MulAddPairs;
 using isa::MulHigh;
 using isa::PackSignedSat;

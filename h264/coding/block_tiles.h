@@ -10,6 +10,10 @@ namespace zynqo::h264 {
 // or negative size.
 template <class Tile>
 void ForEachTile(int32_t width, int32_t height, int32_t maxSide, int32_t minWidth, Tile tile) {
+  if (height > 0 && height <= maxSide && width >= minWidth && width <= maxSide && (width & (width - 1)) == 0) {
+    tile(0, 0, width, height);  // one tile, as most blocks are
+    return;
+  }
   for (int32_t y = 0; y < height; y += maxSide) {
     const int32_t h = height - y < maxSide ? height - y : maxSide;
     int32_t x = 0;

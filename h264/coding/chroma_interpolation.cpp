@@ -12,12 +12,82 @@ namespace zynqo::h264 {
 namespace {
 
 enum Kind { Copy = 0, Hor = 1, Ver = 2, HorVer = 3 };
+// Byte pairs pay where the build multiplies them in one instruction.
+constexpr bool kBytePairs = simd::kWideBytes == 32;
+
+// 8-bit samples: the two (or four) weighted samples of each output are byte pairs summed by MulAddBytePairs,
+// where no sum saturates (weights at most 64, summing to 8 or 64). Rows of at most 8 outputs go two to a
+// 256-bit vector where the build has one.
+template <int W, int Next, int K, bool Split>
+void ChromaKernelBytes(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, uint8_t* dst2, ptrdiff_t dstStep,
+                       int32_t dx, int32_t dy, int32_t height) {
+  using simd::I16x8;
+  using simd::I8x16;
+  using simd::U8x16;
+  constexpr int16_t kRound = K == HorVer ? 32 : 4;
+  constexpr int kShift = K == HorVer ? 6 : 3;
+  const auto weights = [](int32_t a, int32_t b) {
+    return simd::Cast<I8x16>(simd::Splat<simd::U16x8>(uint16_t(a | b << 8)));
+  };
+  const int32_t d = K == Ver ? dy : dx;
+  const I8x16 first = K == HorVer ? weights((8 - dx) * (8 - dy), dx * (8 - dy)) : weights(8 - d, d);
+  const I8x16 second = weights((8 - dx) * dy, dx * dy);
+  // Vector i of the sample pairs of the row at p: each sample with its neighbour to the right (below for Ver).
+  const auto pairs = [&](const uint8_t* p, int i) {
+    const U8x16 a = LoadPacked<uint8_t, W>(p).v[0], b = LoadPacked<uint8_t, W>(K == Ver ? p + srcStep : p + Next).v[0];
+    return i ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
+  };
+  const auto emit = [&](int32_t y, U8x16 out) {
+    uint8_t* q = dst + y * dstStep;
+    if constexpr (Split) {
+      // Even bytes (Cb) to the first plane, odd bytes (Cr) to the second.
+      const auto even = simd::Cast<I16x8>(out) & int16_t(0xFF);
+      const auto odd = simd::Cast<I16x8>(simd::Cast<simd::U16x8>(out) >> 8);
+      simd::StoreLow<W / 2>(q, simd::PackUnsignedSat(even, even));
+      simd::StoreLow<W / 2>(dst2 + y * dstStep, simd::PackUnsignedSat(odd, odd));
+    } else {
+      StorePacked<uint8_t, W>(q, {out});
+    }
+  };
+  int32_t y = 0;
+  if constexpr (simd::kWideBytes == 32 && W <= 8) {
+    const simd::I8x32 first2 = simd::Combine(first, first), second2 = simd::Combine(second, second);
+    U8x16 upper = pairs(src, 0);  // HorVer: the pairs of row y, carried from the step before
+    for (; height - y >= 2; y += 2) {
+      const uint8_t* p = src + y * srcStep;
+      const U8x16 middle = pairs(p + srcStep, 0);
+      simd::I16x16 sum = simd::MulAddBytePairs(simd::Combine(K == HorVer ? upper : pairs(p, 0), middle), first2);
+      if constexpr (K == HorVer) {
+        const U8x16 lower = pairs(p + 2 * srcStep, 0);
+        sum += simd::MulAddBytePairs(simd::Combine(middle, lower), second2);
+        upper = lower;
+      }
+      const simd::U8x32 packed = simd::PackUnsignedSat((sum + kRound) >> kShift, (sum + kRound) >> kShift);
+      emit(y, simd::LowHalf(packed));
+      emit(y + 1, simd::HighHalf(packed));
+    }
+  }
+  for (; y < height; ++y) {
+    const uint8_t* p = src + y * srcStep;
+    I16x8 sum[2];
+    for (int i = 0; i < (W > 8 ? 2 : 1); ++i) {
+      sum[i] = simd::MulAddBytePairs(pairs(p, i), first);
+      if constexpr (K == HorVer) sum[i] += simd::MulAddBytePairs(pairs(p + srcStep, i), second);
+      sum[i] = (sum[i] + kRound) >> kShift;
+    }
+    emit(y, simd::PackUnsignedSat(sum[0], sum[W > 8 ? 1 : 0]));
+  }
+}
 
 // W samples per row (bytes of an interleaved row), the horizontal neighbour Next samples away (2 for
 // interleaved bytes); Split writes the even bytes to dst and the odd ones to dst2.
 template <class T, int W, int Next, int K, bool Split>
 void ChromaKernel(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx, int32_t dy,
                   int32_t height) {
+  if constexpr (sizeof(T) == 1 && K != Copy && kBytePairs) {
+    ChromaKernelBytes<W, Next, K, Split>(src, srcStep, dst, dst2, dstStep, dx, dy, height);
+    return;
+  }
   using R = WideRow<T, W>;
   using L = simd::LaneOf<decltype(R{}.v[0])>;
   const L wa = L((8 - dx) * (8 - dy)), wb = L(dx * (8 - dy)), wc = L((8 - dx) * dy), wd = L(dx * dy);
@@ -77,7 +147,11 @@ template <class T, Layout Lay>
 void RunChroma(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx, int32_t dy,
                int32_t width, int32_t height) {
   const int kind = (dy != 0) * 2 + (dx != 0);
-  constexpr int kUnit = Lay == Planar ? 1 : 2;  // stored samples per position
+  constexpr int kUnit = Lay == Planar ? 1 : 2;   // stored samples per position
+  if (width == 8 || width == 4 || width == 2) {  // one kernel, as most blocks take
+    kChromaKernels<T, Lay>[width >> 2][kind](src, srcStep, dst, dst2, dstStep, dx, dy, height);
+    return;
+  }
   // Widths are sums of 8, 4 and 2; the kernels take any height.
   int32_t x = 0;
   for (int widthClass = 2; widthClass >= 0; --widthClass)

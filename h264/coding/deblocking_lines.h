@@ -24,6 +24,12 @@ struct WideOf<simd::U16x8> {
   using Type = std::conditional_t<simd::kWideBytes == 32, simd::I32x8, simd::I32x4>;
 };
 
+// Lines kept in lanes of their own width.
+template <class P>
+struct SameWidth {
+  using Type = simd::Vector<int16_t, sizeof(P)>;
+};
+
 template <class V, class P>
 inline constexpr int kHalves = sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>) || sizeof(V) == 32 ? 1 : 2;
 
@@ -83,6 +89,124 @@ struct EdgeParams {
   P strong;  // lanes taking the strong filter (all ones), chosen by the caller
 };
 
+// ---- 8-bit lines in byte lanes -----------------------------------------------------------------------------------
+//
+// The normal filters work on the bytes themselves, 16 lines a vector, with rounded means standing in for the sums.
+// With s = p1 - q1 and D = q0 - p0, the delta (4 D + s + 4) >> 3 is floor(D / 2) + floor((D & 1) + floor(s / 4) + 1) /
+// 2):
+//   h = mean(q0, 255 - p0) = floor(D / 2) + 128, f = mean(p1, 255 - q1) >> 1 = floor(s / 4) + 64,
+//   k = mean(f, D & 1) = floor(((D & 1) + floor(s / 4) + 1) / 2) + 32, so that delta = h - (160 - k),
+// whose positive and negative parts are saturating differences of two bytes. |delta| <= 159.
+
+// a < b, as lanes of all ones or zero.
+[[gnu::always_inline]] inline simd::U8x16 Below(simd::U8x16 a, simd::U8x16 b) {
+  return simd::Cast<simd::U8x16>(simd::SubSat(b, a) != 0);
+}
+// floor((a + b) / 2).
+[[gnu::always_inline]] inline simd::U8x16 MeanDown(simd::U8x16 a, simd::U8x16 b) {
+  return simd::Average(a, b) - ((a ^ b) & uint8_t(1));
+}
+
+struct Delta8 {
+  simd::U8x16 up, down;  // max(delta, 0) and max(-delta, 0), each limited to tc
+};
+[[gnu::always_inline]] inline Delta8 NormalDelta8(simd::U8x16 p1, simd::U8x16 p0, simd::U8x16 q0, simd::U8x16 q1,
+                                                  simd::U8x16 tc) {
+  const simd::U8x16 f = simd::Cast<simd::U8x16>(simd::Cast<simd::U16x8>(simd::Average(p1, ~q1)) >> 1) & uint8_t(0x7f);
+  const simd::U8x16 c = simd::Splat<simd::U8x16>(160) - simd::Average(f, (q0 ^ p0) & uint8_t(1));
+  const simd::U8x16 h = simd::Average(q0, ~p0);
+  return {simd::Min(simd::SubSat(h, c), tc), simd::Min(simd::SubSat(c, h), tc)};
+}
+
+// The filter mask of each line: bS not 0, |p0 - q0| < alpha, |p1 - p0| < beta and |q1 - q0| < beta.
+[[gnu::always_inline]] inline simd::U8x16 FilterMask8(simd::U8x16 p1, simd::U8x16 p0, simd::U8x16 q0, simd::U8x16 q1,
+                                                      const EdgeParams<simd::U8x16>& e) {
+  const simd::U8x16 zero{};
+  return Below(zero, e.bs) & Below(simd::AbsDiff(p0, q0), e.alpha) &
+         Below(simd::Max(simd::AbsDiff(p1, p0), simd::AbsDiff(q1, q0)), e.beta);
+}
+
+template <class V>
+[[gnu::always_inline]] inline void StrongLuma8Half(const simd::U8x16 (&p)[4], const simd::U8x16 (&q)[4], int h,
+                                                   V (&out)[6]) {
+  using L = simd::LaneOf<V>;
+  const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h), p3 = Half<V>(p[3], h);
+  const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h), q3 = Half<V>(q[3], h);
+  out[0] = (p2 + ((p1 + p0 + q0) << 1) + q1 + L(4)) >> 3;
+  out[1] = (p1 + ((p0 + q0 + q1) << 1) + q2 + L(4)) >> 3;
+  out[2] = (p2 + p1 + p0 + q0 + L(2)) >> 2;
+  out[3] = (p0 + q0 + q1 + q2 + L(2)) >> 2;
+  out[4] = ((p3 << 1) + p2 + (p2 << 1) + p1 + p0 + q0 + L(4)) >> 3;
+  out[5] = ((q3 << 1) + q2 + (q2 << 1) + q1 + q0 + p0 + L(4)) >> 3;
+}
+
+// The byte-lane form of FilterLuma below; the strong filter (bS 4) goes through 16-bit lanes.
+[[gnu::always_inline]] inline void FilterLuma8(simd::U8x16 (&p)[4], simd::U8x16 (&q)[4],
+                                               const EdgeParams<simd::U8x16>& e) {
+  using simd::U8x16;
+  const U8x16 p0 = p[0], p1 = p[1], p2 = p[2], q0 = q[0], q1 = q[1], q2 = q[2];
+  const U8x16 filter = FilterMask8(p1, p0, q0, q1, e);
+  if (simd::AllZero(filter)) return;
+  const U8x16 ap = Below(simd::AbsDiff(p2, p0), e.beta), aq = Below(simd::AbsDiff(q2, q0), e.beta);
+  const U8x16 normal = filter & ~e.strong, heavy = filter & e.strong;
+  U8x16 np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
+  if (simd::AnyNonZero(normal)) {
+    const U8x16 tc = e.tc0 - ap - aq;  // tc0 + 1 for each side taken, wrapping at 256
+    const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
+    const U8x16 up = d.up & normal, down = d.down & normal;
+    np0 = simd::SubSat(simd::AddSat(p0, up), down);
+    nq0 = simd::SubSat(simd::AddSat(q0, down), up);
+    // p1 + clip(((p2 + avg) >> 1) - p1, -tc0, tc0) is (p2 + avg) >> 1 kept within p1 -+ tc0.
+    const U8x16 avg = simd::Average(p0, q0);
+    const U8x16 p1n = simd::Min(simd::Max(MeanDown(p2, avg), simd::SubSat(p1, e.tc0)), simd::AddSat(p1, e.tc0));
+    const U8x16 q1n = simd::Min(simd::Max(MeanDown(q2, avg), simd::SubSat(q1, e.tc0)), simd::AddSat(q1, e.tc0));
+    np1 = simd::Select(normal & ap, p1n, p1);
+    nq1 = simd::Select(normal & aq, q1n, q1);
+  }
+  if (simd::AnyNonZero(heavy)) {
+    using V = typename WideOf<U8x16>::Type;
+    constexpr int kHalves = deblocking::kHalves<V, U8x16>;
+    V lo[2][6];
+    for (int h = 0; h < kHalves; ++h) StrongLuma8Half<V>(p, q, h, lo[h]);
+    U8x16 s[6];
+    for (int k = 0; k < 6; ++k) s[k] = Pack<U8x16>(lo[0][k], lo[kHalves - 1][k]);
+    const U8x16 quarter = simd::Cast<U8x16>(simd::Cast<simd::U16x8>(e.alpha) >> 2) & uint8_t(0x3f);
+    const U8x16 small = Below(simd::AbsDiff(p0, q0), quarter + uint8_t(2));
+    const U8x16 sp = heavy & ap & small, sq = heavy & aq & small;
+    // (2 p1 + p0 + q1 + 2) >> 2 is the mean of p1 and floor((p0 + q1) / 2).
+    np0 = simd::Select(heavy, simd::Select(sp, s[0], simd::Average(p1, MeanDown(p0, q1))), np0);
+    nq0 = simd::Select(heavy, simd::Select(sq, s[1], simd::Average(q1, MeanDown(q0, p1))), nq0);
+    np1 = simd::Select(sp, s[2], np1);
+    nq1 = simd::Select(sq, s[3], nq1);
+    np2 = simd::Select(sp, s[4], np2);
+    nq2 = simd::Select(sq, s[5], nq2);
+  }
+  p[0] = np0;
+  p[1] = np1;
+  p[2] = np2;
+  q[0] = nq0;
+  q[1] = nq1;
+  q[2] = nq2;
+}
+
+// The byte-lane form of FilterChroma below: tc is tc0 + 1 wrapping at 256 (tcMask 255) or, where it does not wrap,
+// saturating, which limits no |delta| differently.
+[[gnu::always_inline]] inline void FilterChroma8(simd::U8x16& p1, simd::U8x16& p0, simd::U8x16& q0, simd::U8x16& q1,
+                                                 const EdgeParams<simd::U8x16>& e, int32_t tcMask) {
+  using simd::U8x16;
+  const U8x16 filter = FilterMask8(p1, p0, q0, q1, e);
+  const U8x16 one = simd::Splat<U8x16>(1);
+  const U8x16 tc = tcMask == 255 ? e.tc0 + one : simd::AddSat(e.tc0, one);
+  const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
+  const U8x16 strong = simd::Cast<U8x16>(e.strong != 0);
+  const U8x16 np0 =
+      simd::Select(strong, simd::Average(p1, MeanDown(p0, q1)), simd::SubSat(simd::AddSat(p0, d.up), d.down));
+  const U8x16 nq0 =
+      simd::Select(strong, simd::Average(q1, MeanDown(q0, p1)), simd::SubSat(simd::AddSat(q0, d.down), d.up));
+  p0 = simd::Select(filter, np0, p0);
+  q0 = simd::Select(filter, nq0, q0);
+}
+
 // Luma lines p[0..3] = p0..p3 and q[0..3] = q0..q3. tcMask 255 for the 8-bit forms (tc wraps at 256), 65535
 // for the 16-bit forms.
 //
@@ -92,7 +216,10 @@ struct EdgeParams {
 template <class P, bool Narrow16 = false>
 [[gnu::always_inline]] inline void FilterLuma(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, int32_t maxValue,
                                               int32_t tcMask) {
-  using V = std::conditional_t<Narrow16, simd::I16x8, typename WideOf<P>::Type>;
+  if constexpr (std::is_same_v<P, simd::U8x16>) {
+    if (tcMask == 255) return FilterLuma8(p, q, e);
+  }
+  using V = typename std::conditional_t<Narrow16, SameWidth<P>, WideOf<P>>::Type;
   using L = simd::LaneOf<V>;
   constexpr int kHalves = deblocking::kHalves<V, P>;
   P outP[3], outQ[3];
@@ -112,9 +239,9 @@ template <class P, bool Narrow16 = false>
       if (simd::AnyNonZero(normal)) {
         V tc, tc0;
         if constexpr (Narrow16) {
-          const auto limit = simd::Splat<simd::U16x8>(4096);
-          const auto raw = simd::Cast<simd::U16x8>(e.tc0);
-          tc = simd::Cast<V>(simd::Min(raw - simd::Cast<simd::U16x8>(ap) - simd::Cast<simd::U16x8>(aq), limit));
+          const auto limit = simd::Splat<P>(4096);
+          const auto raw = simd::Cast<P>(e.tc0);
+          tc = simd::Cast<V>(simd::Min(raw - simd::Cast<P>(ap) - simd::Cast<P>(aq), limit));
           tc0 = simd::Cast<V>(simd::Min(raw, limit));
         } else {
           tc0 = Half<V>(e.tc0, h);
@@ -165,6 +292,9 @@ template <class P, bool Narrow16 = false>
 template <class P>
 [[gnu::always_inline]] inline void FilterChroma(P& p1, P& p0, P& q0, P& q1, const EdgeParams<P>& e, int32_t maxValue,
                                                 int32_t tcMask) {
+  if constexpr (std::is_same_v<P, simd::U8x16>) {
+    if (maxValue == 255) return FilterChroma8(p1, p0, q0, q1, e, tcMask);
+  }
   using V = typename WideOf<P>::Type;
   using L = simd::LaneOf<V>;
   constexpr int kHalves = deblocking::kHalves<V, P>;

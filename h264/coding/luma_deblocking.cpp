@@ -140,16 +140,28 @@ EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
-// Blocks whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes.
-template <bool Narrow>
-[[gnu::always_inline]] inline void FilterLuma16u(U16x8 (&p)[4], U16x8 (&q)[4], EdgeParams<U16x8> params,
-                                                 int32_t maxValue) {
+// Blocks whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes (lines in U16x8).
+template <bool Narrow, class P>
+[[gnu::always_inline]] inline void FilterLuma16u(P (&p)[4], P (&q)[4], EdgeParams<P> params, int32_t maxValue) {
   if constexpr (Narrow) {
-    params.alpha = simd::Min(params.alpha, simd::Splat<U16x8>(16384));
-    params.beta = simd::Min(params.beta, simd::Splat<U16x8>(4096));
-    deblocking::FilterLuma<U16x8, true>(p, q, params, maxValue, 65535);
+    params.alpha = simd::Min(params.alpha, simd::Splat<P>(16384));
+    params.beta = simd::Min(params.beta, simd::Splat<P>(4096));
+    deblocking::FilterLuma<P, true>(p, q, params, maxValue, 65535);
   } else {
     deblocking::FilterLuma(p, q, params, maxValue, 65535);
+  }
+}
+
+// The thresholds of 8 lines, or of 16 lines side by side in the widest vector:
+// paramsAt(b) gives those of the 8 lines of entries b and b + 1.
+template <class P, class Of>
+[[gnu::always_inline]] inline EdgeParams<P> Joined(Of paramsAt, int b) {
+  if constexpr (sizeof(P) == sizeof(U16x8)) {
+    return paramsAt(b);
+  } else {
+    const EdgeParams<U16x8> lo = paramsAt(b), hi = paramsAt(b + 2);
+    return {simd::Combine(lo.alpha, hi.alpha), simd::Combine(lo.beta, hi.beta), simd::Combine(lo.bs, hi.bs),
+            simd::Combine(lo.tc0, hi.tc0), simd::Combine(lo.strong, hi.strong)};
   }
 }
 
@@ -166,22 +178,27 @@ bool Fits12Bits(const uint16_t* plane, ptrdiff_t step, int top, int bottom, int 
   return simd::AllZero(all & uint16_t(0xF000));
 }
 
+// Narrow blocks take each edge's 16 columns in the widest vector the build has.
 template <bool Narrow>
 void HorEdges16u(const DeblockingParams_16u& d) {
+  using P = std::conditional_t<Narrow, simd::WideU16, U16x8>;
+  constexpr int kColumns = sizeof(P) / 2;
   const ptrdiff_t step = d.srcDstStep;
   for (int e = 0; e < 4; ++e) {
     if (!AnyOf4(d.pBs + 4 * e)) continue;
     const int i = e ? 1 : 0;
-    for (int half = 0; half < 2; ++half) {
-      uint16_t* edge = d.pSrcDstPlane + 4 * e * step + 8 * half;
-      U16x8 p[4], q[4];
+    for (int x = 0; x < 16; x += kColumns) {
+      uint16_t* edge = d.pSrcDstPlane + 4 * e * step + x;
+      P p[4], q[4];
       for (int k = 0; k < 4; ++k) {
-        p[k] = simd::Load<U16x8>(edge - (k + 1) * step);
-        q[k] = simd::Load<U16x8>(edge + k * step);
+        p[k] = simd::Load<P>(edge - (k + 1) * step);
+        q[k] = simd::Load<P>(edge + k * step);
       }
-      FilterLuma16u<Narrow>(
-          p, q, LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
-          MaxSample(d.bitDepth));
+      const int b = 4 * e + x / 4;
+      const auto params = [&](int at) {
+        return LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + at, d.pThresholds + at, 4);
+      };
+      FilterLuma16u<Narrow>(p, q, Joined<P>(params, b), MaxSample(d.bitDepth));
       for (int k = 0; k < 3; ++k) {
         simd::Store(edge - (k + 1) * step, p[k]);
         simd::Store(edge + k * step, q[k]);

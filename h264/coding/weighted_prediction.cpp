@@ -50,6 +50,20 @@ bool FitsWords(const Weights& k) {
   return true;
 }
 
+// 16-bit lanes hold every sum of 8-bit samples times the weights plus the rounding and offset << shift, so that
+// the shift gives the sum with the offset added (products may wrap in their lanes: the sum is still exact).
+bool FitsFolded(const Weights& k) {
+  if (k.shift > 14) return false;
+  for (int c = 0; c < 2; ++c) {
+    const auto pos = [](int64_t w) { return w > 0 ? w : 0; };
+    const auto neg = [](int64_t w) { return w < 0 ? w : 0; };
+    const int64_t lead = k.round + int64_t(k.offset[c]) * (int64_t(1) << k.shift);
+    if (255 * (pos(k.w1[c]) + pos(k.w2[c])) + lead > 32767 || 255 * (neg(k.w1[c]) + neg(k.w2[c])) + lead < -32768)
+      return false;
+  }
+  return true;
+}
+
 template <class V>
 V Alternating32(int32_t even, int32_t odd) {
   return simd::Cast<V>(simd::Splat<simd::U64x2>(uint64_t(uint32_t(even)) | uint64_t(uint32_t(odd)) << 32));
@@ -65,18 +79,37 @@ simd::I16x8 AlternatingPairs(int32_t a, int32_t b, int32_t c, int32_t d) {
 
 enum class Kind { Mean, One, Two };
 
+bool FitsByte(int32_t w) { return w >= -128 && w <= 127; }
+
 // The vector form of one weighting over W samples, its constants made once per block.
-template <class T, Kind K, bool Words>
+// Folded: the offset is added before the shift, as offset << shift (FitsFolded), which drops one addition.
+template <class T, Kind K, bool Words, bool Folded = false>
 struct Weigher {
   Weights k;  // a copy: stores through byte pointers could otherwise alias it
   int32_t maxValue;
   simd::I16x8 w16 = Alternating16<simd::I16x8>(k.w1[0], k.w1[1]),
               o16 = Alternating16<simd::I16x8>(k.offset[0], k.offset[1]);
+  simd::I16x8 round16 = Folded ? Alternating16<simd::I16x8>(int32_t(k.round + int64_t(k.offset[0]) * (1 << k.shift)),
+                                                            int32_t(k.round + int64_t(k.offset[1]) * (1 << k.shift)))
+                               : simd::Splat<simd::I16x8>(int16_t(k.round));
+
+  template <class V>
+  [[gnu::always_inline]] V Offset(V v, V offset) const {
+    if constexpr (Folded)
+      return v;
+    else
+      return v + offset;
+  }
   simd::I16x8 w16b = Alternating16<simd::I16x8>(k.w2[0], k.w2[1]);
   simd::I16x8 pairs = AlternatingPairs(k.w1[0], k.w2[0], k.w1[1], k.w2[1]);
   simd::I32x4 o32 = Alternating32<simd::I32x4>(k.offset[0], k.offset[1]);
   simd::U32x4 w1u = Alternating32<simd::U32x4>(k.w1[0], k.w1[1]), w2u = Alternating32<simd::U32x4>(k.w2[0], k.w2[1]);
   simd::U32x4 ou = Alternating32<simd::U32x4>(k.offset[0], k.offset[1]);
+  // Both weights of both channels as signed bytes, (w1, w2) for each sample's pair of bytes.
+  bool bytePairs = FitsByte(k.w1[0]) && FitsByte(k.w1[1]) && FitsByte(k.w2[0]) && FitsByte(k.w2[1]);
+  simd::I8x16 pairs8 = simd::Cast<simd::I8x16>(
+      simd::Splat<simd::U32x4>(uint32_t(uint8_t(k.w1[0])) | uint32_t(uint8_t(k.w2[0])) << 8 |
+                               uint32_t(uint8_t(k.w1[1])) << 16 | uint32_t(uint8_t(k.w2[1])) << 24));
 
   template <int W>
   [[gnu::always_inline]] void Row(const T* a, const T* b, T* out) const {
@@ -85,16 +118,14 @@ struct Weigher {
       result = Mean(LoadPacked<T, W>(a), LoadPacked<T, W>(b));
     } else if constexpr (sizeof(T) == 1 && K == Kind::One && Words) {
       auto v = LoadWide<T, W>(a);
-      const simd::I16x8 round = simd::Splat<simd::I16x8>(int16_t(k.round));
-      for (auto& x : v.v) x = ((x * w16 + round) >> k.shift) + o16;
+      for (auto& x : v.v) x = Offset((x * w16 + round16) >> k.shift, o16);
       result = Narrow<T, W>(v, 255);
     } else if constexpr (sizeof(T) == 1) {
       auto v1 = LoadWide<T, W>(a);
       const auto v2 = LoadWide<T, W>(b);
       if constexpr (Words) {
-        const simd::I16x8 round = simd::Splat<simd::I16x8>(int16_t(k.round));
         for (size_t i = 0; i < sizeof(v1.v) / sizeof(v1.v[0]); ++i)
-          v1.v[i] = ((v1.v[i] * w16 + v2.v[i] * w16b + round) >> k.shift) + o16;
+          v1.v[i] = Offset((v1.v[i] * w16 + v2.v[i] * w16b + round16) >> k.shift, o16);
         StorePacked<T, W>(out, Narrow<T, W>(v1, 255));
         return;
       }
@@ -123,10 +154,38 @@ struct Weigher {
             int32_t height) const {
     const Weigher local = *this;
     int32_t y = 0;
-    if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16 && Words && K != Kind::Mean)
+    if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16 && Words && K != Kind::Mean) {
+      if (K == Kind::Two && local.bytePairs)
+        for (; height - y >= 2; y += 2)
+          local.TwoRowsBytePairs(s1 + y * step1, step1, s2 + y * step2, step2, dst + y * dstStep, dstStep);
       for (; height - y >= 2; y += 2)
         local.TwoRows(s1 + y * step1, step1, s2 + y * step2, step2, dst + y * dstStep, dstStep);
-    for (; y < height; ++y) local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
+    }
+    for (; height - y >= 2; y += 2) {
+      local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
+      local.template Row<W>(s1 + (y + 1) * step1, s2 + (y + 1) * step2, dst + (y + 1) * dstStep);
+    }
+    if (y < height) local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
+  }
+
+  // As TwoRows, the samples of both predictions interleaved and weighed as byte pairs: the 16-bit sums are those of
+  // TwoRows, since the weights fit 16-bit lanes (FitsWords).
+  [[gnu::always_inline]] void TwoRowsBytePairs(const T* a, ptrdiff_t stepA, const T* b, ptrdiff_t stepB, T* out,
+                                               ptrdiff_t outStep) const {
+    if constexpr (simd::kWideBytes == 32) {
+      using simd::I16x16;
+      const auto rows = [](const T* p, ptrdiff_t step) {
+        return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
+      };
+      const simd::U8x32 ra = rows(a, stepA), rb = rows(b, stepB);
+      const simd::I8x32 w = simd::Combine(pairs8, pairs8);
+      const I16x16 round = simd::Combine(round16, round16), offset = simd::Combine(o16, o16);
+      const I16x16 lo = Offset((simd::MulAddBytePairs(simd::InterleaveLo(ra, rb), w) + round) >> k.shift, offset);
+      const I16x16 hi = Offset((simd::MulAddBytePairs(simd::InterleaveHi(ra, rb), w) + round) >> k.shift, offset);
+      const simd::U8x32 packed = simd::PackUnsignedSat(lo, hi);
+      simd::Store(out, simd::LowHalf(packed));
+      simd::Store(out + outStep, simd::HighHalf(packed));
+    }
   }
 
   // Two rows of 16 bytes in 256-bit vectors, one row to each 128-bit lane, whose unpacks and packs stay within it.
@@ -146,9 +205,9 @@ struct Weigher {
         lo += simd::Cast<I16x16>(simd::WidenLo(rb)) * wide(w16b);
         hi += simd::Cast<I16x16>(simd::WidenHi(rb)) * wide(w16b);
       }
-      const I16x16 round = simd::Splat<I16x16>(int16_t(k.round)), offset = wide(o16);
-      lo = ((lo + round) >> k.shift) + offset;
-      hi = ((hi + round) >> k.shift) + offset;
+      const I16x16 round = wide(round16), offset = wide(o16);
+      lo = Offset((lo + round) >> k.shift, offset);
+      hi = Offset((hi + round) >> k.shift, offset);
       const simd::U8x32 packed = simd::PackUnsignedSat(lo, hi);
       simd::Store(out, simd::LowHalf(packed));
       simd::Store(out + outStep, simd::HighHalf(packed));
@@ -158,10 +217,10 @@ struct Weigher {
 
 // Blocks of 16, 8, 4 or 2 samples a row go to one vector loop; other widths in chunks of those and single
 // samples after them; weights that no stream gives to the plain 32-bit loop.
-template <class T, Kind K, bool Words>
+template <class T, Kind K, bool Words, bool Folded = false>
 void WeighRows(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep, int32_t width,
                int32_t height, const Weights& k, int32_t maxValue, bool vector) {
-  const Weigher<T, K, Words> weigher{k, maxValue};
+  const Weigher<T, K, Words, Folded> weigher{k, maxValue};
   if (vector) {
     switch (width) {
       case 32:
@@ -205,6 +264,8 @@ void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* d
                 int32_t height, const Weights& k, int32_t maxValue) {
   if constexpr (K == Kind::Mean || sizeof(T) == 2) {
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
+  } else if (FitsFolded(k)) {
+    WeighRows<T, K, true, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
   } else if (FitsWords(k)) {
     WeighRows<T, K, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
   } else {

@@ -164,6 +164,8 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V, V>(BOTH(SumAbsDiff));
     Compare<V>(BOTH(MoveMask));
   });
+  Compare<U8x16, I8x16>(BOTH(MulAddBytePairs));
+  Compare<U8x32, I8x32>(BOTH(MulAddBytePairs));
   ForTypes<I16x8, I16x16>([]<class V>() {
     Compare<V, V>(BOTH(MulAddPairs));
     Compare<V, V>(BOTH(MulHigh));
