@@ -236,6 +236,143 @@ struct PredDst {
   simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
 }
 
+// Two side-by-side blocks in row order: each vector holds one row (or, between the passes, one column) of both
+// blocks, A in lanes 0 to 3 and B in lanes 4 to 7, so that both butterflies work across four vectors with every
+// lane in use and the rows come out ready to add.
+namespace rows {
+
+using simd::I32x4;
+using simd::U32x4;
+
+[[gnu::always_inline]] inline U16x8 Lo32(U16x8 a, U16x8 b) {
+  return simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b)));
+}
+[[gnu::always_inline]] inline U16x8 Hi32(U16x8 a, U16x8 b) {
+  return simd::Cast<U16x8>(simd::InterleaveHi(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b)));
+}
+
+// From blocks A and B, each as rows 0, 1 and rows 2, 3, the four columns of both.
+[[gnu::always_inline]] inline void Columns(U16x8 a01, U16x8 a23, U16x8 b01, U16x8 b23, U16x8 (&col)[4]) {
+  const U16x8 ta0 = simd::InterleaveLo(a01, a23), ta1 = simd::InterleaveHi(a01, a23);
+  const U16x8 tb0 = simd::InterleaveLo(b01, b23), tb1 = simd::InterleaveHi(b01, b23);
+  const U16x8 a0 = simd::InterleaveLo(ta0, ta1), a1 = simd::InterleaveHi(ta0, ta1);  // A columns 0, 1 and 2, 3
+  const U16x8 b0 = simd::InterleaveLo(tb0, tb1), b1 = simd::InterleaveHi(tb0, tb1);
+  col[0] = Lo64(a0, b0);
+  col[1] = Hi64(a0, b0);
+  col[2] = Lo64(a1, b1);
+  col[3] = Hi64(a1, b1);
+}
+
+// Transposes each block's 4x4 in v (one vector per row or column of both blocks).
+[[gnu::always_inline]] inline void Transpose(U16x8 (&v)[4]) {
+  const U16x8 t0 = simd::InterleaveLo(v[0], v[1]), t1 = simd::InterleaveHi(v[0], v[1]);
+  const U16x8 t2 = simd::InterleaveLo(v[2], v[3]), t3 = simd::InterleaveHi(v[2], v[3]);
+  // t0: A lines 0, 1 interleaved; t1: B lines 0, 1; t2, t3: lines 2, 3.
+  const U16x8 a0 = Lo32(t0, t2), a1 = Hi32(t0, t2), b0 = Lo32(t1, t3), b1 = Hi32(t1, t3);
+  v[0] = Lo64(a0, b0);
+  v[1] = Hi64(a0, b0);
+  v[2] = Lo64(a1, b1);
+  v[3] = Hi64(a1, b1);
+}
+
+// The four 16-bit terms of the butterfly; the caller forms the final sums.
+[[gnu::always_inline]] inline void Terms(const U16x8 (&x)[4], U16x8 (&e)[4]) {
+  e[0] = x[0] + x[2];
+  e[1] = x[0] - x[2];
+  e[2] = Sra(x[1], 1) - x[3];
+  e[3] = x[1] + Sra(x[3], 1);
+}
+
+// (a + b + 32) >> 6 and (a - b + 32) >> 6 exactly, the sums at 32 bits.
+[[gnu::always_inline]] inline void RoundPair(U16x8 a, U16x8 b, U16x8& sum, U16x8& diff) {
+  const I16x8 lo = simd::Cast<I16x8>(simd::InterleaveLo(a, b)), hi = simd::Cast<I16x8>(simd::InterleaveHi(a, b));
+  constexpr I16x8 kPlus = {1, 1, 1, 1, 1, 1, 1, 1}, kMinus = {1, -1, 1, -1, 1, -1, 1, -1};
+  sum = simd::Cast<U16x8>(
+      simd::PackSignedSat((simd::MulAddPairs(lo, kPlus) + 32) >> 6, (simd::MulAddPairs(hi, kPlus) + 32) >> 6));
+  diff = simd::Cast<U16x8>(
+      simd::PackSignedSat((simd::MulAddPairs(lo, kMinus) + 32) >> 6, (simd::MulAddPairs(hi, kMinus) + 32) >> 6));
+}
+
+// Adds row y of both blocks: eight samples at p.
+[[gnu::always_inline]] inline void AddRows(uint8_t* p, ptrdiff_t step, const U16x8 (&r)[4]) {
+  const U8x16 z{};
+  const U8x16 p01 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p)),
+                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + step))));
+  const U8x16 p23 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 2 * step)),
+                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 3 * step))));
+  const I16x8 s0 = simd::Cast<I16x8>(simd::InterleaveLo(p01, z)) + simd::Cast<I16x8>(r[0]);
+  const I16x8 s1 = simd::Cast<I16x8>(simd::InterleaveHi(p01, z)) + simd::Cast<I16x8>(r[1]);
+  const I16x8 s2 = simd::Cast<I16x8>(simd::InterleaveLo(p23, z)) + simd::Cast<I16x8>(r[2]);
+  const I16x8 s3 = simd::Cast<I16x8>(simd::InterleaveHi(p23, z)) + simd::Cast<I16x8>(r[3]);
+  const U8x16 o01 = simd::PackUnsignedSat(s0, s1), o23 = simd::PackUnsignedSat(s2, s3);
+  simd::StoreLow<8>(p, o01);
+  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(o01));
+  simd::StoreLow<8>(p + 2 * step, o23);
+  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(o23));
+}
+
+}  // namespace rows
+
+// Two horizontally adjacent coded blocks at once in row order, with the contract of ResidualPair.
+[[gnu::always_inline]] inline void ResidualPairRows(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                    const int16_t* scale, int qp, const int16_t* dcA,
+                                                    const int16_t* dcB, bool keepDequantized, bool writeStream) {
+  U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
+  U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
+  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
+  if (scale) {
+    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+    a01 = ScaleLevels(a01, s01, qp / 6);
+    a23 = ScaleLevels(a23, s23, qp / 6);
+    b01 = ScaleLevels(b01, s01, qp / 6);
+    b23 = ScaleLevels(b23, s23, qp / 6);
+  } else {
+    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
+                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
+    a01 = MulLow(a01, s01);
+    a23 = MulLow(a23, s23);
+    b01 = MulLow(b01, s01);
+    b23 = MulLow(b23, s23);
+  }
+  if (dcA) {
+    a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
+    b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
+  }
+  // The row pass on the columns, then the column pass on the rows.
+  U16x8 v[4], e[4];
+  rows::Columns(a01, a23, b01, b23, v);
+  rows::Terms(v, e);
+  v[0] = e[0] + e[3];
+  v[1] = e[1] + e[2];
+  v[2] = e[1] - e[2];
+  v[3] = e[0] - e[3];
+  rows::Transpose(v);
+  rows::Terms(v, e);
+  U16x8 r[4];
+  rows::RoundPair(e[0], e[3], r[0], r[3]);
+  rows::RoundPair(e[1], e[2], r[1], r[2]);
+  if (writeStream) {
+    simd::Store(cA, acZeroA ? a01 : Lo64(r[0], r[1]));
+    simd::Store(cA + 8, acZeroA ? a23 : Lo64(r[2], r[3]));
+    simd::Store(cB, acZeroB ? b01 : Hi64(r[0], r[1]));
+    simd::Store(cB + 8, acZeroB ? b23 : Hi64(r[2], r[3]));
+  }
+  rows::AddRows(p, step, r);
+}
+
+// The pair kernel of the build: one block to a 128-bit half (Halves) or both blocks in row order.
+template <bool Halves>
+[[gnu::always_inline]] inline void ResidualPairOf(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                  const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
+                                                  bool keepDequantized, bool writeStream) {
+  if constexpr (Halves)
+    ResidualPair(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
+  else
+    ResidualPairRows(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
+}
+
 }  // namespace vec4
 
 }  // namespace zynqo::h264
