@@ -321,10 +321,10 @@ using simd::U8x16;
   return simd::Average(floorMean, b);
 }
 
-// Row y gets the eight bytes of v from byte y * advance + offset on.
-template <int Offset, int Advance, int... Y>
+// Row y gets the Bytes bytes of v from byte y * advance + offset on.
+template <int Offset, int Advance, int Bytes = 8, int... Y>
 [[gnu::always_inline]] inline void StoreWindows(SampleBlock<uint8_t> b, U8x16 v, std::integer_sequence<int, Y...>) {
-  (simd::StoreLow<8>(b.p + Y * b.step, simd::ShiftBytesDown<Offset + Y * Advance>(v)), ...);
+  (simd::StoreLow<Bytes>(b.p + Y * b.step, simd::ShiftBytesDown<Offset + Y * Advance>(v)), ...);
 }
 
 // Predicts the block by `mode` (0 to 8) from its neighbours in the plane (b.spacing 1).
@@ -376,6 +376,47 @@ inline void Predict(SampleBlock<uint8_t> b, bool upperRight, int mode) {
     for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
     PredictDirectional<8>(ref, b, mode, 0);
   }
+}
+
+// The 4x4 modes 0 to 4 on unfiltered samples, for blocks whose upper, left and upper-left groups are present, with
+// the line of the 8x8 form at size 4: entries 0 to 3 the left column from the bottom up, 4 the corner, 5 to 12 the
+// row above and its continuation, 13 repeating the last. Returns false for the other modes.
+inline bool Predict4x4(SampleBlock<uint8_t> b, bool upperRight, int mode) {
+  if (mode > 4) return false;
+  const uint8_t* above = b.p - b.step;
+  uint32_t left = 0, top, topRight;
+  for (int y = 0; y < 4; ++y) left |= uint32_t(b.p[y * b.step - 1]) << (24 - 8 * y);
+  std::memcpy(&top, above, 4);
+  if (upperRight)
+    std::memcpy(&topRight, above + 4, 4);
+  else
+    topRight = (top >> 24) * 0x01010101u;
+  const U8x16 line = simd::Cast<U8x16>(
+      simd::U32x4{left, uint32_t(above[-1]) | top << 8, top >> 24 | topRight << 8, (topRight >> 24) * 0x01010101u});
+  const auto rows = std::make_integer_sequence<int, 4>{};
+  switch (mode) {
+    case 0:
+      StoreWindows<5, 0, 4>(b, line, rows);
+      break;
+    case 1:
+      for (int y = 0; y < 4; ++y) std::memset(b.p + y * b.step, int(left >> (24 - 8 * y) & 255), 4);
+      break;
+    case 2: {
+      uint32_t sum = 4;
+      for (int i = 0; i < 4; ++i) sum += (left >> 8 * i & 255) + (top >> 8 * i & 255);
+      std::memset(b.p, int(sum >> 3), 4);
+      for (int y = 1; y < 4; ++y) std::memset(b.p + y * b.step, int(sum >> 3), 4);
+      break;
+    }
+    case 3:  // entry 5 + k and the two after it; entry 13 repeats the last sample
+      StoreWindows<0, 1, 4>(
+          b, Tap3(simd::ShiftBytesDown<5>(line), simd::ShiftBytesDown<6>(line), simd::ShiftBytesDown<7>(line)), rows);
+      break;
+    default:  // 4: byte j centred on entry 1 + j; row y starts at the entry 4 - y
+      StoreWindows<3, -1, 4>(b, Tap3(line, simd::ShiftBytesDown<1>(line), simd::ShiftBytesDown<2>(line)), rows);
+      break;
+  }
+  return true;
 }
 
 }  // namespace intra8
