@@ -241,22 +241,25 @@ struct PredDst {
 // lane in use and the rows come out ready to add.
 namespace rows {
 
-using simd::I32x4;
-using simd::U32x4;
+template <class V>
+using Doubles = simd::Vector<uint32_t, sizeof(V)>;
 
-[[gnu::always_inline]] inline U16x8 Lo32(U16x8 a, U16x8 b) {
-  return simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b)));
+template <class V>
+[[gnu::always_inline]] inline V Lo32(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
 }
-[[gnu::always_inline]] inline U16x8 Hi32(U16x8 a, U16x8 b) {
-  return simd::Cast<U16x8>(simd::InterleaveHi(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b)));
+template <class V>
+[[gnu::always_inline]] inline V Hi32(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
 }
 
 // From blocks A and B, each as rows 0, 1 and rows 2, 3, the four columns of both.
-[[gnu::always_inline]] inline void Columns(U16x8 a01, U16x8 a23, U16x8 b01, U16x8 b23, U16x8 (&col)[4]) {
-  const U16x8 ta0 = simd::InterleaveLo(a01, a23), ta1 = simd::InterleaveHi(a01, a23);
-  const U16x8 tb0 = simd::InterleaveLo(b01, b23), tb1 = simd::InterleaveHi(b01, b23);
-  const U16x8 a0 = simd::InterleaveLo(ta0, ta1), a1 = simd::InterleaveHi(ta0, ta1);  // A columns 0, 1 and 2, 3
-  const U16x8 b0 = simd::InterleaveLo(tb0, tb1), b1 = simd::InterleaveHi(tb0, tb1);
+template <class V>
+[[gnu::always_inline]] inline void Columns(V a01, V a23, V b01, V b23, V (&col)[4]) {
+  const V ta0 = simd::InterleaveLo(a01, a23), ta1 = simd::InterleaveHi(a01, a23);
+  const V tb0 = simd::InterleaveLo(b01, b23), tb1 = simd::InterleaveHi(b01, b23);
+  const V a0 = simd::InterleaveLo(ta0, ta1), a1 = simd::InterleaveHi(ta0, ta1);  // A columns 0, 1 and 2, 3
+  const V b0 = simd::InterleaveLo(tb0, tb1), b1 = simd::InterleaveHi(tb0, tb1);
   col[0] = Lo64(a0, b0);
   col[1] = Hi64(a0, b0);
   col[2] = Lo64(a1, b1);
@@ -264,11 +267,12 @@ using simd::U32x4;
 }
 
 // Transposes each block's 4x4 in v (one vector per row or column of both blocks).
-[[gnu::always_inline]] inline void Transpose(U16x8 (&v)[4]) {
-  const U16x8 t0 = simd::InterleaveLo(v[0], v[1]), t1 = simd::InterleaveHi(v[0], v[1]);
-  const U16x8 t2 = simd::InterleaveLo(v[2], v[3]), t3 = simd::InterleaveHi(v[2], v[3]);
+template <class V>
+[[gnu::always_inline]] inline void Transpose(V (&v)[4]) {
+  const V t0 = simd::InterleaveLo(v[0], v[1]), t1 = simd::InterleaveHi(v[0], v[1]);
+  const V t2 = simd::InterleaveLo(v[2], v[3]), t3 = simd::InterleaveHi(v[2], v[3]);
   // t0: A lines 0, 1 interleaved; t1: B lines 0, 1; t2, t3: lines 2, 3.
-  const U16x8 a0 = Lo32(t0, t2), a1 = Hi32(t0, t2), b0 = Lo32(t1, t3), b1 = Hi32(t1, t3);
+  const V a0 = Lo32(t0, t2), a1 = Hi32(t0, t2), b0 = Lo32(t1, t3), b1 = Hi32(t1, t3);
   v[0] = Lo64(a0, b0);
   v[1] = Hi64(a0, b0);
   v[2] = Lo64(a1, b1);
@@ -276,7 +280,8 @@ using simd::U32x4;
 }
 
 // The four 16-bit terms of the butterfly; the caller forms the final sums.
-[[gnu::always_inline]] inline void Terms(const U16x8 (&x)[4], U16x8 (&e)[4]) {
+template <class V>
+[[gnu::always_inline]] inline void Terms(const V (&x)[4], V (&e)[4]) {
   e[0] = x[0] + x[2];
   e[1] = x[0] - x[2];
   e[2] = Sra(x[1], 1) - x[3];
@@ -284,16 +289,36 @@ using simd::U32x4;
 }
 
 // (a + b + 32) >> 6 and (a - b + 32) >> 6 exactly, the sums at 32 bits.
-[[gnu::always_inline]] inline void RoundPair(U16x8 a, U16x8 b, U16x8& sum, U16x8& diff) {
-  const I16x8 lo = simd::Cast<I16x8>(simd::InterleaveLo(a, b)), hi = simd::Cast<I16x8>(simd::InterleaveHi(a, b));
-  constexpr I16x8 kPlus = {1, 1, 1, 1, 1, 1, 1, 1}, kMinus = {1, -1, 1, -1, 1, -1, 1, -1};
-  sum = simd::Cast<U16x8>(
-      simd::PackSignedSat((simd::MulAddPairs(lo, kPlus) + 32) >> 6, (simd::MulAddPairs(hi, kPlus) + 32) >> 6));
-  diff = simd::Cast<U16x8>(
-      simd::PackSignedSat((simd::MulAddPairs(lo, kMinus) + 32) >> 6, (simd::MulAddPairs(hi, kMinus) + 32) >> 6));
+template <class V>
+[[gnu::always_inline]] inline void RoundPair(V a, V b, V& sum, V& diff) {
+  using S = Signed<V>;
+  const S lo = simd::Cast<S>(simd::InterleaveLo(a, b)), hi = simd::Cast<S>(simd::InterleaveHi(a, b));
+  S plus = S{} + 1, minus = plus;
+  for (int i = 1; i < simd::kLanes<S>; i += 2) minus[i] = -1;
+  sum = simd::Cast<V>(
+      simd::PackSignedSat((simd::MulAddPairs(lo, plus) + 32) >> 6, (simd::MulAddPairs(hi, plus) + 32) >> 6));
+  diff = simd::Cast<V>(
+      simd::PackSignedSat((simd::MulAddPairs(lo, minus) + 32) >> 6, (simd::MulAddPairs(hi, minus) + 32) >> 6));
 }
 
-// Adds row y of both blocks: eight samples at p.
+// Both passes on the dequantized blocks: the row pass on the columns, then the column pass on the rows, giving the
+// residual rows r.
+template <class V>
+[[gnu::always_inline]] inline void Inverse(V a01, V a23, V b01, V b23, V (&r)[4]) {
+  V v[4], e[4];
+  Columns(a01, a23, b01, b23, v);
+  Terms(v, e);
+  v[0] = e[0] + e[3];
+  v[1] = e[1] + e[2];
+  v[2] = e[1] - e[2];
+  v[3] = e[0] - e[3];
+  Transpose(v);
+  Terms(v, e);
+  RoundPair(e[0], e[3], r[0], r[3]);
+  RoundPair(e[1], e[2], r[1], r[2]);
+}
+
+// Adds rows 0 to 3 of both blocks: eight samples at p.
 [[gnu::always_inline]] inline void AddRows(uint8_t* p, ptrdiff_t step, const U16x8 (&r)[4]) {
   const U8x16 z{};
   const U8x16 p01 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p)),
@@ -309,6 +334,25 @@ using simd::U32x4;
   simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(o01));
   simd::StoreLow<8>(p + 2 * step, o23);
   simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(o23));
+}
+
+// Adds rows 0 to 3 of four blocks side by side: sixteen samples at p, the pair at p + 8 in the upper halves.
+[[gnu::always_inline]] inline void AddRows(uint8_t* p, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
+  const U8x16 z{};
+  for (int y = 0; y < 4; y += 2) {
+    const U8x16 row0 = simd::Load<U8x16>(p + y * step), row1 = simd::Load<U8x16>(p + (y + 1) * step);
+    const simd::I16x16 s0 =
+        simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(row0, z), simd::InterleaveHi(row0, z))) +
+        simd::Cast<simd::I16x16>(r[y]);
+    const simd::I16x16 s1 =
+        simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(row1, z), simd::InterleaveHi(row1, z))) +
+        simd::Cast<simd::I16x16>(r[y + 1]);
+    // Each half packs its pair's two rows: [row 0 | row 1] for the samples 0 to 7, then for 8 to 15.
+    const simd::U8x32 out = simd::PackUnsignedSat(s0, s1);
+    const U8x16 lo = simd::LowHalf(out), hi = simd::HighHalf(out);
+    simd::Store(p + y * step, Lo64(lo, hi));
+    simd::Store(p + (y + 1) * step, Hi64(lo, hi));
+  }
 }
 
 }  // namespace rows
@@ -340,25 +384,53 @@ using simd::U32x4;
     a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
     b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
   }
-  // The row pass on the columns, then the column pass on the rows.
-  U16x8 v[4], e[4];
-  rows::Columns(a01, a23, b01, b23, v);
-  rows::Terms(v, e);
-  v[0] = e[0] + e[3];
-  v[1] = e[1] + e[2];
-  v[2] = e[1] - e[2];
-  v[3] = e[0] - e[3];
-  rows::Transpose(v);
-  rows::Terms(v, e);
   U16x8 r[4];
-  rows::RoundPair(e[0], e[3], r[0], r[3]);
-  rows::RoundPair(e[1], e[2], r[1], r[2]);
+  rows::Inverse(a01, a23, b01, b23, r);
   if (writeStream) {
     simd::Store(cA, acZeroA ? a01 : Lo64(r[0], r[1]));
     simd::Store(cA + 8, acZeroA ? a23 : Lo64(r[2], r[3]));
     simd::Store(cB, acZeroB ? b01 : Hi64(r[0], r[1]));
     simd::Store(cB + 8, acZeroB ? b23 : Hi64(r[2], r[3]));
   }
+  rows::AddRows(p, step, r);
+}
+
+// Four plain coded blocks of an inter macroblock side by side in row order (levels at c0 to c3, samples at p, p + 4,
+// p + 8 and p + 12), one pair to each 128-bit half; equal to two calls of ResidualPairRows.
+[[gnu::always_inline]] inline void ResidualQuadRows(int16_t* c0, int16_t* c1, int16_t* c2, int16_t* c3, uint8_t* p,
+                                                    ptrdiff_t step, const int16_t* scale, int qp) {
+  using W = simd::U16x16;
+  auto load = [](const int16_t* lo, const int16_t* hi) {
+    return simd::Combine(simd::Load<U16x8>(lo), simd::Load<U16x8>(hi));
+  };
+  W a01 = load(c0, c2), a23 = load(c0 + 8, c2 + 8), b01 = load(c1, c3), b23 = load(c1 + 8, c3 + 8);
+  if (scale) {
+    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+    const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
+    a01 = ScaleLevels(a01, w01, qp / 6);
+    a23 = ScaleLevels(a23, w23, qp / 6);
+    b01 = ScaleLevels(b01, w01, qp / 6);
+    b23 = ScaleLevels(b23, w23, qp / 6);
+  } else {
+    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
+                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
+    const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
+    a01 = MulLow(a01, w01);
+    a23 = MulLow(a23, w23);
+    b01 = MulLow(b01, w01);
+    b23 = MulLow(b23, w23);
+  }
+  W r[4];
+  rows::Inverse(a01, a23, b01, b23, r);
+  const W a = Lo64(r[0], r[1]), a2 = Lo64(r[2], r[3]), b = Hi64(r[0], r[1]), b2 = Hi64(r[2], r[3]);
+  simd::Store(c0, simd::LowHalf(a));
+  simd::Store(c0 + 8, simd::LowHalf(a2));
+  simd::Store(c1, simd::LowHalf(b));
+  simd::Store(c1 + 8, simd::LowHalf(b2));
+  simd::Store(c2, simd::HighHalf(a));
+  simd::Store(c2 + 8, simd::HighHalf(a2));
+  simd::Store(c3, simd::HighHalf(b));
+  simd::Store(c3 + 8, simd::HighHalf(b2));
   rows::AddRows(p, step, r);
 }
 
