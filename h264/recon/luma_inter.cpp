@@ -20,8 +20,8 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
         if ((k & 7) == 0 && ((bits >> k) & 0xFF) == 0xFF && !rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 16)) {
           for (int j = 0; j < 2; ++j) {
             C* q = c + 32 * j;
-            vec4::ResidualQuadRows(q, q + 16, q + 64, q + 80, mb.At(0, kBlockY4x4[k] + 4 * j).p, mb.step, rule.scale,
-                                   rule.qp);
+            uint8_t* p = mb.At(0, kBlockY4x4[k] + 4 * j).p;
+            vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, mb.step, rule.scale, rule.qp, nullptr, true);
           }
           c += 128;
           k += 6;

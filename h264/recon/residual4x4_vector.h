@@ -336,22 +336,25 @@ template <class V>
   simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(o23));
 }
 
-// Adds rows 0 to 3 of four blocks side by side: sixteen samples at p, the pair at p + 8 in the upper halves.
-[[gnu::always_inline]] inline void AddRows(uint8_t* p, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
+// Adds rows 0 to 3 of four blocks: two side by side at p0 (the lower halves) and two at p1 (the upper halves).
+[[gnu::always_inline]] inline void AddRows(uint8_t* p0, uint8_t* p1, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
   const U8x16 z{};
   for (int y = 0; y < 4; y += 2) {
-    const U8x16 row0 = simd::Load<U8x16>(p + y * step), row1 = simd::Load<U8x16>(p + (y + 1) * step);
-    const simd::I16x16 s0 =
-        simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(row0, z), simd::InterleaveHi(row0, z))) +
-        simd::Cast<simd::I16x16>(r[y]);
-    const simd::I16x16 s1 =
-        simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(row1, z), simd::InterleaveHi(row1, z))) +
-        simd::Cast<simd::I16x16>(r[y + 1]);
-    // Each half packs its pair's two rows: [row 0 | row 1] for the samples 0 to 7, then for 8 to 15.
+    auto samples = [&](int row) {
+      const U8x16 both =
+          simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p0 + row * step)),
+                                               simd::Cast<simd::U64x2>(simd::LoadLow<8>(p1 + row * step))));
+      return simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(both, z), simd::InterleaveHi(both, z)));
+    };
+    const simd::I16x16 s0 = samples(y) + simd::Cast<simd::I16x16>(r[y]);
+    const simd::I16x16 s1 = samples(y + 1) + simd::Cast<simd::I16x16>(r[y + 1]);
+    // Each half packs its pair's two rows: [row y | row y + 1].
     const simd::U8x32 out = simd::PackUnsignedSat(s0, s1);
     const U8x16 lo = simd::LowHalf(out), hi = simd::HighHalf(out);
-    simd::Store(p + y * step, Lo64(lo, hi));
-    simd::Store(p + (y + 1) * step, Hi64(lo, hi));
+    simd::StoreLow<8>(p0 + y * step, lo);
+    simd::StoreLow<8>(p0 + (y + 1) * step, simd::ShiftBytesDown<8>(lo));
+    simd::StoreLow<8>(p1 + y * step, hi);
+    simd::StoreLow<8>(p1 + (y + 1) * step, simd::ShiftBytesDown<8>(hi));
   }
 }
 
@@ -395,15 +398,16 @@ template <class V>
   rows::AddRows(p, step, r);
 }
 
-// Four plain coded blocks of an inter macroblock side by side in row order (levels at c0 to c3, samples at p, p + 4,
-// p + 8 and p + 12), one pair to each 128-bit half; equal to two calls of ResidualPairRows.
-[[gnu::always_inline]] inline void ResidualQuadRows(int16_t* c0, int16_t* c1, int16_t* c2, int16_t* c3, uint8_t* p,
-                                                    ptrdiff_t step, const int16_t* scale, int qp) {
+// Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
+// with their four DC values apart when dc is given; equal to two calls of ResidualPairRows that do not keep the
+// dequantized values.
+[[gnu::always_inline]] inline void ResidualQuadRows(int16_t* const (&c)[4], uint8_t* p0, uint8_t* p1, ptrdiff_t step,
+                                                    const int16_t* scale, int qp, const int16_t* dc, bool writeStream) {
   using W = simd::U16x16;
   auto load = [](const int16_t* lo, const int16_t* hi) {
     return simd::Combine(simd::Load<U16x8>(lo), simd::Load<U16x8>(hi));
   };
-  W a01 = load(c0, c2), a23 = load(c0 + 8, c2 + 8), b01 = load(c1, c3), b23 = load(c1 + 8, c3 + 8);
+  W a01 = load(c[0], c[2]), a23 = load(c[0] + 8, c[2] + 8), b01 = load(c[1], c[3]), b23 = load(c[1] + 8, c[3] + 8);
   if (scale) {
     const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
     const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
@@ -420,18 +424,26 @@ template <class V>
     b01 = MulLow(b01, w01);
     b23 = MulLow(b23, w23);
   }
+  if (dc) {
+    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    const W keep = simd::Combine(notDc, notDc);
+    a01 = (a01 & keep) | (simd::Combine(U16x8{uint16_t(dc[0])}, U16x8{uint16_t(dc[2])}) & ~keep);
+    b01 = (b01 & keep) | (simd::Combine(U16x8{uint16_t(dc[1])}, U16x8{uint16_t(dc[3])}) & ~keep);
+  }
   W r[4];
   rows::Inverse(a01, a23, b01, b23, r);
-  const W a = Lo64(r[0], r[1]), a2 = Lo64(r[2], r[3]), b = Hi64(r[0], r[1]), b2 = Hi64(r[2], r[3]);
-  simd::Store(c0, simd::LowHalf(a));
-  simd::Store(c0 + 8, simd::LowHalf(a2));
-  simd::Store(c1, simd::LowHalf(b));
-  simd::Store(c1 + 8, simd::LowHalf(b2));
-  simd::Store(c2, simd::HighHalf(a));
-  simd::Store(c2 + 8, simd::HighHalf(a2));
-  simd::Store(c3, simd::HighHalf(b));
-  simd::Store(c3 + 8, simd::HighHalf(b2));
-  rows::AddRows(p, step, r);
+  if (writeStream) {
+    const W a = Lo64(r[0], r[1]), a2 = Lo64(r[2], r[3]), b = Hi64(r[0], r[1]), b2 = Hi64(r[2], r[3]);
+    simd::Store(c[0], simd::LowHalf(a));
+    simd::Store(c[0] + 8, simd::LowHalf(a2));
+    simd::Store(c[1], simd::LowHalf(b));
+    simd::Store(c[1] + 8, simd::LowHalf(b2));
+    simd::Store(c[2], simd::HighHalf(a));
+    simd::Store(c[2] + 8, simd::HighHalf(a2));
+    simd::Store(c[3], simd::HighHalf(b));
+    simd::Store(c[3] + 8, simd::HighHalf(b2));
+  }
+  rows::AddRows(p0, p1, step, r);
 }
 
 // The pair kernel of the build: one block to a 128-bit half (Halves) or both blocks in row order.
