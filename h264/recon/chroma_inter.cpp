@@ -49,7 +49,7 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
         const int16_t d[4] = {int16_t(dc[plane][0]), int16_t(dc[plane][1]), int16_t(dc[plane][2]),
                               int16_t(dc[plane][3])};
         vec4::ResidualQuadRows({c, c + 16, c + 32, c + 48}, b.p, b.p + 4 * b.step, b.step, rule[plane].scale,
-                               rule[plane].qp, d, writeStream);
+                               rule[plane].qp, d, false, writeStream);
         c += 64;
         continue;
       }

@@ -21,7 +21,8 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
           for (int j = 0; j < 2; ++j) {
             C* q = c + 32 * j;
             uint8_t* p = mb.At(0, kBlockY4x4[k] + 4 * j).p;
-            vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, mb.step, rule.scale, rule.qp, nullptr, true);
+            vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, mb.step, rule.scale, rule.qp, nullptr, false,
+                                   true);
           }
           c += 128;
           k += 6;

@@ -399,15 +399,21 @@ template <class V>
 }
 
 // Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
-// with their four DC values apart when dc is given; equal to two calls of ResidualPairRows that do not keep the
-// dequantized values.
+// with their four DC values apart when dc is given; equal to two calls of ResidualPairRows.
 [[gnu::always_inline]] inline void ResidualQuadRows(int16_t* const (&c)[4], uint8_t* p0, uint8_t* p1, ptrdiff_t step,
-                                                    const int16_t* scale, int qp, const int16_t* dc, bool writeStream) {
+                                                    const int16_t* scale, int qp, const int16_t* dc,
+                                                    bool keepDequantized, bool writeStream) {
   using W = simd::U16x16;
-  auto load = [](const int16_t* lo, const int16_t* hi) {
-    return simd::Combine(simd::Load<U16x8>(lo), simd::Load<U16x8>(hi));
-  };
-  W a01 = load(c[0], c[2]), a23 = load(c[0] + 8, c[2] + 8), b01 = load(c[1], c[3]), b23 = load(c[1] + 8, c[3] + 8);
+  U16x8 raw01[4], raw23[4];
+  bool acZero[4];
+  for (int i = 0; i < 4; ++i) {
+    raw01[i] = simd::Load<U16x8>(c[i]);
+    raw23[i] = simd::Load<U16x8>(c[i] + 8);
+    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    acZero[i] = keepDequantized && simd::AllZero((raw01[i] & notDc) | raw23[i]);
+  }
+  W a01 = simd::Combine(raw01[0], raw01[2]), a23 = simd::Combine(raw23[0], raw23[2]);
+  W b01 = simd::Combine(raw01[1], raw01[3]), b23 = simd::Combine(raw23[1], raw23[3]);
   if (scale) {
     const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
     const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
@@ -433,15 +439,16 @@ template <class V>
   W r[4];
   rows::Inverse(a01, a23, b01, b23, r);
   if (writeStream) {
+    // A block whose AC levels were zero keeps its dequantized values when asked to.
     const W a = Lo64(r[0], r[1]), a2 = Lo64(r[2], r[3]), b = Hi64(r[0], r[1]), b2 = Hi64(r[2], r[3]);
-    simd::Store(c[0], simd::LowHalf(a));
-    simd::Store(c[0] + 8, simd::LowHalf(a2));
-    simd::Store(c[1], simd::LowHalf(b));
-    simd::Store(c[1] + 8, simd::LowHalf(b2));
-    simd::Store(c[2], simd::HighHalf(a));
-    simd::Store(c[2] + 8, simd::HighHalf(a2));
-    simd::Store(c[3], simd::HighHalf(b));
-    simd::Store(c[3] + 8, simd::HighHalf(b2));
+    simd::Store(c[0], simd::LowHalf(acZero[0] ? a01 : a));
+    simd::Store(c[0] + 8, simd::LowHalf(acZero[0] ? a23 : a2));
+    simd::Store(c[1], simd::LowHalf(acZero[1] ? b01 : b));
+    simd::Store(c[1] + 8, simd::LowHalf(acZero[1] ? b23 : b2));
+    simd::Store(c[2], simd::HighHalf(acZero[2] ? a01 : a));
+    simd::Store(c[2] + 8, simd::HighHalf(acZero[2] ? a23 : a2));
+    simd::Store(c[3], simd::HighHalf(acZero[3] ? b01 : b));
+    simd::Store(c[3] + 8, simd::HighHalf(acZero[3] ? b23 : b2));
   }
   rows::AddRows(p0, p1, step, r);
 }
