@@ -205,6 +205,23 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         }
         return;
       }
+    } else {
+      // Coefficients beyond 16 bits saturate in the pack, which leaves the bound of the 16-bit path.
+      I16x8Rows small16;
+      for (int i = 0; i < 8; ++i)
+        small16[i] =
+            simd::PackSignedSat(simd::Load<simd::I32x4>(pSrcDst + 8 * i), simd::Load<simd::I32x4>(pSrcDst + 8 * i + 4));
+      if (vec8::narrow::Inverse(small16)) {
+        const auto* pred = reinterpret_cast<const uint8_t*>(pPred);
+        auto* dst = reinterpret_cast<uint8_t*>(pDst);
+        for (int i = 0; i < 8; ++i) {
+          simd::Store(pSrcDst + 8 * i, simd::WidenLo(small16[i]));
+          simd::Store(pSrcDst + 8 * i + 4, simd::WidenHi(small16[i]));
+          vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep), (small16[i] + 32) >> 6,
+                               uint16_t(maxVal));
+        }
+        return;
+      }
     }
     vec8::Rows m;
     vec8::Load(pSrcDst, m);

@@ -41,12 +41,25 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
     }
     c += 4;
   }
-  for (int plane = 0; plane < 2; ++plane)
+  for (int plane = 0; plane < 2; ++plane) {
+    if constexpr (kPairs) {
+      // All four AC blocks of the plane in one pass, the upper pair in the lower halves.
+      const SampleBlock<uint8_t> b = planes[plane];
+      if ((cbp >> (19 + 4 * plane) & 15) == 15 && !rule[plane].bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
+        const int16_t d[4] = {int16_t(dc[plane][0]), int16_t(dc[plane][1]), int16_t(dc[plane][2]),
+                              int16_t(dc[plane][3])};
+        vec4::ResidualQuadRows({c, c + 16, c + 32, c + 48}, b.p, b.p + 4 * b.step, b.step, rule[plane].scale,
+                               rule[plane].qp, d, false, writeStream);
+        c += 64;
+        continue;
+      }
+    }
     for (int k = 0; k < 4; k += 2) {
       const uint32_t bit = 0x80000u << (4 * plane + k);
       c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], planes[plane].At(0, 2 * k),
                       rule[plane], DcOnlyLeaves::Residual, writeStream);
     }
+  }
   *ppSrcDstCoeff = c;
   return StatusOk;
 }

@@ -63,9 +63,29 @@ void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const Res
     }
     c += 16;
   }
-  for (int k = 0; k < 16; k += 2)  // blocks 2m and 2m + 1 lie side by side
+  for (int k = 0; k < 16; k += 2) {  // blocks 2m and 2m + 1 lie side by side
+    if constexpr (sizeof(T) == 1 && kNarrow && kPairs) {
+      // A fully coded half (blocks 8h to 8h + 7) goes as two rows of four blocks: 8h, 8h + 1, 8h + 4, 8h + 5, then
+      // the four below them.
+      if ((k & 7) == 0 && (cbp >> (1 + k) & 0xFF) == 0xFF && !rule.bypass && mb.spacing == 1 &&
+          RowsApart(mb.step, 16)) {
+        for (int j = 0; j < 2; ++j) {
+          C* q = c + 32 * j;
+          const int first = k + 2 * j;
+          const int16_t d[4] = {int16_t(dc[BlockRasterIndex4x4[first]]), int16_t(dc[BlockRasterIndex4x4[first + 1]]),
+                                int16_t(dc[BlockRasterIndex4x4[first + 4]]),
+                                int16_t(dc[BlockRasterIndex4x4[first + 5]])};
+          uint8_t* p = mb.At(0, kBlockY4x4[first]).p;
+          vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, mb.step, rule.scale, rule.qp, d, true, true);
+        }
+        c += 128;
+        k += 6;
+        continue;
+      }
+    }
     c = DcApartPair(c, cbp & (2u << k), cbp & (4u << k), dc[BlockRasterIndex4x4[k]], dc[BlockRasterIndex4x4[k + 1]],
                     mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule, DcOnlyLeaves::Dequantized, true);
+  }
   *ppSrcDstCoeff = c;
 }
 

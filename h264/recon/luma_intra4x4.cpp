@@ -54,8 +54,11 @@ ZynStatus ReconstructIntra4x4(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     if (mode > 8) return StatusOutOfRange;
     const IntraGroups g = GroupsOf4x4(k, edgeFlags);
     const SampleBlock<T> b = mb.At(kBlockX4x4[k], kBlockY4x4[k]);
-    const IntraRef<4> ref = GatherRef<4>(b, g, mid);
-    PredictDirectional<4>(ref, b, int(mode), mode == 2 ? DirectionalDC<4>(ref, g.upper, g.left, mid) : 0);
+    if (!(sizeof(T) == 1 && g.upper && g.left && g.upperLeft &&
+          intra8::Predict4x4(SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode)))) {
+      const IntraRef<4> ref = GatherRef<4>(b, g, mid);
+      PredictDirectional<4>(ref, b, int(mode), mode == 2 ? DirectionalDC<4>(ref, g.upper, g.left, mid) : 0);
+    }
     if (Substitutes(int(mode), g)) status = StatusSamplesSubstituted;
     if (cbp & (1u << (walk.firstBit + k))) {
       PlainBlock<16>(c, b, rule, walk.leaves);

@@ -23,10 +23,14 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
   for (int k = 0; k < blocks; ++k) {
     const IntraGroups g = GroupsOf8x8(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
-    const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
     const uint32_t mode = uint32_t(pIntraModes[k]);
     if (mode > 8) return StatusOutOfRange;
-    PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
+    if (sizeof(T) == 1 && g.upper && g.left && g.upperLeft) {
+      intra8::Predict(SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode));
+    } else {
+      const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
+      PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
+    }
     if (cbp & (1u << k)) {
       PlainBlock<64>(c, b, rule, DcOnlyLeaves::Dequantized);
       c += 64;

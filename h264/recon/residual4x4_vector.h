@@ -236,6 +236,234 @@ struct PredDst {
   simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
 }
 
+// Two side-by-side blocks in row order: each vector holds one row (or, between the passes, one column) of both
+// blocks, A in lanes 0 to 3 and B in lanes 4 to 7, so that both butterflies work across four vectors with every
+// lane in use and the rows come out ready to add.
+namespace rows {
+
+template <class V>
+using Doubles = simd::Vector<uint32_t, sizeof(V)>;
+
+template <class V>
+[[gnu::always_inline]] inline V Lo32(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
+}
+template <class V>
+[[gnu::always_inline]] inline V Hi32(V a, V b) {
+  return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
+}
+
+// From blocks A and B, each as rows 0, 1 and rows 2, 3, the four columns of both.
+template <class V>
+[[gnu::always_inline]] inline void Columns(V a01, V a23, V b01, V b23, V (&col)[4]) {
+  const V ta0 = simd::InterleaveLo(a01, a23), ta1 = simd::InterleaveHi(a01, a23);
+  const V tb0 = simd::InterleaveLo(b01, b23), tb1 = simd::InterleaveHi(b01, b23);
+  const V a0 = simd::InterleaveLo(ta0, ta1), a1 = simd::InterleaveHi(ta0, ta1);  // A columns 0, 1 and 2, 3
+  const V b0 = simd::InterleaveLo(tb0, tb1), b1 = simd::InterleaveHi(tb0, tb1);
+  col[0] = Lo64(a0, b0);
+  col[1] = Hi64(a0, b0);
+  col[2] = Lo64(a1, b1);
+  col[3] = Hi64(a1, b1);
+}
+
+// Transposes each block's 4x4 in v (one vector per row or column of both blocks).
+template <class V>
+[[gnu::always_inline]] inline void Transpose(V (&v)[4]) {
+  const V t0 = simd::InterleaveLo(v[0], v[1]), t1 = simd::InterleaveHi(v[0], v[1]);
+  const V t2 = simd::InterleaveLo(v[2], v[3]), t3 = simd::InterleaveHi(v[2], v[3]);
+  // t0: A lines 0, 1 interleaved; t1: B lines 0, 1; t2, t3: lines 2, 3.
+  const V a0 = Lo32(t0, t2), a1 = Hi32(t0, t2), b0 = Lo32(t1, t3), b1 = Hi32(t1, t3);
+  v[0] = Lo64(a0, b0);
+  v[1] = Hi64(a0, b0);
+  v[2] = Lo64(a1, b1);
+  v[3] = Hi64(a1, b1);
+}
+
+// The four 16-bit terms of the butterfly; the caller forms the final sums.
+template <class V>
+[[gnu::always_inline]] inline void Terms(const V (&x)[4], V (&e)[4]) {
+  e[0] = x[0] + x[2];
+  e[1] = x[0] - x[2];
+  e[2] = Sra(x[1], 1) - x[3];
+  e[3] = x[1] + Sra(x[3], 1);
+}
+
+// (a + b + 32) >> 6 and (a - b + 32) >> 6 exactly, the sums at 32 bits.
+template <class V>
+[[gnu::always_inline]] inline void RoundPair(V a, V b, V& sum, V& diff) {
+  using S = Signed<V>;
+  const S lo = simd::Cast<S>(simd::InterleaveLo(a, b)), hi = simd::Cast<S>(simd::InterleaveHi(a, b));
+  S plus = S{} + 1, minus = plus;
+  for (int i = 1; i < simd::kLanes<S>; i += 2) minus[i] = -1;
+  sum = simd::Cast<V>(
+      simd::PackSignedSat((simd::MulAddPairs(lo, plus) + 32) >> 6, (simd::MulAddPairs(hi, plus) + 32) >> 6));
+  diff = simd::Cast<V>(
+      simd::PackSignedSat((simd::MulAddPairs(lo, minus) + 32) >> 6, (simd::MulAddPairs(hi, minus) + 32) >> 6));
+}
+
+// Both passes on the dequantized blocks: the row pass on the columns, then the column pass on the rows, giving the
+// residual rows r.
+template <class V>
+[[gnu::always_inline]] inline void Inverse(V a01, V a23, V b01, V b23, V (&r)[4]) {
+  V v[4], e[4];
+  Columns(a01, a23, b01, b23, v);
+  Terms(v, e);
+  v[0] = e[0] + e[3];
+  v[1] = e[1] + e[2];
+  v[2] = e[1] - e[2];
+  v[3] = e[0] - e[3];
+  Transpose(v);
+  Terms(v, e);
+  RoundPair(e[0], e[3], r[0], r[3]);
+  RoundPair(e[1], e[2], r[1], r[2]);
+}
+
+// Adds rows 0 to 3 of both blocks: eight samples at p.
+[[gnu::always_inline]] inline void AddRows(uint8_t* p, ptrdiff_t step, const U16x8 (&r)[4]) {
+  const U8x16 z{};
+  const U8x16 p01 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p)),
+                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + step))));
+  const U8x16 p23 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 2 * step)),
+                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 3 * step))));
+  const I16x8 s0 = simd::Cast<I16x8>(simd::InterleaveLo(p01, z)) + simd::Cast<I16x8>(r[0]);
+  const I16x8 s1 = simd::Cast<I16x8>(simd::InterleaveHi(p01, z)) + simd::Cast<I16x8>(r[1]);
+  const I16x8 s2 = simd::Cast<I16x8>(simd::InterleaveLo(p23, z)) + simd::Cast<I16x8>(r[2]);
+  const I16x8 s3 = simd::Cast<I16x8>(simd::InterleaveHi(p23, z)) + simd::Cast<I16x8>(r[3]);
+  const U8x16 o01 = simd::PackUnsignedSat(s0, s1), o23 = simd::PackUnsignedSat(s2, s3);
+  simd::StoreLow<8>(p, o01);
+  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(o01));
+  simd::StoreLow<8>(p + 2 * step, o23);
+  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(o23));
+}
+
+// Adds rows 0 to 3 of four blocks: two side by side at p0 (the lower halves) and two at p1 (the upper halves).
+[[gnu::always_inline]] inline void AddRows(uint8_t* p0, uint8_t* p1, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
+  const U8x16 z{};
+  for (int y = 0; y < 4; y += 2) {
+    auto samples = [&](int row) {
+      const U8x16 both =
+          simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p0 + row * step)),
+                                               simd::Cast<simd::U64x2>(simd::LoadLow<8>(p1 + row * step))));
+      return simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(both, z), simd::InterleaveHi(both, z)));
+    };
+    const simd::I16x16 s0 = samples(y) + simd::Cast<simd::I16x16>(r[y]);
+    const simd::I16x16 s1 = samples(y + 1) + simd::Cast<simd::I16x16>(r[y + 1]);
+    // Each half packs its pair's two rows: [row y | row y + 1].
+    const simd::U8x32 out = simd::PackUnsignedSat(s0, s1);
+    const U8x16 lo = simd::LowHalf(out), hi = simd::HighHalf(out);
+    simd::StoreLow<8>(p0 + y * step, lo);
+    simd::StoreLow<8>(p0 + (y + 1) * step, simd::ShiftBytesDown<8>(lo));
+    simd::StoreLow<8>(p1 + y * step, hi);
+    simd::StoreLow<8>(p1 + (y + 1) * step, simd::ShiftBytesDown<8>(hi));
+  }
+}
+
+}  // namespace rows
+
+// Two horizontally adjacent coded blocks at once in row order, with the contract of ResidualPair.
+[[gnu::always_inline]] inline void ResidualPairRows(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                    const int16_t* scale, int qp, const int16_t* dcA,
+                                                    const int16_t* dcB, bool keepDequantized, bool writeStream) {
+  U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
+  U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
+  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
+  if (scale) {
+    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+    a01 = ScaleLevels(a01, s01, qp / 6);
+    a23 = ScaleLevels(a23, s23, qp / 6);
+    b01 = ScaleLevels(b01, s01, qp / 6);
+    b23 = ScaleLevels(b23, s23, qp / 6);
+  } else {
+    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
+                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
+    a01 = MulLow(a01, s01);
+    a23 = MulLow(a23, s23);
+    b01 = MulLow(b01, s01);
+    b23 = MulLow(b23, s23);
+  }
+  if (dcA) {
+    a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
+    b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
+  }
+  U16x8 r[4];
+  rows::Inverse(a01, a23, b01, b23, r);
+  if (writeStream) {
+    simd::Store(cA, acZeroA ? a01 : Lo64(r[0], r[1]));
+    simd::Store(cA + 8, acZeroA ? a23 : Lo64(r[2], r[3]));
+    simd::Store(cB, acZeroB ? b01 : Hi64(r[0], r[1]));
+    simd::Store(cB + 8, acZeroB ? b23 : Hi64(r[2], r[3]));
+  }
+  rows::AddRows(p, step, r);
+}
+
+// Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
+// with their four DC values apart when dc is given; equal to two calls of ResidualPairRows.
+[[gnu::always_inline]] inline void ResidualQuadRows(int16_t* const (&c)[4], uint8_t* p0, uint8_t* p1, ptrdiff_t step,
+                                                    const int16_t* scale, int qp, const int16_t* dc,
+                                                    bool keepDequantized, bool writeStream) {
+  using W = simd::U16x16;
+  U16x8 raw01[4], raw23[4];
+  bool acZero[4];
+  for (int i = 0; i < 4; ++i) {
+    raw01[i] = simd::Load<U16x8>(c[i]);
+    raw23[i] = simd::Load<U16x8>(c[i] + 8);
+    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    acZero[i] = keepDequantized && simd::AllZero((raw01[i] & notDc) | raw23[i]);
+  }
+  W a01 = simd::Combine(raw01[0], raw01[2]), a23 = simd::Combine(raw23[0], raw23[2]);
+  W b01 = simd::Combine(raw01[1], raw01[3]), b23 = simd::Combine(raw23[1], raw23[3]);
+  if (scale) {
+    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+    const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
+    a01 = ScaleLevels(a01, w01, qp / 6);
+    a23 = ScaleLevels(a23, w23, qp / 6);
+    b01 = ScaleLevels(b01, w01, qp / 6);
+    b23 = ScaleLevels(b23, w23, qp / 6);
+  } else {
+    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
+                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
+    const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
+    a01 = MulLow(a01, w01);
+    a23 = MulLow(a23, w23);
+    b01 = MulLow(b01, w01);
+    b23 = MulLow(b23, w23);
+  }
+  if (dc) {
+    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    const W keep = simd::Combine(notDc, notDc);
+    a01 = (a01 & keep) | (simd::Combine(U16x8{uint16_t(dc[0])}, U16x8{uint16_t(dc[2])}) & ~keep);
+    b01 = (b01 & keep) | (simd::Combine(U16x8{uint16_t(dc[1])}, U16x8{uint16_t(dc[3])}) & ~keep);
+  }
+  W r[4];
+  rows::Inverse(a01, a23, b01, b23, r);
+  if (writeStream) {
+    // A block whose AC levels were zero keeps its dequantized values when asked to.
+    const W a = Lo64(r[0], r[1]), a2 = Lo64(r[2], r[3]), b = Hi64(r[0], r[1]), b2 = Hi64(r[2], r[3]);
+    simd::Store(c[0], simd::LowHalf(acZero[0] ? a01 : a));
+    simd::Store(c[0] + 8, simd::LowHalf(acZero[0] ? a23 : a2));
+    simd::Store(c[1], simd::LowHalf(acZero[1] ? b01 : b));
+    simd::Store(c[1] + 8, simd::LowHalf(acZero[1] ? b23 : b2));
+    simd::Store(c[2], simd::HighHalf(acZero[2] ? a01 : a));
+    simd::Store(c[2] + 8, simd::HighHalf(acZero[2] ? a23 : a2));
+    simd::Store(c[3], simd::HighHalf(acZero[3] ? b01 : b));
+    simd::Store(c[3] + 8, simd::HighHalf(acZero[3] ? b23 : b2));
+  }
+  rows::AddRows(p0, p1, step, r);
+}
+
+// The pair kernel of the build: one block to a 128-bit half (Halves) or both blocks in row order.
+template <bool Halves>
+[[gnu::always_inline]] inline void ResidualPairOf(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                  const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
+                                                  bool keepDequantized, bool writeStream) {
+  if constexpr (Halves)
+    ResidualPair(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
+  else
+    ResidualPairRows(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
+}
+
 }  // namespace vec4
 
 }  // namespace zynqo::h264

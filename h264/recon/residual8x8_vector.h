@@ -136,6 +136,17 @@ using Rows = U32x4[8][2];  // [row][half]
   std::memcpy(dst, &out, sizeof(out));
 }
 
+// 16-bit samples: dst = clip(pred + r, 0, maxVal) for any pred, in saturating unsigned steps (only one of the
+// two parts of r is nonzero, so the saturation is exact).
+[[gnu::always_inline]] inline void AddRow16Narrow(const uint8_t* pred, uint8_t* dst, I16x8 r, uint16_t maxVal) {
+  U16x8 p;
+  std::memcpy(&p, pred, sizeof(p));
+  const U16x8 up = simd::Cast<U16x8>(simd::Max(r, I16x8{})), down = simd::Cast<U16x8>(simd::Max(I16x8{} - r, I16x8{}));
+  const U16x8 sum = simd::SubSat(simd::AddSat(p, up), down);
+  const U16x8 out = sum - simd::SubSat(sum, U16x8{} + maxVal);
+  std::memcpy(dst, &out, sizeof(out));
+}
+
 // The 16-bit path. Every intermediate of the butterfly is at most 1.5 times the sum of the magnitudes of its eight
 // inputs (plus a few units of rounding), so when each row of inputs, and then each column of row results, sums to
 // at most 21000 in magnitude, 16-bit lanes give the exact values of every width form; other blocks take the 32-bit

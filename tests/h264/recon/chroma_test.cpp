@@ -100,6 +100,45 @@ TEST(Chroma, FlatFormsAreDcBlockThenBlockResiduals) {
   }
 }
 
+// The inter form against the DC export and the single-block export, with some planes fully coded.
+TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
+  Random random(53);
+  for (int run = 0; run < 24; ++run) {
+    const uint32_t qp = uint32_t(random.Uniform(0, 39));
+    uint32_t cbp = uint32_t(random.Uniform(0, 0x3FF)) << 17;
+    if (run % 3 == 0) cbp |= 0x7FE0000;
+    if (run % 3 == 1) cbp |= 0x0780000;  // every AC block of U
+    ChromaPicture pic(random), ref = pic;
+    const std::vector<int16_t> levels = ChromaStream(random, cbp);
+    std::vector<int16_t> planar = levels, copy = levels;
+    int16_t* p = planar.data();
+    ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, pic.U(), pic.V(), pic.u.Step(), cbp, qp), StatusOk);
+    uint8_t* planes[2] = {ref.U(), ref.V()};
+    int16_t* c = copy.data();
+    int16_t dc[2][4] = {};
+    for (int plane = 0; plane < 2; ++plane)
+      if (cbp & (0x20000u << plane)) {
+        for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
+        ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
+        c += 4;
+      }
+    for (int plane = 0; plane < 2; ++plane)
+      for (int k = 0; k < 4; ++k) {
+        uint8_t* b = planes[plane] + 4 * (k >> 1) * ref.u.Step() + 4 * (k & 1);
+        int16_t zeros[16] = {};
+        const bool coded = cbp & (0x80000u << (4 * plane + k));
+        ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(b, ref.u.Step(), coded ? c : zeros, &dc[plane][k], b,
+                                                                ref.u.Step(), int32_t(qp), 1, nullptr),
+                  StatusOk);
+        if (coded) c += 16;
+      }
+    EXPECT_EQ(p - planar.data(), c - copy.data());
+    EXPECT_EQ(pic.u.Samples(), ref.u.Samples()) << run;
+    EXPECT_EQ(pic.v.Samples(), ref.v.Samples()) << run;
+    EXPECT_TRUE(pic.u.GapsIntact() && pic.v.GapsIntact());
+  }
+}
+
 TEST(Chroma, WorkedValuesAndBypass) {
   Random random(52);
   {  // MB form, qp 0, U DC 64, 0, 0, 0: every U sample gains 5, V is untouched, the DC block holds 320.

@@ -34,11 +34,14 @@ std::vector<int16_t> LegalLevels(Random& random, int qp, const int16_t* scale) {
 TEST(LumaInter, FourByFourFormsMatchTheStandard) {
   Random random(21);
   for (int qp : {0, 17, 28, 51}) {
-    for (int form = 0; form < 3; ++form) {
+    for (int run = 0; run < 9; ++run) {
+      const int form = run % 3;
       int16_t scale[16];
       for (int i = 0; i < 16; ++i)
         scale[i] = int16_t(form == 0 ? 16 * reference::V(qp, i) : random.Uniform(6, 40) * reference::V(qp, i));
-      const uint32_t cbp = uint32_t(random.Uniform(0, 0x1FFFF)) | 0xFFFE0001u;  // bit 0 and bits 17 up are ignored
+      uint32_t cbp = uint32_t(random.Uniform(0, 0x1FFFF)) | 0xFFFE0001u;  // bit 0 and bits 17 up are ignored
+      if (run / 3 == 1) cbp |= 0x1FFFE;                                   // every block coded
+      if (run / 3 == 2) cbp = (cbp | 0x1FE) & ~(1u << 12);                // the upper half only
       Block<uint8_t> mb(16, 16, 23, 1);
       mb.FillRandom(random, 0, 255);
       std::vector<int> want(256);

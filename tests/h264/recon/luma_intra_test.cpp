@@ -1,6 +1,7 @@
 // Luma intra macroblocks, checked against the single-block exports they are built from, and each form against its
 // twins: flat against default scales, whole against two halves, 8-bit against the record form at 8 bits.
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <cstdlib>
 #include <vector>
@@ -217,11 +218,21 @@ TEST(LumaIntra, SixteenBySixteenIsPredictionDcAndBlocks) {
   Random random(35);
   for (int run = 0; run < 40; ++run) {
     const int qp = int(random.Uniform(0, 51)), mode = int(random.Uniform(0, 3));
-    const uint32_t cbp = uint32_t(random.Uniform(0, 0x1FFFF));
+    // Every fourth run codes every block, a third of them without AC levels.
+    const bool full = run % 4 == 0;
+    const uint32_t cbp = full ? 0x1FFFF : uint32_t(random.Uniform(0, 0x1FFFF));
     Picture pic(random), ref(random);
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 40; ++x) ref.plane.Set(x, y, pic.plane.Get(x, y));
-    std::vector<int16_t> stream = LevelStream(random, 17, 16, 12), copy = stream;
+    std::vector<int16_t> stream = LevelStream(random, 17, 16, 12);
+    if (full)
+      for (int k = 0; k < 16; k += 3)
+        for (int i = 1; i < 16; ++i) stream[16 + 16 * k + i] = 0;
+    std::vector<int16_t> copy = stream;
+    bool acZero[16] = {};
+    for (int k = 0; full && k < 16; ++k)
+      acZero[k] = std::all_of(stream.begin() + 16 + 16 * k + 1, stream.begin() + 16 + 16 * k + 16,
+                              [](int16_t v) { return v == 0; });
     int16_t* p = stream.data();
     const bool scaled = run % 2;
     int16_t scale[16];
@@ -251,6 +262,12 @@ TEST(LumaIntra, SixteenBySixteenIsPredictionDcAndBlocks) {
     }
     EXPECT_EQ(p - stream.data(), q - copy.data());
     EXPECT_EQ(pic.plane.Samples(), ref.plane.Samples()) << run;
+    // A block without AC levels keeps its dequantized values, its DC from the DC block; the others their residual.
+    for (int k = 0; full && k < 16; ++k)
+      for (int i = 0; i < 16; ++i) {
+        const int16_t want = !acZero[k] ? copy[16 + 16 * k + i] : i ? 0 : dc[(kY4[k] / 4) * 4 + kX4[k] / 4];
+        ASSERT_EQ(stream[16 + 16 * k + i], want) << run << " " << k << " " << i;
+      }
   }
 }
 
