@@ -157,7 +157,7 @@ ZYNEXPORT ZynStatus ZYNAPI zyniChangeSpriteBrightness_MPEG4_8u_C1IR(uint8_t* pSr
  * rectangles, from the reference plane pSrc, which addresses the top-left sample of the sprite rectangle. Each
  * output is the reference sampled by sixteenth-sample bilinear interpolation at the position the warp gives it;
  * every coordinate is clamped to the sprite rectangle, so nothing outside it is read. A block of width or height
- * below 1 writes nothing. StatusNullPointer for a null pSpec, pSrc, pDst or pDstRect. The specification's tag is
+ * below 1 writes nothing. StatusNullPointer for a null pSpec, pSrc, pDst or pDstRect. The warp record's tag is
  * not checked. */
 ZYNEXPORT ZynStatus ZYNAPI zyniWarpLuma_MPEG4_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
                                                      int32_t dstStep, const Rect* pDstRect, const void* pSpec);
