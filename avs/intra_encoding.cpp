@@ -5,8 +5,8 @@
 #include "avs/block_reconstruction.h"
 #include "avs/forward_transform.h"
 #include "avs/intra_prediction.h"
+#include "motion/block_differences.h"
 #include "zynqo/avs.h"
-#include "zynqo/motion.h"
 
 namespace zynqo::avs {
 namespace {
@@ -25,7 +25,7 @@ Candidate Try(IntraKernel kernel, const uint8_t* src, int32_t srcStep, uint8_t* 
               int16_t* slot) {
   if (!kernel(block, step, flags)) return {false, 0};
   int32_t sad = 0;
-  zyniSubSAD8x8_8u16s_C1R(src, srcStep, block, step, slot, 16, &sad);
+  motion::SubtractSAD8x8(src, srcStep, block, step, slot, 16, &sad);
   return {true, uint32_t(sad)};
 }
 
