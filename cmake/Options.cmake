@@ -39,7 +39,7 @@ endif()
 if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
   # Windows callers keep the stack only 4-byte aligned; vector spills must not assume more.
   target_compile_options(zynqo_options INTERFACE -mincoming-stack-boundary=2)
-  if(ZYNQO_ISA STREQUAL "portable")
+  if(ZYNQO_ISA STREQUAL "portable" AND NOT CMAKE_CXX_FLAGS MATCHES "-march=")
     target_compile_options(zynqo_options INTERFACE -march=i686)
   endif()
 endif()
