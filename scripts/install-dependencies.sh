@@ -1,12 +1,13 @@
 #!/bin/sh
 # Installs what building and testing need on a Debian 12 machine, skipping what is already there.
-#   install-dependencies.sh [windows] [fuzz]
+#   install-dependencies.sh [windows] [fuzz] [arm]
 set -eu
-packages="cmake ninja-build g++ libgtest-dev libbenchmark-dev python3"
+packages="cmake ninja-build g++ pkgconf libgtest-dev libbenchmark-dev python3"
 for extra in "$@"; do
   case $extra in
     windows) packages="$packages g++-mingw-w64-i686-posix googletest" ;;
     fuzz) packages="$packages clang libclang-rt-14-dev clang-format" ;;
+    arm) packages="$packages g++-aarch64-linux-gnu qemu-user" ;;
     *) echo "unknown set: $extra" >&2; exit 2 ;;
   esac
 done
