@@ -1,10 +1,15 @@
 // DV macroblocks to interleaved 4:2:2 reduced by 2, 4 or 8: every output byte is the mean, truncated toward
 // zero, of the source samples it covers (by 8: the first value of one block, which stands for all of it).
 #include "dv/macroblock_arrays.h"
+#include "simd/simd.h"
 #include "zynqo/dv.h"
 
 namespace zynqo::dv {
 namespace {
+
+using simd::I16x8;
+using simd::I32x4;
+using simd::U8x16;
 
 enum class Shape { YCrCb411, YCrCb411Edge, YCrCb420, YCrCb422 };
 
@@ -24,48 +29,77 @@ struct ChromaGroup {
 int8_t Clamp(int32_t v) { return static_cast<int8_t>(v < -128 ? -128 : v > 127 ? 127 : v); }
 uint8_t Byte(int32_t v) { return static_cast<uint8_t>(Clamp(v) + 128); }
 
-// The sum divided by 2^Log2, truncated toward zero.
-template <int Log2>
-int32_t TruncatedMean(int32_t sum) {
-  return (sum + (sum < 0 ? (1 << Log2) - 1 : 0)) >> Log2;
-}
-
 constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 
-// Luma sample x of output row y: the F x F group that lies inside one block.
-template <Shape S, int F>
-int32_t Luma(const int16_t* mb, int x, int y) {
-  constexpr int per = 8 / F;
-  int block = 0;
-  if constexpr (S == Shape::YCrCb411) block = x / per;
-  if constexpr (S == Shape::YCrCb411Edge || S == Shape::YCrCb420) block = 2 * (y / per) + x / per;
-  if constexpr (S == Shape::YCrCb422) block = 2 * (x / per);
-  const int16_t* p = mb + 64 * block + 8 * F * (y % per) + F * (x % per);
-  int32_t sum = 0;
-  for (int r = 0; r < F; ++r)
-    for (int c = 0; c < F; ++c) sum += p[8 * r + c];
-  return TruncatedMean<Log2(F * F)>(sum);
+// The means of the R x C groups of one 8x8 block, on the grid of R x C tiles: row i of the result holds the
+// 8 / C means of block rows R i .. R i + R - 1, each truncated toward zero, limited to a signed byte and
+// stored offset by 128. Sums are kept in 32 bits: sixteen coefficients of any value cannot overflow them.
+template <int R, int C>
+[[gnu::always_inline]] inline void GroupMeans(const int16_t* block, uint8_t* out, ptrdiff_t outStep) {
+  constexpr int shift = Log2(R * C);
+  const auto mean = [](I32x4 sum) { return (sum + ((sum >> 31) & ((1 << shift) - 1))) >> shift; };
+  for (int i = 0; i < 8 / R; ++i, out += outStep) {
+    I32x4 lo{}, hi{};
+    for (int r = 0; r < R; ++r) {
+      const I16x8 row = simd::Load<I16x8>(block + 8 * (R * i + r));
+      if constexpr (C == 1) {
+        lo += simd::WidenLo(row), hi += simd::WidenHi(row);
+      } else {
+        lo += simd::MulAddPairs(row, simd::Splat<I16x8>(1));
+      }
+    }
+    // Groups of four columns: the pair sums of lanes 0 and 1, and of 2 and 3, meet in lanes 0 and 2.
+    if constexpr (C == 4) lo += simd::Cast<I32x4>(simd::Cast<simd::U64x2>(lo) >> 32);
+    const U8x16 bytes =
+        simd::Cast<U8x16>(simd::PackSignedSat(simd::PackSignedSat(mean(lo), mean(hi)), I16x8{})) ^ uint8_t(0x80);
+    if constexpr (C == 1) simd::StoreLow<8>(out, bytes);
+    if constexpr (C == 2) simd::StoreLow<4>(out, bytes);
+    if constexpr (C == 4) out[0] = bytes[0], out[1] = bytes[2];
+  }
 }
 
-template <ChromaGroup G>
-int32_t Chroma(const int16_t* block, int y, int j) {
-  const int r0 = G.rowStep * ((y % G.halfRows) / G.rowDiv), c0 = (y / G.halfRows) * G.halfColumn + G.colStep * j;
-  int32_t sum = 0;
-  for (int r = 0; r < G.rows; ++r)
-    for (int c = 0; c < G.cols; ++c) sum += block[8 * (r0 + r) + c0 + c];
-  return TruncatedMean<Log2(G.rows * G.cols)>(sum);
+// Up to 16 bytes from p, exactly N of them.
+template <int N>
+[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
+  if constexpr (N == 16)
+    return simd::Load<U8x16>(p);
+  else
+    return simd::LoadLow<N>(p);
 }
 
+// One macroblock reduced by F: the luma and chroma means laid out as small pictures first, then each output
+// row interleaved from a row of each as Y0 Cb Y1 Cr.
 template <Shape S, int F, ChromaGroup G>
 void Zoom(const int16_t* mb, uint8_t* dst, ptrdiff_t step) {
-  constexpr int width = AreaWidth(S) / F, height = AreaHeight(S) / F;
-  for (int y = 0; y < height; ++y, dst += step)
-    for (int j = 0; j < width / 2; ++j) {
-      dst[4 * j] = Byte(Luma<S, F>(mb, 2 * j, y));
-      dst[4 * j + 1] = Byte(Chroma<G>(mb + 64 * kCb, y, j));
-      dst[4 * j + 2] = Byte(Luma<S, F>(mb, 2 * j + 1, y));
-      dst[4 * j + 3] = Byte(Chroma<G>(mb + 64 * kCr, y, j));
+  static_assert(G.rowStep == G.rows && G.colStep == G.cols, "chroma groups tile the block");
+  constexpr int width = AreaWidth(S) / F, height = AreaHeight(S) / F, per = 8 / F;
+  alignas(16) uint8_t luma[16 * 16], cb[64], cr[64];
+  for (int b = 0; b < 4; ++b) {
+    int x = b, y = 0;  // the block's place in the area, in blocks
+    if constexpr (S == Shape::YCrCb411Edge || S == Shape::YCrCb420) x = b % 2, y = b / 2;
+    if constexpr (S == Shape::YCrCb422) {
+      if (b % 2) continue;  // blocks 1 and 3 are not shown
+      x = b / 2;
     }
+    GroupMeans<F, F>(mb + 64 * b, luma + 16 * per * y + per * x, 16);
+  }
+  GroupMeans<G.rows, G.cols>(mb + 64 * kCb, cb, 8);
+  GroupMeans<G.rows, G.cols>(mb + 64 * kCr, cr, 8);
+  for (int y = 0; y < height; ++y, dst += step) {
+    const int row = (y % G.halfRows) / G.rowDiv, column = (y / G.halfRows) * G.halfColumn / G.cols;
+    const U8x16 chroma =
+        simd::InterleaveLo(LoadBytes<width / 2>(cb + 8 * row + column), LoadBytes<width / 2>(cr + 8 * row + column));
+    const U8x16 lumaRow = LoadBytes<width>(luma + 16 * y);
+    const U8x16 lo = simd::InterleaveLo(lumaRow, chroma);
+    if constexpr (width == 16) {
+      simd::Store(dst, lo);
+      simd::Store(dst + 16, simd::InterleaveHi(lumaRow, chroma));
+    } else if constexpr (width == 8) {
+      simd::Store(dst, lo);
+    } else {
+      simd::StoreLow<2 * width>(dst, lo);
+    }
+  }
 }
 
 // By 8: the first value of each block, in the byte order of one or two output rows.
