@@ -106,6 +106,40 @@ void UpsampleLine(const Plane8& src, int32_t W, int32_t H, const Out8& dst) {
   }
 }
 
+// The 16-bit block forms, a row of 32-bit lanes at a time (sums of 16-bit samples need 17 to 20 bits).
+using simd::I16x8;
+using simd::I32x4;
+
+// Up-sampling along a source row of 8: output 2k takes s(k - 1) + 3 s(k), output 2k + 1 takes 3 s(k) + s(k + 1),
+// the neighbours beyond the ends replaced by the end samples; the two end outputs thus hold 4 x their sample,
+// which turns the edge rules into the inner one (trunc((4 m + 8) / 16) = trunc((m + 2) / 4)).
+struct Row16 {
+  I32x4 v[4];  // outputs 0..3, 4..7, 8..11, 12..15
+};
+Row16 UpsampleRow(const int16_t* row) {
+  const I16x8 s = simd::Load<I16x8>(row);
+  constexpr I16x8 first = {-1, 0, 0, 0, 0, 0, 0, 0}, last = {0, 0, 0, 0, 0, 0, 0, -1};
+  const I16x8 left = simd::ShiftBytesUp<2>(s) | (s & first), right = simd::ShiftBytesDown<2>(s) | (s & last);
+  const auto taps = [](I32x4 near, I32x4 centre) { return near + centre * 3; };
+  const I32x4 evenLo = taps(simd::WidenLo(left), simd::WidenLo(s)),
+              evenHi = taps(simd::WidenHi(left), simd::WidenHi(s));
+  const I32x4 oddLo = taps(simd::WidenLo(right), simd::WidenLo(s)),
+              oddHi = taps(simd::WidenHi(right), simd::WidenHi(s));
+  return {{simd::InterleaveLo(evenLo, oddLo), simd::InterleaveHi(evenLo, oddLo), simd::InterleaveLo(evenHi, oddHi),
+           simd::InterleaveHi(evenHi, oddHi)}};
+}
+
+// trunc((near + 3 centre + 8) / 16) over a row of 16 outputs, stored as 16-bit samples.
+void StoreUpsampled(int16_t* out, const Row16& near, const Row16& centre) {
+  I32x4 v[4];
+  for (int i = 0; i < 4; ++i) {
+    const I32x4 sum = near.v[i] + centre.v[i] * 3 + simd::Splat<I32x4>(8);
+    v[i] = (sum + ((sum >> 31) & simd::Splat<I32x4>(15))) >> 4;
+  }
+  simd::Store(out, simd::PackSignedSat(v[0], v[1]));
+  simd::Store(out + 8, simd::PackSignedSat(v[2], v[3]));
+}
+
 bool BadUpsampleSize(Size s) { return s.width < 4 || s.height < 4 || (s.width & 1) || (s.height & 1); }
 
 }  // namespace
@@ -119,15 +153,17 @@ extern "C" {
 ZynStatus ZYNAPI zyniDownsampleFour16x16_H263_16s_C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst,
                                                       int32_t dstStep) {
   if (!pSrc || !pDst) return StatusNullPointer;
+  const I16x8 ones = simd::Splat<I16x8>(1);
   for (int r = 0; r < 8; ++r) {
     const int16_t* top = motion::Advance(pSrc, 2 * r * ptrdiff_t(srcStep));
     const int16_t* bottom = motion::Advance(top, srcStep);
-    int16_t* out = motion::Advance(pDst, r * ptrdiff_t(dstStep));
-    for (int c = 0; c < 8; ++c) {
-      const int32_t sum =
-          Sample(top, 2 * c) + Sample(top, 2 * c + 1) + Sample(bottom, 2 * c) + Sample(bottom, 2 * c + 1);
-      SetSample(out, c, int16_t((sum + 2) >> 2));
+    I32x4 half[2];
+    for (int h = 0; h < 2; ++h) {
+      const I32x4 sum = simd::MulAddPairs(simd::Load<I16x8>(top + 8 * h), ones) +
+                        simd::MulAddPairs(simd::Load<I16x8>(bottom + 8 * h), ones);
+      half[h] = (sum + simd::Splat<I32x4>(2)) >> 2;
     }
+    simd::Store(motion::Advance(pDst, r * ptrdiff_t(dstStep)), simd::PackSignedSat(half[0], half[1]));
   }
   return StatusOk;
 }
@@ -152,14 +188,18 @@ ZynStatus ZYNAPI zyniDownsampleFour_H263_8u_C1R(const uint8_t* pSrc, int32_t src
 ZynStatus ZYNAPI zyniUpsampleFour8x8_H263_16s_C1R(const int16_t* pSrc, int32_t srcStep, int16_t* pDst,
                                                   int32_t dstStep) {
   if (!pSrc || !pDst) return StatusNullPointer;
-  const auto get = [&](int32_t x, int32_t y) {
-    return int32_t(Sample(motion::Advance(pSrc, y * ptrdiff_t(srcStep)), x));
+  Row16 rows[8];
+  for (int r = 0; r < 8; ++r) rows[r] = UpsampleRow(motion::Advance(pSrc, r * ptrdiff_t(srcStep)));
+  const auto out = [&](int32_t y) { return motion::Advance(pDst, y * ptrdiff_t(dstStep)); };
+  for (int k = 0; k < 8; ++k) {
+    StoreUpsampled(out(2 * k), rows[k == 0 ? 0 : k - 1], rows[k]);
+    StoreUpsampled(out(2 * k + 1), rows[k == 7 ? 7 : k + 1], rows[k]);
+  }
+  // The corners copy their sample: the inner rule would round a negative one up.
+  const auto corner = [&](int32_t x, int32_t y) {
+    SetSample(out(2 * y + y / 7), 2 * x + x / 7, Sample(motion::Advance(pSrc, y * ptrdiff_t(srcStep)), x));
   };
-  const auto put = [&](int32_t x, int32_t y, int32_t v) {
-    SetSample(motion::Advance(pDst, y * ptrdiff_t(dstStep)), x, int16_t(v));
-  };
-  UpsampleReplicated(
-      8, 8, get, put, [](int32_t sum) { return (sum + 2) / 4; }, [](int32_t sum) { return (sum + 8) / 16; });
+  corner(0, 0), corner(7, 0), corner(0, 7), corner(7, 7);
   return StatusOk;
 }
 
