@@ -28,10 +28,6 @@ template <class V>
 [[gnu::always_inline]] inline V Abs(V v) {
   return simd::Cast<V>(simd::Abs(v));
 }
-template <class V>
-[[gnu::always_inline]] inline V Clamp(V v, int16_t lo, int16_t hi) {
-  return simd::Min(simd::Max(v, simd::Splat<V>(lo)), simd::Splat<V>(hi));
-}
 
 // Filters the lines whose strength lane is 1 (normal) or 2 (strong); other strengths leave them.
 template <bool Luma, class V>
@@ -51,17 +47,19 @@ template <bool Luma, class V>
   const V q0Strong = simd::Select(qStrong, q0Wide, q0Narrow);
 
   // Normal filter.
-  const V d = Clamp((3 * (l.q0 - l.p0) + (l.p1 - l.q1) + 4) >> 3, int16_t(-t.clip), t.clip);
-  const V p0Normal = Clamp(l.p0 + d, 0, 255), q0Normal = Clamp(l.q0 - d, 0, 255);
+  const V clipHi = simd::Splat<V>(t.clip), clipLo = simd::Splat<V>(int16_t(-t.clip));
+  const V black = V{}, white = simd::Splat<V>(255);
+  const V d = simd::Clamp((3 * (l.q0 - l.p0) + (l.p1 - l.q1) + 4) >> 3, clipLo, clipHi);
+  const V p0Normal = simd::Clamp(l.p0 + d, black, white), q0Normal = simd::Clamp(l.q0 - d, black, white);
 
   V p1 = l.p1, q1 = l.q1;
   if constexpr (Luma) {
     p1 = simd::Select(strong & pStrong, p0Narrow, p1);  // (p0 + 2 p1 + q0 + 2) >> 2
     q1 = simd::Select(strong & qStrong, q0Narrow, q1);  // (p0 + q0 + 2 q1 + 2) >> 2
-    const V d1 = Clamp((3 * (p0Normal - l.p1) + (l.p2 - q0Normal) + 4) >> 3, int16_t(-t.clip), t.clip);
-    const V d2 = Clamp((3 * (l.q1 - q0Normal) + (p0Normal - l.q2) + 4) >> 3, int16_t(-t.clip), t.clip);
-    p1 = simd::Select(normal & pFlat, Clamp(l.p1 + d1, 0, 255), p1);
-    q1 = simd::Select(normal & qFlat, Clamp(l.q1 - d2, 0, 255), q1);
+    const V d1 = simd::Clamp((3 * (p0Normal - l.p1) + (l.p2 - q0Normal) + 4) >> 3, clipLo, clipHi);
+    const V d2 = simd::Clamp((3 * (l.q1 - q0Normal) + (p0Normal - l.q2) + 4) >> 3, clipLo, clipHi);
+    p1 = simd::Select(normal & pFlat, simd::Clamp(l.p1 + d1, black, white), p1);
+    q1 = simd::Select(normal & qFlat, simd::Clamp(l.q1 - d2, black, white), q1);
   }
   l.p0 = simd::Select(strong, p0Strong, simd::Select(normal, p0Normal, l.p0));
   l.q0 = simd::Select(strong, q0Strong, simd::Select(normal, q0Normal, l.q0));

@@ -1,6 +1,7 @@
 // DV macroblocks to interleaved 4:2:2 reduced by 2, 4 or 8: every output byte is the mean, truncated toward
 // zero, of the source samples it covers (by 8: the first value of one block, which stands for all of it).
 #include "dv/macroblock_arrays.h"
+#include "frame/clamp.h"
 #include "simd/simd.h"
 #include "zynqo/dv.h"
 
@@ -26,8 +27,7 @@ struct ChromaGroup {
   int halfRows, rowStep, rowDiv, rows, colStep, cols, halfColumn;
 };
 
-int8_t Clamp(int32_t v) { return static_cast<int8_t>(v < -128 ? -128 : v > 127 ? 127 : v); }
-uint8_t Byte(int32_t v) { return static_cast<uint8_t>(Clamp(v) + 128); }
+uint8_t Byte(int32_t v) { return static_cast<uint8_t>(Clamp(v, -128, 127) + 128); }
 
 constexpr int Log2(int n) { return n <= 1 ? 0 : 1 + Log2(n / 2); }
 

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <utility>
 
+#include "frame/clamp.h"
 #include "motion/half_sample.h"
 #include "zynqo/base.h"
 
 namespace zynqo::motion {
-
-[[gnu::always_inline]] inline uint8_t ClampToByte(int64_t v) { return uint8_t(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // One-way: dst = clamp(P + residual). Rows of W bytes at neighbour distance Distance; Residual is PlaneResidual
 // or TwoPlaneResidual. Each row's inputs are read before it is stored, so dst may be ref (with the same step).
@@ -23,8 +22,8 @@ ZynStatus MotionCompensate(const uint8_t* ref, ptrdiff_t refStep, Residual resid
     for (int y = 0; y < rows; ++y, ref += refStep, dst += dstStep, residual.Skip()) {
       uint8_t out[W];
       for (int x = 0; x < W; ++x)
-        out[x] =
-            ClampToByte(int64_t(PredictAnyRounding<Distance, Position>(ref, refStep, x, rounding)) + residual.At(x));
+        out[x] = uint8_t(Clamp<int64_t>(
+            int64_t(PredictAnyRounding<Distance, Position>(ref, refStep, x, rounding)) + residual.At(x), 0, 255));
       __builtin_memcpy(dst, out, W);
     }
   } else {
@@ -44,7 +43,7 @@ ZynStatus MotionCompensateBidir(const uint8_t* refF, ptrdiff_t refStepF, const u
       for (int x = 0; x < W; ++x) {
         const int64_t f = PredictAnyRounding<Distance, PositionF>(refF, refStepF, x, rounding);
         const int64_t b = PredictAnyRounding<Distance, PositionB>(refB, refStepB, x, rounding);
-        out[x] = ClampToByte((f + b + 2 * int64_t(residual.At(x)) + 1) >> 1);
+        out[x] = uint8_t(Clamp<int64_t>((f + b + 2 * int64_t(residual.At(x)) + 1) >> 1, 0, 255));
       }
       __builtin_memcpy(dst, out, W);
     }

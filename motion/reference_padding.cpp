@@ -1,11 +1,10 @@
 #include "motion/reference_padding.h"
+#include "frame/clamp.h"
 
 #include <string.h>
 
 namespace zynqo {
 namespace {
-
-int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
 // One clamped area copy serves every mask and sample size: each work row is a left fill, a straight copy and a
 // right fill taken from one clamped picture row. Coordinates are 64-bit, so no sum of record fields wraps.
@@ -15,14 +14,14 @@ void PadArea(const InterpolateKernelParams& p, ptrdiff_t stepBytes) {
   // No picture, no samples to take.
   if (width < 1 || height < 1) return;
   const int64_t x0 = p.areaX, x1 = int64_t(p.areaX) + p.areaWidth;  // [x0, x1) in the plane
-  const int64_t copyBegin = Clamp(x0, 0, width), copyEnd = Clamp(x1, 0, width);
-  const int64_t leftCount = Clamp(copyBegin - x0, 0, p.areaWidth);
+  const int64_t copyBegin = Clamp<int64_t>(x0, 0, width), copyEnd = Clamp<int64_t>(x1, 0, width);
+  const int64_t leftCount = Clamp<int64_t>(copyBegin - x0, 0, p.areaWidth);
   const int64_t copyCount = copyEnd > copyBegin ? copyEnd - copyBegin : 0;
   const int64_t rightCount = p.areaWidth - leftCount - copyCount;
   const auto* plane = static_cast<const uint8_t*>(p.pSrc);
   auto* work = static_cast<uint8_t*>(p.pDst);
   for (int32_t r = 0; r < p.areaHeight; ++r) {
-    const int64_t row = Clamp(int64_t(p.areaY) + r, 0, height - 1);
+    const int64_t row = Clamp<int64_t>(int64_t(p.areaY) + r, 0, height - 1);
     const uint8_t* src = plane + ptrdiff_t(row) * (ptrdiff_t(p.srcStep) * stepBytes);
     uint8_t* dst = work + ptrdiff_t(r) * (ptrdiff_t(p.dstStep) * stepBytes);
     // A copy count of 0 means the area lies wholly left or right: the fills then repeat one edge sample.

@@ -39,7 +39,7 @@ void BlockBoundary(uint8_t* edge, ptrdiff_t step, ptrdiff_t across) {
     d1 = (kept ^ sign) - sign;
   }
   const I16x8 limit = AbsI16(d1) >> 1;
-  const I16x8 d2 = Clamp(DivTrunc<2>(a - d), zero - limit, limit);
+  const I16x8 d2 = simd::Clamp(DivTrunc<2>(a - d), zero - limit, limit);
   s[0] = a - d2;
   s[1] = b + d1;  // clipped to 0 .. 255 when narrowed
   s[2] = c - d1;
@@ -107,7 +107,7 @@ void Deblock_MPEG4(uint8_t* edge, ptrdiff_t step, ptrdiff_t across, int32_t qp, 
   const I16x8 a30p = (simd::Min(mag30, least) ^ sign30) - sign30;
   const I16x8 defaultFilter = ~dcMode & (least < mag30) & (mag30 < q);
   const I16x8 half = DivTrunc<1>(s[4] - s[5]);
-  const I16x8 d = Clamp(R8(5 * (a30p - a30)), simd::Min(half, I16x8{}), simd::Max(half, I16x8{})) & defaultFilter;
+  const I16x8 d = simd::Clamp(R8(5 * (a30p - a30)), simd::Min(half, I16x8{}), simd::Max(half, I16x8{})) & defaultFilter;
 
   I16x8 out[8];
   for (int n = 1; n <= 8; ++n) {

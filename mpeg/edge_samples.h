@@ -60,7 +60,6 @@ template <int Shift>
   return (v + ((v >> 15) & simd::Splat<I16x8>((1 << Shift) - 1))) >> Shift;
 }
 
-[[gnu::always_inline]] inline I16x8 Clamp(I16x8 v, I16x8 lo, I16x8 hi) { return simd::Min(simd::Max(v, lo), hi); }
 [[gnu::always_inline]] inline I16x8 AbsI16(I16x8 v) { return simd::Cast<I16x8>(simd::Abs(v)); }
 
 }  // namespace zynqo::mpeg

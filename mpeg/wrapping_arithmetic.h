@@ -1,15 +1,16 @@
 // Arithmetic on unchecked quantizers, weights and levels: 32-bit products that wrap instead of
-// overflowing, and the clamps of the reconstruction rules.
+// overflowing, and the clamp of the reconstruction rules.
 #pragma once
 
 #include <stdint.h>
+
+#include "frame/clamp.h"
 
 namespace zynqo::mpeg {
 
 [[gnu::always_inline]] inline int32_t MulWrap(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 [[gnu::always_inline]] inline int32_t AddWrap(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 [[gnu::always_inline]] inline int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
-[[gnu::always_inline]] inline int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 // Division by a positive power of two, truncating toward zero, for every int32 value.
 template <int Shift>
 [[gnu::always_inline]] inline int32_t DivPow2(int32_t v) {

@@ -104,4 +104,10 @@ requires(kLanes<To> == kLanes<From>) [[gnu::always_inline]] inline To Convert(Fr
   return __builtin_convertvector(v, To);
 }
 
+// Every lane limited to lo .. hi (lane by lane; lo <= hi).
+template <AnyVector V>
+[[gnu::always_inline]] inline V Clamp(V v, V lo, V hi) {
+  return Min(Max(v, lo), hi);
+}
+
 }  // namespace zynqo::simd

@@ -3,6 +3,7 @@
 // buffer when the filter cannot read the picture in place.
 #include <cstring>
 
+#include "frame/clamp.h"
 #include "frame/vector_helpers.h"
 #include "vc1/quarter_sample.h"
 
@@ -50,14 +51,13 @@ SourceLine LineOf(const InterpolateICBlockParams_VC1_8u& p, int64_t R) {
   return s;
 }
 
-int64_t Clamp(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
-
 // One line of the area: count bytes from byte `start` of the source row (which may lie outside it); bytes
 // left of the row repeat its first sample (two channels: its first U, V pair, each channel in place), bytes right
 // of it the last one. Each byte goes through the table when there is one.
 void BuildLine(const uint8_t* row, const uint8_t* table, int64_t start, int count, int64_t rowBytes, bool twoChannels,
                uint8_t* out) {
-  const int leftEnd = int(Clamp(-start, 0, count)), rightStart = int(Clamp(rowBytes - start, leftEnd, count));
+  const int leftEnd = int(Clamp<int64_t>(-start, 0, count)),
+            rightStart = int(Clamp<int64_t>(rowBytes - start, leftEnd, count));
   auto map = [table](uint8_t v) { return table ? table[v] : v; };
   if (twoChannels) {
     const uint8_t first[2] = {map(row[0]), map(row[1])};

@@ -1,4 +1,5 @@
 // Interleaved 4:2:2 pictures shrunk by 2, 4 or 8, converted to 16-bit RGB and turned.
+#include "frame/clamp.h"
 #include "zynqo/vpp.h"
 
 #include <string.h>
@@ -50,15 +51,13 @@ int LoneMean(Sample s, int n) {
   return (total + Z / 2) >> kShift;
 }
 
-inline int Clamp(int v, int hi) { return v < 0 ? 0 : (v > hi ? hi : v); }
-
 // ITU-R BT.601 studio range, coefficients in 1/1024 of the unit.
 uint16_t Rgb(int y, int cb, int cr, bool rgb555) {
   const int L = y * 1192 - 19072, u = cb - 128, v = cr - 128;
-  const int red = Clamp((L + 1634 * v) >> 13, 31);
-  const int blue = Clamp((L + 2065 * u) >> 13, 31);
-  if (rgb555) return uint16_t(red << 10 | Clamp((L - 833 * v - 401 * u) >> 13, 31) << 5 | blue);
-  return uint16_t(red << 11 | Clamp((L - 833 * v - 401 * u) >> 12, 63) << 5 | blue);
+  const int red = Clamp((L + 1634 * v) >> 13, 0, 31);
+  const int blue = Clamp((L + 2065 * u) >> 13, 0, 31);
+  if (rgb555) return uint16_t(red << 10 | Clamp((L - 833 * v - 401 * u) >> 13, 0, 31) << 5 | blue);
+  return uint16_t(red << 11 | Clamp((L - 833 * v - 401 * u) >> 12, 0, 63) << 5 | blue);
 }
 
 inline void Put(const Rotated& d, ptrdiff_t x, ptrdiff_t y, uint16_t word) {
