@@ -12,6 +12,31 @@ int32_t DcScale(const int16_t* pLevelScale, int qp) {
   return pLevelScale ? pLevelScale[0] : DefaultLevelScale4x4[qp % 6][0];
 }
 
+// The scaled 2x4 chroma and 4x4 luma DC inverses, one body for 16-bit and 32-bit blocks. The 16-bit chroma form
+// wraps the transformed values to 16 bits before scaling; the luma forms and the 32-bit chroma form do not.
+template <class T, uint32_t MaxQp>
+ZynStatus InverseChromaDC2x4(T* pSrcDst, int32_t qp, const int16_t* pLevelScale) {
+  if (!pSrcDst) return StatusNullPointer;
+  if (uint32_t(qp) > MaxQp) return StatusOutOfRange;
+  uint32_t c[8];
+  LoadCoeffs(pSrcDst, c);
+  ChromaDC2x4<sizeof(T) == 2>(c, qp + 3, DcScale(pLevelScale, qp + 3));
+  StoreCoeffs(c, pSrcDst);
+  return StatusOk;
+}
+
+template <class T, uint32_t MaxQp>
+ZynStatus InverseLumaDC4x4(T* pSrcDst, int32_t qp, const int16_t* pLevelScale) {
+  if (!pSrcDst) return StatusNullPointer;
+  if (uint32_t(qp) > MaxQp) return StatusOutOfRange;
+  uint32_t c[16];
+  LoadCoeffs(pSrcDst, c);
+  Hadamard4x4(c, c);
+  LumaDCScaled(c, qp, DcScale(pLevelScale, qp));
+  StoreCoeffs(c, pSrcDst);
+  return StatusOk;
+}
+
 }  // namespace
 
 extern "C" ZynStatus ZYNAPI zyniTransformDequantChromaDC_H264_16s_C1I(int16_t* pSrcDst, int32_t qp) {
@@ -70,46 +95,20 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvChromaDC2x2_H264_32s_C1I(int32_
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuantInvChromaDC2x4_H264_16s_C1I(int16_t* pSrcDst, int32_t qp,
                                                                           const int16_t* pLevelScale) {
-  if (!pSrcDst) return StatusNullPointer;
-  if (uint32_t(qp) > 39) return StatusOutOfRange;
-  uint32_t c[8];
-  LoadCoeffs(pSrcDst, c);
-  ChromaDC2x4<true>(c, qp + 3, DcScale(pLevelScale, qp + 3));
-  StoreCoeffs(c, pSrcDst);
-  return StatusOk;
+  return InverseChromaDC2x4<int16_t, 39>(pSrcDst, qp, pLevelScale);
 }
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuantInvChromaDC2x4_H264_32s_C1I(int32_t* pSrcDst, int32_t qp,
                                                                           const int16_t* pLevelScale) {
-  if (!pSrcDst) return StatusNullPointer;
-  if (uint32_t(qp) > 75) return StatusOutOfRange;
-  uint32_t c[8];
-  LoadCoeffs(pSrcDst, c);
-  ChromaDC2x4<false>(c, qp + 3, DcScale(pLevelScale, qp + 3));
-  StoreCoeffs(c, pSrcDst);
-  return StatusOk;
+  return InverseChromaDC2x4<int32_t, 75>(pSrcDst, qp, pLevelScale);
 }
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuantInvLumaDC4x4_H264_16s_C1I(int16_t* pSrcDst, int32_t qp,
                                                                         const int16_t* pLevelScale) {
-  if (!pSrcDst) return StatusNullPointer;
-  if (uint32_t(qp) > 51) return StatusOutOfRange;
-  uint32_t c[16];
-  LoadCoeffs(pSrcDst, c);
-  Hadamard4x4(c, c);
-  LumaDCScaled(c, qp, DcScale(pLevelScale, qp));
-  StoreCoeffs(c, pSrcDst);
-  return StatusOk;
+  return InverseLumaDC4x4<int16_t, 51>(pSrcDst, qp, pLevelScale);
 }
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuantInvLumaDC4x4_H264_32s_C1I(int32_t* pSrcDst, int32_t qp,
                                                                         const int16_t* pLevelScale) {
-  if (!pSrcDst) return StatusNullPointer;
-  if (uint32_t(qp) > 87) return StatusOutOfRange;
-  uint32_t c[16];
-  LoadCoeffs(pSrcDst, c);
-  Hadamard4x4(c, c);
-  LumaDCScaled(c, qp, DcScale(pLevelScale, qp));
-  StoreCoeffs(c, pSrcDst);
-  return StatusOk;
+  return InverseLumaDC4x4<int32_t, 87>(pSrcDst, qp, pLevelScale);
 }
