@@ -41,30 +41,11 @@ inline void ChromaDcTransform(const T* pSrcDst, T* pTransformed, bool transformF
   memcpy(c, pTransformed, sizeof c);
 }
 
-// f = (H c H) >> 1, columns first. Narrow: the column results are kept as 16 bits; wrapRowSums: so are the
-// first sums of the row pass. columnsOut (optional) receives the column results.
+// f = (H c H) >> 1; see Hadamard4x4 for the 16-bit wraps.
 template <bool Narrow16, bool WrapRowSums>
 inline void LumaDcTransform(const uint32_t (&c)[16], uint32_t (&f)[16], uint32_t* columnsOut) {
-  uint32_t t[16];
-  for (int j = 0; j < 4; ++j) {
-    const uint32_t s0 = c[j] + c[4 + j], d0 = c[j] - c[4 + j], s1 = c[8 + j] + c[12 + j], d1 = c[8 + j] - c[12 + j];
-    t[j] = s0 + s1;
-    t[4 + j] = s0 - s1;
-    t[8 + j] = d0 - d1;
-    t[12 + j] = d0 + d1;
-  }
-  if constexpr (Narrow16)
-    for (uint32_t& v : t) v = Wrap16(v);
-  if (columnsOut) memcpy(columnsOut, t, sizeof t);
-  for (int i = 0; i < 4; ++i) {
-    const uint32_t* x = t + 4 * i;
-    uint32_t s0 = x[0] + x[1], d0 = x[0] - x[1], s1 = x[2] + x[3], d1 = x[2] - x[3];
-    if constexpr (WrapRowSums) s0 = Wrap16(s0), d0 = Wrap16(d0), s1 = Wrap16(s1), d1 = Wrap16(d1);
-    f[4 * i] = Sra(s0 + s1, 1);
-    f[4 * i + 1] = Sra(s0 - s1, 1);
-    f[4 * i + 2] = Sra(d0 - d1, 1);
-    f[4 * i + 3] = Sra(d0 + d1, 1);
-  }
+  Hadamard4x4<Narrow16, WrapRowSums>(c, f, columnsOut);
+  for (uint32_t& v : f) v = Sra(v, 1);
 }
 
 // The quantizers of the two families of chroma DC forms with a 32-bit count.

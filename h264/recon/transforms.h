@@ -129,8 +129,11 @@ inline void Hadamard2x4(const uint32_t (&c)[8], uint32_t (&f)[8]) {
   }
 }
 
-// 4x4 Hadamard f = H c H, at 32 bits; in and out may alias.
-inline void Hadamard4x4(const uint32_t (&c)[16], uint32_t (&f)[16]) {
+// 4x4 Hadamard f = H c H, columns first, at 32 bits; in and out may alias. The forward luma DC transform of the
+// 16-bit encoder forms keeps the column results as 16 bits (NarrowColumns) and the first sums of the row pass
+// too (WrapRowSums), and may want the column results (columnsOut).
+template <bool NarrowColumns = false, bool WrapRowSums = false>
+inline void Hadamard4x4(const uint32_t (&c)[16], uint32_t (&f)[16], uint32_t* columnsOut = nullptr) {
   uint32_t t[16];
   for (int j = 0; j < 4; ++j) {
     const uint32_t s0 = c[j] + c[4 + j], d0 = c[j] - c[4 + j], s1 = c[8 + j] + c[12 + j], d1 = c[8 + j] - c[12 + j];
@@ -139,9 +142,14 @@ inline void Hadamard4x4(const uint32_t (&c)[16], uint32_t (&f)[16]) {
     t[8 + j] = d0 - d1;
     t[12 + j] = d0 + d1;
   }
+  if constexpr (NarrowColumns)
+    for (uint32_t& v : t) v = Wrap16(v);
+  if (columnsOut)
+    for (int i = 0; i < 16; ++i) columnsOut[i] = t[i];
   for (int i = 0; i < 4; ++i) {
     const uint32_t* x = t + 4 * i;
-    const uint32_t s0 = x[0] + x[1], d0 = x[0] - x[1], s1 = x[2] + x[3], d1 = x[2] - x[3];
+    uint32_t s0 = x[0] + x[1], d0 = x[0] - x[1], s1 = x[2] + x[3], d1 = x[2] - x[3];
+    if constexpr (WrapRowSums) s0 = Wrap16(s0), d0 = Wrap16(d0), s1 = Wrap16(s1), d1 = Wrap16(d1);
     f[4 * i] = s0 + s1;
     f[4 * i + 1] = s0 - s1;
     f[4 * i + 2] = d0 - d1;
