@@ -242,10 +242,15 @@ void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, pt
           HalfTurnTile(src + y * step + 2 * x, step, d, x, y);
       }
   } else {
-    // Column strips, so that the destination rows of a quarter turn fill from one end to the other.
-    for (ptrdiff_t x = 0; x < w; x = NextTile(x, w))
-      for (ptrdiff_t y = 0; y < h; y = NextTile(y, h))
+    // Column strips, so that the destination rows of a quarter turn fill from one end to the other; two tiles
+    // wide, so that each 64-byte line of the source is used whole while it is at hand.
+    for (ptrdiff_t x = 0, x1; x < w; x = NextTile(x1, w)) {
+      x1 = NextTile(x, w);
+      for (ptrdiff_t y = 0; y < h; y = NextTile(y, h)) {
         TurnTile<simd::WideU16>(src + y * step + 2 * x, step, d, x, reversed ? y + 15 : y, reversed);
+        if (x1 < w) TurnTile<simd::WideU16>(src + y * step + 2 * x1, step, d, x1, reversed ? y + 15 : y, reversed);
+      }
+    }
   }
 }
 
