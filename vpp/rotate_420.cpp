@@ -57,12 +57,14 @@ using simd::U8x16;
 
 // One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
 // tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
-// the source rows are taken in reverse). Each pair of source rows is loaded once for both luma and chroma.
+// the source rows are taken in reverse).
 //
 // Luma goes eight pixels to a 128-bit half; the widest vector of the build takes both halves of the tile at once.
 // The first stage of the byte transpose comes straight from the interleaved rows: the high byte of each 16-bit lane
 // of one row beside the high byte of the next. Chroma goes as (Cb, Cr) pairs of the rounded row-pair means: one
-// 8 x 8 transpose of 16-bit lanes turns both planes, and the mean is the same whichever row comes first.
+// 8 x 8 transpose of 16-bit lanes turns both planes, and the mean is the same whichever row comes first. The first
+// luma half shares its loads with chroma; a second half loads its rows again, since holding all of them would
+// overflow the registers.
 //
 // Addresses and steps are copied out of `d` first: the byte stores could otherwise alias them, and each would be
 // read again after every store.
@@ -72,32 +74,31 @@ void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
   using V32 = simd::Vector<uint32_t, sizeof(V)>;
   using V64 = simd::Vector<uint64_t, sizeof(V)>;
   constexpr int kHalves = 32 / sizeof(V);
-  const uint8_t* r = reversed ? src + 15 * step : src;
+  const uint8_t* const row0 = reversed ? src + 15 * step : src;
   const ptrdiff_t rowStep = reversed ? -step : step;
   const V high = simd::Splat<V>(0xFF00);
-  V s1[kHalves][8];
+  V s1[8];
   I16x8 pairs[8];
+  const uint8_t* r = row0;
   for (int k = 0; k < 8; ++k, r += 2 * rowStep) {
-    V a[kHalves], b[kHalves];
-    for (int h = 0; h < kHalves; ++h) {
-      a[h] = simd::Load<V>(r + 16 * h), b[h] = simd::Load<V>(r + rowStep + 16 * h);
-      s1[h][k] = (a[h] >> 8) | (b[h] & high);
-    }
+    const V a = simd::Load<V>(r), b = simd::Load<V>(r + rowStep);
+    s1[k] = (a >> 8) | (b & high);
     if constexpr (kHalves == 2) {
-      pairs[k] = simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Cast<U8x16>(a[0]), simd::Cast<U8x16>(b[0])),
-                                             simd::Average(simd::Cast<U8x16>(a[1]), simd::Cast<U8x16>(b[1]))));
+      pairs[k] =
+          simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Cast<U8x16>(a), simd::Cast<U8x16>(b)),
+                                      simd::Average(simd::Load<U8x16>(r + 16), simd::Load<U8x16>(r + rowStep + 16))));
     } else {
-      const V8 m = simd::Average(simd::Cast<V8>(a[0]), simd::Cast<V8>(b[0]));
+      const V8 m = simd::Average(simd::Cast<V8>(a), simd::Cast<V8>(b));
       pairs[k] = simd::Cast<I16x8>(EvenBytes(simd::LowHalf(m), simd::HighHalf(m)));
     }
   }
   uint8_t* const luma = d.y.At(x, first);
   const ptrdiff_t next = d.y.dx;
-  for (int h = 0; h < kHalves; ++h) {
+  auto turnLuma = [&](int h) {
     V32 t[4][2];
     for (int m = 0; m < 4; ++m) {
-      t[m][0] = simd::Cast<V32>(simd::InterleaveLo(s1[h][2 * m], s1[h][2 * m + 1]));
-      t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[h][2 * m], s1[h][2 * m + 1]));
+      t[m][0] = simd::Cast<V32>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
+      t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
     }
     uint8_t* o = luma + 8 * h * next;
     auto store = [&](uint8_t* at, V64 v) {
@@ -118,7 +119,8 @@ void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
       store(o + 2 * next, simd::InterleaveLo(u1, v1));
       store(o + 3 * next, simd::InterleaveHi(u1, v1));
     }
-  }
+  };
+  turnLuma(0);
   simd::Transpose8x8(pairs);
   uint8_t* ob = d.cb.At(x / 2, first / 2);
   uint8_t* orr = d.cr.At(x / 2, first / 2);
@@ -132,6 +134,11 @@ void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
     simd::StoreLow<8>(ob + nextCb, simd::ShiftBytesDown<8>(cb));
     simd::StoreLow<8>(orr, cr);
     simd::StoreLow<8>(orr + nextCr, simd::ShiftBytesDown<8>(cr));
+  }
+  for (int h = 1; h < kHalves; ++h) {
+    r = row0 + 16 * h;
+    for (int k = 0; k < 8; ++k, r += 2 * rowStep) s1[k] = (simd::Load<V>(r) >> 8) | (simd::Load<V>(r + rowStep) & high);
+    turnLuma(h);
   }
 }
 
