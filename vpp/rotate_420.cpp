@@ -69,7 +69,8 @@ using simd::U8x16;
 // Addresses and steps are copied out of `d` first: the byte stores could otherwise alias them, and each would be
 // read again after every store.
 template <class V>
-void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t first, bool reversed) {
+[[gnu::always_inline]] inline void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
+                                            ptrdiff_t first, bool reversed) {
   using V8 = simd::Vector<uint8_t, sizeof(V)>;
   using V32 = simd::Vector<uint32_t, sizeof(V)>;
   using V64 = simd::Vector<uint64_t, sizeof(V)>;
