@@ -122,6 +122,19 @@ using V = simd::WideU8;
 using W = simd::WideU16;
 constexpr int kLanes = simd::kWideBytes;
 
+// (c (256 - w) + p w + 128) >> 8 of one vector, the weights widened in the order the samples widen. The sum equals
+// 256 c + (p - c) w + 128 and stays below 65536 for every weight up to 255, so the lanes may wrap on the way: one
+// multiplication a lane instead of two.
+[[gnu::always_inline]] inline V Blend(V c, V p, W wLo, W wHi) {
+  using I = simd::Widened<V>;
+  const W half = simd::Splat<W>(128);
+  const W cl = simd::Cast<W>(simd::WidenLo(c)), ch = simd::Cast<W>(simd::WidenHi(c));
+  const W pl = simd::Cast<W>(simd::WidenLo(p)), ph = simd::Cast<W>(simd::WidenHi(p));
+  const W lo = ((cl << 8) + (pl - cl) * wLo + half) >> 8;
+  const W hi = ((ch << 8) + (ph - ch) * wHi + half) >> 8;
+  return simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi));
+}
+
 // The sigma filter of kLanes samples of row y from byte x, whose neighbours all lie inside the picture. In the
 // interleaved form the even (luma) lanes take neighbours 2 bytes away and the luma range, the odd (chroma) lanes 4
 // bytes away and the chroma range. The mean (s + n / 2) / n of at most nine samples is a high multiplication by
@@ -224,7 +237,6 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
                             uint8_t* history) {
   using U32 = simd::Vector<uint32_t, kLanes>;
   using IV32 = simd::Vector<int32_t, kLanes>;
-  using I = simd::Widened<V>;
   constexpr int kBlocks = kLanes / 4;
   const ptrdiff_t s = p.step, ds = p.dstStep;
   const uint8_t* cur = p.cur + y0 * s;
@@ -232,7 +244,7 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
   uint8_t* dst = p.dst + y0 * ds;
   const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
   const IV32 motion = simd::Splat<IV32>(q.motionThreshold);
-  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128), still = simd::Splat<W>(q.temporalWeight);
+  const W still = simd::Splat<W>(q.temporalWeight);
   const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
   ptrdiff_t x = 0;
   for (; x + kLanes <= width; x += kLanes, cur += kLanes, prev += kLanes, dst += kLanes) {
@@ -268,15 +280,7 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
       const W mHi = simd::Cast<W>(simd::InterleaveHi(moving, moving));
       wLo = still & ~mLo, wHi = still & ~mHi;
     }
-    const W kLo = full - wLo, kHi = full - wHi;
-    for (int r = 0; r < 4; ++r) {
-      const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
-      const W pl = simd::Cast<W>(simd::WidenLo(pr[r])), ph = simd::Cast<W>(simd::WidenHi(pr[r]));
-      // c (256 - w) + p w + 128 stays below 65536 for every weight up to 255.
-      const W lo = (cl * kLo + pl * wLo + half) >> 8;
-      const W hi = (ch * kHi + ph * wHi + half) >> 8;
-      simd::Store(dst + r * ds, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
-    }
+    for (int r = 0; r < 4; ++r) simd::Store(dst + r * ds, Blend(c[r], pr[r], wLo, wHi));
     const V movingLanes = simd::Cast<V>(moving);
     if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
   }
@@ -340,16 +344,7 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
   for (int j = 0; j < kLanes; ++j) w8[j] = weight[(j / 16) * 4 + kChannelBlockOf[j % 16]];
   const V weights = simd::Load<V>(w8);
   const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
-  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
-  const W kLo = full - wLo, kHi = full - wHi;
-  using I = simd::Widened<V>;
-  for (int r = 0; r < 4; ++r) {
-    const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
-    const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
-    const W lo = (cl * kLo + pl * wLo + half) >> 8;
-    const W hi = (ch * kHi + ph * wHi + half) >> 8;
-    simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
-  }
+  for (int r = 0; r < 4; ++r) simd::Store(p.dst + (y0 + r) * p.dstStep + x, Blend(c[r], prev[r], wLo, wHi));
   if (!anyMoving) return;
   if (x >= 4 && x + kLanes + 4 <= bytes && y0 >= 1 && y0 + 5 <= p.height) {
     uint8_t lanes[kLanes];
