@@ -230,6 +230,16 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
     }
 }
 
+// Blend for weights that are the same for both bytes of each 16-bit lane: the even and the odd samples are taken
+// apart with masks and shifts rather than widened, and the odd results land in their bytes already.
+[[gnu::always_inline]] inline V BlendPairs(V c, V p, W w) {
+  const W lowByte = simd::Splat<W>(0x00FF), highByte = simd::Splat<W>(0xFF00), half = simd::Splat<W>(128);
+  const W cw = simd::Cast<W>(c), pw = simd::Cast<W>(p);
+  const W even = ((cw << 8) + ((pw & lowByte) - (cw & lowByte)) * w + half) >> 8;
+  const W odd = ((cw & highByte) + ((pw >> 8) - (cw >> 8)) * w + half) & highByte;
+  return simd::Cast<V>(even | odd);
+}
+
 // One row of the default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture:
 // the change counts of all of them at once, then one blend for the still ones. Returns the first column left over.
 template <bool History>
@@ -260,27 +270,23 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
     sums += sums >> 8;
     sums = (sums + (sums >> 16)) & 0xFF;
     const IV32 moving = simd::Cast<IV32>(sums) > motion;  // counts <= 16
-    W wLo, wHi;
+    // Both bytes of a 16-bit lane lie in one block.
+    W w;
     if constexpr (History) {
-      uint8_t w[kLanes];
+      uint8_t weights[kLanes];
       for (int i = 0; i < kBlocks; ++i) {
         const int h = history[i];
         const bool m = moving[i] != 0;
         const int next = m ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
         history[i] = uint8_t(next);
-        for (int k = 0; k < 4; ++k) w[4 * i + k] = uint8_t(m ? 0 : next);
+        for (int k = 0; k < 4; ++k) weights[4 * i + k] = uint8_t(m ? 0 : next);
       }
       history += kBlocks;
-      const V weights = simd::Load<V>(w);
-      // The halves of the weights widen in the same lane order as the samples.
-      wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
+      w = simd::Cast<W>(simd::Load<V>(weights)) & simd::Splat<W>(0x00FF);
     } else {
-      // A block's mask doubled to 16-bit lanes covers its four samples, in the order the samples widen.
-      const W mLo = simd::Cast<W>(simd::InterleaveLo(moving, moving));
-      const W mHi = simd::Cast<W>(simd::InterleaveHi(moving, moving));
-      wLo = still & ~mLo, wHi = still & ~mHi;
+      w = still & ~simd::Cast<W>(moving);
     }
-    for (int r = 0; r < 4; ++r) simd::Store(dst + r * ds, Blend(c[r], pr[r], wLo, wHi));
+    for (int r = 0; r < 4; ++r) simd::Store(dst + r * ds, BlendPairs(c[r], pr[r], w));
     const V movingLanes = simd::Cast<V>(moving);
     if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
   }
