@@ -16,13 +16,14 @@ struct Frames {
 
 inline int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
 
-// The largest of the five frame differences that the still test takes on one line.
-[[gnu::always_inline]] inline V LineMotion(const Frames& f, ptrdiff_t x) {
-  const V p0 = simd::Load<V>(f.p[0] + x), p1 = simd::Load<V>(f.p[1] + x);
-  const V p2 = simd::Load<V>(f.p[2] + x), p3 = simd::Load<V>(f.p[3] + x);
-  return simd::Max(simd::Max(simd::Max(simd::AbsDiff(p1, p0), simd::AbsDiff(p1, p2)),
-                             simd::Max(simd::AbsDiff(p1, p3), simd::AbsDiff(p0, p2))),
-                   simd::AbsDiff(p2, p3));
+// The largest of the five frame differences that the still test takes on one line. With hi and lo the largest and
+// smallest of P0, P2, P3, the three differences from P1 are at most max(hi - P1, P1 - lo), and likewise for the two
+// from P2 over P0 and P3; saturating differences keep the negative side at 0.
+[[gnu::always_inline]] inline V LineMotion(V p0, V p1, V p2, V p3) {
+  const V hi03 = simd::Max(p0, p3), lo03 = simd::Min(p0, p3);
+  const V hi = simd::Max(hi03, p2), lo = simd::Min(lo03, p2);
+  return simd::Max(simd::Max(simd::SubSat(hi, p1), simd::SubSat(p1, lo)),
+                   simd::Max(simd::SubSat(hi03, p2), simd::SubSat(p2, lo03)));
 }
 
 inline int LineMotionAt(const Frames& f, ptrdiff_t x) {
@@ -33,70 +34,79 @@ inline int LineMotionAt(const Frames& f, ptrdiff_t x) {
   return m;
 }
 
+// Still when every difference is at most `limit` (threshold - 1, -1 when none can be).
 struct Rule {
-  int limit;  // still when every difference is at most limit (threshold - 1, -1 when none can be)
-  bool stillWindow;
+  int limit;
 };
 
 // Rebuilt lines are walked in strips of columns, so that the frame differences of each kept line, which serve the
-// rebuilt lines above and below it, are computed once and kept on the stack.
+// rebuilt lines above and below it, are computed once and kept on the stack. One pass over a rebuilt line also
+// takes the differences of the kept line below it and copies that line, while its samples are at hand.
 constexpr ptrdiff_t kStrip = 2048;
 
-// The kept lines are copied here too, while they are at hand.
+template <bool Test, bool StillWindow, bool CopyKept>
 void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K, const uint8_t* R, uint8_t* pDst,
-                  ptrdiff_t ds, int height, int kept, bool copyKept, ptrdiff_t x0, ptrdiff_t n, Rule rule) {
+                  ptrdiff_t ds, int height, int kept, ptrdiff_t x0, ptrdiff_t n, Rule rule) {
   uint8_t motion[2][kStrip];
   auto line = [&](int y) {
-    return Frames{{planes[0] + y * ss, planes[1] + y * ss, planes[2] + y * ss, planes[3] + y * ss}};
+    return Frames{{planes[0] + y * ss + x0, planes[1] + y * ss + x0, planes[2] + y * ss + x0, planes[3] + y * ss + x0}};
   };
-  const bool test = rule.limit >= 0;
-  auto lineMotion = [&](int y, uint8_t* out) {
-    const Frames f = line(y);
+  if (Test) {
+    const Frames f = line(kept);
     ptrdiff_t x = 0;
-    for (; x + kLanes <= n; x += kLanes) simd::Store(out + x, LineMotion(f, x0 + x));
-    for (; x < n; ++x) out[x] = uint8_t(LineMotionAt(f, x0 + x));
-  };
-  int slot = 0;
-  if (test) lineMotion(kept, motion[0]);
-  if (copyKept) CopyBytes(K + kept * ss + x0, pDst + kept * ds + x0, n);
+    for (; x + kLanes <= n; x += kLanes)
+      simd::Store(motion[0] + x, LineMotion(simd::Load<V>(f.p[0] + x), simd::Load<V>(f.p[1] + x),
+                                            simd::Load<V>(f.p[2] + x), simd::Load<V>(f.p[3] + x)));
+    for (; x < n; ++x) motion[0][x] = uint8_t(LineMotionAt(f, x));
+  }
+  if (CopyKept) CopyBytes(K + kept * ss + x0, pDst + kept * ds + x0, n);
   const V zero = simd::Splat<V>(0), cap = simd::Splat<V>(235);
-  const V limit = simd::Splat<V>(uint8_t(test ? rule.limit : 0));
+  const V limit = simd::Splat<V>(uint8_t(Test ? rule.limit : 0));
   const V k24 = simd::Splat<V>(24), k6 = simd::Splat<V>(6);
+  int slot = 0;
   for (int y = kept + 1; y < height - 1; y += 2) {
     const uint8_t* up = motion[slot];
     uint8_t* down = motion[slot ^ 1];
-    if (test) lineMotion(y + 1, down);
-    if (copyKept) CopyBytes(K + (y + 1) * ss + x0, pDst + (y + 1) * ds + x0, n);
     slot ^= 1;
+    const Frames f = line(y + 1);
     const uint8_t* k = K + y * ss + x0;
     const uint8_t* r = R + y * ss + x0;
     const uint8_t* above = k - ss;
     const uint8_t* below = k + ss;
     uint8_t* out = pDst + y * ds + x0;
+    uint8_t* copy = out + ds;
     ptrdiff_t x = 0;
     for (; x + kLanes <= n; x += kLanes) {
       const V t = simd::Load<V>(r + x);
       const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x);
       V still = zero;
-      if (test) {
-        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), simd::Load<V>(down + x)),
-                              simd::AbsDiff(simd::Load<V>(k + x), t));
+      if constexpr (Test) {
+        const V d = LineMotion(simd::Load<V>(f.p[0] + x), simd::Load<V>(f.p[1] + x), simd::Load<V>(f.p[2] + x),
+                               simd::Load<V>(f.p[3] + x));
+        simd::Store(down + x, d);
+        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), d), simd::AbsDiff(simd::Load<V>(k + x), t));
         still = V(simd::SubSat(m, limit) == zero);
       }
-      const V half = rule.stillWindow ? k6 + (still & k24) : k6;
+      if constexpr (CopyKept) simd::Store(copy + x, b);
+      const V half = StillWindow ? k6 + (still & k24) : k6;
       const V lo = simd::SubSat(t, half), hi = simd::Min(simd::AddSat(t, half), cap);
       // Both neighbours below lo, or both above hi, leave a non-zero margin.
       const V margin = simd::SubSat(lo, simd::Max(a, b)) | simd::SubSat(simd::Min(a, b), hi);
       V result = simd::Select(margin == zero, t, simd::Average(a, b));
-      if (!rule.stillWindow) result = simd::Select(still, t, result);
+      if constexpr (!StillWindow) result = simd::Select(still, t, result);
       simd::Store(out + x, result);
     }
     for (; x < n; ++x) {
       const int t = r[x], a = above[x], b = below[x];
-      int m = test ? (up[x] > down[x] ? up[x] : down[x]) : 0;
-      m = AbsDiff(k[x], t) > m ? AbsDiff(k[x], t) : m;
-      const bool still = test && m <= rule.limit;
-      if (still && !rule.stillWindow) {
+      int m = 0;
+      if (Test) {
+        down[x] = uint8_t(LineMotionAt(f, x));
+        m = up[x] > down[x] ? up[x] : down[x];
+        m = AbsDiff(k[x], t) > m ? AbsDiff(k[x], t) : m;
+      }
+      if (CopyKept) copy[x] = uint8_t(b);
+      const bool still = Test && m <= rule.limit;
+      if (still && !StillWindow) {
         out[x] = uint8_t(t);
         continue;
       }
@@ -106,6 +116,15 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
     }
   }
 }
+
+using RebuildKernel = void (*)(const uint8_t* const[4], ptrdiff_t, const uint8_t*, const uint8_t*, uint8_t*, ptrdiff_t,
+                               int, int, ptrdiff_t, ptrdiff_t, Rule);
+
+// Indexed by test, still window and copy of the kept field, as bits 2, 1 and 0.
+constexpr RebuildKernel kRebuild[8] = {RebuildStrip<false, false, false>, RebuildStrip<false, false, true>,
+                                       RebuildStrip<false, true, false>,  RebuildStrip<false, true, true>,
+                                       RebuildStrip<true, false, false>,  RebuildStrip<true, false, true>,
+                                       RebuildStrip<true, true, false>,   RebuildStrip<true, true, true>};
 
 }  // namespace
 }  // namespace zynqo::vpp
@@ -126,11 +145,11 @@ extern "C" ZynStatus ZYNAPI zyniDeinterlaceMotionAdaptive_8u_C1(const uint8_t* c
   const int current = (fieldOrder & 1) == kept ? 1 : 2;
   const uint8_t* K = pSrc[current];
   const uint8_t* R = pSrc[current - 1];
-  const Rule rule{threshold < 1 ? -1 : (threshold > 256 ? 255 : threshold - 1), stillWindow != 0};
+  const Rule rule{threshold < 1 ? -1 : (threshold > 256 ? 255 : threshold - 1)};
   if (kept + 1 < height - 1) {  // some rebuilt line has both neighbours
+    const RebuildKernel rebuild = kRebuild[(rule.limit >= 0) << 2 | (stillWindow != 0) << 1 | (copyKeptField != 0)];
     for (ptrdiff_t x = 0; x < width; x += kStrip)
-      RebuildStrip(pSrc, ss, K, R, pDst, ds, height, kept, copyKeptField != 0, x,
-                   width - x < kStrip ? width - x : kStrip, rule);
+      rebuild(pSrc, ss, K, R, pDst, ds, height, kept, x, width - x < kStrip ? width - x : kStrip, rule);
   } else if (copyKeptField) {
     for (int y = kept; y < height; y += 2) CopyBytes(K + y * ss, pDst + y * ds, width);
   }

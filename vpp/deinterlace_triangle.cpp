@@ -45,29 +45,29 @@ void FilterLine(const uint8_t* above, const uint8_t* here, const uint8_t* below,
   for (; x < n; ++x) out[x] = uint8_t(((above[x] + below[x]) * wn + here[x] * wc) >> 8);
 }
 
-// Two filtered lines at once share three of their four source lines and their widened forms.
-void FilterLinePair(const uint8_t* r0, ptrdiff_t ss, uint8_t* out0, uint8_t* out1, ptrdiff_t n, uint32_t wc,
-                    uint32_t wn) {
+// N filtered lines at once take N + 2 source lines, each loaded and widened once.
+template <int N>
+void FilterLines(const uint8_t* r0, ptrdiff_t ss, uint8_t* out0, ptrdiff_t ds, ptrdiff_t n, uint32_t wc, uint32_t wn) {
   using I = simd::Widened<V>;
   if (wc % 2 != 0 || wn >= 128) {
-    FilterLine(r0, r0 + ss, r0 + 2 * ss, out0, n, wc, wn);
-    FilterLine(r0 + ss, r0 + 2 * ss, r0 + 3 * ss, out1, n, wc, wn);
+    for (int j = 0; j < N; ++j) FilterLine(r0 + j * ss, r0 + (j + 1) * ss, r0 + (j + 2) * ss, out0 + j * ds, n, wc, wn);
     return;
   }
   const I wn8 = simd::Splat<I>(int16_t(wn << 8));
-  const uint8_t *r1 = r0 + ss, *r2 = r1 + ss, *r3 = r2 + ss;
   ptrdiff_t x = 0;
   for (; x + kLanes <= n; x += kLanes) {
-    const V a = simd::Load<V>(r0 + x), b = simd::Load<V>(r1 + x), c = simd::Load<V>(r2 + x), e = simd::Load<V>(r3 + x);
-    const I al = simd::WidenLo(a), bl = simd::WidenLo(b), cl = simd::WidenLo(c), el = simd::WidenLo(e);
-    const I ah = simd::WidenHi(a), bh = simd::WidenHi(b), ch = simd::WidenHi(c), eh = simd::WidenHi(e);
-    simd::Store(out0 + x, simd::PackUnsignedSat(EvenTaps(al, cl, bl, wn8), EvenTaps(ah, ch, bh, wn8)));
-    simd::Store(out1 + x, simd::PackUnsignedSat(EvenTaps(bl, el, cl, wn8), EvenTaps(bh, eh, ch, wn8)));
+    I lo[N + 2], hi[N + 2];
+    for (int j = 0; j < N + 2; ++j) {
+      const V v = simd::Load<V>(r0 + j * ss + x);
+      lo[j] = simd::WidenLo(v), hi[j] = simd::WidenHi(v);
+    }
+    for (int j = 0; j < N; ++j)
+      simd::Store(out0 + j * ds + x, simd::PackUnsignedSat(EvenTaps(lo[j], lo[j + 2], lo[j + 1], wn8),
+                                                           EvenTaps(hi[j], hi[j + 2], hi[j + 1], wn8)));
   }
-  for (; x < n; ++x) {
-    out0[x] = uint8_t(((r0[x] + r2[x]) * wn + r1[x] * wc) >> 8);
-    out1[x] = uint8_t(((r1[x] + r3[x]) * wn + r2[x] * wc) >> 8);
-  }
+  for (; x < n; ++x)
+    for (int j = 0; j < N; ++j)
+      out0[j * ds + x] = uint8_t(((r0[j * ss + x] + r0[(j + 2) * ss + x]) * wn + r0[(j + 1) * ss + x] * wc) >> 8);
 }
 
 }  // namespace
@@ -81,8 +81,11 @@ ZynStatus FilterTriangle(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, in
   const bool copyLast = edgeMode != 1 && edgeMode != 4;
   if (copyFirst) CopyBytes(pSrc, pDst, n);
   int y = first;
-  for (; y + 1 <= height - 2; y += 2)
-    FilterLinePair(pSrc + (y - 1) * ss, ss, pDst + y * ds, pDst + (y + 1) * ds, n, wc, wn);
+  for (; y + 3 <= height - 2; y += 4) FilterLines<4>(pSrc + (y - 1) * ss, ss, pDst + y * ds, ds, n, wc, wn);
+  if (y + 1 <= height - 2) {
+    FilterLines<2>(pSrc + (y - 1) * ss, ss, pDst + y * ds, ds, n, wc, wn);
+    y += 2;
+  }
   if (y <= height - 2) FilterLine(pSrc + (y - 1) * ss, pSrc + y * ss, pSrc + (y + 1) * ss, pDst + y * ds, n, wc, wn);
   if (copyLast) CopyBytes(pSrc + (height - 1) * ss, pDst + (height - 1) * ds, n);
   return StatusOk;

@@ -122,6 +122,19 @@ using V = simd::WideU8;
 using W = simd::WideU16;
 constexpr int kLanes = simd::kWideBytes;
 
+// (c (256 - w) + p w + 128) >> 8 of one vector, the weights widened in the order the samples widen. The sum equals
+// 256 c + (p - c) w + 128 and stays below 65536 for every weight up to 255, so the lanes may wrap on the way: one
+// multiplication a lane instead of two.
+[[gnu::always_inline]] inline V Blend(V c, V p, W wLo, W wHi) {
+  using I = simd::Widened<V>;
+  const W half = simd::Splat<W>(128);
+  const W cl = simd::Cast<W>(simd::WidenLo(c)), ch = simd::Cast<W>(simd::WidenHi(c));
+  const W pl = simd::Cast<W>(simd::WidenLo(p)), ph = simd::Cast<W>(simd::WidenHi(p));
+  const W lo = ((cl << 8) + (pl - cl) * wLo + half) >> 8;
+  const W hi = ((ch << 8) + (ph - ch) * wHi + half) >> 8;
+  return simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi));
+}
+
 // The sigma filter of kLanes samples of row y from byte x, whose neighbours all lie inside the picture. In the
 // interleaved form the even (luma) lanes take neighbours 2 bytes away and the luma range, the odd (chroma) lanes 4
 // bytes away and the chroma range. The mean (s + n / 2) / n of at most nine samples is a high multiplication by
@@ -217,56 +230,67 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
     }
 }
 
-// The default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture: the change
-// counts of all of them at once, then one blend for the still ones.
-void FilterBlocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const DenoiseCASTParams& q, uint8_t* history,
-                     const ChannelBlock& one) {
+// Blend for weights that are the same for both bytes of each 16-bit lane: the even and the odd samples are taken
+// apart with masks and shifts rather than widened, and the odd results land in their bytes already.
+[[gnu::always_inline]] inline V BlendPairs(V c, V p, W w) {
+  const W lowByte = simd::Splat<W>(0x00FF), highByte = simd::Splat<W>(0xFF00), half = simd::Splat<W>(128);
+  const W cw = simd::Cast<W>(c), pw = simd::Cast<W>(p);
+  const W even = ((cw << 8) + ((pw & lowByte) - (cw & lowByte)) * w + half) >> 8;
+  const W odd = ((cw & highByte) + ((pw >> 8) - (cw >> 8)) * w + half) & highByte;
+  return simd::Cast<V>(even | odd);
+}
+
+// One row of the default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture:
+// the change counts of all of them at once, then one blend for the still ones. Returns the first column left over.
+template <bool History>
+ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, const DenoiseCASTParams& q,
+                            uint8_t* history) {
   using U32 = simd::Vector<uint32_t, kLanes>;
   using IV32 = simd::Vector<int32_t, kLanes>;
   constexpr int kBlocks = kLanes / 4;
+  const ptrdiff_t s = p.step, ds = p.dstStep;
+  const uint8_t* cur = p.cur + y0 * s;
+  const uint8_t* prev = p.prev + y0 * s;
+  uint8_t* dst = p.dst + y0 * ds;
   const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
-  V count = simd::Splat<V>(0);
-  V c[4], prev[4];
-  for (int r = 0; r < 4; ++r) {
-    const ptrdiff_t row = (y0 + r) * p.step + x;
-    c[r] = simd::Load<V>(p.cur + row);
-    prev[r] = simd::Load<V>(p.prev + row);
-    count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], prev[r]), threshold), one8);  // 1 for a changed sample
-  }
-  // Each 32-bit lane holds the four column counts of one block.
-  U32 sums = simd::Cast<U32>(count);
-  sums += sums >> 8;
-  sums = (sums + (sums >> 16)) & 0xFF;
-  const auto movingLanes =
-      simd::Cast<V>(simd::Cast<IV32>(sums) > simd::Splat<IV32>(q.motionThreshold));  // counts <= 16
-  V weights;
-  if (history) {
-    uint8_t w[kLanes];
-    for (int i = 0; i < kBlocks; ++i) {
-      const int h = history[i];
-      const bool moving = movingLanes[4 * i] != 0;
-      const int next = moving ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
-      history[i] = uint8_t(next);
-      for (int k = 0; k < 4; ++k) w[4 * i + k] = uint8_t(moving ? 0 : next);
+  const IV32 motion = simd::Splat<IV32>(q.motionThreshold);
+  const W still = simd::Splat<W>(q.temporalWeight);
+  const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
+  ptrdiff_t x = 0;
+  for (; x + kLanes <= width; x += kLanes, cur += kLanes, prev += kLanes, dst += kLanes) {
+    V count = simd::Splat<V>(0);
+    V c[4], pr[4];
+    for (int r = 0; r < 4; ++r) {
+      c[r] = simd::Load<V>(cur + r * s);
+      pr[r] = simd::Load<V>(prev + r * s);
+      count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], pr[r]), threshold), one8);  // 1 for a changed sample
     }
-    weights = simd::Load<V>(w);
-  } else {
-    weights = simd::Select(movingLanes, simd::Splat<V>(0), simd::Splat<V>(q.temporalWeight));
+    // Each 32-bit lane holds the four column counts of one block.
+    U32 sums = simd::Cast<U32>(count);
+    sums += sums >> 8;
+    sums = (sums + (sums >> 16)) & 0xFF;
+    const IV32 moving = simd::Cast<IV32>(sums) > motion;  // counts <= 16
+    // Both bytes of a 16-bit lane lie in one block.
+    W w;
+    if constexpr (History) {
+      uint8_t weights[kLanes];
+      for (int i = 0; i < kBlocks; ++i) {
+        const int h = history[i];
+        const bool m = moving[i] != 0;
+        const int next = m ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
+        history[i] = uint8_t(next);
+        for (int k = 0; k < 4; ++k) weights[4 * i + k] = uint8_t(m ? 0 : next);
+      }
+      history += kBlocks;
+      w = simd::Cast<W>(simd::Load<V>(weights)) & simd::Splat<W>(0x00FF);
+    } else {
+      w = still & ~simd::Cast<W>(moving);
+    }
+    for (int r = 0; r < 4; ++r) simd::Store(dst + r * ds, BlendPairs(c[r], pr[r], w));
+    const V movingLanes = simd::Cast<V>(moving);
+    if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
   }
-  // The halves of the weights widen in the same lane order as the samples.
-  const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
-  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
-  const W kLo = full - wLo, kHi = full - wHi;
-  using I = simd::Widened<V>;
-  for (int r = 0; r < 4; ++r) {
-    const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
-    const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
-    // c (256 - w) + p w + 128 stays below 65536 for every weight up to 255.
-    const W lo = (cl * kLo + pl * wLo + half) >> 8;
-    const W hi = (ch * kHi + ph * wHi + half) >> 8;
-    simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
-  }
-  if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
+  return x;
 }
 
 void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, uint8_t* history) {
@@ -275,11 +299,9 @@ void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, u
   for (int32_t y0 = 0; y0 < p.height; y0 += bh) {
     ptrdiff_t x = 0;
     if (fast && y0 + 4 <= p.height) {
-      const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
-      for (; x + kLanes <= width; x += kLanes) {
-        FilterBlocks4x4(p, x, y0, q, history, one);
-        if (history) history += kLanes / 4;
-      }
+      x = history ? FilterBlockRow4x4<true>(p, y0, width, q, history)
+                  : FilterBlockRow4x4<false>(p, y0, width, q, nullptr);
+      if (history) history += x / 4;
     }
     for (; x < width; x += bw) {
       const ChannelBlock b{x, 1, width - x < bw ? width - x : bw, 0, width - 1, q.lumaRange, 0};
@@ -328,16 +350,7 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
   for (int j = 0; j < kLanes; ++j) w8[j] = weight[(j / 16) * 4 + kChannelBlockOf[j % 16]];
   const V weights = simd::Load<V>(w8);
   const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
-  const W full = simd::Splat<W>(256), half = simd::Splat<W>(128);
-  const W kLo = full - wLo, kHi = full - wHi;
-  using I = simd::Widened<V>;
-  for (int r = 0; r < 4; ++r) {
-    const W cl = simd::Cast<W>(simd::WidenLo(c[r])), ch = simd::Cast<W>(simd::WidenHi(c[r]));
-    const W pl = simd::Cast<W>(simd::WidenLo(prev[r])), ph = simd::Cast<W>(simd::WidenHi(prev[r]));
-    const W lo = (cl * kLo + pl * wLo + half) >> 8;
-    const W hi = (ch * kHi + ph * wHi + half) >> 8;
-    simd::Store(p.dst + (y0 + r) * p.dstStep + x, simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi)));
-  }
+  for (int r = 0; r < 4; ++r) simd::Store(p.dst + (y0 + r) * p.dstStep + x, Blend(c[r], prev[r], wLo, wHi));
   if (!anyMoving) return;
   if (x >= 4 && x + kLanes + 4 <= bytes && y0 >= 1 && y0 + 5 <= p.height) {
     uint8_t lanes[kLanes];

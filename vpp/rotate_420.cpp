@@ -55,74 +55,91 @@ using simd::U8x16;
                                simd::Cast<I16x8>(simd::Cast<U16x8>(b) & low));
 }
 
-// Luma of a tile turned a quarter, eight pixels to a 128-bit half: the widest vector of the build takes both
-// halves of the tile at once. The first stage of the byte transpose comes straight from the interleaved rows: the
-// high byte of each 16-bit lane of one row beside the high byte of the next.
+// One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
+// tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
+// the source rows are taken in reverse).
+//
+// Luma goes eight pixels to a 128-bit half; the widest vector of the build takes both halves of the tile at once.
+// The first stage of the byte transpose comes straight from the interleaved rows: the high byte of each 16-bit lane
+// of one row beside the high byte of the next. Chroma goes as (Cb, Cr) pairs of the rounded row-pair means: one
+// 8 x 8 transpose of 16-bit lanes turns both planes, and the mean is the same whichever row comes first. The first
+// luma half shares its loads with chroma; a second half loads its rows again, since holding all of them would
+// overflow the registers.
+//
+// Addresses and steps are copied out of `d` first: the byte stores could otherwise alias them, and each would be
+// read again after every store.
 template <class V>
-void TurnLuma(const uint8_t* row0, ptrdiff_t rowStep, const Rotated& dy, ptrdiff_t x, ptrdiff_t first) {
+[[gnu::always_inline]] inline void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
+                                            ptrdiff_t first, bool reversed) {
+  using V8 = simd::Vector<uint8_t, sizeof(V)>;
   using V32 = simd::Vector<uint32_t, sizeof(V)>;
   using V64 = simd::Vector<uint64_t, sizeof(V)>;
   constexpr int kHalves = 32 / sizeof(V);
+  const uint8_t* const row0 = reversed ? src + 15 * step : src;
+  const ptrdiff_t rowStep = reversed ? -step : step;
   const V high = simd::Splat<V>(0xFF00);
-  for (int h = 0; h < kHalves; ++h) {
-    V s1[8];
-    const uint8_t* r = row0 + 16 * h;
-    for (int k = 0; k < 8; ++k, r += 2 * rowStep) s1[k] = (simd::Load<V>(r) >> 8) | (simd::Load<V>(r + rowStep) & high);
+  V s1[8];
+  I16x8 pairs[8];
+  const uint8_t* r = row0;
+  for (int k = 0; k < 8; ++k, r += 2 * rowStep) {
+    const V a = simd::Load<V>(r), b = simd::Load<V>(r + rowStep);
+    s1[k] = (a >> 8) | (b & high);
+    if constexpr (kHalves == 2) {
+      pairs[k] =
+          simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Cast<U8x16>(a), simd::Cast<U8x16>(b)),
+                                      simd::Average(simd::Load<U8x16>(r + 16), simd::Load<U8x16>(r + rowStep + 16))));
+    } else {
+      const V8 m = simd::Average(simd::Cast<V8>(a), simd::Cast<V8>(b));
+      pairs[k] = simd::Cast<I16x8>(EvenBytes(simd::LowHalf(m), simd::HighHalf(m)));
+    }
+  }
+  uint8_t* const luma = d.y.At(x, first);
+  const ptrdiff_t next = d.y.dx;
+  auto turnLuma = [&](int h) {
     V32 t[4][2];
     for (int m = 0; m < 4; ++m) {
       t[m][0] = simd::Cast<V32>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
       t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
     }
-    uint8_t* o = dy.At(x + 8 * h, first);
+    uint8_t* o = luma + 8 * h * next;
     auto store = [&](uint8_t* at, V64 v) {
       if constexpr (sizeof(V) == 16) {
         simd::Store(at, v);
       } else {
         simd::Store(at, simd::LowHalf(v));  // the tile's pixel p, then p + 8
-        simd::Store(at + 8 * dy.dx, simd::HighHalf(v));
+        simd::Store(at + 8 * next, simd::HighHalf(v));
       }
     };
-    for (int g = 0; g < 2; ++g, o += 4 * dy.dx) {
+    for (int g = 0; g < 2; ++g, o += 4 * next) {
       const V64 u0 = simd::Cast<V64>(simd::InterleaveLo(t[0][g], t[1][g]));
       const V64 u1 = simd::Cast<V64>(simd::InterleaveHi(t[0][g], t[1][g]));
       const V64 v0 = simd::Cast<V64>(simd::InterleaveLo(t[2][g], t[3][g]));
       const V64 v1 = simd::Cast<V64>(simd::InterleaveHi(t[2][g], t[3][g]));
       store(o, simd::InterleaveLo(u0, v0));
-      store(o + dy.dx, simd::InterleaveHi(u0, v0));
-      store(o + 2 * dy.dx, simd::InterleaveLo(u1, v1));
-      store(o + 3 * dy.dx, simd::InterleaveHi(u1, v1));
+      store(o + next, simd::InterleaveHi(u0, v0));
+      store(o + 2 * next, simd::InterleaveLo(u1, v1));
+      store(o + 3 * next, simd::InterleaveHi(u1, v1));
     }
-  }
-}
-
-// One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
-// tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
-// the source rows are taken in reverse). Luma goes through in two halves of eight columns, so that the values in
-// flight fit the registers.
-void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t first, bool reversed) {
-  // Source rows in the order they are laid down, and destination rows one column apart.
-  const uint8_t* row0 = reversed ? src + 15 * step : src;
-  const ptrdiff_t rowStep = reversed ? -step : step;
-  TurnLuma<simd::WideU16>(row0, rowStep, d.y, x, first);
-  // Chroma as (Cb, Cr) pairs: one 8 x 8 transpose of 16-bit lanes turns both planes.
-  I16x8 pairs[8];
-  const uint8_t* r = reversed ? src + 14 * step : src;
-  for (int pair = 0; pair < 8; ++pair, r += 2 * rowStep)
-    pairs[pair] =
-        simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r), simd::Load<U8x16>(r + step)),
-                                    simd::Average(simd::Load<U8x16>(r + 16), simd::Load<U8x16>(r + step + 16))));
+  };
+  turnLuma(0);
   simd::Transpose8x8(pairs);
   uint8_t* ob = d.cb.At(x / 2, first / 2);
   uint8_t* orr = d.cr.At(x / 2, first / 2);
+  const ptrdiff_t nextCb = d.cb.dx, nextCr = d.cr.dx;
   const U16x8 low = simd::Splat<U16x8>(0xFF);
-  for (int c = 0; c < 8; c += 2, ob += 2 * d.cb.dx, orr += 2 * d.cr.dx) {
+  for (int c = 0; c < 8; c += 2, ob += 2 * nextCb, orr += 2 * nextCr) {
     const U16x8 p0 = simd::Cast<U16x8>(pairs[c]), p1 = simd::Cast<U16x8>(pairs[c + 1]);
     const U8x16 cb = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
     const U8x16 cr = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
     simd::StoreLow<8>(ob, cb);
-    simd::StoreLow<8>(ob + d.cb.dx, simd::ShiftBytesDown<8>(cb));
+    simd::StoreLow<8>(ob + nextCb, simd::ShiftBytesDown<8>(cb));
     simd::StoreLow<8>(orr, cr);
-    simd::StoreLow<8>(orr + d.cr.dx, simd::ShiftBytesDown<8>(cr));
+    simd::StoreLow<8>(orr + nextCr, simd::ShiftBytesDown<8>(cr));
+  }
+  for (int h = 1; h < kHalves; ++h) {
+    r = row0 + 16 * h;
+    for (int k = 0; k < 8; ++k, r += 2 * rowStep) s1[k] = (simd::Load<V>(r) >> 8) | (simd::Load<V>(r + rowStep) & high);
+    turnLuma(h);
   }
 }
 
@@ -212,28 +229,37 @@ void HalfTurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_
   }
 }
 
+// The next of the 16-pixel tiles that cover n >= 16 pixels: whole tiles from 0, then, when n is no multiple of 16,
+// one moved back to end at n. That one writes part of its neighbour's output again with the same values, which
+// costs less than finishing the edge pixel by pixel.
+inline ptrdiff_t NextTile(ptrdiff_t at, ptrdiff_t n) { return at + 32 <= n ? at + 16 : (at + 16 < n ? n - 16 : n); }
+
 void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t w, ptrdiff_t h, int rotation) {
-  constexpr ptrdiff_t kTile = 16;
-  const ptrdiff_t tw = w / kTile * kTile, th = h / kTile * kTile;
+  if (w < 16 || h < 16) {
+    Convert(Source422{src + 1, step, 2, src, step, src + 2, step, 4}, d, 0, w, 0, h);
+    return;
+  }
   const bool reversed = rotation == 2;
   if (rotation == 0 || rotation == 3) {
     // Rows of tiles, so that source and destination are both walked row by row.
-    for (ptrdiff_t y = 0; y < th; y += kTile)
-      for (ptrdiff_t x = 0; x < tw; x += kTile) {
+    for (ptrdiff_t y = 0; y < h; y = NextTile(y, h))
+      for (ptrdiff_t x = 0; x < w; x = NextTile(x, w)) {
         if (rotation == 0)
           UprightTile(src + y * step + 2 * x, step, d, x, y);
         else
           HalfTurnTile(src + y * step + 2 * x, step, d, x, y);
       }
   } else {
-    // Column strips, so that the destination rows of a quarter turn fill from one end to the other.
-    for (ptrdiff_t x = 0; x < tw; x += kTile)
-      for (ptrdiff_t y = 0; y < th; y += kTile)
-        TurnTile(src + y * step + 2 * x, step, d, x, reversed ? y + kTile - 1 : y, reversed);
+    // Column strips, so that the destination rows of a quarter turn fill from one end to the other; two tiles
+    // wide, so that each 64-byte line of the source is used whole while it is at hand.
+    for (ptrdiff_t x = 0, x1; x < w; x = NextTile(x1, w)) {
+      x1 = NextTile(x, w);
+      for (ptrdiff_t y = 0; y < h; y = NextTile(y, h)) {
+        TurnTile<simd::WideU16>(src + y * step + 2 * x, step, d, x, reversed ? y + 15 : y, reversed);
+        if (x1 < w) TurnTile<simd::WideU16>(src + y * step + 2 * x1, step, d, x1, reversed ? y + 15 : y, reversed);
+      }
+    }
   }
-  const Source422 s{src + 1, step, 2, src, step, src + 2, step, 4};
-  Convert(s, d, tw, w, 0, h);
-  Convert(s, d, 0, tw, th, h);
 }
 
 // Planar tiles: luma rows are whole vectors, and the chroma of the two planes is interleaved into (Cb, Cr) pairs.
@@ -303,17 +329,17 @@ void PlanarTile(const Source422& s, const Dest420& d, ptrdiff_t x, ptrdiff_t y, 
 }
 
 void ConvertPlanar(const Source422& s, const Dest420& d, ptrdiff_t w, ptrdiff_t h, int rotation) {
-  constexpr ptrdiff_t kTile = 16;
-  const ptrdiff_t tw = w / kTile * kTile, th = h / kTile * kTile;
-  if (rotation == 0 || rotation == 3) {
-    for (ptrdiff_t y = 0; y < th; y += kTile)
-      for (ptrdiff_t x = 0; x < tw; x += kTile) PlanarTile(s, d, x, y, rotation);
-  } else {
-    for (ptrdiff_t x = 0; x < tw; x += kTile)
-      for (ptrdiff_t y = 0; y < th; y += kTile) PlanarTile(s, d, x, y, rotation);
+  if (w < 16 || h < 16) {
+    Convert(s, d, 0, w, 0, h);
+    return;
   }
-  Convert(s, d, tw, w, 0, h);
-  Convert(s, d, 0, tw, th, h);
+  if (rotation == 0 || rotation == 3) {
+    for (ptrdiff_t y = 0; y < h; y = NextTile(y, h))
+      for (ptrdiff_t x = 0; x < w; x = NextTile(x, w)) PlanarTile(s, d, x, y, rotation);
+  } else {
+    for (ptrdiff_t x = 0; x < w; x = NextTile(x, w))
+      for (ptrdiff_t y = 0; y < h; y = NextTile(y, h)) PlanarTile(s, d, x, y, rotation);
+  }
 }
 
 Dest420 Destination(uint8_t* const pDst[3], const int32_t dstStep[3], ptrdiff_t w, ptrdiff_t h, int rotation) {

@@ -42,7 +42,7 @@ struct Planes420 {
 TEST(CbYCr422ToYCbCr420Rotate, BothLayoutsMatchTheDefinition) {
   zyntest::Random random(61);
   for (bool planar : {false, true})
-    for (auto [w, h] : {std::pair{2, 2}, {5, 3}, {16, 4}, {34, 10}, {70, 7}, {3, 64}, {16, 16}, {49, 35}})
+    for (auto [w, h] : {std::pair{2, 2}, {5, 3}, {16, 4}, {34, 10}, {70, 7}, {3, 64}, {16, 16}, {49, 35}, {38, 51}})
       for (int rotation = 0; rotation < 4; ++rotation) {
         Plane src(2 * w, h, 2 * w + 3, 1);
         src.FillRandom(random, 0, 255);
