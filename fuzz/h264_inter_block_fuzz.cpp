@@ -6,19 +6,12 @@
 
 #include <vector>
 
+#include "fuzz_input.h"
 #include "zynqo.h"
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  uint32_t Take(int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes && size; ++i, ++data, --size) v = v << 8 | *data;
-    return v;
-  }
-};
+using zynfuzz::Input;
 
 template <class T>
 std::vector<T> Picture(Input& in, int width, int height, int maxValue) {
@@ -30,7 +23,7 @@ std::vector<T> Picture(Input& in, int width, int height, int maxValue) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Input in{data, size};
+  Input in(data, size);
   const int form = int(in.Take(1) % 7);
   const int frameW = 1 + int(in.Take(1) % 40), frameH = 1 + int(in.Take(1) % 40);
   const bool chroma = form >= 2;

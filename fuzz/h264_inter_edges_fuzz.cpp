@@ -6,19 +6,12 @@
 
 #include <vector>
 
+#include "fuzz_input.h"
 #include "zynqo.h"
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  uint32_t Take(int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes && size; ++i, ++data, --size) v = v << 8 | *data;
-    return v;
-  }
-};
+using zynfuzz::Input;
 
 void RowsPadded(Input& in) {
   const bool luma = in.Take(1) & 1, bottom = in.Take(1) & 1, wide = in.Take(1) & 1;
@@ -74,7 +67,7 @@ void Expand(Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Input in{data, size};
+  Input in(data, size);
   if (in.Take(1) & 1)
     RowsPadded(in);
   else

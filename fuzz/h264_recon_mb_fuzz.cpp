@@ -7,22 +7,12 @@
 
 #include <vector>
 
+#include "fuzz_input.h"
 #include "zynqo.h"
 
 namespace {
 
-struct Input {
-  const uint8_t* p;
-  size_t left;
-  uint32_t Take(int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) {
-      v = v << 8 | (left ? *p : 0);
-      if (left) ++p, --left;
-    }
-    return v;
-  }
-};
+using zynfuzz::Input;
 
 // A plane holding a block of w x h samples at (1, 1) with one row above, one column to the left and `right`
 // more samples on the row above; nothing else is allocated.
@@ -47,7 +37,7 @@ std::vector<C> Stream(size_t n, Input& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Input in{data, size};
+  Input in(data, size);
   const uint32_t which = in.Take(1) % 12;
   // Mostly accepted QPs and depths, with a few values past every limit.
   const uint32_t q = in.Take(1), depth = in.Take(1);

@@ -11,6 +11,7 @@ namespace {
 
 using motionfuzz::Area;
 using motionfuzz::Input;
+using motionfuzz::Step;
 
 // Extra columns and rows that a position reads (distance 2 for interleaved chroma).
 struct Footprint {
@@ -39,11 +40,11 @@ void HalfSample(Input& in, uint8_t which) {
   const Sizes s = sizes[which % 4];
   const int32_t flags = in.Word(), rounding = in.Word();
   const Footprint f = OfFlags(flags);
-  const int32_t refStep = in.Step(s.width + f.columns), dstStep = in.Step(s.width);
+  const int32_t refStep = Step(in, s.width + f.columns), dstStep = Step(in, s.width);
   Area ref(in, s.width + f.columns, s.height + f.rows, refStep), dst(in, s.width, s.height, dstStep);
   calls[which % 8](ref.At(), refStep, dst.At(), dstStep, flags, rounding);
   if ((which & 8) && s.height == 8 && s.width == 8) {  // the add form is 8x8
-    const int32_t residualStep = in.Step(16);
+    const int32_t residualStep = Step(in, 16);
     Area residual(in, 16, 8, residualStep);
     zyniAdd8x8HP_16s8u_C1RS(residual.At<int16_t>(), residualStep, ref.At(), refStep, dst.At(), dstStep, flags,
                             rounding);
@@ -71,8 +72,8 @@ void MotionCompensation(Input& in, uint8_t which) {
   const Form& m = forms[which % 12];
   const int32_t typeF = in.Word(), typeB = in.Word(), rounding = in.Word();
   const Footprint f = OfType(typeF, m.distance), b = OfType(typeB, m.distance);
-  const int32_t stepF = in.Step(m.width + f.columns), stepB = in.Step(m.width + b.columns);
-  const int32_t residualStep = in.Step(2 * m.width), dstStep = in.Step(m.width);
+  const int32_t stepF = Step(in, m.width + f.columns), stepB = Step(in, m.width + b.columns);
+  const int32_t residualStep = Step(in, 2 * m.width), dstStep = Step(in, m.width);
   Area refF(in, m.width + f.columns, m.height + f.rows, stepF);
   Area refB(in, m.width + b.columns, m.height + b.rows, stepB);
   Area residual(in, 2 * m.width, m.height, residualStep), dst(in, m.width, m.height, dstStep);
@@ -90,9 +91,9 @@ void TwoPlanes(Input& in, uint8_t which) {
   const int height = which & 1 ? 8 : 4;
   const int32_t typeF = in.Word(), typeB = in.Word(), rounding = in.Word();
   const Footprint f = OfType(typeF, 2), b = OfType(typeB, 2);
-  const int32_t stepF = in.Step(16 + f.columns), stepB = in.Step(16 + b.columns), srcStep = in.Step(16);
+  const int32_t stepF = Step(in, 16 + f.columns), stepB = Step(in, 16 + b.columns), srcStep = Step(in, 16);
   // The motion compensation reads both planes with one step.
-  const int32_t stepU = in.Step(16), stepV = stepU, dstStep = in.Step(16);
+  const int32_t stepU = Step(in, 16), stepV = stepU, dstStep = Step(in, 16);
   Area refF(in, 16 + f.columns, height + f.rows, stepF), refB(in, 16 + b.columns, height + b.rows, stepB);
   Area src(in, 16, height, srcStep), u(in, 16, height, stepU), v(in, 16, height, stepV), dst(in, 16, height, dstStep);
   int16_t* pu = u.At<int16_t>();
@@ -130,8 +131,9 @@ void Residuals(Input& in, uint8_t which) {
   const Form& m = forms[which % 5];
   const int32_t typeF = in.Word(), typeB = in.Word(), rounding = in.Word();
   const Footprint f = OfType(typeF, 1), b = OfType(typeB, 1);
-  const int32_t stepF = in.Step(m.width + f.columns), stepB = in.Step(m.width + b.columns), srcStep = in.Step(m.width);
-  const int32_t diffStep = in.Step(2 * m.width), predStep = in.Step(2 * m.width);
+  const int32_t stepF = Step(in, m.width + f.columns), stepB = Step(in, m.width + b.columns),
+                srcStep = Step(in, m.width);
+  const int32_t diffStep = Step(in, 2 * m.width), predStep = Step(in, 2 * m.width);
   Area refF(in, m.width + f.columns, m.height + f.rows, stepF), refB(in, m.width + b.columns, m.height + b.rows, stepB);
   Area src(in, m.width, m.height, srcStep), diff(in, 2 * m.width, m.height, diffStep);
   Area pred(in, 2 * m.width, m.height, predStep);

@@ -8,29 +8,18 @@
 
 #include <vector>
 
+#include "fuzz_input.h"
+
 namespace motionfuzz {
 
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int32_t Word() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v = v << 8 | Byte();
-    return int32_t(v);
-  }
-  // A row step around `width` bytes: sometimes negative, zero or overlapping.
-  int32_t Step(int width) {
-    const uint8_t b = Byte();
-    const int32_t step = width + (b & 31) - 8;
-    return b & 0x80 ? -step : step;
-  }
-  bool Empty() const { return pos_ >= size_; }
+using zynfuzz::Input;
 
- private:
-  const uint8_t* data_;
-  size_t size_, pos_ = 0;
-};
+// A row step around `width` bytes: sometimes negative, zero or overlapping.
+inline int32_t Step(Input& in, int width) {
+  const uint8_t b = in.Byte();
+  const int32_t step = width + (b & 31) - 8;
+  return b & 0x80 ? -step : step;
+}
 
 // rows rows of rowBytes bytes, `step` bytes apart; the allocation spans exactly the bytes they cover.
 struct Area {

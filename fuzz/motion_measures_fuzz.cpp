@@ -10,6 +10,7 @@ namespace {
 
 using motionfuzz::Area;
 using motionfuzz::Input;
+using motionfuzz::Step;
 
 void HalfSampleMeasures(Input& in, uint8_t which) {
   const int32_t type = in.Word();
@@ -19,7 +20,7 @@ void HalfSampleMeasures(Input& in, uint8_t which) {
     case 0: {  // 8-bit, by position
       static const int sizes[][2] = {{16, 16}, {16, 8}, {8, 8}};
       const int* s = sizes[(which >> 3) % 3];
-      const int32_t srcStep = in.Step(s[0]), refStep = in.Step(s[0] + dx);
+      const int32_t srcStep = Step(in, s[0]), refStep = Step(in, s[0] + dx);
       Area src(in, s[0], s[1], srcStep), ref(in, s[0] + dx, s[1] + dy, refStep);
       const auto call = s[1] == 16 ? zyniSAD16x16_8u32s : s[0] == 16 ? zyniSAD16x8_8u32s_C1R : zyniSAD8x8_8u32s_C1R;
       call(src.At(), srcStep, ref.At(), refStep, &out, type);
@@ -29,14 +30,14 @@ void HalfSampleMeasures(Input& in, uint8_t which) {
     case 1: {  // 16-bit, by position
       static const int sizes[] = {16, 8, 4};
       const int n = sizes[(which >> 3) % 3];
-      const int32_t srcStep = in.Step(2 * n), refStep = in.Step(2 * (n + dx));
+      const int32_t srcStep = Step(in, 2 * n), refStep = Step(in, 2 * (n + dx));
       Area src(in, 2 * n, n, srcStep), ref(in, 2 * (n + dx), n + dy, refStep);
       const auto call = n == 16 ? zyniSAD16x16_16u32s_C1R : n == 8 ? zyniSAD8x8_16u32s_C1R : zyniSAD4x4_16u32s_C1R;
       call(src.At<uint16_t>(), srcStep, ref.At<uint16_t>(), refStep, &out, type);
       break;
     }
     case 2: {  // two channels: the exact codes read their footprint, others nothing
-      const int32_t srcStep = in.Step(16), refStep = in.Step(16 + 2 * dx);
+      const int32_t srcStep = Step(in, 16), refStep = Step(in, 16 + 2 * dx);
       Area src(in, 16, 8, srcStep), ref(in, 16 + 2 * dx, 8 + dy, refStep);
       zyniSAD8x8_8u32s_C2R(src.At(), srcStep, ref.At(), refStep, &out, &out2, type);
       break;
@@ -47,7 +48,7 @@ void HalfSampleMeasures(Input& in, uint8_t which) {
       // The one-way 16x16 form takes every code but 0, 4 and 8 as both halves.
       const bool both = !(type == 0 || type == 4 || type == 8);
       const int sx = both ? 1 : dx, sy = both ? 1 : dy;
-      const int32_t srcStep = in.Step(16), stepF = in.Step(16 + sx), stepB = in.Step(16 + bx);
+      const int32_t srcStep = Step(in, 16), stepF = Step(in, 16 + sx), stepB = Step(in, 16 + bx);
       Area src(in, 16, 16, srcStep), refF(in, 16 + sx, 16 + sy, stepF), refB(in, 16 + bx, 16 + by, stepB);
       zyniSqrDiff16x16_8u32s(src.At(), srcStep, refF.At(), stepF, type, &out);
       zyniSqrDiff16x16B_8u32s(src.At(), srcStep, refF.At(), stepF, type, refB.At(), stepB, typeB, &out);
@@ -56,7 +57,7 @@ void HalfSampleMeasures(Input& in, uint8_t which) {
     }
     case 4: {  // residual statistics
       const int height = which & 8 ? 16 : 8;
-      const int32_t srcStep = in.Step(16), refStep = in.Step(16 + dx);
+      const int32_t srcStep = Step(in, 16), refStep = Step(in, 16 + dx);
       Area src(in, 16, height, srcStep), ref(in, 16 + dx, height + dy, refStep);
       const int32_t sums[4] = {in.Word(), in.Word(), in.Word(), in.Word()};
       int32_t var[4], mean[4];
@@ -70,7 +71,7 @@ void HalfSampleMeasures(Input& in, uint8_t which) {
       const int32_t numSAD = int32_t(in.Byte()) - 16;
       const int n = numSAD & ~7;
       if (n < 1) break;
-      const int32_t srcStep = in.Step(w), refStep = in.Step(w + n - 1);
+      const int32_t srcStep = Step(in, w), refStep = Step(in, w + n - 1);
       Area src(in, w, w, srcStep), ref(in, w + n - 1, w, refStep);
       std::vector<uint16_t> sad(static_cast<size_t>(n));
       int32_t index;
@@ -94,7 +95,7 @@ void HalfSampleMeasures(Input& in, uint8_t which) {
 void FullSampleMeasures(Input& in, uint8_t which) {
   // Two 16x16 blocks of each sample size; the steps of the 16-bit sub-block, SumsDiff and edge functions lose
   // their lowest bit, so their blocks are laid out with the even step.
-  const int32_t step1 = in.Step(32), step2 = in.Step(32);
+  const int32_t step1 = Step(in, 32), step2 = Step(in, 32);
   const int32_t even1 = step1 & ~1, even2 = step2 & ~1;
   const bool halved = which & 1;
   Area a(in, 32, 16, halved ? even1 : step1), b(in, 32, 16, halved ? even2 : step2);

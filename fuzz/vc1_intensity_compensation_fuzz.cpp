@@ -6,26 +6,19 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "fuzz_input.h"
 #include "zynqo.h"
 
 namespace {
 
-struct Input {
-  const uint8_t* data;
-  size_t size;
-  uint32_t Take(int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = v << 8 | (size ? (--size, *data++) : 0);
-    return v;
-  }
-};
+using zynfuzz::Input;
 
 uint8_t kTables[2][256];
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Input in{data, size};
+  Input in(data, size);
   const uint32_t mode = in.Take(2);
   const int filter = int(mode % 3), channels = filter == 2 ? 2 : 1;
   const int width = int(in.Take(1) % 40), height = int(in.Take(1) % 40);

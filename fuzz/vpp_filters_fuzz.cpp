@@ -8,22 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "fuzz_input.h"
 #include "zynqo.h"
 
 namespace {
 
-struct Input {
-  const uint8_t* p;
-  size_t left;
-  uint32_t state = 1;
-  uint8_t Byte() {
-    if (left) return --left, *p++;
-    state = state * 1103515245u + 12345u;  // past the input, samples come from a fixed generator
-    return uint8_t(state >> 24);
-  }
-  int Range(int lo, int hi) { return lo + Byte() % (hi - lo + 1); }
-  int32_t Int() { return int32_t(uint32_t(Byte()) << 24 | uint32_t(Byte()) << 16 | uint32_t(Byte()) << 8 | Byte()); }
-};
+using zynfuzz::Input;
 
 // A plane of `rows` rows of `width` bytes, `above` of them before the origin, exactly its footprint in memory.
 struct Plane {
@@ -40,7 +30,7 @@ struct Plane {
 };
 
 void Deinterlacers(Input& in, int kind, int w, int h) {
-  const int32_t flags = in.Byte(), arg = in.Int();
+  const int32_t flags = in.Byte(), arg = in.Word();
   switch (kind) {
     case 0: {  // edge-directed: with copyBorder 0, one line above (field 0) or below (field 1) the region
       const bool border = flags & 2, below = flags & 1;
@@ -74,7 +64,7 @@ void Deinterlacers(Input& in, int kind, int w, int h) {
     }
     default: {
       int32_t thresholds[2] = {in.Range(-20, 280), in.Range(-20, 280)};
-      double constants[2] = {double(in.Int() % 70000) / 256.0, double(in.Int() % 70000) / 256.0};
+      double constants[2] = {double(in.Word() % 70000) / 256.0, double(in.Word() % 70000) / 256.0};
       BlendDeinterlaceContext* ctx = nullptr;
       if (zyniDeinterlaceBlendInitAlloc_8u_C1(w, h, thresholds, constants, &ctx) != StatusOk) return;
       const bool two = flags & 16;
@@ -179,7 +169,7 @@ void Conversions(Input& in, int w, int h) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  Input in{data, size};
+  Input in(data, size, Input::Tail::Generated);
   const int family = in.Range(0, 3), kind = in.Byte();
   const int w = in.Range(1, 40), h = in.Range(1, 40);
   switch (family) {
