@@ -177,39 +177,14 @@ template <int16_t Round, class V>
   x[3] = e3 + o3, x[4] = e3 - o3;
 }
 
-// Two blocks side by side, one in each 128-bit half: the transpose of each half, by interleaves that
-// work per half.
-[[gnu::always_inline]] inline void Transpose(I16x16 (&rows)[8]) {
-  using simd::Cast, simd::InterleaveHi, simd::InterleaveLo, simd::I32x8, simd::I64x4;
-  I32x8 a[8];
-  I64x4 b[8];
-  for (int i = 0; i < 4; ++i) {
-    a[i] = Cast<I32x8>(InterleaveLo(rows[2 * i], rows[2 * i + 1]));
-    a[i + 4] = Cast<I32x8>(InterleaveHi(rows[2 * i], rows[2 * i + 1]));
-  }
-  for (int h = 0; h < 8; h += 4) {
-    b[h + 0] = Cast<I64x4>(InterleaveLo(a[h + 0], a[h + 1]));
-    b[h + 1] = Cast<I64x4>(InterleaveHi(a[h + 0], a[h + 1]));
-    b[h + 2] = Cast<I64x4>(InterleaveLo(a[h + 2], a[h + 3]));
-    b[h + 3] = Cast<I64x4>(InterleaveHi(a[h + 2], a[h + 3]));
-  }
-  for (int h = 0; h < 8; h += 4) {
-    rows[h + 0] = Cast<I16x16>(InterleaveLo(b[h + 0], b[h + 2]));
-    rows[h + 1] = Cast<I16x16>(InterleaveHi(b[h + 0], b[h + 2]));
-    rows[h + 2] = Cast<I16x16>(InterleaveLo(b[h + 1], b[h + 3]));
-    rows[h + 3] = Cast<I16x16>(InterleaveHi(b[h + 1], b[h + 3]));
-  }
-}
-[[gnu::always_inline]] inline void Transpose(I16x8 (&rows)[8]) { simd::Transpose8x8(rows); }
-
 // The first pass through butterflies, for dequantized values within kNarrowLimit.
 template <class V>
 [[gnu::always_inline]] inline void NarrowRowPass(const V (&c)[8], const Dequantizer& dequantize, V (&h)[8]) {
   for (int i = 0; i < 8; ++i) h[i] = dequantize.Narrow(c[i]);
-  Transpose(h);
+  simd::Transpose8x8(h);
   Butterfly<4>(h);
   for (int i = 0; i < 8; ++i) h[i] >>= 3;
-  Transpose(h);
+  simd::Transpose8x8(h);
 }
 
 [[gnu::always_inline]] inline void AddResidual(const I16x8 (&r)[8], uint8_t* block, int32_t step) {

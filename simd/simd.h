@@ -104,6 +104,29 @@ requires(kLanes<To> == kLanes<From>) [[gnu::always_inline]] inline To Convert(Fr
   return __builtin_convertvector(v, To);
 }
 
+// Two 8x8 blocks side by side, one in each 128-bit half of the rows, each transposed on its own (the interleaves
+// work per half).
+[[gnu::always_inline]] inline void Transpose8x8(I16x16 (&rows)[8]) {
+  I32x8 a[8];
+  I64x4 b[8];
+  for (int i = 0; i < 4; ++i) {
+    a[i] = Cast<I32x8>(InterleaveLo(rows[2 * i], rows[2 * i + 1]));
+    a[i + 4] = Cast<I32x8>(InterleaveHi(rows[2 * i], rows[2 * i + 1]));
+  }
+  for (int h = 0; h < 8; h += 4) {
+    b[h + 0] = Cast<I64x4>(InterleaveLo(a[h + 0], a[h + 1]));
+    b[h + 1] = Cast<I64x4>(InterleaveHi(a[h + 0], a[h + 1]));
+    b[h + 2] = Cast<I64x4>(InterleaveLo(a[h + 2], a[h + 3]));
+    b[h + 3] = Cast<I64x4>(InterleaveHi(a[h + 2], a[h + 3]));
+  }
+  for (int h = 0; h < 8; h += 4) {
+    rows[h + 0] = Cast<I16x16>(InterleaveLo(b[h + 0], b[h + 2]));
+    rows[h + 1] = Cast<I16x16>(InterleaveHi(b[h + 0], b[h + 2]));
+    rows[h + 2] = Cast<I16x16>(InterleaveLo(b[h + 1], b[h + 3]));
+    rows[h + 3] = Cast<I16x16>(InterleaveHi(b[h + 1], b[h + 3]));
+  }
+}
+
 // Every lane limited to lo .. hi (lane by lane; lo <= hi).
 template <AnyVector V>
 [[gnu::always_inline]] inline V Clamp(V v, V lo, V hi) {

@@ -302,6 +302,14 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   simd::Transpose4x4(r01, r23);
   EXPECT_EQ(Hex(&r01, 16), Hex(std::array{I16x8{0, 10, 20, 30, 1, 11, 21, 31}}.data(), 16));
   EXPECT_EQ(Hex(&r23, 16), Hex(std::array{I16x8{2, 12, 22, 32, 3, 13, 23, 33}}.data(), 16));
+
+  // Two 8x8 blocks in the halves of 256-bit rows are transposed each on its own.
+  I16x16 pair[8];
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 16; ++j) pair[i][j] = int16_t(100 * (j / 8) + 10 * i + j % 8);
+  simd::Transpose8x8(pair);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(pair[i][j], 100 * (j / 8) + 10 * (j % 8) + i) << i << "," << j;
 }
 
 }  // namespace
