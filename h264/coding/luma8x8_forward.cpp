@@ -100,7 +100,7 @@ inline bool QpPerAbove(int32_t qpPer, uint32_t limit) { return static_cast<uint3
 
 // The 8x8 quantizer, storing each vector as it goes (so a source that is the destination works).
 template <FoldedShift Range>
-[[gnu::always_inline]] inline void QuantLuma8x8(const int16_t* src, int16_t* dst, const FoldedOffsets& o,
+[[gnu::always_inline]] inline void QuantLuma8x8(const int16_t* src, int16_t* dst, const FoldedOffsets& o, int n,
                                                 const int16_t* scanIndex, const int16_t* quantScale, int32_t* numLevels,
                                                 int32_t* lastScanIndex) {
   using namespace simd;
@@ -108,10 +108,10 @@ template <FoldedShift Range>
   WideI16 zero[64 / kLanesPerVector];
   for (int v = 0; v < 64 / kLanesPerVector; ++v) {
     const int k = kLanesPerVector * v;
-    Store(dst + k, QuantizeFolded<Range>(Load<WideI16>(src + k), Load<WideI16>(quantScale + k), o, zero[v]));
+    Store(dst + k, QuantizeFolded<Range>(Load<WideI16>(src + k), Load<WideI16>(quantScale + k), o, n, zero[v]));
   }
   const QuantResult q = Tally(zero, scanIndex);
-  *numLevels = zero[0][0] ? q.count : -q.count;
+  *numLevels = q.firstZero ? q.count : -q.count;
   *lastScanIndex = q.last;
 }
 
@@ -146,11 +146,11 @@ ZynStatus ZYNAPI zyniQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst
   if (QpPerAbove(qpPer, 8)) return StatusBadQuantizer;
   const FoldedOffsets& o = k8x8Offsets.entry[intraFlag ? 1 : 0][qpPer];
   if (qpPer >= 5)
-    QuantLuma8x8<FoldedShift::Long>(pSrc, pDst, o, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
+    QuantLuma8x8<FoldedShift::Long>(pSrc, pDst, o, qpPer + 12, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   else if (qpPer >= 3)
-    QuantLuma8x8<FoldedShift::Mid>(pSrc, pDst, o, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
+    QuantLuma8x8<FoldedShift::Mid>(pSrc, pDst, o, qpPer + 12, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   else
-    QuantLuma8x8<FoldedShift::Short>(pSrc, pDst, o, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
+    QuantLuma8x8<FoldedShift::Short>(pSrc, pDst, o, qpPer + 12, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   return StatusOk;
 }
 

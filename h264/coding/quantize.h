@@ -30,6 +30,7 @@ struct QuantResult {
   int32_t count = 0;
   int32_t last = 0;
   bool overflow = false;
+  bool firstZero = false;  // Tally: the level at raster position 0 is 0
 };
 
 // Rounding offsets floor(2^n / 3) (intra) and floor(2^n / 6) (inter); constant divisors, so no division.
@@ -86,7 +87,6 @@ struct FoldedOffsets {
   uint16_t flipLow[16];
   int16_t high[16];
   int16_t flipHigh[16];
-  int n;
 };
 
 constexpr FoldedOffsets MakeFoldedOffsets(int64_t r, int n) {
@@ -98,7 +98,6 @@ constexpr FoldedOffsets MakeFoldedOffsets(int64_t r, int n) {
     o.high[i] = static_cast<int16_t>(positive >> 16);
     o.flipHigh[i] = static_cast<int16_t>((positive ^ negative) >> 16);
   }
-  o.n = n;
   return o;
 }
 
@@ -120,7 +119,7 @@ inline FoldedShift FoldedShiftOf(int n) {
 // levels as 16 bits; zero marks (all ones) the lanes whose 32-bit level is 0. For n below 15 a level of 0 in
 // 16 bits is 0 in 32 bits just when high is 0 or -1, since floor((low + b) / 2^n) < 2^(17 - n).
 template <FoldedShift Range, class V>
-[[gnu::always_inline]] inline V QuantizeFolded(V c, V s, const FoldedOffsets& o, V& zero) {
+[[gnu::always_inline]] inline V QuantizeFolded(V c, V s, const FoldedOffsets& o, int n, V& zero) {
   using namespace simd;
   using U = Vector<uint16_t, sizeof(V)>;
   const V sign = c >> 15;
@@ -128,11 +127,11 @@ template <FoldedShift Range, class V>
   const U half = Average(Cast<U>(c * s), Load<U>(o.low) ^ (Cast<U>(sign) & Load<U>(o.flipLow)));
   if constexpr (Range == FoldedShift::Long) {
     const V biasHigh = Load<V>(o.high) ^ (sign & Load<V>(o.flipHigh));
-    const V level = (high + biasHigh + Cast<V>(half >> 15)) >> (o.n - 16);
+    const V level = (high + biasHigh + Cast<V>(half >> 15)) >> (n - 16);
     zero = level == 0;
     return level;
   } else {
-    const V level = (high << (16 - o.n)) + Cast<V>(half >> (o.n - 1));
+    const V level = (high << (16 - n)) + Cast<V>(half >> (n - 1));
     if constexpr (Range == FoldedShift::Mid)
       zero = level == 0;
     else
@@ -164,12 +163,18 @@ template <class V, int Vectors>
     // Wide vectors come with a population count: each zero lane sets two mask bits.
     folded = Max(LowHalf(last), HighHalf(last));
     int zeroBits = 0;
-    for (int v = 0; v < Vectors; ++v)
-      zeroBits += __builtin_popcount(static_cast<uint32_t>(MoveMask(Cast<Vector<uint8_t, 32>>(zero[v]))));
+    uint32_t firstBits = 0;
+    for (int v = 0; v < Vectors; ++v) {
+      const uint32_t bits = static_cast<uint32_t>(MoveMask(Cast<Vector<uint8_t, 32>>(zero[v])));
+      if (v == 0) firstBits = bits;
+      zeroBits += __builtin_popcount(bits);
+    }
     result.count = Vectors * kLanesPerVector - zeroBits / 2;
+    result.firstZero = firstBits & 1;
   } else {
     folded = last;
     result.count = Vectors * kLanesPerVector + SumLanes(SumWidened(zeros));
+    result.firstZero = Cast<I32x4>(zero[0])[0] & 1;
   }
   folded = Max(folded, ShiftBytesDown<8>(folded));
   folded = Max(folded, ShiftBytesDown<4>(folded));
