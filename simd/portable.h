@@ -326,4 +326,10 @@ requires(sizeof(LaneOf<V>) >= 4) inline LaneOf<V> SumLanes(V v) {
   return LaneOf<V>(sum);
 }
 
+inline int16_t MaxLane(I16x8 v) {
+  int16_t most = v[0];
+  for (int i = 1; i < 8; ++i) most = v[i] > most ? v[i] : most;
+  return most;
+}
+
 }  // namespace zynqo::simd::portable

@@ -60,6 +60,7 @@ using isa::Load;
 using isa::LoadLow;
 using isa::LowHalf;
 using isa::Max;
+using isa::MaxLane;
 using isa::Min;
 using isa::MoveMask;
 using isa::MulAddBytePairs;

@@ -171,6 +171,7 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V, V>(BOTH(MulHigh));
     Compare<V>(BOTH(SumWidened));
   });
+  Compare<I16x8>(BOTH(MaxLane));
   ForTypes<U16x8, U16x16>([]<class V>() { Compare<V, V>(BOTH(MulHigh)); });
   ForTypes<ALL_INT_VECTORS>([]<class V>() {
     Compare<V, V, V>(BOTH(Select));
