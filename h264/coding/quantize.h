@@ -176,10 +176,7 @@ template <class V, int Vectors>
     result.count = Vectors * kLanesPerVector + SumLanes(SumWidened(zeros));
     result.firstZero = Cast<I32x4>(zero[0])[0] & 1;
   }
-  folded = Max(folded, ShiftBytesDown<8>(folded));
-  folded = Max(folded, ShiftBytesDown<4>(folded));
-  folded = Max(folded, ShiftBytesDown<2>(folded));
-  result.last = folded[0];
+  result.last = MaxLane(folded);
   return result;
 }
 
