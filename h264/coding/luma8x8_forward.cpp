@@ -41,10 +41,15 @@ constexpr int16_t kNarrowInputLimit = 404;
   Forward8(rows);
 }
 
-inline bool FitsNarrow(const simd::I16x8 (&rows)[8]) {
+// Read again in the widest vectors of the build, which the compare needs fewer of than the rows.
+[[gnu::always_inline]] inline bool FitsNarrow(const int16_t* src) {
   using namespace simd;
-  I16x8 most = rows[0], least = rows[0];
-  for (int i = 1; i < 8; ++i) most = Max(most, rows[i]), least = Min(least, rows[i]);
+  constexpr int kLanesPerVector = kWideBytes / 2;
+  WideI16 most = Load<WideI16>(src), least = most;
+  for (int k = kLanesPerVector; k < 64; k += kLanesPerVector) {
+    const WideI16 v = Load<WideI16>(src + k);
+    most = Max(most, v), least = Min(least, v);
+  }
   return AllZero((most > kNarrowInputLimit) | (least < -kNarrowInputLimit));
 }
 
@@ -70,10 +75,10 @@ inline void Load8x8(const int16_t* src, simd::I16x8 (&rows)[8]) {
 }
 
 // The 16-bit results of the transform of src into dst (which may be src).
-inline void Forward8x8Store16(const int16_t* src, int16_t* dst) {
+[[gnu::always_inline]] inline void Forward8x8Store16(const int16_t* src, int16_t* dst) {
   simd::I16x8 rows[8];
   Load8x8(src, rows);
-  if (FitsNarrow(rows)) [[likely]] {
+  if (FitsNarrow(src)) [[likely]] {
     Forward8x8Narrow(rows);
     for (int i = 0; i < 8; ++i) simd::Store(dst + 8 * i, rows[i]);
     return;
