@@ -41,7 +41,7 @@ constexpr int16_t kNarrowInputLimit = 404;
   Forward8(rows);
 }
 
-// Read again in the widest vectors of the build, which the compare needs fewer of than the rows.
+// The input read again in the widest vectors of the build: fewer vectors to compare than rows.
 [[gnu::always_inline]] inline bool FitsNarrow(const int16_t* src) {
   using namespace simd;
   constexpr int kLanesPerVector = kWideBytes / 2;

@@ -30,7 +30,7 @@ struct QuantResult {
   int32_t count = 0;
   int32_t last = 0;
   bool overflow = false;
-  bool firstZero = false;  // Tally: the level at raster position 0 is 0
+  bool firstZero = false;  // from Tally: the level at raster position 0 is 0
 };
 
 // Rounding offsets floor(2^n / 3) (intra) and floor(2^n / 6) (inter); constant divisors, so no division.
@@ -79,9 +79,9 @@ inline QuantResult Quantize(const In* coeffs, Out* levels, int count, Scale scal
 }
 
 // The offsets of QuantizeFolded for a rounding offset r (1 to 2^n - 2) and shift n (1 to 30). With the sign of
-// c folded in, the level is floor((c x s + b) / 2^n), b = r for c >= 0 and 2^n - 1 - r for c < 0
-// (-((-c s + r) >> n) = (c s - r + 2^n - 1) >> n); each b is held as b - 1 = high x 2^16 + low, and flip holds the bits
-// in which the two differ.
+// c folded in, the level is floor((c x s + b) / 2^n), b = r for c >= 0 and 2^n - 1 - r for c < 0, since
+// -((-c s + r) >> n) = (c s - r + 2^n - 1) >> n. Each b is held as b - 1 = high x 2^16 + low; flip holds the
+// bits in which the two differ.
 struct FoldedOffsets {
   alignas(32) uint16_t low[16];
   uint16_t flipLow[16];
