@@ -69,6 +69,7 @@ using isa::MulHigh;
 using isa::PackSignedSat;
 using isa::PackUnsignedSat;
 using isa::Select;
+using isa::SelectScalar;
 using isa::ShiftBytesDown;
 using isa::ShiftBytesUp;
 using isa::Store;

@@ -614,6 +614,13 @@ ZYNQO_SIMD_INLINE LaneOf<V> SumLanes(V v) {
   return LaneOf<V>(SumLanes(Unsigned(LowHalf(v)) + Unsigned(HighHalf(v))));
 }
 
+// mask ? a : b for a mask of all ones or zero, as one conditional move: the compiler's own choice between a
+// branch and three logic steps is worse where the mask is hard to foretell and late.
+ZYNQO_SIMD_INLINE uint32_t SelectScalar(uint32_t mask, uint32_t a, uint32_t b) {
+  asm("test %1, %1\n\tcmovnz %2, %0" : "+r"(b) : "r"(mask), "r"(a) : "cc");
+  return b;
+}
+
 // The largest lane. phminposuw finds the least unsigned lane; x ^ 0x7FFF turns the signed order round into it.
 ZYNQO_SIMD_INLINE int16_t MaxLane(I16x8 v) {
 #if defined(__SSE4_1__)
