@@ -326,4 +326,12 @@ requires(sizeof(LaneOf<V>) >= 4) inline LaneOf<V> SumLanes(V v) {
   return LaneOf<V>(sum);
 }
 
+inline uint32_t SelectScalar(uint32_t mask, uint32_t a, uint32_t b) { return b ^ ((a ^ b) & mask); }
+
+inline int16_t MaxLane(I16x8 v) {
+  int16_t most = v[0];
+  for (int i = 1; i < 8; ++i) most = v[i] > most ? v[i] : most;
+  return most;
+}
+
 }  // namespace zynqo::simd::portable

@@ -614,6 +614,26 @@ ZYNQO_SIMD_INLINE LaneOf<V> SumLanes(V v) {
   return LaneOf<V>(SumLanes(Unsigned(LowHalf(v)) + Unsigned(HighHalf(v))));
 }
 
+// mask ? a : b for a mask of all ones or zero, as one conditional move: the compiler's own choice between a
+// branch and three logic steps is worse where the mask is hard to foretell and late.
+ZYNQO_SIMD_INLINE uint32_t SelectScalar(uint32_t mask, uint32_t a, uint32_t b) {
+  asm("test %1, %1\n\tcmovnz %2, %0" : "+r"(b) : "r"(mask), "r"(a) : "cc");
+  return b;
+}
+
+// The largest lane. phminposuw finds the least unsigned lane; x ^ 0x7FFF turns the signed order round into it.
+ZYNQO_SIMD_INLINE int16_t MaxLane(I16x8 v) {
+#if defined(__SSE4_1__)
+  const __m128i flip = _mm_set1_epi16(0x7FFF);
+  return int16_t(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(M(v), flip))) ^ 0x7FFF);
+#else
+  __m128i m = _mm_max_epi16(M(v), _mm_shuffle_epi32(M(v), _MM_SHUFFLE(1, 0, 3, 2)));
+  m = _mm_max_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+  m = _mm_max_epi16(m, _mm_shufflelo_epi16(m, _MM_SHUFFLE(2, 3, 0, 1)));
+  return int16_t(_mm_cvtsi128_si32(m));
+#endif
+}
+
 #undef ZYNQO_SIMD_INLINE
 #undef ZYNQO_SIMD_UNROLL
 

@@ -72,7 +72,7 @@ inline constexpr auto kLpsShift = [] {
     return static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
   } else {
     const uint32_t mpsShift = mps < 256 ? 1 : 0;
-    return mpsShift ^ ((mpsShift ^ kLpsShift.k[s][quarter]) & isLps);
+    return simd::SelectScalar(isLps, kLpsShift.k[s][quarter], mpsShift);
   }
 }
 
@@ -168,7 +168,7 @@ struct BinCoder {
     // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
     const uint32_t isLps = 0u - (bin ^ (s >> 6));
     uint32_t newLow = low + (mps & isLps);
-    const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
+    const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
     const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
     newLow <<= k;
     if (!PutBits(newLow >> 10, k)) return false;

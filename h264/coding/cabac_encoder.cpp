@@ -139,7 +139,7 @@ ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABAC
   const uint32_t lps = kRangeTabLPS[s][quarter];
   const uint32_t mps = range - lps;
   const uint32_t isLps = 0u - (binVal ^ (s >> 6));
-  const uint32_t newRange = mps ^ ((mps ^ lps) & isLps);
+  const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
   const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
   const uint32_t newLow = (low + (mps & isLps)) << k;
   if (freeBits >= k && freeBits <= 31) [[likely]] {

@@ -41,10 +41,15 @@ constexpr int16_t kNarrowInputLimit = 404;
   Forward8(rows);
 }
 
-inline bool FitsNarrow(const simd::I16x8 (&rows)[8]) {
+// The input read again in the widest vectors of the build: fewer vectors to compare than rows.
+[[gnu::always_inline]] inline bool FitsNarrow(const int16_t* src) {
   using namespace simd;
-  I16x8 most = rows[0], least = rows[0];
-  for (int i = 1; i < 8; ++i) most = Max(most, rows[i]), least = Min(least, rows[i]);
+  constexpr int kLanesPerVector = kWideBytes / 2;
+  WideI16 most = Load<WideI16>(src), least = most;
+  for (int k = kLanesPerVector; k < 64; k += kLanesPerVector) {
+    const WideI16 v = Load<WideI16>(src + k);
+    most = Max(most, v), least = Min(least, v);
+  }
   return AllZero((most > kNarrowInputLimit) | (least < -kNarrowInputLimit));
 }
 
@@ -70,10 +75,10 @@ inline void Load8x8(const int16_t* src, simd::I16x8 (&rows)[8]) {
 }
 
 // The 16-bit results of the transform of src into dst (which may be src).
-inline void Forward8x8Store16(const int16_t* src, int16_t* dst) {
+[[gnu::always_inline]] inline void Forward8x8Store16(const int16_t* src, int16_t* dst) {
   simd::I16x8 rows[8];
   Load8x8(src, rows);
-  if (FitsNarrow(rows)) [[likely]] {
+  if (FitsNarrow(src)) [[likely]] {
     Forward8x8Narrow(rows);
     for (int i = 0; i < 8; ++i) simd::Store(dst + 8 * i, rows[i]);
     return;
@@ -85,59 +90,34 @@ inline void Forward8x8Store16(const int16_t* src, int16_t* dst) {
 
 // Offsets 682 (intra) and 342 (inter) x 2^(qpPer + 1) with the shift qpPer + 12, qpPer 0 to 8.
 struct Offsets8x8 {
-  LaneOffsets entry[2][9];
+  FoldedOffsets entry[2][9];
 };
 constexpr Offsets8x8 k8x8Offsets = [] {
   Offsets8x8 t{};
   for (int q = 0; q < 9; ++q) {
-    t.entry[0][q] = MakeLaneOffsets(int64_t{342} << (q + 1), q + 12);
-    t.entry[1][q] = MakeLaneOffsets(int64_t{682} << (q + 1), q + 12);
+    t.entry[0][q] = MakeFoldedOffsets(int64_t{342} << (q + 1), q + 12);
+    t.entry[1][q] = MakeFoldedOffsets(int64_t{682} << (q + 1), q + 12);
   }
   return t;
 }();
-
-// The same offsets for QuantizeMagnitudes; every entry is usable (static_assert below).
-struct Magnitudes8x8 {
-  MagnitudeOffsets entry[2][9];
-};
-constexpr Magnitudes8x8 k8x8Magnitudes = [] {
-  Magnitudes8x8 t{};
-  for (int q = 0; q < 9; ++q) {
-    t.entry[0][q] = MakeMagnitudeOffsets(int64_t{342} << (q + 1), q + 12);
-    t.entry[1][q] = MakeMagnitudeOffsets(int64_t{682} << (q + 1), q + 12);
-  }
-  return t;
-}();
-static_assert([] {
-  for (const auto& byIntra : k8x8Magnitudes.entry)
-    for (const MagnitudeOffsets& o : byIntra)
-      if (!o.usable) return false;
-  return true;
-}());
 
 inline bool QpPerAbove(int32_t qpPer, uint32_t limit) { return static_cast<uint32_t>(qpPer) > limit; }
 
-// The 8x8 quantizer exact for every input, storing each vector as it goes.
-[[gnu::always_inline]] inline void QuantLuma8x8Exact(const int16_t* src, int16_t* dst, const LaneOffsets& r,
-                                                     const int16_t* scanIndex, const int16_t* quantScale,
-                                                     int32_t* numLevels, int32_t* lastScanIndex) {
+// The 8x8 quantizer, storing each vector as it goes (so a source that is the destination works).
+template <FoldedShift Range>
+[[gnu::always_inline]] inline void QuantLuma8x8(const int16_t* src, int16_t* dst, const FoldedOffsets& o, int n,
+                                                const int16_t* scanIndex, const int16_t* quantScale, int32_t* numLevels,
+                                                int32_t* lastScanIndex) {
   using namespace simd;
   constexpr int kLanesPerVector = kWideBytes / 2;
   WideI16 zero[64 / kLanesPerVector];
   for (int v = 0; v < 64 / kLanesPerVector; ++v) {
     const int k = kLanesPerVector * v;
-    Store(dst + k, QuantizeLanes(Load<WideI16>(src + k), Load<WideI16>(quantScale + k), r, zero[v]));
+    Store(dst + k, QuantizeFolded<Range>(Load<WideI16>(src + k), Load<WideI16>(quantScale + k), o, n, zero[v]));
   }
   const QuantResult q = Tally(zero, scanIndex);
-  *numLevels = zero[0][0] ? q.count : -q.count;
+  *numLevels = q.firstZero ? q.count : -q.count;
   *lastScanIndex = q.last;
-}
-
-// The same, out of line where it is the fallback of the narrow form.
-[[gnu::noinline]] void QuantLuma8x8ExactOutOfLine(const int16_t* src, int16_t* dst, const LaneOffsets& r,
-                                                  const int16_t* scanIndex, const int16_t* quantScale,
-                                                  int32_t* numLevels, int32_t* lastScanIndex) {
-  QuantLuma8x8Exact(src, dst, r, scanIndex, quantScale, numLevels, lastScanIndex);
 }
 
 }  // namespace
@@ -167,34 +147,15 @@ ZynStatus ZYNAPI zyniTransformLuma8x8Fwd_H264_16s_C1I(int16_t* pSrcDst) {
 ZynStatus ZYNAPI zyniQuantLuma8x8_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t qpPer, int32_t intraFlag,
                                               const int16_t* pScanIndex, const int16_t* pQuantScale,
                                               int32_t* pNumLevels, int32_t* pLastScanIndex) {
-  using namespace simd;
   if (!pSrc || !pDst || !pScanIndex || !pQuantScale || !pNumLevels || !pLastScanIndex) return StatusNullPointer;
   if (QpPerAbove(qpPer, 8)) return StatusBadQuantizer;
-  const MagnitudeOffsets& fast = k8x8Magnitudes.entry[intraFlag ? 1 : 0][qpPer];
-  // The narrow form stores as it goes, so the source must stay readable for the exact form. It pays on 128-bit
-  // vectors only: on wider ones the exact form is as fast (measured).
-  const uintptr_t src = reinterpret_cast<uintptr_t>(pSrc), dst = reinterpret_cast<uintptr_t>(pDst);
-  const bool apart = dst + 128 <= src || src + 128 <= dst;
-  if (kWideBytes == 16 && apart) [[likely]] {
-    constexpr int kLanesPerVector = kWideBytes / 2, kVectors = 64 / kLanesPerVector;
-    WideI16 zero[kVectors], highMax{}, scaleBits{};
-    for (int v = 0; v < kVectors; ++v) {
-      const int k = kLanesPerVector * v;
-      Store(pDst + k, QuantizeMagnitudes(Load<WideI16>(pSrc + k), Load<WideI16>(pQuantScale + k), fast, zero[v],
-                                         highMax, scaleBits));
-    }
-    if (MagnitudesExact(highMax, scaleBits, fast.n)) [[likely]] {
-      const QuantResult q = Tally(zero, pScanIndex);
-      *pNumLevels = zero[0][0] ? q.count : -q.count;
-      *pLastScanIndex = q.last;
-      return StatusOk;
-    }
-  }
-  const LaneOffsets& r = k8x8Offsets.entry[intraFlag ? 1 : 0][qpPer];
-  if constexpr (kWideBytes == 16)
-    QuantLuma8x8ExactOutOfLine(pSrc, pDst, r, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
+  const FoldedOffsets& o = k8x8Offsets.entry[intraFlag ? 1 : 0][qpPer];
+  if (qpPer >= 5)
+    QuantLuma8x8<FoldedShift::Long>(pSrc, pDst, o, qpPer + 12, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
+  else if (qpPer >= 3)
+    QuantLuma8x8<FoldedShift::Mid>(pSrc, pDst, o, qpPer + 12, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   else
-    QuantLuma8x8Exact(pSrc, pDst, r, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
+    QuantLuma8x8<FoldedShift::Short>(pSrc, pDst, o, qpPer + 12, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   return StatusOk;
 }
 

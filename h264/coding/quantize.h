@@ -2,7 +2,7 @@
 // with the count of non-zero levels and the largest scan index that holds one.
 //
 // One scalar loop serves every form; each form states the width of its sum and shift, whether m is taken as a
-// 16-bit value, and the limit it tests. Quantize8 is the vector form of the signed 32-bit rule for 16-bit
+// 16-bit value, and the limit it tests. QuantizeFolded is the vector form of the signed 32-bit rule for 16-bit
 // coefficients and multipliers, exact for every input.
 #pragma once
 
@@ -30,6 +30,7 @@ struct QuantResult {
   int32_t count = 0;
   int32_t last = 0;
   bool overflow = false;
+  bool firstZero = false;  // from Tally: the level at raster position 0 is 0
 };
 
 // Rounding offsets floor(2^n / 3) (intra) and floor(2^n / 6) (inter); constant divisors, so no division.
@@ -77,123 +78,66 @@ inline QuantResult Quantize(const In* coeffs, Out* levels, int count, Scale scal
   return result;
 }
 
-// The offsets of QuantizeLanes for a rounding offset r and shift n: with the sign of c folded in, the level is
-// (c x s + b) >> n, b = r for c >= 0 and 2^n - 1 - r for c < 0 (-((-c s + r) >> n) = (c s - r + 2^n - 1) >> n).
-// Each half is held in 16 lanes, ready to load into a vector of the build; flip holds the bits in which the two
-// offsets differ.
-struct LaneOffsets {
-  alignas(32) int16_t positiveLow[16];
-  int16_t flipLow[16];
-  int16_t positiveHigh[16];
+// The offsets of QuantizeFolded for a rounding offset r (1 to 2^n - 2) and shift n (1 to 30). With the sign of
+// c folded in, the level is floor((c x s + b) / 2^n), b = r for c >= 0 and 2^n - 1 - r for c < 0, since
+// -((-c s + r) >> n) = (c s - r + 2^n - 1) >> n. Each b is held as b - 1 = high x 2^16 + low; flip holds the
+// bits in which the two differ.
+struct FoldedOffsets {
+  alignas(32) uint16_t low[16];
+  uint16_t flipLow[16];
+  int16_t high[16];
   int16_t flipHigh[16];
-  int n;
 };
 
-constexpr LaneOffsets MakeLaneOffsets(int64_t r, int n) {
-  LaneOffsets o{};
-  const int64_t negative = (int64_t{1} << n) - 1 - r;
+constexpr FoldedOffsets MakeFoldedOffsets(int64_t r, int n) {
+  FoldedOffsets o{};
+  const int64_t positive = r - 1, negative = (int64_t{1} << n) - 2 - r;
   for (int i = 0; i < 16; ++i) {
-    o.positiveLow[i] = static_cast<int16_t>(static_cast<uint16_t>(r & 0xFFFF));
-    o.flipLow[i] = static_cast<int16_t>(static_cast<uint16_t>((r ^ negative) & 0xFFFF));
-    o.positiveHigh[i] = static_cast<int16_t>(r >> 16);
-    o.flipHigh[i] = static_cast<int16_t>((r ^ negative) >> 16);
+    o.low[i] = static_cast<uint16_t>(positive & 0xFFFF);
+    o.flipLow[i] = static_cast<uint16_t>((positive ^ negative) & 0xFFFF);
+    o.high[i] = static_cast<int16_t>(positive >> 16);
+    o.flipHigh[i] = static_cast<int16_t>((positive ^ negative) >> 16);
   }
-  o.n = n;
   return o;
 }
 
-// Dead-zone offsets (floor(2^n / 3) intra, floor(2^n / 6) inter) for n = 0 to 31, by intra flag and n.
-struct DeadZoneOffsetTable {
-  LaneOffsets entry[2][32];
+// Where n lies for QuantizeFolded: each range takes its own steps, so a kernel picks it once per call.
+enum class FoldedShift {
+  Short,  // n 1 to 14: the 32-bit level may reach 2^16, so zero is told from the high half as well
+  Mid,    // n 15 and 16
+  Long    // n 17 to 30
 };
-inline constexpr DeadZoneOffsetTable kDeadZoneOffsets = [] {
-  DeadZoneOffsetTable t{};
-  for (int n = 0; n < 32; ++n) {
-    t.entry[0][n] = MakeLaneOffsets((int64_t{1} << n) / 6, n);
-    t.entry[1][n] = MakeLaneOffsets((int64_t{1} << n) / 3, n);
-  }
-  return t;
-}();
 
-// 16-bit coefficients with their 16-bit multipliers under the signed 32-bit rule, on 16-bit lanes only: c x s is
-// formed as its two halves, the offset added with the carry between them, and the shift taken across them. The
-// sum stays within 31 bits (|c|, |s| <= 2^15, offsets below 2^23), so this is exact for every input. Returns the
-// levels as 16 bits; zero marks (all ones) the lanes whose 32-bit level is 0.
-template <class V>
-[[gnu::always_inline]] inline V QuantizeLanes(V c, V s, const LaneOffsets& o, V& zero) {
+inline FoldedShift FoldedShiftOf(int n) {
+  return n > 16 ? FoldedShift::Long : n >= 15 ? FoldedShift::Mid : FoldedShift::Short;
+}
+
+// The signed 32-bit rule for 16-bit coefficients and multipliers on 16-bit lanes, exact for every input: the
+// product c x s = high x 2^16 + low exactly (|c s| <= 2^30), and the carry out of low + b taken by a rounded
+// mean, which sums in 17 bits. Below 17 the level is high x 2^(16 - n) + floor((low + b) / 2^n), kept to 16
+// bits; from 17 on (high + b's high half + carry) >> (n - 16) fits in 16 bits (|high| <= 2^14). Returns the
+// levels as 16 bits; zero marks (all ones) the lanes whose 32-bit level is 0. For n below 15 a level of 0 in
+// 16 bits is 0 in 32 bits just when high is 0 or -1, since floor((low + b) / 2^n) < 2^(17 - n).
+template <FoldedShift Range, class V>
+[[gnu::always_inline]] inline V QuantizeFolded(V c, V s, const FoldedOffsets& o, int n, V& zero) {
   using namespace simd;
   using U = Vector<uint16_t, sizeof(V)>;
   const V sign = c >> 15;
-  const U low = Cast<U>(c * s);
   const V high = MulHigh(c, s);
-  const U biasLow = Cast<U>(Load<V>(o.positiveLow) ^ (sign & Load<V>(o.flipLow)));
-  const V biasHigh = Load<V>(o.positiveHigh) ^ (sign & Load<V>(o.flipHigh));
-  const U sumLow = low + biasLow;
-  const V sumHigh = high + biasHigh - Cast<V>(sumLow < low);  // plus the carry
-  if (o.n >= 16) {
-    const V level = sumHigh >> (o.n - 16);
+  const U half = Average(Cast<U>(c * s), Load<U>(o.low) ^ (Cast<U>(sign) & Load<U>(o.flipLow)));
+  if constexpr (Range == FoldedShift::Long) {
+    const V biasHigh = Load<V>(o.high) ^ (sign & Load<V>(o.flipHigh));
+    const V level = (high + biasHigh + Cast<V>(half >> 15)) >> (n - 16);
     zero = level == 0;
     return level;
+  } else {
+    const V level = (high << (16 - n)) + Cast<V>(half >> (n - 1));
+    if constexpr (Range == FoldedShift::Mid)
+      zero = level == 0;
+    else
+      zero = (level | (high ^ (high >> 15))) == 0;
+    return level;
   }
-  const V lowPart = Cast<V>(sumLow >> o.n);
-  zero = (sumHigh | lowPart) == 0;
-  return (sumHigh << (16 - o.n)) | lowPart;
-}
-
-// The offsets of QuantizeMagnitudes for a rounding offset r and shift n: the low half of r less 1 (the rounded
-// mean below adds the 1 back) and the high half. usable is false where that form does not apply: a low half of
-// 0, or an offset that reaches the high half while n is at most 16.
-struct MagnitudeOffsets {
-  alignas(32) uint16_t lowLess1[16];
-  uint16_t high[16];
-  int n;
-  bool usable;
-};
-
-constexpr MagnitudeOffsets MakeMagnitudeOffsets(int64_t r, int n) {
-  MagnitudeOffsets o{};
-  for (int i = 0; i < 16; ++i) {
-    o.lowLess1[i] = static_cast<uint16_t>((r & 0xFFFF) - 1);
-    o.high[i] = static_cast<uint16_t>(r >> 16);
-  }
-  o.n = n;
-  o.usable = n >= 1 && (r & 0xFFFF) != 0 && r >= 0 && r >> 16 < 64 && (n > 16 || r < 0x10000);
-  return o;
-}
-
-// The same rule for multipliers of 0 to 32767, in fewer steps: m = (|c| s + r) >> n from the halves of |c| s,
-// with the carry out of the low half taken by a rounded mean, which sums in 17 bits. The low 16 bits of m, and
-// so of the level, are always right; zero is right while m stays below 2^16. highMax and scaleBits gather what
-// MagnitudesExact needs to tell. zero marks the lanes whose level is 0.
-template <class V>
-[[gnu::always_inline]] inline V QuantizeMagnitudes(V c, V s, const MagnitudeOffsets& o, V& zero, V& highMax,
-                                                   V& scaleBits) {
-  using namespace simd;
-  using U = Vector<uint16_t, sizeof(V)>;
-  const U sign = Cast<U>(c >> 15);
-  const U a = (Cast<U>(c) ^ sign) - sign;  // |c|, 32768 included
-  const U su = Cast<U>(s);
-  const U high = MulHigh(a, su);
-  // floor((low + r_low) / 2), the 17-bit sum halved
-  const U half = Average(a * su, Load<U>(o.lowLess1));
-  U m;
-  if (o.n > 16)
-    m = (high + Load<U>(o.high) + (half >> 15)) >> (o.n - 16);
-  else
-    m = (high << (16 - o.n)) + (half >> (o.n - 1));
-  highMax = Max(highMax, Cast<V>(high));
-  scaleBits |= s;
-  zero = Cast<V>(m) == 0;
-  return Cast<V>((m ^ sign) - sign);
-}
-
-// Whether QuantizeMagnitudes was exact on every lane: no multiplier was negative, and for n below 15 the high
-// halves kept m below 2^16 (m < (high + 2) 2^(16 - n)). From 15 on, high (at most 16383) keeps it there itself.
-template <class V>
-[[gnu::always_inline]] inline bool MagnitudesExact(V highMax, V scaleBits, int n) {
-  using namespace simd;
-  const int16_t limit = static_cast<int16_t>(n >= 15 ? 32767 : (1 << n) - 2);
-  return AllZero((highMax > limit) | (scaleBits < 0));
 }
 
 // Count and last scan index of the levels from their zero masks and the scan indices in raster order.
@@ -219,17 +163,20 @@ template <class V, int Vectors>
     // Wide vectors come with a population count: each zero lane sets two mask bits.
     folded = Max(LowHalf(last), HighHalf(last));
     int zeroBits = 0;
-    for (int v = 0; v < Vectors; ++v)
-      zeroBits += __builtin_popcount(static_cast<uint32_t>(MoveMask(Cast<Vector<uint8_t, 32>>(zero[v]))));
+    uint32_t firstBits = 0;
+    for (int v = 0; v < Vectors; ++v) {
+      const uint32_t bits = static_cast<uint32_t>(MoveMask(Cast<Vector<uint8_t, 32>>(zero[v])));
+      if (v == 0) firstBits = bits;
+      zeroBits += __builtin_popcount(bits);
+    }
     result.count = Vectors * kLanesPerVector - zeroBits / 2;
+    result.firstZero = firstBits & 1;
   } else {
     folded = last;
     result.count = Vectors * kLanesPerVector + SumLanes(SumWidened(zeros));
+    result.firstZero = Cast<I32x4>(zero[0])[0] & 1;
   }
-  folded = Max(folded, ShiftBytesDown<8>(folded));
-  folded = Max(folded, ShiftBytesDown<4>(folded));
-  folded = Max(folded, ShiftBytesDown<2>(folded));
-  result.last = folded[0];
+  result.last = MaxLane(folded);
   return result;
 }
 

@@ -25,6 +25,18 @@ constexpr auto kQuantCoeff4x4Lanes = [] {
   return t;
 }();
 
+// qp / 6 and qp % 6 for QP 0 to 51, in one load.
+struct QpSplit {
+  uint8_t per, rem;
+};
+constexpr auto kQpSplit = [] {
+  struct {
+    QpSplit qp[52];
+  } t{};
+  for (int qp = 0; qp < 52; ++qp) t.qp[qp] = {static_cast<uint8_t>(qp / 6), static_cast<uint8_t>(qp % 6)};
+  return t;
+}();
+
 inline bool QpAbove(int32_t qp, uint32_t limit) { return static_cast<uint32_t>(qp) > limit; }
 
 // The 32-bit forward transform of a block of 16 values.
@@ -34,6 +46,43 @@ inline void Forward4x4Wide(const In* src, uint32_t (&y)[16]) {
   for (int i = 0; i < 16; ++i) x[i] = static_cast<uint32_t>(static_cast<int32_t>(src[i]));
   Forward4x4(x, y);
 }
+
+// The 16-bit transform and quantization of one block; the count is negated when the DC level is not 0.
+template <FoldedShift Range>
+[[gnu::always_inline]] inline void TransformQuant4x4(const int16_t* src, int16_t* dst, const int16_t* scale,
+                                                     const FoldedOffsets& r, int n, const int16_t* scanIndex,
+                                                     int32_t* numLevels, int32_t* lastScanIndex) {
+  using namespace simd;
+  I16x8 r01 = Load<I16x8>(src), r23 = Load<I16x8>(src + 8);
+  Forward4x4(r01, r23);
+  QuantResult q;
+  if constexpr (kWideBytes == 32) {
+    I16x16 zero[1];
+    Store(dst, QuantizeFolded<Range>(Combine(r01, r23), Load<I16x16>(scale), r, n, zero[0]));
+    q = Tally(zero, scanIndex);
+  } else {
+    I16x8 zero[2];
+    Store(dst, QuantizeFolded<Range>(r01, Load<I16x8>(scale), r, n, zero[0]));
+    Store(dst + 8, QuantizeFolded<Range>(r23, Load<I16x8>(scale + 8), r, n, zero[1]));
+    q = Tally(zero, scanIndex);
+  }
+  *numLevels = q.firstZero ? q.count : -q.count;
+  *lastScanIndex = q.last;
+}
+
+// Dead-zone offsets (floor(2^n / 3) intra, floor(2^n / 6) inter) by intra flag and n, for the n of the 16-bit
+// forms, 11 to 23.
+struct DeadZoneOffsetTable {
+  FoldedOffsets entry[2][24];
+};
+constexpr DeadZoneOffsetTable kDeadZoneOffsets = [] {
+  DeadZoneOffsetTable t{};
+  for (int n = 11; n < 24; ++n) {
+    t.entry[0][n] = MakeFoldedOffsets((int64_t{1} << n) / 6, n);
+    t.entry[1][n] = MakeFoldedOffsets((int64_t{1} << n) / 3, n);
+  }
+  return t;
+}();
 
 }  // namespace
 
@@ -120,30 +169,23 @@ ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s32s_C1(const int16_t* pSrc, in
 ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16_t* pDst, int32_t qp,
                                                       int32_t* pNumLevels, int32_t intraFlag, const int16_t* pScanIndex,
                                                       int32_t* pLastScanIndex, const int16_t* pQuantScale) {
-  using namespace simd;
   if (!pSrc || !pDst || !pNumLevels || !pScanIndex || !pLastScanIndex) return StatusNullPointer;
   if (QpAbove(qp, 51)) return StatusOutOfRange;
-  I16x8 r01 = Load<I16x8>(pSrc), r23 = Load<I16x8>(pSrc + 8);
-  Forward4x4(r01, r23);
-  const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[qp % 6];
-  const int n = qp / 6 + (pQuantScale ? 11 : 15);
-  const LaneOffsets& r = kDeadZoneOffsets.entry[intraFlag ? 1 : 0][n];
-  QuantResult q;
-  bool dcCoded;
-  if constexpr (kWideBytes == 32) {
-    I16x16 zero[1];
-    Store(pDst, QuantizeLanes(Combine(r01, r23), Load<I16x16>(scale), r, zero[0]));
-    q = Tally(zero, pScanIndex);
-    dcCoded = !zero[0][0];
-  } else {
-    I16x8 zero[2];
-    Store(pDst, QuantizeLanes(r01, Load<I16x8>(scale), r, zero[0]));
-    Store(pDst + 8, QuantizeLanes(r23, Load<I16x8>(scale + 8), r, zero[1]));
-    q = Tally(zero, pScanIndex);
-    dcCoded = !zero[0][0];
+  const QpSplit split = kQpSplit.qp[qp];
+  const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[split.rem];
+  const int n = split.per + (pQuantScale ? 11 : 15);
+  const FoldedOffsets& r = kDeadZoneOffsets.entry[intraFlag ? 1 : 0][n];
+  switch (FoldedShiftOf(n)) {
+    case FoldedShift::Long:
+      TransformQuant4x4<FoldedShift::Long>(pSrc, pDst, scale, r, n, pScanIndex, pNumLevels, pLastScanIndex);
+      break;
+    case FoldedShift::Mid:
+      TransformQuant4x4<FoldedShift::Mid>(pSrc, pDst, scale, r, n, pScanIndex, pNumLevels, pLastScanIndex);
+      break;
+    case FoldedShift::Short:
+      TransformQuant4x4<FoldedShift::Short>(pSrc, pDst, scale, r, n, pScanIndex, pNumLevels, pLastScanIndex);
+      break;
   }
-  *pNumLevels = dcCoded ? -q.count : q.count;
-  *pLastScanIndex = q.last;
   return StatusOk;
 }
 

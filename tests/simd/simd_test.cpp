@@ -171,6 +171,10 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V, V>(BOTH(MulHigh));
     Compare<V>(BOTH(SumWidened));
   });
+  Compare<I16x8>(BOTH(MaxLane));
+  for (const uint32_t mask : {0u, ~0u})
+    for (const uint32_t a : {0u, 1u, 0x80000000u, ~0u})
+      EXPECT_EQ(x86::SelectScalar(mask, a, 12345u), portable::SelectScalar(mask, a, 12345u));
   ForTypes<U16x8, U16x16>([]<class V>() { Compare<V, V>(BOTH(MulHigh)); });
   ForTypes<ALL_INT_VECTORS>([]<class V>() {
     Compare<V, V, V>(BOTH(Select));
@@ -280,6 +284,8 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   EXPECT_EQ(simd::MulHigh(a, b)[3], -1);                            // -900 >> 16 rounds down
   EXPECT_EQ(simd::Average(U8x16{} + 254, U8x16{} + 255)[0], 255);   // rounds up
   EXPECT_EQ(simd::SumLanes(I32x4{INT32_MAX, 1, 0, 0}), INT32_MIN);  // wraps
+  EXPECT_EQ(simd::SelectScalar(~0u, 7, 9), 7u);
+  EXPECT_EQ(simd::SelectScalar(0u, 7, 9), 9u);
 
   U8x16 lo, hi;
   for (int i = 0; i < 16; ++i) lo[i] = uint8_t(i), hi[i] = uint8_t(16 + i);

@@ -156,6 +156,15 @@ TEST(ForwardTransform, TransformQuant4x4AgainstTextbook) {
     }
     ASSERT_EQ(count, dst32[0] ? -expectedCount : expectedCount);
   }
+  // A DC of -32768 with multiplier -32768 at n 14 (QP 18, a table) has the level 2^16: stored as 0, counted,
+  // and its count negated.
+  int16_t flat[16], scale[16] = {-32768}, dst[16];
+  std::fill(flat, flat + 16, int16_t(-2048));
+  int32_t count, last;
+  ASSERT_EQ(zyniTransformQuantFwd4x4_H264_16s_C1(flat, dst, 18, &count, 1, kScan.v4, &last, scale), StatusOk);
+  EXPECT_EQ(dst[0], 0);
+  EXPECT_EQ(count, -1);
+  EXPECT_EQ(last, 0);
 }
 
 TEST(ForwardTransform, Quantizers4x4AgainstTextbook) {
