@@ -47,14 +47,15 @@ inline void Forward4x4Wide(const In* src, uint32_t (&y)[16]) {
   Forward4x4(x, y);
 }
 
-// The 16-bit transform and quantization of one block; the count is negated when the DC level is not 0.
-template <FoldedShift Range>
-[[gnu::always_inline]] inline void TransformQuant4x4(const int16_t* src, int16_t* dst, const int16_t* scale,
-                                                     const FoldedOffsets& r, int n, const int16_t* scanIndex,
-                                                     int32_t* numLevels, int32_t* lastScanIndex) {
+// The 16-bit quantization of one block, transformed first when Transform is set; the transforming forms negate
+// the count when the DC level is not 0.
+template <FoldedShift Range, bool Transform>
+[[gnu::always_inline]] inline void Quant4x4(const int16_t* src, int16_t* dst, const int16_t* scale,
+                                            const FoldedOffsets& r, int n, const int16_t* scanIndex, int32_t* numLevels,
+                                            int32_t* lastScanIndex) {
   using namespace simd;
   I16x8 r01 = Load<I16x8>(src), r23 = Load<I16x8>(src + 8);
-  Forward4x4(r01, r23);
+  if constexpr (Transform) Forward4x4(r01, r23);
   QuantResult q;
   if constexpr (kWideBytes == 32) {
     I16x16 zero[1];
@@ -66,7 +67,7 @@ template <FoldedShift Range>
     Store(dst + 8, QuantizeFolded<Range>(r23, Load<I16x8>(scale + 8), r, n, zero[1]));
     q = Tally(zero, scanIndex);
   }
-  *numLevels = q.firstZero ? q.count : -q.count;
+  *numLevels = !Transform || q.firstZero ? q.count : -q.count;
   *lastScanIndex = q.last;
 }
 
@@ -83,6 +84,24 @@ constexpr DeadZoneOffsetTable kDeadZoneOffsets = [] {
   }
   return t;
 }();
+// The quantizer's steps picked once a call by the range of n (qp / 6 + 15, or + 11 with a caller's multipliers).
+template <bool Transform>
+[[gnu::always_inline]] inline void Quant4x4ByShift(const int16_t* src, int16_t* dst, int32_t qp, int32_t intraFlag,
+                                                   const int16_t* scanIndex, const int16_t* callerScale,
+                                                   int32_t* numLevels, int32_t* lastScanIndex) {
+  const QpSplit split = kQpSplit.qp[qp];
+  const int16_t* scale = callerScale ? callerScale : kQuantCoeff4x4Lanes.m[split.rem];
+  const int n = split.per + (callerScale ? 11 : 15);
+  const FoldedOffsets& r = kDeadZoneOffsets.entry[intraFlag ? 1 : 0][n];
+  switch (FoldedShiftOf(n)) {
+    case FoldedShift::Long:
+      return Quant4x4<FoldedShift::Long, Transform>(src, dst, scale, r, n, scanIndex, numLevels, lastScanIndex);
+    case FoldedShift::Mid:
+      return Quant4x4<FoldedShift::Mid, Transform>(src, dst, scale, r, n, scanIndex, numLevels, lastScanIndex);
+    case FoldedShift::Short:
+      return Quant4x4<FoldedShift::Short, Transform>(src, dst, scale, r, n, scanIndex, numLevels, lastScanIndex);
+  }
+}
 
 }  // namespace
 
@@ -123,12 +142,7 @@ ZynStatus ZYNAPI zyniQuantizeResidual4x4Fwd_H264_16s_C1(const int16_t* pSrc, int
                                                         const int16_t* pScanIndex, int32_t qp, int32_t intraFlag) {
   if (!pSrc || !pDst || !pNumLevels || !pLastScanIndex || !pScanIndex) return StatusNullPointer;
   if (QpAbove(qp, 51)) return StatusOutOfRange;
-  const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[qp % 6];
-  const int n = qp / 6 + (pQuantScale ? 11 : 15);
-  const QuantResult q = Quantize<QuantSum::Signed32, QuantLimit::None, false>(
-      pSrc, pDst, 16, [&](int p) { return scale[p]; }, n, DeadZone(n, intraFlag), pScanIndex);
-  *pNumLevels = q.count;
-  *pLastScanIndex = q.last;
+  Quant4x4ByShift<false>(pSrc, pDst, qp, intraFlag, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   return StatusOk;
 }
 
@@ -171,21 +185,7 @@ ZynStatus ZYNAPI zyniTransformQuantFwd4x4_H264_16s_C1(const int16_t* pSrc, int16
                                                       int32_t* pLastScanIndex, const int16_t* pQuantScale) {
   if (!pSrc || !pDst || !pNumLevels || !pScanIndex || !pLastScanIndex) return StatusNullPointer;
   if (QpAbove(qp, 51)) return StatusOutOfRange;
-  const QpSplit split = kQpSplit.qp[qp];
-  const int16_t* scale = pQuantScale ? pQuantScale : kQuantCoeff4x4Lanes.m[split.rem];
-  const int n = split.per + (pQuantScale ? 11 : 15);
-  const FoldedOffsets& r = kDeadZoneOffsets.entry[intraFlag ? 1 : 0][n];
-  switch (FoldedShiftOf(n)) {
-    case FoldedShift::Long:
-      TransformQuant4x4<FoldedShift::Long>(pSrc, pDst, scale, r, n, pScanIndex, pNumLevels, pLastScanIndex);
-      break;
-    case FoldedShift::Mid:
-      TransformQuant4x4<FoldedShift::Mid>(pSrc, pDst, scale, r, n, pScanIndex, pNumLevels, pLastScanIndex);
-      break;
-    case FoldedShift::Short:
-      TransformQuant4x4<FoldedShift::Short>(pSrc, pDst, scale, r, n, pScanIndex, pNumLevels, pLastScanIndex);
-      break;
-  }
+  Quant4x4ByShift<true>(pSrc, pDst, qp, intraFlag, pScanIndex, pQuantScale, pNumLevels, pLastScanIndex);
   return StatusOk;
 }
 

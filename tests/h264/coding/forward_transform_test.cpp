@@ -195,6 +195,20 @@ TEST(ForwardTransform, Quantizers4x4AgainstTextbook) {
     for (int p = 0; p < 16; ++p)
       ASSERT_EQ(dst[p], Low16(QuantLevel(src[p], kMF[qp % 6][Class4x4(p)], n, (int64_t{1} << n) / (intra ? 3 : 6),
                                          Width::Signed32)));
+    // Caller table, 16-bit multipliers: the levels, their count (counting levels whose low 16 bits are 0) and
+    // the last scan index.
+    ASSERT_EQ(
+        zyniQuantizeResidual4x4Fwd_H264_16s_C1(src.data(), dst, &count, &last, scale16.data(), kScan.v4, qp, intra),
+        StatusOk);
+    n = qp / 6 + 11, expectedCount = 0;
+    int expectedLast = 0;
+    for (int p = 0; p < 16; ++p) {
+      const int64_t level = QuantLevel(src[p], scale16[p], n, (int64_t{1} << n) / (intra ? 3 : 6), Width::Signed32);
+      ASSERT_EQ(dst[p], Low16(level));
+      if (level != 0) ++expectedCount, expectedLast = std::max<int>(expectedLast, kScan.v4[p]);
+    }
+    ASSERT_EQ(count, expectedCount);
+    ASSERT_EQ(last, expectedLast);
     // 32-bit coefficients of up to 14-bit residuals, 64-bit sums.
     const int qp87 = static_cast<int>(random.Uniform(0, 87));
     auto src32 = random.Vector<int32_t>(16, -(1 << 22), 1 << 22);
