@@ -161,6 +161,7 @@ struct Delta8 {
 }
 
 // The byte-lane form of FilterLuma below.
+template <bool MayBeStrong>
 [[gnu::always_inline]] inline void FilterLuma8(simd::U8x16 (&p)[4], simd::U8x16 (&q)[4],
                                                const EdgeParams<simd::U8x16>& e) {
   using simd::U8x16;
@@ -169,7 +170,7 @@ struct Delta8 {
   if (simd::MoveMask(skip) == 0xFFFF) return;
   // Lanes where |p2 - p0| (|q2 - q0|) >= beta, and where the normal filter does not apply.
   const U8x16 farP = AtLeast(simd::AbsDiff(p2, p0), e.beta), farQ = AtLeast(simd::AbsDiff(q2, q0), e.beta);
-  const U8x16 notNormal = skip | e.strong;
+  const U8x16 notNormal = MayBeStrong ? skip | e.strong : skip;
   U8x16 np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
   if (simd::MoveMask(notNormal) != 0xFFFF) {
     const U8x16 tc = e.tc0 + farP + farQ + uint8_t(2);  // tc0 + 1 for each side near, wrapping at 256
@@ -185,7 +186,7 @@ struct Delta8 {
     nq1 = simd::Select(notNormal | farQ, q1, q1n);
   }
   const U8x16 notHeavy = skip | ~e.strong;
-  if (simd::MoveMask(notHeavy) != 0xFFFF) {
+  if (MayBeStrong && simd::MoveMask(notHeavy) != 0xFFFF) {
     const U8x16 quarter = simd::Cast<U8x16>(simd::Cast<simd::U16x8>(e.alpha) >> 2) & uint8_t(0x3f);
     const U8x16 far = notHeavy | AtLeast(simd::AbsDiff(p0, q0), quarter + uint8_t(2));
     const U8x16 weakP = far | farP, weakQ = far | farQ;  // heavy lanes that keep p1, p2 (q1, q2)
@@ -228,16 +229,17 @@ struct Delta8 {
 }
 
 // Luma lines p[0..3] = p0..p3 and q[0..3] = q0..q3. tcMask 255 for the 8-bit forms (tc wraps at 256), 65535
-// for the 16-bit forms.
+// for the 16-bit forms. MayBeStrong false: the caller knows that no lane has bS 4; p3, q3 are then not read, and
+// p2, q2 are left as they are.
 //
 // Narrow16: 16-bit samples of at most 12 bits worked on in 16-bit lanes, where every sum of the filters fits.
 // The caller limits alpha to 16384 and beta to 4096, which decides nothing differently for such samples; tc and
 // tc0 are limited here, after tc has wrapped, since no delta reaches 4096.
-template <class P, bool Narrow16 = false>
+template <class P, bool Narrow16 = false, bool MayBeStrong = true>
 [[gnu::always_inline]] inline void FilterLuma(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, int32_t maxValue,
                                               int32_t tcMask) {
   if constexpr (std::is_same_v<P, simd::U8x16>) {
-    if (tcMask == 255) return FilterLuma8(p, q, e);
+    if (tcMask == 255) return FilterLuma8<MayBeStrong>(p, q, e);
   }
   using V = typename std::conditional_t<Narrow16, SameWidth<P>, WideOf<P>>::Type;
   using L = simd::LaneOf<V>;
@@ -245,10 +247,10 @@ template <class P, bool Narrow16 = false>
   P outP[3], outQ[3];
   V lo[2][6];
   for (int h = 0; h < kHalves; ++h) {
-    const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h), p3 = Half<V>(p[3], h);
-    const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h), q3 = Half<V>(q[3], h);
+    const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h);
+    const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h);
     const V alpha = Half<V>(e.alpha, h), beta = Half<V>(e.beta, h), bs = Half<V>(e.bs, h);
-    const V strong = simd::Cast<V>(Half<V>(e.strong, h) != 0);
+    const V strong = MayBeStrong ? simd::Cast<V>(Half<V>(e.strong, h) != 0) : V{};
     const V zero{}, top = simd::Splat<V>(L(maxValue));
     const V ad = AbsDiff(p0, q0);
     const V filter = (bs != 0) & (ad < alpha) & (AbsDiff(p1, p0) < beta) & (AbsDiff(q1, q0) < beta);
@@ -268,7 +270,12 @@ template <class P, bool Narrow16 = false>
           tc = (tc0 - ap - aq) & L(tcMask);
         }
         const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
-        const V avg = (p0 + q0 + L(1)) >> 1;
+        // Lanes of samples within 0 .. 32767: the unsigned rounded mean is the standard's.
+        V avg;
+        if constexpr (Narrow16)
+          avg = simd::Cast<V>(simd::Average(simd::Cast<P>(p0), simd::Cast<P>(q0)));
+        else
+          avg = (p0 + q0 + L(1)) >> 1;
         const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
         const V q1n = q1 + Clip((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
         np0 = simd::Select(normal, Clip(p0 + delta, zero, top), np0);
@@ -276,7 +283,8 @@ template <class P, bool Narrow16 = false>
         np1 = simd::Select(normal & ap, p1n, np1);
         nq1 = simd::Select(normal & aq, q1n, nq1);
       }
-      if (simd::AnyNonZero(heavy)) {
+      if (MayBeStrong && simd::AnyNonZero(heavy)) {
+        const V p3 = Half<V>(p[3], h), q3 = Half<V>(q[3], h);
         const V small = ad < ((alpha >> 2) + L(2));
         const V sp = ap & small, sq = aq & small;
         const V sp0 =
