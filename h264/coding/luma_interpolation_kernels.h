@@ -148,18 +148,18 @@ void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, i
   }
 }
 
-// The horizontal six-tap filter of 8 exact 16-bit intermediates, as 32-bit sums: multiply-adds of pairs.
-[[gnu::always_inline]] inline void SixTapPairs(const int16_t* m, simd::I32x4& lo, simd::I32x4& hi) {
-  using simd::I16x8;
-  const I16x8 e = simd::Load<I16x8>(m), f = simd::Load<I16x8>(m + 1), g = simd::Load<I16x8>(m + 2),
-              h = simd::Load<I16x8>(m + 3), i = simd::Load<I16x8>(m + 4), j = simd::Load<I16x8>(m + 5);
-  const I16x8 c1 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0xFFFB0001u));  // 1, -5
-  const I16x8 c20 = simd::Splat<I16x8>(20);
-  const I16x8 c2 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0x0001FFFBu));  // -5, 1
-  lo = simd::MulAddPairs(simd::InterleaveLo(e, f), c1) + simd::MulAddPairs(simd::InterleaveLo(g, h), c20) +
-       simd::MulAddPairs(simd::InterleaveLo(i, j), c2);
-  hi = simd::MulAddPairs(simd::InterleaveHi(e, f), c1) + simd::MulAddPairs(simd::InterleaveHi(g, h), c20) +
-       simd::MulAddPairs(simd::InterleaveHi(i, j), c2);
+// The horizontal six-tap filter of exact 16-bit intermediates a .. f (from m), rounded: (sum + 512) >> 10, in
+// 16-bit lanes. With t1 = a + f, t2 = b + e and t3 = c + d, sum / 16 is ((t1 - t2) / 4 - t2 + t3) / 4 + t3 in
+// divisions rounded down, and each step is exact in 16 bits for intermediates within -2550 .. 10710, but for
+// ((t1 - t2) >> 2) - t2 + t3: that sum passes 32767 (or -32768) only where t3 is above 21000 (below -4700), so that
+// the result clamps to 255 (0) whatever the sum, and it saturates there.
+template <class V>
+[[gnu::always_inline]] inline V CentreTaps(const int16_t* m) {
+  const V a = simd::Load<V>(m), b = simd::Load<V>(m + 1), c = simd::Load<V>(m + 2), d = simd::Load<V>(m + 3),
+          e = simd::Load<V>(m + 4), f = simd::Load<V>(m + 5);
+  const V t1 = a + f, t2 = b + e, t3 = c + d;
+  const V x = simd::AddSat(((t1 - t2) >> 2) - t2, t3);
+  return ((x >> 2) + t3 + int16_t(32)) >> 6;
 }
 
 // Centre position j: the vertical filter over columns -2 .. W + 2, kept exact, then the horizontal filter over
@@ -176,38 +176,20 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t 
   int32_t y = 0;
   if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16)
     for (; height - y >= 2; y += 2) {
-      // Rows y and y + 1 in the two 128-bit lanes, whose unpacks, multiply-adds and packs stay within them.
-      simd::I16x16 w[2];
-      for (int i = 0; i < 2; ++i) {
-        simd::I16x16 v[6];
-        for (int k = 0; k < 6; ++k)
-          v[k] = simd::Combine(simd::Load<simd::I16x8>(mid.Row(y) + 8 * i + k),
-                               simd::Load<simd::I16x8>(mid.Row(y + 1) + 8 * i + k));
-        const simd::I16x16 c1 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0xFFFB0001u));  // 1, -5
-        const simd::I16x16 c20 = simd::Splat<simd::I16x16>(20);
-        const simd::I16x16 c2 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0x0001FFFBu));  // -5, 1
-        const simd::I32x8 lo = simd::MulAddPairs(simd::InterleaveLo(v[0], v[1]), c1) +
-                               simd::MulAddPairs(simd::InterleaveLo(v[2], v[3]), c20) +
-                               simd::MulAddPairs(simd::InterleaveLo(v[4], v[5]), c2);
-        const simd::I32x8 hi = simd::MulAddPairs(simd::InterleaveHi(v[0], v[1]), c1) +
-                               simd::MulAddPairs(simd::InterleaveHi(v[2], v[3]), c20) +
-                               simd::MulAddPairs(simd::InterleaveHi(v[4], v[5]), c2);
-        w[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
-      }
-      const simd::U8x32 rows = simd::PackUnsignedSat(w[0], w[1]);
-      simd::Store(out + y * outStep, simd::LowHalf(rows));
-      simd::Store(out + (y + 1) * outStep, simd::HighHalf(rows));
+      // A row to a 256-bit vector; the pack of two rows holds half of each in each 128-bit lane.
+      const simd::U8x32 packed =
+          simd::PackUnsignedSat(CentreTaps<simd::I16x16>(mid.Row(y)), CentreTaps<simd::I16x16>(mid.Row(y + 1)));
+      const auto lo = simd::Cast<simd::U64x2>(simd::LowHalf(packed)),
+                 hi = simd::Cast<simd::U64x2>(simd::HighHalf(packed));
+      simd::Store(out + y * outStep, simd::InterleaveLo(lo, hi));
+      simd::Store(out + (y + 1) * outStep, simd::InterleaveHi(lo, hi));
     }
   for (; y < height; ++y) {
     const I* m = mid.Row(y);
     if constexpr (sizeof(T) == 1) {
-      WideRow<T, W> w;
-      for (int i = 0; i < (W + 7) / 8; ++i) {
-        simd::I32x4 lo, hi;
-        SixTapPairs(m + 8 * i, lo, hi);
-        w.v[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
-      }
-      StorePacked<T, W>(out + y * outStep, Narrow<T, W>(w, maxValue));
+      const simd::I16x8 first = CentreTaps<simd::I16x8>(m);
+      const simd::I16x8 second = W > 8 ? CentreTaps<simd::I16x8>(m + 8) : first;
+      StorePacked<T, W>(out + y * outStep, {simd::PackUnsignedSat(first, second)});
     } else {
       auto v = SixTap(LoadIntermediate<I, W>(m), LoadIntermediate<I, W>(m + 1), LoadIntermediate<I, W>(m + 2),
                       LoadIntermediate<I, W>(m + 3), LoadIntermediate<I, W>(m + 4), LoadIntermediate<I, W>(m + 5));
