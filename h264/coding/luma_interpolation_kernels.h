@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "h264/coding/block_tiles.h"
@@ -41,32 +42,58 @@ template <class T, int W>
   return Narrow<T, W>(AddConstant(SixTapAlong<T, W>(p, along), 16) >> 5, maxValue);
 }
 
+// Rows of the narrow kernels below: 16 samples to a 256-bit vector where the build has them.
+template <int W>
+using NarrowVector = std::conditional_t<W % 16 == 0, simd::WideU16, simd::U16x8>;
+template <int W>
+using NarrowRow = Lanes<NarrowVector<W>, (2 * W + int(sizeof(NarrowVector<W>)) - 1) / int(sizeof(NarrowVector<W>))>;
+
+template <int W>
+[[gnu::always_inline]] inline NarrowRow<W> LoadNarrow(const uint16_t* p) {
+  using V = NarrowVector<W>;
+  constexpr int kLanes = int(sizeof(V)) / 2;
+  NarrowRow<W> r;
+  if constexpr (W < kLanes)
+    r.v[0] = simd::Cast<V>(simd::LoadLow<2 * W>(p));
+  else
+    for (int i = 0; i < W / kLanes; ++i) r.v[i] = simd::Load<V>(p + i * kLanes);
+  return r;
+}
+template <int W>
+[[gnu::always_inline]] inline void StoreNarrow(uint16_t* p, NarrowRow<W> r) {
+  constexpr int kLanes = int(sizeof(NarrowVector<W>)) / 2;
+  if constexpr (W < kLanes)
+    simd::StoreLow<2 * W>(p, r.v[0]);
+  else
+    for (int i = 0; i < W / kLanes; ++i) simd::Store(p + i * kLanes, r.v[i]);
+}
+
 // 16-bit samples of at most 10 bits: the six-tap sum lies within -10230 .. 42966, so it is exact in 16-bit lanes
 // that wrap, offset by 10240 (a multiple of 32, taken off again after the shift). acc collects every sample read,
 // so that the caller can tell whether one lay above 10 bits after all.
 template <int W>
-[[gnu::always_inline]] inline PackedRow<uint16_t, W> FinishNarrowHalf(PackedRow<uint16_t, W> sum, int32_t maxValue) {
-  PackedRow<uint16_t, W> r;
+[[gnu::always_inline]] inline NarrowRow<W> FinishNarrowHalf(NarrowRow<W> sum, int32_t maxValue) {
+  using V = NarrowVector<W>;
+  using I = simd::Vector<int16_t, sizeof(V)>;
+  NarrowRow<W> r;
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
-    const auto shifted = simd::Cast<simd::I16x8>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
-    r.v[i] = simd::Cast<simd::U16x8>(
-        simd::Min(simd::Max(shifted, simd::I16x8{}), simd::Splat<simd::I16x8>(int16_t(maxValue))));
+    const auto shifted = simd::Cast<I>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
+    r.v[i] = simd::Cast<V>(simd::Min(simd::Max(shifted, I{}), simd::Splat<I>(int16_t(maxValue))));
   }
   return r;
 }
 template <int W>
-[[gnu::always_inline]] inline void Collect(simd::U16x8& acc, PackedRow<uint16_t, W> r) {
+[[gnu::always_inline]] inline void Collect(NarrowVector<W>& acc, NarrowRow<W> r) {
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) acc |= r.v[i];
 }
 template <int W, class T>
-[[gnu::always_inline]] inline PackedRow<uint16_t, W> NarrowHalf(const T* p, ptrdiff_t along, int32_t maxValue,
-                                                                simd::U16x8& acc) {
+[[gnu::always_inline]] inline NarrowRow<W> NarrowHalf(const T* p, ptrdiff_t along, int32_t maxValue,
+                                                      NarrowVector<W>& acc) {
   static_assert(sizeof(T) == 2);
-  const auto e = LoadPacked<uint16_t, W>(p - 2 * along), f = LoadPacked<uint16_t, W>(p - along),
-             g = LoadPacked<uint16_t, W>(p), h = LoadPacked<uint16_t, W>(p + along),
-             i = LoadPacked<uint16_t, W>(p + 2 * along), j = LoadPacked<uint16_t, W>(p + 3 * along);
-  Collect<W>(acc, e), Collect<W>(acc, f), Collect<W>(acc, g), Collect<W>(acc, h), Collect<W>(acc, i),
-      Collect<W>(acc, j);
+  const auto e = LoadNarrow<W>(p - 2 * along), f = LoadNarrow<W>(p - along), g = LoadNarrow<W>(p),
+             h = LoadNarrow<W>(p + along), i = LoadNarrow<W>(p + 2 * along), j = LoadNarrow<W>(p + 3 * along);
+  // e, h and j cover every column read, -2 .. W + 2.
+  Collect<W>(acc, e), Collect<W>(acc, h), Collect<W>(acc, j);
   return FinishNarrowHalf<W>(SixTap(e, f, g, h, i, j), maxValue);
 }
 
@@ -128,24 +155,27 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, in
   });
 }
 
+// Returns the samples read, collected.
 template <int W, class T>
-void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue,
-                        simd::U16x8& acc) {
+NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height,
+                                   int32_t maxValue) {
   static_assert(sizeof(T) == 2);
-  using R = PackedRow<uint16_t, W>;
-  R r0 = LoadPacked<uint16_t, W>(p - 2 * step), r1 = LoadPacked<uint16_t, W>(p - step), r2 = LoadPacked<uint16_t, W>(p),
-    r3 = LoadPacked<uint16_t, W>(p + step), r4 = LoadPacked<uint16_t, W>(p + 2 * step);
+  NarrowVector<W> acc{};
+  using R = NarrowRow<W>;
+  R r0 = LoadNarrow<W>(p - 2 * step), r1 = LoadNarrow<W>(p - step), r2 = LoadNarrow<W>(p), r3 = LoadNarrow<W>(p + step),
+    r4 = LoadNarrow<W>(p + 2 * step);
   Collect<W>(acc, r0), Collect<W>(acc, r1), Collect<W>(acc, r2), Collect<W>(acc, r3), Collect<W>(acc, r4);
   for (int32_t y = 0; y < height; ++y) {
-    const R r5 = LoadPacked<uint16_t, W>(p + (y + 3) * step);
+    const R r5 = LoadNarrow<W>(p + (y + 3) * step);
     Collect<W>(acc, r5);
-    StorePacked<uint16_t, W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
+    StoreNarrow<W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
     r0 = r1;
     r1 = r2;
     r2 = r3;
     r3 = r4;
     r4 = r5;
   }
+  return acc;
 }
 
 // The horizontal six-tap filter of exact 16-bit intermediates a .. f (from m), rounded: (sum + 512) >> 10, in
@@ -201,16 +231,23 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t 
 enum class Operand { G, H, M, B, S, Hv, Mv, J };
 
 template <class T, int W, Operand Op, bool Narrow10>
-[[gnu::always_inline]] inline PackedRow<T, W> Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue,
-                                                      simd::U16x8& acc) {
-  if constexpr (Narrow10 && Op == Operand::B) return NarrowHalf<W>(p, 1, maxValue, acc);
-  if constexpr (Narrow10 && Op == Operand::S) return NarrowHalf<W>(p + step, 1, maxValue, acc);
-  if constexpr (Op == Operand::G) return LoadPacked<T, W>(p);
-  if constexpr (Op == Operand::H) return LoadPacked<T, W>(p + 1);
-  if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
-  if constexpr (Op == Operand::B) return Half<T, W>(p, 1, maxValue);
-  if constexpr (Op == Operand::S) return Half<T, W>(p + step, 1, maxValue);
-  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadPacked<T, W>(centre);
+[[gnu::always_inline]] inline auto Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue,
+                                           NarrowVector<W>& acc) {
+  if constexpr (Narrow10) {
+    if constexpr (Op == Operand::B) return NarrowHalf<W>(p, 1, maxValue, acc);
+    if constexpr (Op == Operand::S) return NarrowHalf<W>(p + step, 1, maxValue, acc);
+    if constexpr (Op == Operand::G) return LoadNarrow<W>(p);
+    if constexpr (Op == Operand::H) return LoadNarrow<W>(p + 1);
+    if constexpr (Op == Operand::M) return LoadNarrow<W>(p + step);
+    if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadNarrow<W>(centre);
+  } else {
+    if constexpr (Op == Operand::G) return LoadPacked<T, W>(p);
+    if constexpr (Op == Operand::H) return LoadPacked<T, W>(p + 1);
+    if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
+    if constexpr (Op == Operand::B) return Half<T, W>(p, 1, maxValue);
+    if constexpr (Op == Operand::S) return Half<T, W>(p + step, 1, maxValue);
+    if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadPacked<T, W>(centre);
+  }
 }
 
 // Two rows of 16 bytes at once in a 256-bit vector, row y in the low 128-bit lane and row y + 1 in the high one
@@ -257,7 +294,7 @@ inline constexpr Position kPositions[16] = {
 // again by the 32-bit kernel.
 template <class T, int W, int Index, bool Narrow10 = false>
 void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t height, int32_t maxValue) {
-  simd::U16x8 acc{};
+  NarrowVector<W> acc{};
   constexpr Position kPos = kPositions[Index];
   // Tiles of j, h or m are made first (the vertical filters run down the tile with their rows in registers); the
   // other operands follow row by row.
@@ -266,7 +303,7 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
     if constexpr (Op == Operand::J)
       Centre<T, W>(src, srcStep, out, outStep, height, maxValue);
     else if constexpr (kTiled(Op) && Narrow10)
-      VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue, acc);
+      acc |= VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
     else if constexpr (kTiled(Op))
       VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
   };
@@ -295,7 +332,10 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
     auto r = Compute<T, W, kPos.first, Narrow10>(p, srcStep, first.Row(y), maxValue, acc);
     if constexpr (kPos.mean)
       r = Mean(r, Compute<T, W, kPos.second, Narrow10>(p, srcStep, second.Row(y), maxValue, acc));
-    StorePacked<T, W>(dst + y * dstStep, r);
+    if constexpr (Narrow10)
+      StoreNarrow<W>(dst + y * dstStep, r);
+    else
+      StorePacked<T, W>(dst + y * dstStep, r);
   }
   if constexpr (Narrow10)
     if (simd::AnyNonZero(acc & uint16_t(0xFC00)))
