@@ -197,8 +197,8 @@ struct ChromaBlockForm {
     if constexpr (Lay == Planar)
       RunChroma<T, Lay>(plane[1] + offset, srcStep, Out(1, x, y), nullptr, dstStep, dx, dy, w, h);
   }
-  void Padded(InterpolateKernelParams& record, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w,
-              int32_t h) const {
+  [[gnu::noinline]] void Padded(InterpolateKernelParams& record, int32_t x, int32_t y, int32_t dx, int32_t dy,
+                                int32_t w, int32_t h) const {
     WorkArea<T, 17, 32> work;
     record.srcStep = int32_t(srcStep);
     record.pDst = work.samples;

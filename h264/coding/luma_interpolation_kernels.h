@@ -155,6 +155,49 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, in
   });
 }
 
+// Rows of 8 bytes two to a 256-bit vector, where the build has one: the row at p in the low 128-bit lane, the row
+// at p + step in the high one, widened (Widen8x2) or as bytes in the low half of each lane (Load8x2).
+[[gnu::always_inline]] inline simd::I16x16 Widen8x2(const uint8_t* p, ptrdiff_t step) {
+  return simd::Combine(simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p))),
+                       simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p + step))));
+}
+[[gnu::always_inline]] inline simd::U8x32 Load8x2(const uint8_t* p, ptrdiff_t step) {
+  return simd::Combine(simd::LoadLow<8>(p), simd::LoadLow<8>(p + step));
+}
+[[gnu::always_inline]] inline void Store8x2(uint8_t* p, ptrdiff_t step, simd::U8x32 v) {
+  simd::StoreLow<8>(p, simd::LowHalf(v));
+  simd::StoreLow<8>(p + step, simd::HighHalf(v));
+}
+[[gnu::always_inline]] inline simd::U8x32 Round8x2(simd::I16x16 sum) {
+  const simd::I16x16 v = (sum + int16_t(16)) >> 5;
+  return simd::PackUnsignedSat(v, v);
+}
+// Position b of two rows of 8.
+[[gnu::always_inline]] inline simd::U8x32 Half8x2(const uint8_t* p, ptrdiff_t step) {
+  return Round8x2(SixTap(Widen8x2(p - 2, step), Widen8x2(p - 1, step), Widen8x2(p, step), Widen8x2(p + 1, step),
+                         Widen8x2(p + 2, step), Widen8x2(p + 3, step)));
+}
+// Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
+// y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's.
+inline void VerticalHalf8x2(const uint8_t* p, ptrdiff_t step, uint8_t* out, ptrdiff_t outStep, int32_t height) {
+  using simd::I16x16;
+  using simd::I16x8;
+  const auto row = [&](int r) { return simd::Cast<I16x8>(simd::WidenLo(simd::LoadLow<8>(p + r * step))); };
+  I16x8 last = row(4);
+  const I16x8 x[6] = {row(-2), row(-1), row(0), row(1), row(2), row(3)};
+  I16x16 c[6] = {simd::Combine(x[0], x[1]), simd::Combine(x[1], x[2]), simd::Combine(x[2], x[3]),
+                 simd::Combine(x[3], x[4]), simd::Combine(x[4], x[5]), simd::Combine(x[5], last)};
+  for (int32_t y = 0;; y += 2) {
+    Store8x2(out + y * outStep, outStep, Round8x2(SixTap(c[0], c[1], c[2], c[3], c[4], c[5])));
+    if (height - y < 4) return;
+    const I16x8 a = row(y + 5), b = row(y + 6);
+    c[0] = c[2], c[1] = c[3], c[2] = c[4], c[3] = c[5];
+    c[4] = simd::Combine(last, a);
+    c[5] = simd::Combine(a, b);
+    last = b;
+  }
+}
+
 // Returns the samples read, collected.
 template <int W, class T>
 NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height,
@@ -277,6 +320,16 @@ template <Operand Op>
   if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadTwoRows(tile, 16);
 }
 
+template <Operand Op>
+[[gnu::always_inline]] inline simd::U8x32 Compute8x2(const uint8_t* p, ptrdiff_t step, const uint8_t* tile) {
+  if constexpr (Op == Operand::G) return Load8x2(p, step);
+  if constexpr (Op == Operand::H) return Load8x2(p + 1, step);
+  if constexpr (Op == Operand::M) return Load8x2(p + step, step);
+  if constexpr (Op == Operand::B) return Half8x2(p, step);
+  if constexpr (Op == Operand::S) return Half8x2(p + step, step);
+  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return Load8x2(tile, 16);
+}
+
 // The standard's table of the sixteen positions: a result is one operand or the mean of two.
 struct Position {
   Operand first, second;
@@ -296,6 +349,8 @@ template <class T, int W, int Index, bool Narrow10 = false>
 void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t height, int32_t maxValue) {
   NarrowVector<W> acc{};
   constexpr Position kPos = kPositions[Index];
+  // 8-bit blocks 8 wide take two rows to a 256-bit vector where the build has them.
+  constexpr bool kTwoRows8 = simd::kWideBytes == 32 && sizeof(T) == 1 && W == 8;
   // Tiles of j, h or m are made first (the vertical filters run down the tile with their rows in registers); the
   // other operands follow row by row.
   constexpr auto kTiled = [](Operand op) { return op == Operand::J || op == Operand::Hv || op == Operand::Mv; };
@@ -304,6 +359,10 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
       Centre<T, W>(src, srcStep, out, outStep, height, maxValue);
     else if constexpr (kTiled(Op) && Narrow10)
       acc |= VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
+    else if constexpr (kTiled(Op) && kTwoRows8)
+      height % 2 == 0 && height > 0
+          ? VerticalHalf8x2(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height)
+          : VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
     else if constexpr (kTiled(Op))
       VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
   };
@@ -326,6 +385,13 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
       if constexpr (kPos.mean) r = simd::Average(r, ComputeTwoRows<kPos.second>(p, srcStep, second.Row(y)));
       simd::Store(dst + y * dstStep, simd::LowHalf(r));
       simd::Store(dst + (y + 1) * dstStep, simd::HighHalf(r));
+    }
+  if constexpr (kTwoRows8)
+    for (; height - y >= 2; y += 2) {
+      const T* p = src + y * srcStep;
+      auto r = Compute8x2<kPos.first>(p, srcStep, first.Row(y));
+      if constexpr (kPos.mean) r = simd::Average(r, Compute8x2<kPos.second>(p, srcStep, second.Row(y)));
+      Store8x2(dst + y * dstStep, dstStep, r);
     }
   for (; y < height; ++y) {
     const T* p = src + y * srcStep;
