@@ -48,20 +48,26 @@ bool FitsPairs(const Weights& k) {
 struct WordForms {
   bool folded, words, bytePairs;
 };
-template <int Channels>
+template <bool Two, int Channels>
 WordForms PlanWords(const Weights& k) {
-  WordForms f{k.shift <= 14, k.round >= 0 && k.round <= 32767, true};
+  WordForms f{k.shift <= 14, k.round >= 0 && k.round <= 32767, Two};
+  int64_t high[Channels], low[Channels];
   for (int c = 0; c < Channels; ++c) {
     const auto pos = [](int64_t w) { return w > 0 ? w : 0; };
     const auto neg = [](int64_t w) { return w < 0 ? w : 0; };
-    const auto byte = [](int32_t w) { return w >= -128 && w <= 127; };
-    const int64_t high = 255 * (pos(k.w1[c]) + pos(k.w2[c])), low = 255 * (neg(k.w1[c]) + neg(k.w2[c]));
+    high[c] = 255 * (pos(k.w1[c]) + pos(k.w2[c]));
+    low[c] = 255 * (neg(k.w1[c]) + neg(k.w2[c]));
     const int64_t lead = k.round + int64_t(k.offset[c]) * (int64_t(1) << k.shift);
-    f.folded &= high + lead <= 32767 && low + lead >= -32768;
-    f.words &= high + k.round <= 32767 && low >= -32768 && ((high + k.round) >> k.shift) + k.offset[c] <= 32767 &&
-               (low >> k.shift) + k.offset[c] >= -32768;
-    f.bytePairs &= byte(k.w1[c]) && byte(k.w2[c]) && high <= 32767 && low >= -32768;
+    f.folded &= high[c] + lead <= 32767 && low[c] + lead >= -32768;
   }
+  for (int c = 0; c < Channels && Two; ++c) {
+    const auto byte = [](int32_t w) { return w >= -128 && w <= 127; };
+    f.bytePairs &= byte(k.w1[c]) && byte(k.w2[c]) && high[c] <= 32767 && low[c] >= -32768;
+  }
+  if (f.folded) return f;
+  for (int c = 0; c < Channels; ++c)
+    f.words &= high[c] + k.round <= 32767 && low[c] >= -32768 &&
+               ((high[c] + k.round) >> k.shift) + k.offset[c] <= 32767 && (low[c] >> k.shift) + k.offset[c] >= -32768;
   return f;
 }
 
@@ -328,7 +334,7 @@ template <class T, Kind K, int Channels = 1>
                                               int32_t maxValue) {
   if constexpr (K == Kind::Mean || sizeof(T) == 2) {
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
-  } else if (const WordForms forms = PlanWords<Channels>(k); forms.folded) {
+  } else if (const WordForms forms = PlanWords<K == Kind::Two, Channels>(k); forms.folded) {
     if (!WeighInWords<K, true, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, forms.bytePairs))
       WeighRows<T, K, true, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
   } else if (forms.words) {
