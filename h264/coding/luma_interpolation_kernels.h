@@ -179,7 +179,9 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, in
 }
 // Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
 // y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's.
-inline void VerticalHalf8x2(const uint8_t* p, ptrdiff_t step, uint8_t* out, ptrdiff_t outStep, int32_t height) {
+template <class T>
+void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height) {
+  static_assert(sizeof(T) == 1);
   using simd::I16x16;
   using simd::I16x8;
   const auto row = [&](int r) { return simd::Cast<I16x8>(simd::WidenLo(simd::LoadLow<8>(p + r * step))); };
