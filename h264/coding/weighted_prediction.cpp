@@ -86,6 +86,18 @@ simd::I16x8 AlternatingPairs(int32_t a, int32_t b, int32_t c, int32_t d) {
 
 enum class Kind { Mean, One, Two };
 
+// Weights of the size that streams mostly give, settled by range tests alone: planar, |w1| <= 127 for one
+// prediction or |w1|, |w2| <= 64 for two, and round + offset << shift within -128 .. 127. Every sum then fits 16-bit
+// lanes folded, 255 x 127 (or 255 x 128) and the lead together, and the weights of two predictions fit byte pairs.
+template <Kind K, int Channels>
+[[gnu::always_inline]] inline bool SmallWeights(const Weights& k) {
+  if (Channels != 1 || k.shift > 14) return false;
+  const int64_t lead = k.round + int64_t(k.offset[0]) * (int64_t(1) << k.shift);
+  const bool weights = K == Kind::One ? uint32_t(k.w1[0]) + 127u <= 254u
+                                      : uint32_t(k.w1[0]) + 64u <= 128u && uint32_t(k.w2[0]) + 64u <= 128u;
+  return weights && lead >= -128 && lead <= 127;
+}
+
 // The vector form of one weighting over W samples, its constants made once per block.
 // Folded: the offset is added before the shift, as offset << shift (WordForms::folded), which drops one addition.
 template <class T, Kind K, bool Words, bool Folded = false>
@@ -334,6 +346,9 @@ template <class T, Kind K, int Channels = 1>
                                               int32_t maxValue) {
   if constexpr (K == Kind::Mean || sizeof(T) == 2) {
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
+  } else if (SmallWeights<K, Channels>(k) &&
+             WeighInWords<K, true, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, true)) {
+    return;
   } else if (const WordForms forms = PlanWords<K == Kind::Two, Channels>(k); forms.folded) {
     if (!WeighInWords<K, true, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, forms.bytePairs))
       WeighRows<T, K, true, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
