@@ -30,7 +30,11 @@ U8x16 SpreadBy4(const uint8_t* p) {
   const U8x16 v = SpreadBy2(p);
   return simd::InterleaveLo(v, v);
 }
-U8x16 Halves(uint8_t a, uint8_t b) { return Join(simd::Splat<U8x16>(a), simd::Splat<U8x16>(b)); }
+// Eight bytes of a, then eight of b.
+U8x16 Halves(uint8_t a, uint8_t b) {
+  constexpr uint64_t kEach = 0x0101010101010101u;
+  return simd::Cast<U8x16>(simd::U64x2{a * kEach, b * kEach});
+}
 
 // Lanes 0 .. 7 from the edge at a, lanes 8 .. 15 from the edge at b (8 columns each); a null edge is neither
 // read nor written.
@@ -239,32 +243,55 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint
   if (!pSrcDst || !pAlpha || !pBeta || !pThresholds || !pBs) return StatusNullPointer;
   const bool active[2] = {AnyOf4(pBs), AnyOf4(pBs + 8)};
   if (!active[0] && !active[1]) return StatusOk;
-  const U8x16 bs = Join(SpreadBy2(pBs), SpreadBy2(pBs + 8));
-  const U8x16 tc = SpreadBy2(pThresholds), tc2 = SpreadBy2(pThresholds + 4);
-  const EdgeParams<U8x16> params =
-      Params8u(Halves(pAlpha[0], pAlpha[1]), Halves(pBeta[0], pBeta[1]), bs, Join(tc, tc2), Fours(bs));
+  const auto makeParams = [&] {
+    const U8x16 bs = Join(SpreadBy2(pBs), SpreadBy2(pBs + 8));
+    const U8x16 tc = SpreadBy2(pThresholds), tc2 = SpreadBy2(pThresholds + 4);
+    return Params8u(Halves(pAlpha[0], pAlpha[1]), Halves(pBeta[0], pBeta[1]), bs, Join(tc, tc2), Fours(bs));
+  };
   if (active[0]) {
-    // Columns -2 .. 5 of each row hold the lines of both edges: one load a row, one transpose each way.
+    const EdgeParams<U8x16> params = makeParams();
+    // Columns -2 .. 5 of each row hold the lines of both edges: one load a row, and the columns come out of the
+    // transpose as pairs, column c of edge 0 beside column c of edge 1.
+    using simd::InterleaveHi;
+    using simd::InterleaveLo;
+    using simd::U32x4;
+    using simd::U64x2;
     const ptrdiff_t step = srcDstStep;
-    U8x16 rows[16] = {}, cols[8];
+    U8x16 rows[8];
     for (int r = 0; r < 8; ++r) rows[r] = simd::LoadLow<8>(pSrcDst + r * step - 2);
-    simd::Transpose16x8(rows, cols);
-    U8x16 p1 = Join(cols[0], cols[4]), p0 = Join(cols[1], cols[5]), q0 = Join(cols[2], cols[6]),
-          q1 = Join(cols[3], cols[7]);
+    U16x8 a[4];
+    for (int k = 0; k < 4; ++k) a[k] = simd::Cast<U16x8>(InterleaveLo(rows[2 * k], rows[2 * k + 1]));
+    // b[0]: columns -2 .. 1 of rows 0 .. 3, b[1]: columns 2 .. 5 of rows 0 .. 3, b[2], b[3]: of rows 4 .. 7.
+    const U32x4 b[4] = {simd::Cast<U32x4>(InterleaveLo(a[0], a[1])), simd::Cast<U32x4>(InterleaveHi(a[0], a[1])),
+                        simd::Cast<U32x4>(InterleaveLo(a[2], a[3])), simd::Cast<U32x4>(InterleaveHi(a[2], a[3]))};
+    // Two whole columns each: c -2 and -1, 0 and 1 (edge 0), 2 and 3, 4 and 5 (edge 1).
+    const U64x2 c[4] = {simd::Cast<U64x2>(InterleaveLo(b[0], b[2])), simd::Cast<U64x2>(InterleaveHi(b[0], b[2])),
+                        simd::Cast<U64x2>(InterleaveLo(b[1], b[3])), simd::Cast<U64x2>(InterleaveHi(b[1], b[3]))};
+    U8x16 p1 = simd::Cast<U8x16>(InterleaveLo(c[0], c[2])), p0 = simd::Cast<U8x16>(InterleaveHi(c[0], c[2]));
+    U8x16 q0 = simd::Cast<U8x16>(InterleaveLo(c[1], c[3])), q1 = simd::Cast<U8x16>(InterleaveHi(c[1], c[3]));
     deblocking::FilterChroma(p1, p0, q0, q1, params, 255, 255);
-    cols[1] = p0, cols[2] = q0, cols[5] = simd::ShiftBytesDown<8>(p0), cols[6] = simd::ShiftBytesDown<8>(q0);
-    U8x16 back[16];
-    simd::Transpose8x16(cols, back);
-    // Columns -1 .. 5; column -2 (p1 of edge 0) lies outside the block and is not written.
-    for (int r = 0; r < 8; ++r) {
-      simd::StoreLow<4>(pSrcDst + r * step - 1, simd::ShiftBytesDown<1>(back[r]));
-      simd::StoreLow<4>(pSrcDst + r * step + 2, simd::ShiftBytesDown<4>(back[r]));
+    // Row r's columns -1 .. 2 and 1 .. 4 (column -2, p1 of edge 0, lies outside the block and is not written):
+    // pairs (p0, q0) of edge 0, (q1 of edge 0, p1 of edge 1) and (p0, q0) of edge 1.
+    const U16x8 x = simd::Cast<U16x8>(InterleaveLo(p0, q0)), z = simd::Cast<U16x8>(InterleaveHi(p0, q0));
+    const U16x8 y = simd::Cast<U16x8>(InterleaveLo(q1, simd::ShiftBytesDown<8>(p1)));
+    const U32x4 out[4] = {simd::Cast<U32x4>(InterleaveLo(x, y)), simd::Cast<U32x4>(InterleaveHi(x, y)),
+                          simd::Cast<U32x4>(InterleaveLo(y, z)), simd::Cast<U32x4>(InterleaveHi(y, z))};
+    for (int h = 0; h < 2; ++h) {
+      uint8_t* row = pSrcDst + 4 * h * step;
+      simd::StoreLow<4>(row - 1, out[h]);
+      simd::StoreLow<4>(row + 1, out[2 + h]);
+      simd::StoreLow<4>(row + step - 1, simd::ShiftBytesDown<4>(out[h]));
+      simd::StoreLow<4>(row + step + 1, simd::ShiftBytesDown<4>(out[2 + h]));
+      simd::StoreLow<4>(row + 2 * step - 1, simd::ShiftBytesDown<8>(out[h]));
+      simd::StoreLow<4>(row + 2 * step + 1, simd::ShiftBytesDown<8>(out[2 + h]));
+      simd::StoreLow<4>(row + 3 * step - 1, simd::ShiftBytesDown<12>(out[h]));
+      simd::StoreLow<4>(row + 3 * step + 1, simd::ShiftBytesDown<12>(out[2 + h]));
     }
     return StatusOk;
   }
   uint8_t* lines[16] = {};
   for (int i = 8; i < 16; ++i) lines[i] = pSrcDst + (i % 8) * ptrdiff_t(srcDstStep) + 4;
-  VerEdgeLines8u(lines, params, 255);
+  VerEdgeLines8u(lines, makeParams(), 255);
   return StatusOk;
 }
 

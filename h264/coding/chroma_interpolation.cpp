@@ -26,12 +26,12 @@ void ChromaKernelBytes(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, uint
   using simd::U8x16;
   constexpr int16_t kRound = K == HorVer ? 32 : 4;
   constexpr int kShift = K == HorVer ? 6 : 3;
-  const auto weights = [](int32_t a, int32_t b) {
-    return simd::Cast<I8x16>(simd::Splat<simd::U16x8>(uint16_t(a | b << 8)));
-  };
-  const int32_t d = K == Ver ? dy : dx;
-  const I8x16 first = K == HorVer ? weights((8 - dx) * (8 - dy), dx * (8 - dy)) : weights(8 - d, d);
-  const I8x16 second = weights((8 - dx) * dy, dx * dy);
+  // The weights of a pair as one 16-bit lane: (8 - d) | d << 8 is 8 + 255 d, and a multiple of it by at most 8
+  // carries nothing from the low byte into the high one.
+  const int32_t d = K == Ver ? dy : dx, pair = 8 + 255 * d;
+  const uint16_t firstPair = uint16_t(K == HorVer ? pair * (8 - dy) : pair), secondPair = uint16_t(pair * dy);
+  const I8x16 first = simd::Cast<I8x16>(simd::Splat<simd::U16x8>(firstPair));
+  const I8x16 second = simd::Cast<I8x16>(simd::Splat<simd::U16x8>(secondPair));
   // Vector i of the sample pairs of the row at p: each sample with its neighbour to the right (below for Ver).
   const auto pairs = [&](const uint8_t* p, int i) {
     const U8x16 a = LoadPacked<uint8_t, W>(p).v[0], b = LoadPacked<uint8_t, W>(K == Ver ? p + srcStep : p + Next).v[0];
@@ -51,20 +51,23 @@ void ChromaKernelBytes(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, uint
   };
   int32_t y = 0;
   if constexpr (simd::kWideBytes == 32 && W <= 8) {
-    const simd::I8x32 first2 = simd::Combine(first, first), second2 = simd::Combine(second, second);
+    const auto first2 = simd::Cast<simd::I8x32>(simd::Splat<simd::U16x16>(firstPair));
+    const auto second2 = simd::Cast<simd::I8x32>(simd::Splat<simd::U16x16>(secondPair));
     U8x16 upper = pairs(src, 0);  // HorVer: the pairs of row y, carried from the step before
+    // Rows y and y + 1 from the pairs of rows y, y + 1 and (HorVer) y + 2, one row to each 128-bit lane.
+    const auto twoRows = [&](U8x16 a, U8x16 b, U8x16 c) {
+      simd::I16x16 sum = simd::MulAddBytePairs(simd::Combine(a, b), first2);
+      if constexpr (K == HorVer) sum += simd::MulAddBytePairs(simd::Combine(b, c), second2);
+      return (sum + kRound) >> kShift;
+    };
     for (; height - y >= 2; y += 2) {
       const uint8_t* p = src + y * srcStep;
-      const U8x16 middle = pairs(p + srcStep, 0);
-      simd::I16x16 sum = simd::MulAddBytePairs(simd::Combine(K == HorVer ? upper : pairs(p, 0), middle), first2);
-      if constexpr (K == HorVer) {
-        const U8x16 lower = pairs(p + 2 * srcStep, 0);
-        sum += simd::MulAddBytePairs(simd::Combine(middle, lower), second2);
-        upper = lower;
-      }
-      const simd::U8x32 packed = simd::PackUnsignedSat((sum + kRound) >> kShift, (sum + kRound) >> kShift);
+      const U8x16 middle = pairs(p + srcStep, 0), lower = K == HorVer ? pairs(p + 2 * srcStep, 0) : U8x16{};
+      const auto rows = twoRows(K == HorVer ? upper : pairs(p, 0), middle, lower);
+      const simd::U8x32 packed = simd::PackUnsignedSat(rows, rows);
       emit(y, simd::LowHalf(packed));
       emit(y + 1, simd::HighHalf(packed));
+      upper = lower;
     }
   }
   for (; y < height; ++y) {
@@ -143,16 +146,12 @@ constexpr std::array<std::array<ChromaKernelFn<T>, 4>, 3> kChromaKernels =
                   : std::array{kKinds<T, 4, 2, Lay == InterleavedToPlanes>, kKinds<T, 8, 2, Lay == InterleavedToPlanes>,
                                kKinds<T, 16, 2, Lay == InterleavedToPlanes>};
 
+// Widths other than 8, 4 and 2 are sums of those; the kernels take any height.
 template <class T, Layout Lay>
-void RunChroma(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx, int32_t dy,
-               int32_t width, int32_t height) {
+[[gnu::noinline]] void RunChromaTiles(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx,
+                                      int32_t dy, int32_t width, int32_t height) {
   const int kind = (dy != 0) * 2 + (dx != 0);
-  constexpr int kUnit = Lay == Planar ? 1 : 2;   // stored samples per position
-  if (width == 8 || width == 4 || width == 2) {  // one kernel, as most blocks take
-    kChromaKernels<T, Lay>[width >> 2][kind](src, srcStep, dst, dst2, dstStep, dx, dy, height);
-    return;
-  }
-  // Widths are sums of 8, 4 and 2; the kernels take any height.
+  constexpr int kUnit = Lay == Planar ? 1 : 2;  // stored samples per position
   int32_t x = 0;
   for (int widthClass = 2; widthClass >= 0; --widthClass)
     for (const int32_t w = 2 << widthClass; width - x >= w; x += w) {
@@ -160,6 +159,17 @@ void RunChroma(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstSt
       kChromaKernels<T, Lay>[widthClass][kind](src + x * kUnit, srcStep, dst + out, dst2 ? dst2 + out : nullptr,
                                                dstStep, dx, dy, height);
     }
+}
+
+// Most blocks take one kernel, called straight from the export.
+template <class T, Layout Lay>
+[[gnu::always_inline]] inline void RunChroma(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep,
+                                             int32_t dx, int32_t dy, int32_t width, int32_t height) {
+  if (width == 8 || width == 4 || width == 2) {
+    kChromaKernels<T, Lay>[width >> 2][(dy != 0) * 2 + (dx != 0)](src, srcStep, dst, dst2, dstStep, dx, dy, height);
+    return;
+  }
+  RunChromaTiles<T, Lay>(src, srcStep, dst, dst2, dstStep, dx, dy, width, height);
 }
 
 // Width 0, 2, 4, ..., 14 and an even height.
@@ -187,8 +197,8 @@ struct ChromaBlockForm {
     if constexpr (Lay == Planar)
       RunChroma<T, Lay>(plane[1] + offset, srcStep, Out(1, x, y), nullptr, dstStep, dx, dy, w, h);
   }
-  void Padded(InterpolateKernelParams& record, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w,
-              int32_t h) const {
+  [[gnu::noinline]] void Padded(InterpolateKernelParams& record, int32_t x, int32_t y, int32_t dx, int32_t dy,
+                                int32_t w, int32_t h) const {
     WorkArea<T, 17, 32> work;
     record.srcStep = int32_t(srcStep);
     record.pDst = work.samples;

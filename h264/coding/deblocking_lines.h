@@ -98,9 +98,9 @@ struct EdgeParams {
 //   k = mean(f, D & 1) = floor(((D & 1) + floor(s / 4) + 1) / 2) + 32, so that delta = h - (160 - k),
 // whose positive and negative parts are saturating differences of two bytes. |delta| <= 159.
 
-// a < b, as lanes of all ones or zero.
-[[gnu::always_inline]] inline simd::U8x16 Below(simd::U8x16 a, simd::U8x16 b) {
-  return simd::Cast<simd::U8x16>(simd::SubSat(b, a) != 0);
+// a >= b, as lanes of all ones or zero: b -sat a is 0 exactly there.
+[[gnu::always_inline]] inline simd::U8x16 AtLeast(simd::U8x16 a, simd::U8x16 b) {
+  return simd::Cast<simd::U8x16>(simd::SubSat(b, a) == 0);
 }
 // floor((a + b) / 2).
 [[gnu::always_inline]] inline simd::U8x16 MeanDown(simd::U8x16 a, simd::U8x16 b) {
@@ -118,68 +118,89 @@ struct Delta8 {
   return {simd::Min(simd::SubSat(h, c), tc), simd::Min(simd::SubSat(c, h), tc)};
 }
 
-// The filter mask of each line: bS not 0, |p0 - q0| < alpha, |p1 - p0| < beta and |q1 - q0| < beta.
-[[gnu::always_inline]] inline simd::U8x16 FilterMask8(simd::U8x16 p1, simd::U8x16 p0, simd::U8x16 q0, simd::U8x16 q1,
-                                                      const EdgeParams<simd::U8x16>& e) {
-  const simd::U8x16 zero{};
-  return Below(zero, e.bs) & Below(simd::AbsDiff(p0, q0), e.alpha) &
-         Below(simd::Max(simd::AbsDiff(p1, p0), simd::AbsDiff(q1, q0)), e.beta);
+// The lines left as they are, all ones: bS 0, |p0 - q0| >= alpha, |p1 - p0| >= beta or |q1 - q0| >= beta. A line
+// is filtered where alpha -sat |p0 - q0|, beta -sat max(|p1 - p0|, |q1 - q0|) and bS are all above 0.
+[[gnu::always_inline]] inline simd::U8x16 SkipMask8(simd::U8x16 p1, simd::U8x16 p0, simd::U8x16 q0, simd::U8x16 q1,
+                                                    const EdgeParams<simd::U8x16>& e) {
+  const simd::U8x16 margins =
+      simd::Min(simd::Min(simd::SubSat(e.alpha, simd::AbsDiff(p0, q0)),
+                          simd::SubSat(e.beta, simd::Max(simd::AbsDiff(p1, p0), simd::AbsDiff(q1, q0)))),
+                e.bs);
+  return simd::Cast<simd::U8x16>(margins == 0);
 }
 
-template <class V>
-[[gnu::always_inline]] inline void StrongLuma8Half(const simd::U8x16 (&p)[4], const simd::U8x16 (&q)[4], int h,
-                                                   V (&out)[6]) {
-  using L = simd::LaneOf<V>;
-  const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h), p3 = Half<V>(p[3], h);
-  const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h), q3 = Half<V>(q[3], h);
-  out[0] = (p2 + ((p1 + p0 + q0) << 1) + q1 + L(4)) >> 3;
-  out[1] = (p1 + ((p0 + q0 + q1) << 1) + q2 + L(4)) >> 3;
-  out[2] = (p2 + p1 + p0 + q0 + L(2)) >> 2;
-  out[3] = (p0 + q0 + q1 + q2 + L(2)) >> 2;
-  out[4] = ((p3 << 1) + p2 + (p2 << 1) + p1 + p0 + q0 + L(4)) >> 3;
-  out[5] = ((q3 << 1) + q2 + (q2 << 1) + q1 + q0 + p0 + L(4)) >> 3;
+// One side of the strong filter (bS 4) in byte lanes, p = p0 .. p3 of that side and q0, q1 of the other, with
+// pq = mean(p0, q0) and sum = p0 + q0 wrapping: out = p0', p1', p2'. Each output floor((S + 2^(k-1)) / 2^k) starts
+// from an estimate t made of rounded means that is off by at most one; then d = S + 2^(k-1) - 2^k t, worked out
+// from byte sums that wrap, lies within -2^k .. 2^(k+1) - 1, which a signed byte holds, and its sign and size give
+// the step to the exact value. (The estimate of p1' is never below it.)
+[[gnu::always_inline]] inline void StrongSide8(const simd::U8x16 (&p)[4], simd::U8x16 q1, simd::U8x16 pq,
+                                               simd::U8x16 sum, simd::U8x16 (&out)[3]) {
+  using simd::Average;
+  using simd::I8x16;
+  using simd::U8x16;
+  const auto times8 = [](U8x16 v) {
+    const U8x16 v2 = v + v, v4 = v2 + v2;
+    return v4 + v4;
+  };
+  const auto step = [](U8x16 t, U8x16 d) {  // d over 8 rounded down, -1 .. 1, added to t
+    const I8x16 s = simd::Cast<I8x16>(d);
+    return t - simd::Cast<U8x16>(s > int8_t(7)) + simd::Cast<U8x16>(s < int8_t(0));
+  };
+  const U8x16 s1 = p[2] + p[1] + sum;  // p2 + p1 + p0 + q0
+  const U8x16 t1 = Average(Average(p[2], p[1]), pq), t12 = t1 + t1;
+  const U8x16 p1n = t1 + simd::Cast<U8x16>(simd::Cast<I8x16>(s1 + uint8_t(2) - t12 - t12) < int8_t(0));
+  const U8x16 s0 = s1 + p[1] + sum + q1;  // p2 + 2 p1 + 2 p0 + 2 q0 + q1
+  const U8x16 t0 = Average(p1n, Average(Average(p[1], q1), pq));
+  const U8x16 p32 = p[3] + p[2];
+  const U8x16 s2 = p32 + p32 + s1;  // 2 p3 + 3 p2 + p1 + p0 + q0
+  const U8x16 t2 = Average(Average(p[3], p[2]), p1n);
+  out[0] = step(t0, s0 + uint8_t(4) - times8(t0));
+  out[1] = p1n;
+  out[2] = step(t2, s2 + uint8_t(4) - times8(t2));
 }
 
-// The byte-lane form of FilterLuma below; the strong filter (bS 4) goes through 16-bit lanes.
+// The byte-lane form of FilterLuma below.
+template <bool MayBeStrong>
 [[gnu::always_inline]] inline void FilterLuma8(simd::U8x16 (&p)[4], simd::U8x16 (&q)[4],
                                                const EdgeParams<simd::U8x16>& e) {
   using simd::U8x16;
   const U8x16 p0 = p[0], p1 = p[1], p2 = p[2], q0 = q[0], q1 = q[1], q2 = q[2];
-  const U8x16 filter = FilterMask8(p1, p0, q0, q1, e);
-  if (simd::AllZero(filter)) return;
-  const U8x16 ap = Below(simd::AbsDiff(p2, p0), e.beta), aq = Below(simd::AbsDiff(q2, q0), e.beta);
-  const U8x16 normal = filter & ~e.strong, heavy = filter & e.strong;
+  const U8x16 skip = SkipMask8(p1, p0, q0, q1, e);
+  if (simd::MoveMask(skip) == 0xFFFF) return;
+  // Lanes where |p2 - p0| (|q2 - q0|) >= beta, and where the normal filter does not apply.
+  const U8x16 farP = AtLeast(simd::AbsDiff(p2, p0), e.beta), farQ = AtLeast(simd::AbsDiff(q2, q0), e.beta);
+  const U8x16 notNormal = MayBeStrong ? skip | e.strong : skip;
   U8x16 np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
-  if (simd::AnyNonZero(normal)) {
-    const U8x16 tc = e.tc0 - ap - aq;  // tc0 + 1 for each side taken, wrapping at 256
+  if (simd::MoveMask(notNormal) != 0xFFFF) {
+    const U8x16 tc = e.tc0 + farP + farQ + uint8_t(2);  // tc0 + 1 for each side near, wrapping at 256
     const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
-    const U8x16 up = d.up & normal, down = d.down & normal;
+    const U8x16 up = d.up & ~notNormal, down = d.down & ~notNormal;
     np0 = simd::SubSat(simd::AddSat(p0, up), down);
     nq0 = simd::SubSat(simd::AddSat(q0, down), up);
     // p1 + clip(((p2 + avg) >> 1) - p1, -tc0, tc0) is (p2 + avg) >> 1 kept within p1 -+ tc0.
     const U8x16 avg = simd::Average(p0, q0);
     const U8x16 p1n = simd::Min(simd::Max(MeanDown(p2, avg), simd::SubSat(p1, e.tc0)), simd::AddSat(p1, e.tc0));
     const U8x16 q1n = simd::Min(simd::Max(MeanDown(q2, avg), simd::SubSat(q1, e.tc0)), simd::AddSat(q1, e.tc0));
-    np1 = simd::Select(normal & ap, p1n, p1);
-    nq1 = simd::Select(normal & aq, q1n, q1);
+    np1 = simd::Select(notNormal | farP, p1, p1n);
+    nq1 = simd::Select(notNormal | farQ, q1, q1n);
   }
-  if (simd::AnyNonZero(heavy)) {
-    using V = typename WideOf<U8x16>::Type;
-    constexpr int kHalves = deblocking::kHalves<V, U8x16>;
-    V lo[2][6];
-    for (int h = 0; h < kHalves; ++h) StrongLuma8Half<V>(p, q, h, lo[h]);
-    U8x16 s[6];
-    for (int k = 0; k < 6; ++k) s[k] = Pack<U8x16>(lo[0][k], lo[kHalves - 1][k]);
+  const U8x16 notHeavy = skip | ~e.strong;
+  if (MayBeStrong && simd::MoveMask(notHeavy) != 0xFFFF) {
     const U8x16 quarter = simd::Cast<U8x16>(simd::Cast<simd::U16x8>(e.alpha) >> 2) & uint8_t(0x3f);
-    const U8x16 small = Below(simd::AbsDiff(p0, q0), quarter + uint8_t(2));
-    const U8x16 sp = heavy & ap & small, sq = heavy & aq & small;
+    const U8x16 far = notHeavy | AtLeast(simd::AbsDiff(p0, q0), quarter + uint8_t(2));
+    const U8x16 weakP = far | farP, weakQ = far | farQ;  // heavy lanes that keep p1, p2 (q1, q2)
+    const U8x16 pq = simd::Average(p0, q0), sum = p0 + q0;
+    U8x16 sp[3], sq[3];
+    StrongSide8(p, q1, pq, sum, sp);
+    StrongSide8(q, p1, pq, sum, sq);
     // (2 p1 + p0 + q1 + 2) >> 2 is the mean of p1 and floor((p0 + q1) / 2).
-    np0 = simd::Select(heavy, simd::Select(sp, s[0], simd::Average(p1, MeanDown(p0, q1))), np0);
-    nq0 = simd::Select(heavy, simd::Select(sq, s[1], simd::Average(q1, MeanDown(q0, p1))), nq0);
-    np1 = simd::Select(sp, s[2], np1);
-    nq1 = simd::Select(sq, s[3], nq1);
-    np2 = simd::Select(sp, s[4], np2);
-    nq2 = simd::Select(sq, s[5], nq2);
+    np0 = simd::Select(notHeavy, np0, simd::Select(weakP, simd::Average(p1, MeanDown(p0, q1)), sp[0]));
+    nq0 = simd::Select(notHeavy, nq0, simd::Select(weakQ, simd::Average(q1, MeanDown(q0, p1)), sq[0]));
+    np1 = simd::Select(weakP, np1, sp[1]);
+    nq1 = simd::Select(weakQ, nq1, sq[1]);
+    np2 = simd::Select(weakP, p2, sp[2]);
+    nq2 = simd::Select(weakQ, q2, sq[2]);
   }
   p[0] = np0;
   p[1] = np1;
@@ -194,7 +215,7 @@ template <class V>
 [[gnu::always_inline]] inline void FilterChroma8(simd::U8x16& p1, simd::U8x16& p0, simd::U8x16& q0, simd::U8x16& q1,
                                                  const EdgeParams<simd::U8x16>& e, int32_t tcMask) {
   using simd::U8x16;
-  const U8x16 filter = FilterMask8(p1, p0, q0, q1, e);
+  const U8x16 skip = SkipMask8(p1, p0, q0, q1, e);
   const U8x16 one = simd::Splat<U8x16>(1);
   const U8x16 tc = tcMask == 255 ? e.tc0 + one : simd::AddSat(e.tc0, one);
   const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
@@ -203,21 +224,22 @@ template <class V>
       simd::Select(strong, simd::Average(p1, MeanDown(p0, q1)), simd::SubSat(simd::AddSat(p0, d.up), d.down));
   const U8x16 nq0 =
       simd::Select(strong, simd::Average(q1, MeanDown(q0, p1)), simd::SubSat(simd::AddSat(q0, d.down), d.up));
-  p0 = simd::Select(filter, np0, p0);
-  q0 = simd::Select(filter, nq0, q0);
+  p0 = simd::Select(skip, p0, np0);
+  q0 = simd::Select(skip, q0, nq0);
 }
 
 // Luma lines p[0..3] = p0..p3 and q[0..3] = q0..q3. tcMask 255 for the 8-bit forms (tc wraps at 256), 65535
-// for the 16-bit forms.
+// for the 16-bit forms. MayBeStrong false: the caller knows that no lane has bS 4; p3, q3 are then not read, and
+// p2, q2 are left as they are.
 //
 // Narrow16: 16-bit samples of at most 12 bits worked on in 16-bit lanes, where every sum of the filters fits.
 // The caller limits alpha to 16384 and beta to 4096, which decides nothing differently for such samples; tc and
 // tc0 are limited here, after tc has wrapped, since no delta reaches 4096.
-template <class P, bool Narrow16 = false>
+template <class P, bool Narrow16 = false, bool MayBeStrong = true>
 [[gnu::always_inline]] inline void FilterLuma(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, int32_t maxValue,
                                               int32_t tcMask) {
   if constexpr (std::is_same_v<P, simd::U8x16>) {
-    if (tcMask == 255) return FilterLuma8(p, q, e);
+    if (tcMask == 255) return FilterLuma8<MayBeStrong>(p, q, e);
   }
   using V = typename std::conditional_t<Narrow16, SameWidth<P>, WideOf<P>>::Type;
   using L = simd::LaneOf<V>;
@@ -225,10 +247,10 @@ template <class P, bool Narrow16 = false>
   P outP[3], outQ[3];
   V lo[2][6];
   for (int h = 0; h < kHalves; ++h) {
-    const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h), p3 = Half<V>(p[3], h);
-    const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h), q3 = Half<V>(q[3], h);
+    const V p0 = Half<V>(p[0], h), p1 = Half<V>(p[1], h), p2 = Half<V>(p[2], h);
+    const V q0 = Half<V>(q[0], h), q1 = Half<V>(q[1], h), q2 = Half<V>(q[2], h);
     const V alpha = Half<V>(e.alpha, h), beta = Half<V>(e.beta, h), bs = Half<V>(e.bs, h);
-    const V strong = simd::Cast<V>(Half<V>(e.strong, h) != 0);
+    const V strong = MayBeStrong ? simd::Cast<V>(Half<V>(e.strong, h) != 0) : V{};
     const V zero{}, top = simd::Splat<V>(L(maxValue));
     const V ad = AbsDiff(p0, q0);
     const V filter = (bs != 0) & (ad < alpha) & (AbsDiff(p1, p0) < beta) & (AbsDiff(q1, q0) < beta);
@@ -248,7 +270,12 @@ template <class P, bool Narrow16 = false>
           tc = (tc0 - ap - aq) & L(tcMask);
         }
         const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
-        const V avg = (p0 + q0 + L(1)) >> 1;
+        // Lanes of samples within 0 .. 32767: the unsigned rounded mean is the standard's.
+        V avg;
+        if constexpr (Narrow16)
+          avg = simd::Cast<V>(simd::Average(simd::Cast<P>(p0), simd::Cast<P>(q0)));
+        else
+          avg = (p0 + q0 + L(1)) >> 1;
         const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
         const V q1n = q1 + Clip((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
         np0 = simd::Select(normal, Clip(p0 + delta, zero, top), np0);
@@ -256,7 +283,8 @@ template <class P, bool Narrow16 = false>
         np1 = simd::Select(normal & ap, p1n, np1);
         nq1 = simd::Select(normal & aq, q1n, nq1);
       }
-      if (simd::AnyNonZero(heavy)) {
+      if (MayBeStrong && simd::AnyNonZero(heavy)) {
+        const V p3 = Half<V>(p[3], h), q3 = Half<V>(q[3], h);
         const V small = ad < ((alpha >> 2) + L(2));
         const V sp = ap & small, sq = aq & small;
         const V sp0 =

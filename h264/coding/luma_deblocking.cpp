@@ -23,28 +23,48 @@ bool AnyOf4(const uint8_t* p) {
   memcpy(&v, p, 4);
   return v != 0;
 }
+// Whether one of four bS is 4: a byte of v ^ 0x04040404 is 0.
+bool AnyStrongOf4(const uint8_t* p) {
+  uint32_t v;
+  memcpy(&v, p, 4);
+  v ^= 0x04040404u;
+  return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
+}
 
 EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0) {
   return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0, simd::Cast<U8x16>(bs == uint8_t(4))};
 }
 
-void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* alpha, const uint8_t* beta, const uint8_t* tc0,
-                const uint8_t* bs) {
+// An edge with no bS 4 reads and writes rows p2 .. q2 only.
+template <bool MayBeStrong>
+[[gnu::always_inline]] inline void HorEdge8u(uint8_t* edge, ptrdiff_t step, const EdgeParams<U8x16>& params) {
+  constexpr int kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
+  U8x16 p[4] = {}, q[4] = {};
+  for (int k = 0; k < kRead; ++k) {
+    p[k] = simd::Load<U8x16>(edge - (k + 1) * step);
+    q[k] = simd::Load<U8x16>(edge + k * step);
+  }
+  deblocking::FilterLuma<U8x16, false, MayBeStrong>(p, q, params, 255, 255);
+  for (int k = 0; k < kWritten; ++k) {
+    simd::Store(edge - (k + 1) * step, p[k]);
+    simd::Store(edge + k * step, q[k]);
+  }
+}
+
+void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* givenAlpha, const uint8_t* givenBeta,
+                const uint8_t* givenTc0, const uint8_t* givenBs) {
+  // The thresholds copied first, which the stores to the plane could otherwise alias.
+  uint8_t alpha[2] = {givenAlpha[0], givenAlpha[1]}, beta[2] = {givenBeta[0], givenBeta[1]}, tc0[16], bs[16];
+  memcpy(tc0, givenTc0, 16);
+  memcpy(bs, givenBs, 16);
   for (int e = 0; e < 4; ++e) {
     if (!AnyOf4(bs + 4 * e)) continue;  // nor read: the p side of edge 0 may lie outside the picture
-    uint8_t* edge = plane + 4 * e * step;
-    U8x16 p[4], q[4];
-    for (int k = 0; k < 4; ++k) {
-      p[k] = simd::Load<U8x16>(edge - (k + 1) * step);
-      q[k] = simd::Load<U8x16>(edge + k * step);
-    }
     const int i = e ? 1 : 0;
-    deblocking::FilterLuma(p, q, LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e)), 255,
-                           255);
-    for (int k = 0; k < 3; ++k) {
-      simd::Store(edge - (k + 1) * step, p[k]);
-      simd::Store(edge + k * step, q[k]);
-    }
+    const EdgeParams<U8x16> params = LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e));
+    if (AnyStrongOf4(bs + 4 * e))
+      HorEdge8u<true>(plane + 4 * e * step, step, params);
+    else
+      HorEdge8u<false>(plane + 4 * e * step, step, params);
   }
 }
 
@@ -79,8 +99,11 @@ void VerEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* alpha, const uint
       q[k] = col[4 * e + 4 + k];
     }
     const int i = e ? 1 : 0;
-    deblocking::FilterLuma(p, q, LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e)), 255,
-                           255);
+    const EdgeParams<U8x16> params = LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e));
+    if (AnyStrongOf4(bs + 4 * e))
+      deblocking::FilterLuma<U8x16, false, true>(p, q, params, 255, 255);
+    else
+      deblocking::FilterLuma<U8x16, false, false>(p, q, params, 255, 255);
     for (int k = 0; k < 3; ++k) {
       col[4 * e + 3 - k] = p[k];
       col[4 * e + 4 + k] = q[k];
@@ -141,14 +164,14 @@ EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
 // Blocks whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes (lines in U16x8).
-template <bool Narrow, class P>
+template <bool Narrow, bool MayBeStrong = true, class P>
 [[gnu::always_inline]] inline void FilterLuma16u(P (&p)[4], P (&q)[4], EdgeParams<P> params, int32_t maxValue) {
   if constexpr (Narrow) {
     params.alpha = simd::Min(params.alpha, simd::Splat<P>(16384));
     params.beta = simd::Min(params.beta, simd::Splat<P>(4096));
-    deblocking::FilterLuma<P, true>(p, q, params, maxValue, 65535);
+    deblocking::FilterLuma<P, true, MayBeStrong>(p, q, params, maxValue, 65535);
   } else {
-    deblocking::FilterLuma(p, q, params, maxValue, 65535);
+    deblocking::FilterLuma<P, false, MayBeStrong>(p, q, params, maxValue, 65535);
   }
 }
 
@@ -169,41 +192,59 @@ template <class P, class Of>
 // the p side of edge 0 is read, otherwise 0; width 4, 8 or 16).
 bool Fits12Bits(const uint16_t* plane, ptrdiff_t step, int top, int bottom, int left, int width) {
   U16x8 all{};
+#pragma GCC unroll 4
   for (int r = top; r < bottom; ++r) {
     const uint16_t* row = plane + r * step;
-    for (int x = 0; x < width; x += 8)
-      all |= width - x >= 8 ? simd::Load<U16x8>(row + x) : simd::Cast<U16x8>(simd::LoadLow<8>(row + x));
+    if (width == 16)
+      all |= simd::Load<U16x8>(row) | simd::Load<U16x8>(row + 8);
+    else
+      all |= width == 8 ? simd::Load<U16x8>(row) : simd::Cast<U16x8>(simd::LoadLow<8>(row));
     if (left) all |= simd::Cast<U16x8>(simd::LoadLow<8>(row - 4));
   }
   return simd::AllZero(all & uint16_t(0xF000));
 }
 
-// Narrow blocks take each edge's 16 columns in the widest vector the build has.
-template <bool Narrow>
-void HorEdges16u(const DeblockingParams_16u& d) {
+// Narrow blocks take each edge's 16 columns in the widest vector the build has. An edge with no bS 4 reads and
+// writes rows p2 .. q2 only.
+template <bool Narrow, bool MayBeStrong>
+[[gnu::always_inline]] inline void HorEdge16u(const DeblockingParams_16u& d, int e) {
   using P = std::conditional_t<Narrow, simd::WideU16, U16x8>;
-  constexpr int kColumns = sizeof(P) / 2;
+  constexpr int kColumns = sizeof(P) / 2, kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
   const ptrdiff_t step = d.srcDstStep;
+  const int i = e ? 1 : 0;
+  for (int x = 0; x < 16; x += kColumns) {
+    uint16_t* edge = d.pSrcDstPlane + 4 * e * step + x;
+    P p[4] = {}, q[4] = {};
+    for (int k = 0; k < kRead; ++k) {
+      p[k] = simd::Load<P>(edge - (k + 1) * step);
+      q[k] = simd::Load<P>(edge + k * step);
+    }
+    const int b = 4 * e + x / 4;
+    const auto params = [&](int at) {
+      return LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + at, d.pThresholds + at, 4);
+    };
+    FilterLuma16u<Narrow, MayBeStrong>(p, q, Joined<P>(params, b), MaxSample(d.bitDepth));
+    for (int k = 0; k < kWritten; ++k) {
+      simd::Store(edge - (k + 1) * step, p[k]);
+      simd::Store(edge + k * step, q[k]);
+    }
+  }
+}
+
+template <bool Narrow>
+void HorEdges16u(const DeblockingParams_16u& given) {
+  // The thresholds copied first, which the stores to the plane could otherwise alias.
+  uint16_t alpha[2] = {given.pAlpha[0], given.pAlpha[1]}, beta[2] = {given.pBeta[0], given.pBeta[1]}, tc0[16];
+  uint8_t bs[16];
+  memcpy(tc0, given.pThresholds, sizeof tc0);
+  memcpy(bs, given.pBs, sizeof bs);
+  const DeblockingParams_16u d{given.pSrcDstPlane, given.srcDstStep, alpha, beta, tc0, bs, given.bitDepth};
   for (int e = 0; e < 4; ++e) {
     if (!AnyOf4(d.pBs + 4 * e)) continue;
-    const int i = e ? 1 : 0;
-    for (int x = 0; x < 16; x += kColumns) {
-      uint16_t* edge = d.pSrcDstPlane + 4 * e * step + x;
-      P p[4], q[4];
-      for (int k = 0; k < 4; ++k) {
-        p[k] = simd::Load<P>(edge - (k + 1) * step);
-        q[k] = simd::Load<P>(edge + k * step);
-      }
-      const int b = 4 * e + x / 4;
-      const auto params = [&](int at) {
-        return LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + at, d.pThresholds + at, 4);
-      };
-      FilterLuma16u<Narrow>(p, q, Joined<P>(params, b), MaxSample(d.bitDepth));
-      for (int k = 0; k < 3; ++k) {
-        simd::Store(edge - (k + 1) * step, p[k]);
-        simd::Store(edge + k * step, q[k]);
-      }
-    }
+    if (AnyStrongOf4(d.pBs + 4 * e))
+      HorEdge16u<Narrow, true>(d, e);
+    else
+      HorEdge16u<Narrow, false>(d, e);
   }
 }
 

@@ -41,8 +41,8 @@ struct LumaBlockForm {
   void Direct(int64_t row, int64_t column, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w, int32_t h) const {
     Run(plane + ptrdiff_t(row) * srcStep + ptrdiff_t(column), srcStep, x, y, dx, dy, w, h);
   }
-  void Padded(InterpolateKernelParams& record, int32_t x, int32_t y, int32_t dx, int32_t dy, int32_t w,
-              int32_t h) const {
+  [[gnu::noinline]] void Padded(InterpolateKernelParams& record, int32_t x, int32_t y, int32_t dx, int32_t dy,
+                                int32_t w, int32_t h) const {
     WorkArea<T, 21, 32> work;
     record.pSrc = plane;
     record.srcStep = int32_t(srcStep);

@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "h264/coding/block_tiles.h"
@@ -41,32 +42,58 @@ template <class T, int W>
   return Narrow<T, W>(AddConstant(SixTapAlong<T, W>(p, along), 16) >> 5, maxValue);
 }
 
+// Rows of the narrow kernels below: 16 samples to a 256-bit vector where the build has them.
+template <int W>
+using NarrowVector = std::conditional_t<W % 16 == 0, simd::WideU16, simd::U16x8>;
+template <int W>
+using NarrowRow = Lanes<NarrowVector<W>, (2 * W + int(sizeof(NarrowVector<W>)) - 1) / int(sizeof(NarrowVector<W>))>;
+
+template <int W>
+[[gnu::always_inline]] inline NarrowRow<W> LoadNarrow(const uint16_t* p) {
+  using V = NarrowVector<W>;
+  constexpr int kLanes = int(sizeof(V)) / 2;
+  NarrowRow<W> r;
+  if constexpr (W < kLanes)
+    r.v[0] = simd::Cast<V>(simd::LoadLow<2 * W>(p));
+  else
+    for (int i = 0; i < W / kLanes; ++i) r.v[i] = simd::Load<V>(p + i * kLanes);
+  return r;
+}
+template <int W>
+[[gnu::always_inline]] inline void StoreNarrow(uint16_t* p, NarrowRow<W> r) {
+  constexpr int kLanes = int(sizeof(NarrowVector<W>)) / 2;
+  if constexpr (W < kLanes)
+    simd::StoreLow<2 * W>(p, r.v[0]);
+  else
+    for (int i = 0; i < W / kLanes; ++i) simd::Store(p + i * kLanes, r.v[i]);
+}
+
 // 16-bit samples of at most 10 bits: the six-tap sum lies within -10230 .. 42966, so it is exact in 16-bit lanes
 // that wrap, offset by 10240 (a multiple of 32, taken off again after the shift). acc collects every sample read,
 // so that the caller can tell whether one lay above 10 bits after all.
 template <int W>
-[[gnu::always_inline]] inline PackedRow<uint16_t, W> FinishNarrowHalf(PackedRow<uint16_t, W> sum, int32_t maxValue) {
-  PackedRow<uint16_t, W> r;
+[[gnu::always_inline]] inline NarrowRow<W> FinishNarrowHalf(NarrowRow<W> sum, int32_t maxValue) {
+  using V = NarrowVector<W>;
+  using I = simd::Vector<int16_t, sizeof(V)>;
+  NarrowRow<W> r;
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
-    const auto shifted = simd::Cast<simd::I16x8>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
-    r.v[i] = simd::Cast<simd::U16x8>(
-        simd::Min(simd::Max(shifted, simd::I16x8{}), simd::Splat<simd::I16x8>(int16_t(maxValue))));
+    const auto shifted = simd::Cast<I>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
+    r.v[i] = simd::Cast<V>(simd::Min(simd::Max(shifted, I{}), simd::Splat<I>(int16_t(maxValue))));
   }
   return r;
 }
 template <int W>
-[[gnu::always_inline]] inline void Collect(simd::U16x8& acc, PackedRow<uint16_t, W> r) {
+[[gnu::always_inline]] inline void Collect(NarrowVector<W>& acc, NarrowRow<W> r) {
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) acc |= r.v[i];
 }
 template <int W, class T>
-[[gnu::always_inline]] inline PackedRow<uint16_t, W> NarrowHalf(const T* p, ptrdiff_t along, int32_t maxValue,
-                                                                simd::U16x8& acc) {
+[[gnu::always_inline]] inline NarrowRow<W> NarrowHalf(const T* p, ptrdiff_t along, int32_t maxValue,
+                                                      NarrowVector<W>& acc) {
   static_assert(sizeof(T) == 2);
-  const auto e = LoadPacked<uint16_t, W>(p - 2 * along), f = LoadPacked<uint16_t, W>(p - along),
-             g = LoadPacked<uint16_t, W>(p), h = LoadPacked<uint16_t, W>(p + along),
-             i = LoadPacked<uint16_t, W>(p + 2 * along), j = LoadPacked<uint16_t, W>(p + 3 * along);
-  Collect<W>(acc, e), Collect<W>(acc, f), Collect<W>(acc, g), Collect<W>(acc, h), Collect<W>(acc, i),
-      Collect<W>(acc, j);
+  const auto e = LoadNarrow<W>(p - 2 * along), f = LoadNarrow<W>(p - along), g = LoadNarrow<W>(p),
+             h = LoadNarrow<W>(p + along), i = LoadNarrow<W>(p + 2 * along), j = LoadNarrow<W>(p + 3 * along);
+  // e, h and j cover every column read, -2 .. W + 2.
+  Collect<W>(acc, e), Collect<W>(acc, h), Collect<W>(acc, j);
   return FinishNarrowHalf<W>(SixTap(e, f, g, h, i, j), maxValue);
 }
 
@@ -128,38 +155,86 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, in
   });
 }
 
+// Rows of 8 bytes two to a 256-bit vector, where the build has one: the row at p in the low 128-bit lane, the row
+// at p + step in the high one, widened (Widen8x2) or as bytes in the low half of each lane (Load8x2).
+[[gnu::always_inline]] inline simd::I16x16 Widen8x2(const uint8_t* p, ptrdiff_t step) {
+  return simd::Combine(simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p))),
+                       simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p + step))));
+}
+[[gnu::always_inline]] inline simd::U8x32 Load8x2(const uint8_t* p, ptrdiff_t step) {
+  return simd::Combine(simd::LoadLow<8>(p), simd::LoadLow<8>(p + step));
+}
+[[gnu::always_inline]] inline void Store8x2(uint8_t* p, ptrdiff_t step, simd::U8x32 v) {
+  simd::StoreLow<8>(p, simd::LowHalf(v));
+  simd::StoreLow<8>(p + step, simd::HighHalf(v));
+}
+[[gnu::always_inline]] inline simd::U8x32 Round8x2(simd::I16x16 sum) {
+  const simd::I16x16 v = (sum + int16_t(16)) >> 5;
+  return simd::PackUnsignedSat(v, v);
+}
+// Position b of two rows of 8.
+[[gnu::always_inline]] inline simd::U8x32 Half8x2(const uint8_t* p, ptrdiff_t step) {
+  return Round8x2(SixTap(Widen8x2(p - 2, step), Widen8x2(p - 1, step), Widen8x2(p, step), Widen8x2(p + 1, step),
+                         Widen8x2(p + 2, step), Widen8x2(p + 3, step)));
+}
+// Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
+// y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's.
+template <class T>
+void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height) {
+  static_assert(sizeof(T) == 1);
+  using simd::I16x16;
+  using simd::I16x8;
+  const auto row = [&](int r) { return simd::Cast<I16x8>(simd::WidenLo(simd::LoadLow<8>(p + r * step))); };
+  I16x8 last = row(4);
+  const I16x8 x[6] = {row(-2), row(-1), row(0), row(1), row(2), row(3)};
+  I16x16 c[6] = {simd::Combine(x[0], x[1]), simd::Combine(x[1], x[2]), simd::Combine(x[2], x[3]),
+                 simd::Combine(x[3], x[4]), simd::Combine(x[4], x[5]), simd::Combine(x[5], last)};
+  for (int32_t y = 0;; y += 2) {
+    Store8x2(out + y * outStep, outStep, Round8x2(SixTap(c[0], c[1], c[2], c[3], c[4], c[5])));
+    if (height - y < 4) return;
+    const I16x8 a = row(y + 5), b = row(y + 6);
+    c[0] = c[2], c[1] = c[3], c[2] = c[4], c[3] = c[5];
+    c[4] = simd::Combine(last, a);
+    c[5] = simd::Combine(a, b);
+    last = b;
+  }
+}
+
+// Returns the samples read, collected.
 template <int W, class T>
-void VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height, int32_t maxValue,
-                        simd::U16x8& acc) {
+NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height,
+                                   int32_t maxValue) {
   static_assert(sizeof(T) == 2);
-  using R = PackedRow<uint16_t, W>;
-  R r0 = LoadPacked<uint16_t, W>(p - 2 * step), r1 = LoadPacked<uint16_t, W>(p - step), r2 = LoadPacked<uint16_t, W>(p),
-    r3 = LoadPacked<uint16_t, W>(p + step), r4 = LoadPacked<uint16_t, W>(p + 2 * step);
+  NarrowVector<W> acc{};
+  using R = NarrowRow<W>;
+  R r0 = LoadNarrow<W>(p - 2 * step), r1 = LoadNarrow<W>(p - step), r2 = LoadNarrow<W>(p), r3 = LoadNarrow<W>(p + step),
+    r4 = LoadNarrow<W>(p + 2 * step);
   Collect<W>(acc, r0), Collect<W>(acc, r1), Collect<W>(acc, r2), Collect<W>(acc, r3), Collect<W>(acc, r4);
   for (int32_t y = 0; y < height; ++y) {
-    const R r5 = LoadPacked<uint16_t, W>(p + (y + 3) * step);
+    const R r5 = LoadNarrow<W>(p + (y + 3) * step);
     Collect<W>(acc, r5);
-    StorePacked<uint16_t, W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
+    StoreNarrow<W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
     r0 = r1;
     r1 = r2;
     r2 = r3;
     r3 = r4;
     r4 = r5;
   }
+  return acc;
 }
 
-// The horizontal six-tap filter of 8 exact 16-bit intermediates, as 32-bit sums: multiply-adds of pairs.
-[[gnu::always_inline]] inline void SixTapPairs(const int16_t* m, simd::I32x4& lo, simd::I32x4& hi) {
-  using simd::I16x8;
-  const I16x8 e = simd::Load<I16x8>(m), f = simd::Load<I16x8>(m + 1), g = simd::Load<I16x8>(m + 2),
-              h = simd::Load<I16x8>(m + 3), i = simd::Load<I16x8>(m + 4), j = simd::Load<I16x8>(m + 5);
-  const I16x8 c1 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0xFFFB0001u));  // 1, -5
-  const I16x8 c20 = simd::Splat<I16x8>(20);
-  const I16x8 c2 = simd::Cast<I16x8>(simd::Splat<simd::U32x4>(0x0001FFFBu));  // -5, 1
-  lo = simd::MulAddPairs(simd::InterleaveLo(e, f), c1) + simd::MulAddPairs(simd::InterleaveLo(g, h), c20) +
-       simd::MulAddPairs(simd::InterleaveLo(i, j), c2);
-  hi = simd::MulAddPairs(simd::InterleaveHi(e, f), c1) + simd::MulAddPairs(simd::InterleaveHi(g, h), c20) +
-       simd::MulAddPairs(simd::InterleaveHi(i, j), c2);
+// The horizontal six-tap filter of exact 16-bit intermediates a .. f (from m), rounded: (sum + 512) >> 10, in
+// 16-bit lanes. With t1 = a + f, t2 = b + e and t3 = c + d, sum / 16 is ((t1 - t2) / 4 - t2 + t3) / 4 + t3 in
+// divisions rounded down, and each step is exact in 16 bits for intermediates within -2550 .. 10710, but for
+// ((t1 - t2) >> 2) - t2 + t3: that sum passes 32767 (or -32768) only where t3 is above 21000 (below -4700), so that
+// the result clamps to 255 (0) whatever the sum, and it saturates there.
+template <class V>
+[[gnu::always_inline]] inline V CentreTaps(const int16_t* m) {
+  const V a = simd::Load<V>(m), b = simd::Load<V>(m + 1), c = simd::Load<V>(m + 2), d = simd::Load<V>(m + 3),
+          e = simd::Load<V>(m + 4), f = simd::Load<V>(m + 5);
+  const V t1 = a + f, t2 = b + e, t3 = c + d;
+  const V x = simd::AddSat(((t1 - t2) >> 2) - t2, t3);
+  return ((x >> 2) + t3 + int16_t(32)) >> 6;
 }
 
 // Centre position j: the vertical filter over columns -2 .. W + 2, kept exact, then the horizontal filter over
@@ -176,38 +251,20 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t 
   int32_t y = 0;
   if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16)
     for (; height - y >= 2; y += 2) {
-      // Rows y and y + 1 in the two 128-bit lanes, whose unpacks, multiply-adds and packs stay within them.
-      simd::I16x16 w[2];
-      for (int i = 0; i < 2; ++i) {
-        simd::I16x16 v[6];
-        for (int k = 0; k < 6; ++k)
-          v[k] = simd::Combine(simd::Load<simd::I16x8>(mid.Row(y) + 8 * i + k),
-                               simd::Load<simd::I16x8>(mid.Row(y + 1) + 8 * i + k));
-        const simd::I16x16 c1 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0xFFFB0001u));  // 1, -5
-        const simd::I16x16 c20 = simd::Splat<simd::I16x16>(20);
-        const simd::I16x16 c2 = simd::Cast<simd::I16x16>(simd::Splat<simd::U32x8>(0x0001FFFBu));  // -5, 1
-        const simd::I32x8 lo = simd::MulAddPairs(simd::InterleaveLo(v[0], v[1]), c1) +
-                               simd::MulAddPairs(simd::InterleaveLo(v[2], v[3]), c20) +
-                               simd::MulAddPairs(simd::InterleaveLo(v[4], v[5]), c2);
-        const simd::I32x8 hi = simd::MulAddPairs(simd::InterleaveHi(v[0], v[1]), c1) +
-                               simd::MulAddPairs(simd::InterleaveHi(v[2], v[3]), c20) +
-                               simd::MulAddPairs(simd::InterleaveHi(v[4], v[5]), c2);
-        w[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
-      }
-      const simd::U8x32 rows = simd::PackUnsignedSat(w[0], w[1]);
-      simd::Store(out + y * outStep, simd::LowHalf(rows));
-      simd::Store(out + (y + 1) * outStep, simd::HighHalf(rows));
+      // A row to a 256-bit vector; the pack of two rows holds half of each in each 128-bit lane.
+      const simd::U8x32 packed =
+          simd::PackUnsignedSat(CentreTaps<simd::I16x16>(mid.Row(y)), CentreTaps<simd::I16x16>(mid.Row(y + 1)));
+      const auto lo = simd::Cast<simd::U64x2>(simd::LowHalf(packed)),
+                 hi = simd::Cast<simd::U64x2>(simd::HighHalf(packed));
+      simd::Store(out + y * outStep, simd::InterleaveLo(lo, hi));
+      simd::Store(out + (y + 1) * outStep, simd::InterleaveHi(lo, hi));
     }
   for (; y < height; ++y) {
     const I* m = mid.Row(y);
     if constexpr (sizeof(T) == 1) {
-      WideRow<T, W> w;
-      for (int i = 0; i < (W + 7) / 8; ++i) {
-        simd::I32x4 lo, hi;
-        SixTapPairs(m + 8 * i, lo, hi);
-        w.v[i] = simd::PackSignedSat((lo + 512) >> 10, (hi + 512) >> 10);
-      }
-      StorePacked<T, W>(out + y * outStep, Narrow<T, W>(w, maxValue));
+      const simd::I16x8 first = CentreTaps<simd::I16x8>(m);
+      const simd::I16x8 second = W > 8 ? CentreTaps<simd::I16x8>(m + 8) : first;
+      StorePacked<T, W>(out + y * outStep, {simd::PackUnsignedSat(first, second)});
     } else {
       auto v = SixTap(LoadIntermediate<I, W>(m), LoadIntermediate<I, W>(m + 1), LoadIntermediate<I, W>(m + 2),
                       LoadIntermediate<I, W>(m + 3), LoadIntermediate<I, W>(m + 4), LoadIntermediate<I, W>(m + 5));
@@ -219,16 +276,23 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t 
 enum class Operand { G, H, M, B, S, Hv, Mv, J };
 
 template <class T, int W, Operand Op, bool Narrow10>
-[[gnu::always_inline]] inline PackedRow<T, W> Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue,
-                                                      simd::U16x8& acc) {
-  if constexpr (Narrow10 && Op == Operand::B) return NarrowHalf<W>(p, 1, maxValue, acc);
-  if constexpr (Narrow10 && Op == Operand::S) return NarrowHalf<W>(p + step, 1, maxValue, acc);
-  if constexpr (Op == Operand::G) return LoadPacked<T, W>(p);
-  if constexpr (Op == Operand::H) return LoadPacked<T, W>(p + 1);
-  if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
-  if constexpr (Op == Operand::B) return Half<T, W>(p, 1, maxValue);
-  if constexpr (Op == Operand::S) return Half<T, W>(p + step, 1, maxValue);
-  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadPacked<T, W>(centre);
+[[gnu::always_inline]] inline auto Compute(const T* p, ptrdiff_t step, const T* centre, int32_t maxValue,
+                                           NarrowVector<W>& acc) {
+  if constexpr (Narrow10) {
+    if constexpr (Op == Operand::B) return NarrowHalf<W>(p, 1, maxValue, acc);
+    if constexpr (Op == Operand::S) return NarrowHalf<W>(p + step, 1, maxValue, acc);
+    if constexpr (Op == Operand::G) return LoadNarrow<W>(p);
+    if constexpr (Op == Operand::H) return LoadNarrow<W>(p + 1);
+    if constexpr (Op == Operand::M) return LoadNarrow<W>(p + step);
+    if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadNarrow<W>(centre);
+  } else {
+    if constexpr (Op == Operand::G) return LoadPacked<T, W>(p);
+    if constexpr (Op == Operand::H) return LoadPacked<T, W>(p + 1);
+    if constexpr (Op == Operand::M) return LoadPacked<T, W>(p + step);
+    if constexpr (Op == Operand::B) return Half<T, W>(p, 1, maxValue);
+    if constexpr (Op == Operand::S) return Half<T, W>(p + step, 1, maxValue);
+    if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadPacked<T, W>(centre);
+  }
 }
 
 // Two rows of 16 bytes at once in a 256-bit vector, row y in the low 128-bit lane and row y + 1 in the high one
@@ -258,6 +322,16 @@ template <Operand Op>
   if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return LoadTwoRows(tile, 16);
 }
 
+template <Operand Op>
+[[gnu::always_inline]] inline simd::U8x32 Compute8x2(const uint8_t* p, ptrdiff_t step, const uint8_t* tile) {
+  if constexpr (Op == Operand::G) return Load8x2(p, step);
+  if constexpr (Op == Operand::H) return Load8x2(p + 1, step);
+  if constexpr (Op == Operand::M) return Load8x2(p + step, step);
+  if constexpr (Op == Operand::B) return Half8x2(p, step);
+  if constexpr (Op == Operand::S) return Half8x2(p + step, step);
+  if constexpr (Op == Operand::Hv || Op == Operand::Mv || Op == Operand::J) return Load8x2(tile, 16);
+}
+
 // The standard's table of the sixteen positions: a result is one operand or the mean of two.
 struct Position {
   Operand first, second;
@@ -275,8 +349,10 @@ inline constexpr Position kPositions[16] = {
 // again by the 32-bit kernel.
 template <class T, int W, int Index, bool Narrow10 = false>
 void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t height, int32_t maxValue) {
-  simd::U16x8 acc{};
+  NarrowVector<W> acc{};
   constexpr Position kPos = kPositions[Index];
+  // 8-bit blocks 8 wide take two rows to a 256-bit vector where the build has them.
+  constexpr bool kTwoRows8 = simd::kWideBytes == 32 && sizeof(T) == 1 && W == 8;
   // Tiles of j, h or m are made first (the vertical filters run down the tile with their rows in registers); the
   // other operands follow row by row.
   constexpr auto kTiled = [](Operand op) { return op == Operand::J || op == Operand::Hv || op == Operand::Mv; };
@@ -284,7 +360,11 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
     if constexpr (Op == Operand::J)
       Centre<T, W>(src, srcStep, out, outStep, height, maxValue);
     else if constexpr (kTiled(Op) && Narrow10)
-      VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue, acc);
+      acc |= VerticalHalfNarrow<W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
+    else if constexpr (kTiled(Op) && kTwoRows8)
+      height % 2 == 0 && height > 0
+          ? VerticalHalf8x2(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height)
+          : VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
     else if constexpr (kTiled(Op))
       VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
   };
@@ -308,12 +388,22 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
       simd::Store(dst + y * dstStep, simd::LowHalf(r));
       simd::Store(dst + (y + 1) * dstStep, simd::HighHalf(r));
     }
+  if constexpr (kTwoRows8)
+    for (; height - y >= 2; y += 2) {
+      const T* p = src + y * srcStep;
+      auto r = Compute8x2<kPos.first>(p, srcStep, first.Row(y));
+      if constexpr (kPos.mean) r = simd::Average(r, Compute8x2<kPos.second>(p, srcStep, second.Row(y)));
+      Store8x2(dst + y * dstStep, dstStep, r);
+    }
   for (; y < height; ++y) {
     const T* p = src + y * srcStep;
     auto r = Compute<T, W, kPos.first, Narrow10>(p, srcStep, first.Row(y), maxValue, acc);
     if constexpr (kPos.mean)
       r = Mean(r, Compute<T, W, kPos.second, Narrow10>(p, srcStep, second.Row(y), maxValue, acc));
-    StorePacked<T, W>(dst + y * dstStep, r);
+    if constexpr (Narrow10)
+      StoreNarrow<W>(dst + y * dstStep, r);
+    else
+      StorePacked<T, W>(dst + y * dstStep, r);
   }
   if constexpr (Narrow10)
     if (simd::AnyNonZero(acc & uint16_t(0xFC00)))

@@ -1,5 +1,7 @@
 // Weighted sample prediction (H.264 clause 8.4.2.3): the default mean, explicit and implicit weighting of one
 // or two predictions, and the general weighted average, for 8-bit planar and interleaved and 16-bit blocks.
+#include <type_traits>
+
 #include "h264/coding/sample_rows.h"
 #include "zynqo/h264_inter.h"
 
@@ -30,38 +32,43 @@ int32_t WeighOne(const Weights& k, int c, int32_t s1, int32_t s2, int32_t maxVal
 
 // Weights that every legal stream gives fit the vector forms: 8-bit samples times 16-bit weights summed in
 // 32-bit lanes (and in 16-bit lanes for one prediction), offsets far from overflowing.
+template <int Channels>
 bool FitsPairs(const Weights& k) {
-  for (int c = 0; c < 2; ++c)
+  for (int c = 0; c < Channels; ++c)
     if (k.w1[c] < -32768 || k.w1[c] > 32767 || k.w2[c] < -32768 || k.w2[c] > 32767 || k.offset[c] < -(1 << 24) ||
         k.offset[c] > (1 << 24))
       return false;
   return k.round >= 0 && k.round <= (1 << 30);
 }
-// 16-bit lanes hold every sum of 8-bit samples times the weights, plus the rounding and the offset.
-bool FitsWords(const Weights& k) {
-  if (k.round < 0 || k.round > 32767) return false;
-  for (int c = 0; c < 2; ++c) {
+// The 16-bit forms that hold the weighting of 8-bit samples, the bounds of each channel's sums found once:
+//   folded: every sum with the rounding and offset << shift fits (products may wrap in their lanes: the sum is still
+//     exact), so that the shift gives the result with the offset added;
+//   words: every sum with the rounding fits, and so does the shifted sum with the offset;
+//   bytePairs: the weights fit signed bytes and the bare sums fit, which MulAddBytePairs would saturate.
+struct WordForms {
+  bool folded, words, bytePairs;
+};
+template <bool Two, int Channels>
+WordForms PlanWords(const Weights& k) {
+  WordForms f{k.shift <= 14, k.round >= 0 && k.round <= 32767, Two};
+  int64_t high[Channels], low[Channels];
+  for (int c = 0; c < Channels; ++c) {
     const auto pos = [](int64_t w) { return w > 0 ? w : 0; };
     const auto neg = [](int64_t w) { return w < 0 ? w : 0; };
-    const int64_t high = 255 * (pos(k.w1[c]) + pos(k.w2[c])) + k.round, low = 255 * (neg(k.w1[c]) + neg(k.w2[c]));
-    if (high > 32767 || low < -32768) return false;
-    if ((high >> k.shift) + k.offset[c] > 32767 || (low >> k.shift) + k.offset[c] < -32768) return false;
-  }
-  return true;
-}
-
-// 16-bit lanes hold every sum of 8-bit samples times the weights plus the rounding and offset << shift, so that
-// the shift gives the sum with the offset added (products may wrap in their lanes: the sum is still exact).
-bool FitsFolded(const Weights& k) {
-  if (k.shift > 14) return false;
-  for (int c = 0; c < 2; ++c) {
-    const auto pos = [](int64_t w) { return w > 0 ? w : 0; };
-    const auto neg = [](int64_t w) { return w < 0 ? w : 0; };
+    high[c] = 255 * (pos(k.w1[c]) + pos(k.w2[c]));
+    low[c] = 255 * (neg(k.w1[c]) + neg(k.w2[c]));
     const int64_t lead = k.round + int64_t(k.offset[c]) * (int64_t(1) << k.shift);
-    if (255 * (pos(k.w1[c]) + pos(k.w2[c])) + lead > 32767 || 255 * (neg(k.w1[c]) + neg(k.w2[c])) + lead < -32768)
-      return false;
+    f.folded &= high[c] + lead <= 32767 && low[c] + lead >= -32768;
   }
-  return true;
+  for (int c = 0; c < Channels && Two; ++c) {
+    const auto byte = [](int32_t w) { return w >= -128 && w <= 127; };
+    f.bytePairs &= byte(k.w1[c]) && byte(k.w2[c]) && high[c] <= 32767 && low[c] >= -32768;
+  }
+  if (f.folded) return f;
+  for (int c = 0; c < Channels; ++c)
+    f.words &= high[c] + k.round <= 32767 && low[c] >= -32768 &&
+               ((high[c] + k.round) >> k.shift) + k.offset[c] <= 32767 && (low[c] >> k.shift) + k.offset[c] >= -32768;
+  return f;
 }
 
 template <class V>
@@ -79,10 +86,20 @@ simd::I16x8 AlternatingPairs(int32_t a, int32_t b, int32_t c, int32_t d) {
 
 enum class Kind { Mean, One, Two };
 
-bool FitsByte(int32_t w) { return w >= -128 && w <= 127; }
+// Weights of the size that streams mostly give, settled by range tests alone: planar, |w1| <= 127 for one
+// prediction or |w1|, |w2| <= 64 for two, and round + offset << shift within -128 .. 127. Every sum then fits 16-bit
+// lanes folded, 255 x 127 (or 255 x 128) and the lead together, and the weights of two predictions fit byte pairs.
+template <Kind K, int Channels>
+[[gnu::always_inline]] inline bool SmallWeights(const Weights& k) {
+  if (Channels != 1 || k.shift > 14) return false;
+  const int64_t lead = k.round + int64_t(k.offset[0]) * (int64_t(1) << k.shift);
+  const bool weights = K == Kind::One ? uint32_t(k.w1[0]) + 127u <= 254u
+                                      : uint32_t(k.w1[0]) + 64u <= 128u && uint32_t(k.w2[0]) + 64u <= 128u;
+  return weights && lead >= -128 && lead <= 127;
+}
 
 // The vector form of one weighting over W samples, its constants made once per block.
-// Folded: the offset is added before the shift, as offset << shift (FitsFolded), which drops one addition.
+// Folded: the offset is added before the shift, as offset << shift (WordForms::folded), which drops one addition.
 template <class T, Kind K, bool Words, bool Folded = false>
 struct Weigher {
   Weights k;  // a copy: stores through byte pointers could otherwise alias it
@@ -105,12 +122,6 @@ struct Weigher {
   simd::I32x4 o32 = Alternating32<simd::I32x4>(k.offset[0], k.offset[1]);
   simd::U32x4 w1u = Alternating32<simd::U32x4>(k.w1[0], k.w1[1]), w2u = Alternating32<simd::U32x4>(k.w2[0], k.w2[1]);
   simd::U32x4 ou = Alternating32<simd::U32x4>(k.offset[0], k.offset[1]);
-  // Both weights of both channels as signed bytes, (w1, w2) for each sample's pair of bytes.
-  bool bytePairs = FitsByte(k.w1[0]) && FitsByte(k.w1[1]) && FitsByte(k.w2[0]) && FitsByte(k.w2[1]);
-  simd::I8x16 pairs8 = simd::Cast<simd::I8x16>(
-      simd::Splat<simd::U32x4>(uint32_t(uint8_t(k.w1[0])) | uint32_t(uint8_t(k.w2[0])) << 8 |
-                               uint32_t(uint8_t(k.w1[1])) << 16 | uint32_t(uint8_t(k.w2[1])) << 24));
-
   template <int W>
   [[gnu::always_inline]] void Row(const T* a, const T* b, T* out) const {
     PackedRow<T, W> result;
@@ -154,64 +165,11 @@ struct Weigher {
             int32_t height) const {
     const Weigher local = *this;
     int32_t y = 0;
-    if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16 && Words && K != Kind::Mean) {
-      if (K == Kind::Two && local.bytePairs)
-        for (; height - y >= 2; y += 2)
-          local.TwoRowsBytePairs(s1 + y * step1, step1, s2 + y * step2, step2, dst + y * dstStep, dstStep);
-      for (; height - y >= 2; y += 2)
-        local.TwoRows(s1 + y * step1, step1, s2 + y * step2, step2, dst + y * dstStep, dstStep);
-    }
     for (; height - y >= 2; y += 2) {
       local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
       local.template Row<W>(s1 + (y + 1) * step1, s2 + (y + 1) * step2, dst + (y + 1) * dstStep);
     }
     if (y < height) local.template Row<W>(s1 + y * step1, s2 + y * step2, dst + y * dstStep);
-  }
-
-  // As TwoRows, the samples of both predictions interleaved and weighed as byte pairs: the 16-bit sums are those of
-  // TwoRows, since the weights fit 16-bit lanes (FitsWords).
-  [[gnu::always_inline]] void TwoRowsBytePairs(const T* a, ptrdiff_t stepA, const T* b, ptrdiff_t stepB, T* out,
-                                               ptrdiff_t outStep) const {
-    if constexpr (simd::kWideBytes == 32) {
-      using simd::I16x16;
-      const auto rows = [](const T* p, ptrdiff_t step) {
-        return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
-      };
-      const simd::U8x32 ra = rows(a, stepA), rb = rows(b, stepB);
-      const simd::I8x32 w = simd::Combine(pairs8, pairs8);
-      const I16x16 round = simd::Combine(round16, round16), offset = simd::Combine(o16, o16);
-      const I16x16 lo = Offset((simd::MulAddBytePairs(simd::InterleaveLo(ra, rb), w) + round) >> k.shift, offset);
-      const I16x16 hi = Offset((simd::MulAddBytePairs(simd::InterleaveHi(ra, rb), w) + round) >> k.shift, offset);
-      const simd::U8x32 packed = simd::PackUnsignedSat(lo, hi);
-      simd::Store(out, simd::LowHalf(packed));
-      simd::Store(out + outStep, simd::HighHalf(packed));
-    }
-  }
-
-  // Two rows of 16 bytes in 256-bit vectors, one row to each 128-bit lane, whose unpacks and packs stay within it.
-  [[gnu::always_inline]] void TwoRows(const T* a, ptrdiff_t stepA, const T* b, ptrdiff_t stepB, T* out,
-                                      ptrdiff_t outStep) const {
-    if constexpr (simd::kWideBytes == 32) {
-      using simd::I16x16;
-      const auto wide = [](simd::I16x8 v) { return simd::Combine(v, v); };
-      const auto rows = [](const T* p, ptrdiff_t step) {
-        return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
-      };
-      const simd::U8x32 ra = rows(a, stepA);
-      I16x16 lo = simd::Cast<I16x16>(simd::WidenLo(ra)) * wide(w16),
-             hi = simd::Cast<I16x16>(simd::WidenHi(ra)) * wide(w16);
-      if constexpr (K == Kind::Two) {
-        const simd::U8x32 rb = rows(b, stepB);
-        lo += simd::Cast<I16x16>(simd::WidenLo(rb)) * wide(w16b);
-        hi += simd::Cast<I16x16>(simd::WidenHi(rb)) * wide(w16b);
-      }
-      const I16x16 round = wide(round16), offset = wide(o16);
-      lo = Offset((lo + round) >> k.shift, offset);
-      hi = Offset((hi + round) >> k.shift, offset);
-      const simd::U8x32 packed = simd::PackUnsignedSat(lo, hi);
-      simd::Store(out, simd::LowHalf(packed));
-      simd::Store(out + outStep, simd::HighHalf(packed));
-    }
   }
 };
 
@@ -259,18 +217,147 @@ void WeighRows(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* ds
   }
 }
 
-template <class T, Kind K>
-void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst, ptrdiff_t dstStep, int32_t width,
-                int32_t height, const Weights& k, int32_t maxValue) {
+// 8-bit blocks of 16, 8 or 4 samples a row whose weighting fits 16-bit lanes (WordForms, folded with the
+// offset in `lead`): whole rows to a vector, two rows of 16 to a 256-bit one where the build has them and two or
+// four narrower rows to a 128-bit one, with only the constants this form needs. Byte pairs pay where the build
+// multiplies them in one instruction.
+template <int W>
+using RowsOf = std::conditional_t<W == 16, simd::WideU8, simd::U8x16>;
+template <int W>
+inline constexpr int kRowsPer = int(sizeof(RowsOf<W>)) / W;
+
+template <int W>
+[[gnu::always_inline]] inline RowsOf<W> LoadRows(const uint8_t* p, ptrdiff_t step) {
+  using simd::U8x16;
+  if constexpr (sizeof(RowsOf<W>) == 32) {
+    return simd::Combine(simd::Load<U8x16>(p), simd::Load<U8x16>(p + step));
+  } else if constexpr (W == 16) {
+    return simd::Load<U8x16>(p);
+  } else if constexpr (W == 8) {
+    return simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p)),
+                                                simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + step))));
+  } else {
+    const auto pair = [&](const uint8_t* q) {
+      return simd::Cast<simd::U64x2>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(q)),
+                                                        simd::Cast<simd::U32x4>(simd::LoadLow<4>(q + step))));
+    };
+    return simd::Cast<U8x16>(simd::InterleaveLo(pair(p), pair(p + 2 * step)));
+  }
+}
+
+template <int W>
+[[gnu::always_inline]] inline void StoreRows(uint8_t* p, ptrdiff_t step, RowsOf<W> v) {
+  if constexpr (sizeof(RowsOf<W>) == 32) {
+    simd::Store(p, simd::LowHalf(v));
+    simd::Store(p + step, simd::HighHalf(v));
+  } else if constexpr (W == 16) {
+    simd::Store(p, v);
+  } else if constexpr (W == 8) {
+    simd::StoreLow<8>(p, v);
+    simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(v));
+  } else {
+    simd::StoreLow<4>(p, v);
+    simd::StoreLow<4>(p + step, simd::ShiftBytesDown<4>(v));
+    simd::StoreLow<4>(p + 2 * step, simd::ShiftBytesDown<8>(v));
+    simd::StoreLow<4>(p + 3 * step, simd::ShiftBytesDown<12>(v));
+  }
+}
+
+template <Kind K, int W, bool Folded, bool BytePairs, int Channels>
+[[gnu::noinline]] void WeighRowsInWords(const uint8_t* a, ptrdiff_t stepA, const uint8_t* b, ptrdiff_t stepB,
+                                        uint8_t* out, ptrdiff_t outStep, int32_t height, const Weights& k) {
+  using V = RowsOf<W>;
+  using U = simd::Vector<uint16_t, sizeof(V)>;
+  using I = simd::Vector<int16_t, sizeof(V)>;
+  const auto alternating = [](int32_t even, int32_t odd) {
+    return simd::Cast<U>(
+        simd::Splat<simd::Vector<uint32_t, sizeof(V)>>(uint32_t(uint16_t(even)) | uint32_t(uint16_t(odd)) << 16));
+  };
+  const int32_t shift = k.shift;
+  const auto lead = [&](int c) { return Folded ? int32_t(k.round + int64_t(k.offset[c]) * (1 << shift)) : k.round; };
+  constexpr int odd = Channels - 1;
+  const U w1 = alternating(k.w1[0], k.w1[odd]), w2 = alternating(k.w2[0], k.w2[odd]);
+  const U rounding = alternating(lead(0), lead(odd)), offset = alternating(k.offset[0], k.offset[odd]);
+  const auto pairs = simd::Cast<simd::Vector<int8_t, sizeof(V)>>(simd::Splat<simd::Vector<uint32_t, sizeof(V)>>(
+      uint32_t(uint8_t(k.w1[0])) | uint32_t(uint8_t(k.w2[0])) << 8 | uint32_t(uint8_t(k.w1[odd])) << 16 |
+      uint32_t(uint8_t(k.w2[odd])) << 24));
+  // Sums wrap as unsigned lanes; where the weights fit, the sum that the shift sees is exact.
+  const auto finish = [&](U sum) {
+    const I v = simd::Cast<I>(sum + rounding) >> shift;
+    return Folded ? v : simd::Cast<I>(simd::Cast<U>(v) + offset);
+  };
+  const auto rows = [&](int32_t y) {
+    const V va = LoadRows<W>(a + y * stepA, stepA);
+    U lo, hi;
+    if constexpr (K == Kind::Two && BytePairs) {
+      const V vb = LoadRows<W>(b + y * stepB, stepB);
+      lo = simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveLo(va, vb), pairs));
+      hi = simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveHi(va, vb), pairs));
+    } else {
+      lo = simd::Cast<U>(simd::WidenLo(va)) * w1;
+      hi = simd::Cast<U>(simd::WidenHi(va)) * w1;
+      if constexpr (K == Kind::Two) {
+        const V vb = LoadRows<W>(b + y * stepB, stepB);
+        lo += simd::Cast<U>(simd::WidenLo(vb)) * w2;
+        hi += simd::Cast<U>(simd::WidenHi(vb)) * w2;
+      }
+    }
+    StoreRows<W>(out + y * outStep, outStep, simd::PackUnsignedSat(finish(lo), finish(hi)));
+  };
+  constexpr int R = kRowsPer<W>;
+  int32_t y = 0;
+  for (; height - y >= 2 * R; y += 2 * R) rows(y), rows(y + R);
+  if (y < height) rows(y);
+}
+
+// Serves the block if its width and height suit WeighRowsInWords.
+template <Kind K, int W, bool Folded, int Channels>
+[[gnu::always_inline]] inline bool WeighWidthInWords(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2,
+                                                     ptrdiff_t step2, uint8_t* dst, ptrdiff_t dstStep, int32_t height,
+                                                     const Weights& k, bool bytePairs) {
+  if (height % kRowsPer<W> != 0) return false;
+  if (K == Kind::Two && simd::kWideBytes == 32 && bytePairs)
+    WeighRowsInWords<K, W, Folded, true, Channels>(s1, step1, s2, step2, dst, dstStep, height, k);
+  else
+    WeighRowsInWords<K, W, Folded, false, Channels>(s1, step1, s2, step2, dst, dstStep, height, k);
+  return true;
+}
+template <Kind K, bool Folded, int Channels>
+[[gnu::always_inline]] inline bool WeighInWords(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2, ptrdiff_t step2,
+                                                uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height,
+                                                const Weights& k, bool bytePairs) {
+  switch (width) {
+    case 16:
+      return WeighWidthInWords<K, 16, Folded, Channels>(s1, step1, s2, step2, dst, dstStep, height, k, bytePairs);
+    case 8:
+      return WeighWidthInWords<K, 8, Folded, Channels>(s1, step1, s2, step2, dst, dstStep, height, k, bytePairs);
+    case 4:
+      return WeighWidthInWords<K, 4, Folded, Channels>(s1, step1, s2, step2, dst, dstStep, height, k, bytePairs);
+    default:
+      return false;
+  }
+}
+
+// Channels 1: the weights of the even and odd samples are one (planar blocks), 2: they may differ (interleaved).
+// Inlined into each export, whose fixed rounding and shift settle most of the tests at compile time.
+template <class T, Kind K, int Channels = 1>
+[[gnu::always_inline]] inline void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst,
+                                              ptrdiff_t dstStep, int32_t width, int32_t height, const Weights& k,
+                                              int32_t maxValue) {
   if constexpr (K == Kind::Mean || sizeof(T) == 2) {
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
-  } else if (FitsFolded(k)) {
-    WeighRows<T, K, true, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
-  } else if (FitsWords(k)) {
-    WeighRows<T, K, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
+  } else if (SmallWeights<K, Channels>(k) &&
+             WeighInWords<K, true, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, true)) {
+    return;
+  } else if (const WordForms forms = PlanWords<K == Kind::Two, Channels>(k); forms.folded) {
+    if (!WeighInWords<K, true, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, forms.bytePairs))
+      WeighRows<T, K, true, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
+  } else if (forms.words) {
+    if (!WeighInWords<K, false, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, forms.bytePairs))
+      WeighRows<T, K, true>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
   } else {
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue,
-                           K == Kind::Two && FitsPairs(k));
+                           K == Kind::Two && FitsPairs<Channels>(k));
   }
 }
 
@@ -357,8 +444,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_C2R(const BidirParams_H
   k.w1[1] = cr.w1[1];
   k.w2[1] = cr.w2[1];
   k.offset[1] = cr.offset[1];
-  WeighBlock<uint8_t, Kind::Two>(p.pSrc1, p.src1Step, p.pSrc2, p.src2Step, p.pDst, p.dstStep, 2 * p.roiSize.width,
-                                 p.roiSize.height, k, 255);
+  WeighBlock<uint8_t, Kind::Two, 2>(p.pSrc1, p.src1Step, p.pSrc2, p.src2Step, p.pDst, p.dstStep, 2 * p.roiSize.width,
+                                    p.roiSize.height, k, 255);
   return StatusOk;
 }
 
@@ -441,8 +528,8 @@ extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C2R(const BidirParams_
   Weights k = Unidirectional(pWeights->logWD, pWeights->weightCb, pWeights->offsetCb);
   k.w1[1] = pWeights->weightCr;
   k.offset[1] = pWeights->offsetCr;
-  WeighBlock<uint8_t, Kind::One>(p.pDst, p.dstStep, p.pDst, p.dstStep, p.pDst, p.dstStep, 2 * p.roiSize.width,
-                                 p.roiSize.height, k, 255);
+  WeighBlock<uint8_t, Kind::One, 2>(p.pDst, p.dstStep, p.pDst, p.dstStep, p.pDst, p.dstStep, 2 * p.roiSize.width,
+                                    p.roiSize.height, k, 255);
   return StatusOk;
 }
 

@@ -81,6 +81,25 @@ TEST(LumaInterpolation, EveryPositionAndSizeMatchesTheStandard16u) {
           }
 }
 
+// Centre sums at the ends of their range: columns whose vertical six-tap gives 10710 (A) or -2550 (B), laid out
+// A B A A B A around an output (its sum far above the clamp) or B A B B A B (far below), in both directions.
+TEST(LumaInterpolation, CentreSumsAtTheEndsOfTheirRange) {
+  Random random(3);
+  const uint8_t a[6] = {255, 0, 255, 255, 0, 255}, b[6] = {0, 255, 0, 0, 255, 0};
+  for (bool high : {true, false})
+    for (int w : {4, 8, 16}) {
+      LumaCase<uint8_t> c(2, 2, w, 16, random, 255, -1);
+      for (int y = 0; y < c.src.Height(); ++y)
+        for (int x = 0; x < c.src.Width(); ++x) {
+          const bool first = (x % 6 == 1 || x % 6 == 4) != high;  // B columns at 1 and 4 of each 6 (high)
+          c.src.Set(x, y, (first ? a : b)[y % 6]);
+        }
+      ASSERT_EQ(zyniInterpolateLuma_H264_8u_C1R(c.Origin(), c.src.Step(), c.dst.Data(), c.dst.Step(), 2, 2, {w, 16}),
+                StatusOk);
+      c.Check(2, 2, 255);
+    }
+}
+
 TEST(LumaInterpolation, WorkedExamples) {
   // Row samples 0 0 255 255 0 0 around position b: 10200, (10200 + 16) >> 5 = 319, clamped to 255.
   uint8_t row[9] = {0, 0, 0, 255, 255, 0, 0, 0, 0};

@@ -28,9 +28,10 @@ struct WeightCase {
   int32_t w1, o1, w2, o2;
 };
 std::vector<WeightCase> WeightCases(Random& random) {
-  std::vector<WeightCase> cases = {{5, 32, 0, 32, 0},          {0, 2, 0, 0, 0},        {7, 128, 127, -128, -128},
-                                   {0, -128, -128, 128, 127},  {5, 96, 0, -32, 0},     {0, 1, -3, 1, 0},
-                                   {3, 100000, 5, -70000, -9}, {6, 37, 300, 11, -1000}};
+  std::vector<WeightCase> cases = {
+      {5, 32, 0, 32, 0},        {0, 2, 0, 0, 0},  {7, 128, 127, -128, -128},  {0, -128, -128, 128, 127},
+      {5, 96, 0, -32, 0},       {0, 1, -3, 1, 0}, {3, 100000, 5, -70000, -9}, {6, 37, 300, 11, -1000},
+      {7, 100, -128, 100, -128}};  // the last: pair sums above 32767
   for (int i = 0; i < 24; ++i)
     cases.push_back({int(random.Uniform(0, 7)), int32_t(random.Uniform(-128, 128)), int32_t(random.Uniform(-128, 127)),
                      int32_t(random.Uniform(-128, 128)), int32_t(random.Uniform(-128, 127))});
