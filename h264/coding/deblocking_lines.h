@@ -77,10 +77,6 @@ template <class V>
   const V d = a - b;
   return simd::Max(d, V{} - d);
 }
-template <class V>
-[[gnu::always_inline]] inline V Clip(V v, V lo, V hi) {
-  return simd::Min(simd::Max(v, lo), hi);
-}
 
 // Per-lane thresholds of one edge (or of two edges side by side), as stored samples.
 template <class P>
@@ -269,17 +265,17 @@ template <class P, bool Narrow16 = false, bool MayBeStrong = true>
           tc0 = Half<V>(e.tc0, h);
           tc = (tc0 - ap - aq) & L(tcMask);
         }
-        const V delta = Clip(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
+        const V delta = simd::Clamp(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
         // Lanes of samples within 0 .. 32767: the unsigned rounded mean is the standard's.
         V avg;
         if constexpr (Narrow16)
           avg = simd::Cast<V>(simd::Average(simd::Cast<P>(p0), simd::Cast<P>(q0)));
         else
           avg = (p0 + q0 + L(1)) >> 1;
-        const V p1n = p1 + Clip((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
-        const V q1n = q1 + Clip((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
-        np0 = simd::Select(normal, Clip(p0 + delta, zero, top), np0);
-        nq0 = simd::Select(normal, Clip(q0 - delta, zero, top), nq0);
+        const V p1n = p1 + simd::Clamp((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
+        const V q1n = q1 + simd::Clamp((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
+        np0 = simd::Select(normal, simd::Clamp(p0 + delta, zero, top), np0);
+        nq0 = simd::Select(normal, simd::Clamp(q0 - delta, zero, top), nq0);
         np1 = simd::Select(normal & ap, p1n, np1);
         nq1 = simd::Select(normal & aq, q1n, nq1);
       }
@@ -334,9 +330,9 @@ template <class P>
     const V zero{}, top = simd::Splat<V>(L(maxValue));
     const V filter = (bs != 0) & (AbsDiff(a0, b0) < alpha) & (AbsDiff(a1, a0) < beta) & (AbsDiff(b1, b0) < beta);
     const V tc = (tc0 + L(1)) & L(tcMask);
-    const V delta = Clip(((((b0 - a0) << 2) + (a1 - b1) + L(4)) >> 3), zero - tc, tc);
-    const V np0 = simd::Select(strong, ((a1 << 1) + a0 + b1 + L(2)) >> 2, Clip(a0 + delta, zero, top));
-    const V nq0 = simd::Select(strong, ((b1 << 1) + b0 + a1 + L(2)) >> 2, Clip(b0 - delta, zero, top));
+    const V delta = simd::Clamp(((((b0 - a0) << 2) + (a1 - b1) + L(4)) >> 3), zero - tc, tc);
+    const V np0 = simd::Select(strong, ((a1 << 1) + a0 + b1 + L(2)) >> 2, simd::Clamp(a0 + delta, zero, top));
+    const V nq0 = simd::Select(strong, ((b1 << 1) + b0 + a1 + L(2)) >> 2, simd::Clamp(b0 - delta, zero, top));
     r[h][0] = simd::Select(filter, np0, a0);
     r[h][1] = simd::Select(filter, nq0, b0);
   }

@@ -2,6 +2,7 @@
 // or two predictions, and the general weighted average, for 8-bit planar and interleaved and 16-bit blocks.
 #include <type_traits>
 
+#include "frame/clamp.h"
 #include "h264/coding/sample_rows.h"
 #include "zynqo/h264_inter.h"
 
@@ -23,11 +24,9 @@ struct Weights {
   int32_t round, shift;
 };
 
-int32_t Clamp(int32_t v, int32_t maxValue) { return v < 0 ? 0 : (v > maxValue ? maxValue : v); }
-
 int32_t WeighOne(const Weights& k, int c, int32_t s1, int32_t s2, int32_t maxValue) {
   const int32_t sum = Wrap(int64_t(s1) * k.w1[c] + int64_t(s2) * k.w2[c] + k.round);
-  return Clamp(Wrap(int64_t(sum >> k.shift) + k.offset[c]), maxValue);
+  return Clamp<int32_t>(Wrap(int64_t(sum >> k.shift) + k.offset[c]), 0, maxValue);
 }
 
 // Weights that every legal stream gives fit the vector forms: 8-bit samples times 16-bit weights summed in
