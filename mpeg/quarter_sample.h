@@ -92,20 +92,89 @@ template <int W, int Fx, int R>
   }
 }
 
+// The horizontal stage on eight rows of 8 outputs at once, transposed so that each tap is a whole vector of the
+// eight rows and the mirroring is a choice of vector: the same values as HorizontalRow<8, Fx, R> for each row.
+// Reads 9 samples of each row.
+template <int Fx, int R>
+[[gnu::always_inline]] inline void HorizontalRows8(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8]) {
+  using simd::InterleaveHi;
+  using simd::InterleaveLo;
+  using simd::U16x8;
+  using simd::U32x4;
+  U8x16 a[8], b[8];  // samples 0 .. 7 and 1 .. 8 of each row
+  for (int y = 0; y < 8; ++y) a[y] = LoadBytes<8>(p + y * step), b[y] = LoadBytes<8>(p + y * step + 1);
+  // Columns 0 .. 7 of a, two to a vector; then column 7 of b (sample 8).
+  U16x8 pa[4], pb[4];
+  U32x4 qa[4], qb[2];
+  for (int k = 0; k < 4; ++k) {
+    pa[k] = simd::Cast<U16x8>(InterleaveLo(a[2 * k], a[2 * k + 1]));
+    pb[k] = simd::Cast<U16x8>(InterleaveLo(b[2 * k], b[2 * k + 1]));
+  }
+  qa[0] = simd::Cast<U32x4>(InterleaveLo(pa[0], pa[1])), qa[1] = simd::Cast<U32x4>(InterleaveHi(pa[0], pa[1]));
+  qa[2] = simd::Cast<U32x4>(InterleaveLo(pa[2], pa[3])), qa[3] = simd::Cast<U32x4>(InterleaveHi(pa[2], pa[3]));
+  qb[0] = simd::Cast<U32x4>(InterleaveHi(pb[0], pb[1])), qb[1] = simd::Cast<U32x4>(InterleaveHi(pb[2], pb[3]));
+  I16x8 c[9];
+  for (int k = 0; k < 2; ++k) {
+    const U8x16 lo = simd::Cast<U8x16>(InterleaveLo(qa[k], qa[k + 2]));  // columns 4k, 4k + 1
+    const U8x16 hi = simd::Cast<U8x16>(InterleaveHi(qa[k], qa[k + 2]));  // columns 4k + 2, 4k + 3
+    c[4 * k] = simd::WidenLo(lo), c[4 * k + 1] = simd::WidenHi(lo);
+    c[4 * k + 2] = simd::WidenLo(hi), c[4 * k + 3] = simd::WidenHi(hi);
+  }
+  c[8] = simd::WidenHi(simd::Cast<U8x16>(InterleaveHi(qb[0], qb[1])));
+  // Output column i takes taps e[i .. i + 7], e[3 + m] being column m mirrored into 0 .. 8.
+  I16x8 o[8];
+  for (int i = 0; i < 8; ++i) {
+    I16x8 t[8];
+    for (int k = 0; k < 8; ++k) t[k] = c[Mirror(i + k - 3, 8)];
+    o[i] = Filter<R>(t);
+  }
+  U8x16 cols[4];
+  for (int k = 0; k < 4; ++k) cols[k] = simd::PackUnsignedSat(o[2 * k], o[2 * k + 1]);
+  // Back to rows: cols[k] holds output columns 2k and 2k + 1.
+  const U16x8 l0 = simd::Cast<U16x8>(InterleaveLo(cols[0], cols[1]));  // columns 0, 2 of each row
+  const U16x8 l1 = simd::Cast<U16x8>(InterleaveHi(cols[0], cols[1]));  // 1, 3
+  const U16x8 l2 = simd::Cast<U16x8>(InterleaveLo(cols[2], cols[3]));  // 4, 6
+  const U16x8 l3 = simd::Cast<U16x8>(InterleaveHi(cols[2], cols[3]));  // 5, 7
+  const U8x16 even[2] = {simd::Cast<U8x16>(InterleaveLo(l0, l2)), simd::Cast<U8x16>(InterleaveHi(l0, l2))};
+  const U8x16 odd[2] = {simd::Cast<U8x16>(InterleaveLo(l1, l3)), simd::Cast<U8x16>(InterleaveHi(l1, l3))};
+  for (int h = 0; h < 2; ++h) {
+    const U8x16 r01 = InterleaveLo(even[h], odd[h]), r23 = InterleaveHi(even[h], odd[h]);  // rows 4h .. 4h + 3
+    out[4 * h] = r01, out[4 * h + 1] = simd::ShiftBytesDown<8>(r01);
+    out[4 * h + 2] = r23, out[4 * h + 3] = simd::ShiftBytesDown<8>(r23);
+  }
+  if constexpr (Fx != 2) {
+    for (int y = 0; y < 8; ++y) out[y] = motion::Mean2<R>(out[y], Fx == 1 ? a[y] : b[y]);
+  }
+}
+
 template <int W, int H, int Fx, int Fy, int R>
 void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep) {
   static_assert(Fx != 0 || Fy != 0);
   const ptrdiff_t step = srcStep;
+  constexpr bool kByEight = W == 8 && H == 8 && Fx != 0;  // the horizontal stage eight rows at a time
   if constexpr (Fy == 0) {
-    for (int y = 0; y < H; ++y) StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), HorizontalRow<W, Fx, R>(pSrc + y * step));
+    if constexpr (kByEight) {
+      U8x16 rows[8];
+      HorizontalRows8<Fx, R>(pSrc, step, rows);
+      for (int y = 0; y < H; ++y) StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), rows[y]);
+    } else {
+      for (int y = 0; y < H; ++y)
+        StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), HorizontalRow<W, Fx, R>(pSrc + y * step));
+    }
   } else {
     // The H + 1 rows of the block (after the horizontal stage), widened once.
     I16x8 lo[H + 1], hi[H + 1];
     U8x16 rows[H + 1];
+    if constexpr (kByEight) {
+      U8x16 first[8];
+      HorizontalRows8<Fx, R>(pSrc, step, first);
+      for (int m = 0; m < 8; ++m) rows[m] = first[m];
+      rows[8] = HorizontalRow<W, Fx, R>(pSrc + 8 * step);
+    }
     for (int m = 0; m <= H; ++m) {
       if constexpr (Fx == 0) {
         rows[m] = LoadBytes<W>(pSrc + m * step);
-      } else {
+      } else if constexpr (!kByEight) {
         rows[m] = HorizontalRow<W, Fx, R>(pSrc + m * step);
       }
       lo[m] = simd::WidenLo(rows[m]);
