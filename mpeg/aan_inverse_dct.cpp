@@ -75,15 +75,6 @@ template <uint32_t Round, class V>
   y[2] = a2 + b2, y[5] = a2 - b2, y[3] = a3 + b3, y[4] = a3 - b3;
 }
 
-// Two inputs in the halves of each 128-bit lane, from the rows (16-bit lanes 0 .. 7) a and b: lanes H*4 .. H*4+3
-// of a, then of b.
-template <int H>
-[[gnu::always_inline]] inline I16x8 Halves(I16x8 a, I16x8 b) {
-  using simd::I64x2;
-  const I64x2 x = simd::Cast<I64x2>(a), z = simd::Cast<I64x2>(b);
-  return simd::Cast<I16x8>(H ? simd::InterleaveHi(x, z) : simd::InterleaveLo(x, z));
-}
-
 // y0 >> 16 in the low and y1 >> 16 in the high half of each 32-bit lane: the first step of transposing the first
 // pass's outputs, whose rounding is already added.
 template <class S>
@@ -97,26 +88,28 @@ template <class S>
   return simd::PackSignedSat(simd::Cast<I>(lo) >> 18, simd::Cast<I>(hi) >> 18);
 }
 
-// Both passes, from coefficient rows (rows 4 .. 7 unused when Reduced) to output rows before clamping. Reduced
-// takes the coefficients with u or v above 3 as 0.
+// Both passes, from the coefficient block to output rows before clamping. Reduced takes the coefficients with u
+// or v above 3 as 0 and reads only the others.
 template <bool Reduced>
-[[gnu::always_inline]] inline void BothPasses(const I16x8 (&in)[8], I16x8 (&rows)[8]) {
+[[gnu::always_inline]] inline void BothPasses(const int16_t* src, I16x8 (&rows)[8]) {
   constexpr uint32_t kRound1 = 32768, kRound2 = 163840;
-  const I16x8 zero{};
-  const I16x8 r0 = in[0], r1 = in[1], r2 = in[2], r3 = in[3];
-  const I16x8 r4 = Reduced ? zero : in[4], r5 = Reduced ? zero : in[5], r6 = Reduced ? zero : in[6],
-              r7 = Reduced ? zero : in[7];
+  // Lanes 4h .. 4h + 3 of coefficient rows u and v, in the low and the high 64 bits.
+  const auto halves = [src](int h, int u, int v) {
+    if (Reduced && (h == 1 || u >= 4)) return I16x8{};
+    const auto quarter = [&](int w) { return simd::Cast<simd::I64x2>(simd::LoadLow<8>(src + 8 * w + 4 * h)); };
+    return simd::Cast<I16x8>(simd::InterleaveLo(quarter(u), quarter(v)));
+  };
   if constexpr (simd::kWideBytes == 32) {
     using V = simd::I16x16;
     using S = Sums<V>;
-    const auto both = [](I16x8 a, I16x8 b) { return simd::Combine(Halves<0>(a, b), Halves<1>(a, b)); };
+    // Here whole rows are loaded and split.
+    const auto both = [&](int u, int v) {
+      if (Reduced) return simd::Combine(halves(0, u, v), I16x8{});
+      const simd::I64x2 a = simd::Load<simd::I64x2>(src + 8 * u), b = simd::Load<simd::I64x2>(src + 8 * v);
+      return simd::Cast<V>(simd::Combine(simd::InterleaveLo(a, b), simd::InterleaveHi(a, b)));
+    };
     S y[8];
-    if constexpr (Reduced) {
-      Transform<kRound1, V>(simd::Combine(Halves<0>(r0, r1), zero), V{}, simd::Combine(Halves<0>(r2, r3), zero), V{},
-                            y);
-    } else {
-      Transform<kRound1, V>(both(r0, r1), both(r4, r5), both(r2, r3), both(r6, r7), y);
-    }
+    Transform<kRound1, V>(both(0, 1), both(4, 5), both(2, 3), both(6, 7), y);
     // A[i] holds pairs (t[v][2i], t[v][2i + 1]) for v = 0 .. 3, then 4 .. 7; B the next step of the transpose.
     S A[4], B[4];
     for (int i = 0; i < 4; ++i) A[i] = Tops(y[2 * i], y[2 * i + 1]);
@@ -129,12 +122,12 @@ template <bool Reduced>
   } else {
     using S = U32x4;
     S y[8], a[8];
-    Transform<kRound1, I16x8>(Halves<0>(r0, r1), Halves<0>(r4, r5), Halves<0>(r2, r3), Halves<0>(r6, r7), y);
+    Transform<kRound1, I16x8>(halves(0, 0, 1), halves(0, 4, 5), halves(0, 2, 3), halves(0, 6, 7), y);
     for (int i = 0; i < 4; ++i) a[i] = Tops(y[2 * i], y[2 * i + 1]);
     if constexpr (Reduced) {
       for (int i = 4; i < 8; ++i) a[i] = S{};  // lanes 4 .. 7 carry no coefficients
     } else {
-      Transform<kRound1, I16x8>(Halves<1>(r0, r1), Halves<1>(r4, r5), Halves<1>(r2, r3), Halves<1>(r6, r7), y);
+      Transform<kRound1, I16x8>(halves(1, 0, 1), halves(1, 4, 5), halves(1, 2, 3), halves(1, 6, 7), y);
       for (int i = 0; i < 4; ++i) a[i + 4] = Tops(y[2 * i], y[2 * i + 1]);
     }
     // b[h + j]: t[v][c] for two rows v and four columns c, as in the halves that the second pass takes.
@@ -166,17 +159,7 @@ template <Out Kind>
 
 template <Out Kind, bool Reduced>
 [[gnu::always_inline]] inline void FullTransform(const int16_t* src, I16x8 (&rows)[8]) {
-  I16x8 in[8];
-  for (int u = 0; u < 8; ++u) {
-    if (Reduced && u >= 4) {
-      in[u] = I16x8{};
-    } else if constexpr (Reduced) {
-      in[u] = simd::Cast<I16x8>(simd::LoadLow<8>(src + 8 * u));
-    } else {
-      in[u] = simd::Load<I16x8>(src + 8 * u);
-    }
-  }
-  BothPasses<Reduced>(in, rows);
+  BothPasses<Reduced>(src, rows);
   for (I16x8& r : rows) r = ClampOut<Kind>(r);
 }
 
