@@ -63,16 +63,20 @@ template <uint32_t Round, class V>
   const U sum = u01 + u45, dif = u01 - u45, up = simd::Splat<U>(uint16_t(Round >> 16));
   constexpr int32_t kRoundLow = int32_t(Round & 0xFFFF);
   const S e0 = Madd(p04, Pair<V>(kC4, kC4)) + High<false, V>(sum + up, kRoundLow);
-  const S e1 = Madd(p04, Pair<V>(kC4, -Low(kC4))) + High<false, V>(dif + up, kRoundLow);
   const S e2 = Madd(p26, Pair<V>(kC2, kC6)) + High<false, V>(u23);
+  const S a0 = e0 + e2, a3 = e0 - e2;
+  const S e1 = Madd(p04, Pair<V>(kC4, -Low(kC4))) + High<false, V>(dif + up, kRoundLow);
   const S e3 = Madd(p26, Pair<V>(kC6, -Low(kC2))) + High<false, V>(U{} - u67);
+  const S a1 = e1 + e3, a2 = e1 - e3;
+  // Each pair of outputs as soon as its odd term is known, which keeps fewer sums alive.
   const S b0 = Madd(p15, Pair<V>(kC1, kC5)) + Madd(p37, Pair<V>(kC3, kC7)) + High<true, V>(sum + u23);
+  y[0] = a0 + b0, y[7] = a0 - b0;
   const S b1 = Madd(p15, Pair<V>(kC3, -Low(kC1))) + Madd(p37, Pair<V>(-kC7, -Low(kC5))) + High<true, V>(dif - u67);
+  y[1] = a1 + b1, y[6] = a1 - b1;
   const S b2 = Madd(p15, Pair<V>(kC5, kC7)) + Madd(p37, Pair<V>(-Low(kC1), kC3)) + High<true, V>(u01 - u23 + u67);
+  y[2] = a2 + b2, y[5] = a2 - b2;
   const S b3 = Madd(p15, Pair<V>(kC7, kC3)) + Madd(p37, Pair<V>(-Low(kC5), -Low(kC1))) + High<true, V>(u45 - u23 - u67);
-  const S a0 = e0 + e2, a3 = e0 - e2, a1 = e1 + e3, a2 = e1 - e3;
-  y[0] = a0 + b0, y[7] = a0 - b0, y[1] = a1 + b1, y[6] = a1 - b1;
-  y[2] = a2 + b2, y[5] = a2 - b2, y[3] = a3 + b3, y[4] = a3 - b3;
+  y[3] = a3 + b3, y[4] = a3 - b3;
 }
 
 // y0 >> 16 in the low and y1 >> 16 in the high half of each 32-bit lane: the first step of transposing the first
