@@ -106,23 +106,28 @@ template <bool Reduced>
   if constexpr (simd::kWideBytes == 32) {
     using V = simd::I16x16;
     using S = Sums<V>;
-    // Here whole rows are loaded and split.
-    const auto both = [&](int u, int v) {
-      if (Reduced) return simd::Combine(halves(0, u, v), I16x8{});
-      const simd::I64x2 a = simd::Load<simd::I64x2>(src + 8 * u), b = simd::Load<simd::I64x2>(src + 8 * v);
-      return simd::Cast<V>(simd::Combine(simd::InterleaveLo(a, b), simd::InterleaveHi(a, b)));
+    // Here the two rows u and u + 1 are loaded at once and their quarters reordered.
+    const auto both = [&](int u) {
+      if (Reduced) return simd::Combine(halves(0, u, u + 1), I16x8{});
+      return simd::InterleaveHalves(simd::Load<V>(src + 8 * u));
     };
     S y[8];
-    Transform<kRound1, V>(both(0, 1), both(4, 5), both(2, 3), both(6, 7), y);
+    Transform<kRound1, V>(both(0), both(4), both(2), both(6), y);
     // A[i] holds pairs (t[v][2i], t[v][2i + 1]) for v = 0 .. 3, then 4 .. 7; B the next step of the transpose.
     S A[4], B[4];
     for (int i = 0; i < 4; ++i) A[i] = Tops(y[2 * i], y[2 * i + 1]);
     B[0] = simd::InterleaveLo(A[0], A[1]), B[1] = simd::InterleaveHi(A[0], A[1]);
     B[2] = simd::InterleaveLo(A[2], A[3]), B[3] = simd::InterleaveHi(A[2], A[3]);
     const auto lows = [](S a, S b) { return simd::Cast<V>(simd::Combine(simd::LowHalf(a), simd::LowHalf(b))); };
-    const auto highs = [](S a, S b) { return simd::Cast<V>(simd::Combine(simd::HighHalf(a), simd::HighHalf(b))); };
+    const auto highs = [](S a, S b) { return simd::Cast<V>(simd::HighHalves(a, b)); };
     Transform<kRound2, V>(lows(B[0], B[2]), highs(B[0], B[2]), lows(B[1], B[3]), highs(B[1], B[3]), y);
-    for (int r = 0; r < 8; ++r) rows[r] = Descale18(simd::LowHalf(y[r]), simd::HighHalf(y[r]));
+    for (int r = 0; r < 8; r += 2) {
+      // Rows r and r + 1, narrowed together and their quarters put back in order.
+      using I = simd::I32x8;
+      const V pair =
+          simd::InterleaveHalves(simd::PackSignedSat(simd::Cast<I>(y[r]) >> 18, simd::Cast<I>(y[r + 1]) >> 18));
+      rows[r] = simd::LowHalf(pair), rows[r + 1] = simd::HighHalf(pair);
+    }
   } else {
     using S = U32x4;
     S y[8], a[8];
