@@ -92,10 +92,10 @@ template <class S>
   return simd::PackSignedSat(simd::Cast<I>(lo) >> 18, simd::Cast<I>(hi) >> 18);
 }
 
-// Both passes, from the coefficient block to output rows before clamping. Reduced takes the coefficients with u
-// or v above 3 as 0 and reads only the others.
-template <bool Reduced>
-[[gnu::always_inline]] inline void BothPasses(const int16_t* src, I16x8 (&rows)[8]) {
+// Both passes, from the coefficient block to output rows before clamping, each handed to emit(r, row). Reduced
+// takes the coefficients with u or v above 3 as 0 and reads only the others.
+template <bool Reduced, class Emit>
+[[gnu::always_inline]] inline void BothPasses(const int16_t* src, Emit emit) {
   constexpr uint32_t kRound1 = 32768, kRound2 = 163840;
   // Lanes 4h .. 4h + 3 of coefficient rows u and v, in the low and the high 64 bits.
   const auto halves = [src](int h, int u, int v) {
@@ -126,7 +126,8 @@ template <bool Reduced>
       using I = simd::I32x8;
       const V pair =
           simd::InterleaveHalves(simd::PackSignedSat(simd::Cast<I>(y[r]) >> 18, simd::Cast<I>(y[r + 1]) >> 18));
-      rows[r] = simd::LowHalf(pair), rows[r + 1] = simd::HighHalf(pair);
+      emit(r, simd::LowHalf(pair));
+      emit(r + 1, simd::HighHalf(pair));
     }
   } else {
     using S = U32x4;
@@ -149,7 +150,7 @@ template <bool Reduced>
     S lo[8];
     Transform<kRound2, I16x8>(v(b[0]), v(b[4]), v(b[1]), v(b[5]), lo);  // columns 0 .. 3
     Transform<kRound2, I16x8>(v(b[2]), v(b[6]), v(b[3]), v(b[7]), y);   // columns 4 .. 7
-    for (int r = 0; r < 8; ++r) rows[r] = Descale18(lo[r], y[r]);
+    for (int r = 0; r < 8; ++r) emit(r, Descale18(lo[r], y[r]));
   }
 }
 
@@ -166,38 +167,40 @@ template <Out Kind>
   }
 }
 
-template <Out Kind, bool Reduced>
-[[gnu::always_inline]] inline void FullTransform(const int16_t* src, I16x8 (&rows)[8]) {
-  BothPasses<Reduced>(src, rows);
-  for (I16x8& r : rows) r = ClampOut<Kind>(r);
+template <Out Kind, bool Reduced, class Emit>
+[[gnu::always_inline]] inline void FullTransform(const int16_t* src, Emit emit) {
+  BothPasses<Reduced>(src, [&emit](int r, I16x8 row) { emit(r, ClampOut<Kind>(row)); });
+}
+
+// The eight output rows of one plane, each handed to emit(r, row) on its own path.
+template <Out Kind, class Emit>
+[[gnu::always_inline]] inline void PlaneRowsTo(const int16_t* src, int32_t count, Emit emit) {
+  if (count >= 10) {
+    FullTransform<Kind, false>(src, emit);
+  } else if (count >= 1) {
+    FullTransform<Kind, true>(src, emit);
+  } else if (Kind == Out::Words && count < 0) {
+    for (int r = 0; r < 8; ++r) emit(r, I16x8{});
+  } else {
+    const I16x8 fill = ClampOut<Kind>(simd::Splat<I16x8>(int16_t(motion::Sample(src, 0) / 8)));
+    for (int r = 0; r < 8; ++r) emit(r, fill);
+  }
 }
 
 template <Out Kind>
 [[gnu::always_inline]] inline void PlaneRows(const int16_t* src, int32_t count, I16x8 (&rows)[8]) {
-  if (count >= 10) {
-    FullTransform<Kind, false>(src, rows);
-  } else if (count >= 1) {
-    FullTransform<Kind, true>(src, rows);
-  } else if (Kind == Out::Words && count < 0) {
-    for (I16x8& r : rows) r = I16x8{};
-  } else {
-    const I16x8 fill = ClampOut<Kind>(simd::Splat<I16x8>(int16_t(motion::Sample(src, 0) / 8)));
-    for (I16x8& r : rows) r = fill;
-  }
+  PlaneRowsTo<Kind>(src, count, [&rows](int r, I16x8 row) { rows[r] = row; });
 }
 
 template <Out Kind>
 void InverseOne(const int16_t* src, void* dst, ptrdiff_t step, int32_t count) {
-  I16x8 rows[8];
-  PlaneRows<Kind>(src, count, rows);
-  auto* p = static_cast<uint8_t*>(dst);
-  for (int r = 0; r < 8; ++r, p += step) {
+  PlaneRowsTo<Kind>(src, count, [p = static_cast<uint8_t*>(dst), step](int r, I16x8 row) {
     if constexpr (Kind == Out::Bytes) {
-      simd::StoreLow<8>(p, simd::PackUnsignedSat(rows[r], rows[r]));
+      simd::StoreLow<8>(p + r * step, simd::PackUnsignedSat(row, row));
     } else {
-      simd::Store(p, rows[r]);
+      simd::Store(p + r * step, row);
     }
-  }
+  });
 }
 
 template <Out Kind>
