@@ -43,11 +43,15 @@ inline int32_t QuantizeUniform(int16_t* block, uint16_t add, uint16_t sub, uint3
     V level = simd::Cast<V>(simd::MulHigh(magnitude, r));
     if constexpr (Limit) level = simd::Min(level, top);
     const V negative = c >> 15;
-    simd::Store(block + k, (level ^ negative) - negative);
+    const V out = (level ^ negative) - negative;
+    simd::Store(block + k, out);
+    // Either value is 0 exactly when the other is: 128-bit builds count the stored one, which spares a copy of
+    // the level; 256-bit builds the level, which is ready sooner.
+    const V counted = simd::kWideBytes == 32 ? level : out;
     if ((k / kLanes) % 2) {
-      zeros -= simd::PackSignedSat(held, level) == 0;
+      zeros -= simd::PackSignedSat(held, counted) == 0;
     } else {
-      held = level;
+      held = counted;
     }
   }
   using U8 = simd::Vector<uint8_t, sizeof(V)>;
