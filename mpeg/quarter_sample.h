@@ -135,10 +135,8 @@ template <int W, int X0, int Fx, int R>
   for (int j = 0; j <= kLast - kFirst; ++j) column[j] = j < 8 ? ca[j] : cb[j + kFirst - (kLast - 7)];
   // Output X0 + i takes taps e[i .. i + 7] around it, mirrored into 0 .. W.
   I16x8 o[8];
-#pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) {
     I16x8 t[8];
-#pragma GCC unroll 8
     for (int k = 0; k < 8; ++k) t[k] = column[Mirror(X0 + i + k - 3, W) - kFirst];
     o[i] = Filter<R>(t);
   }
