@@ -26,143 +26,181 @@ constexpr int32_t kC1 = 64276, kC2 = 60547, kC3 = 54491, kC4 = 46340, kC5 = 3640
 // is exact modulo 2^32, which is the 32-bit arithmetic of the transform.
 constexpr int16_t Low(int32_t c) { return int16_t(c >= 32768 ? c - 65536 : c); }
 
-// H 0: lanes 0 .. 3 of the inputs, H 1: lanes 4 .. 7, H 2 (kBoth): all eight, in one 256-bit vector.
-constexpr int kBoth = 2;
-template <int H>
-using Pairs16 = std::conditional_t<H == kBoth, simd::I16x16, I16x8>;
-template <int H>
-using Sums32 = std::conditional_t<H == kBoth, simd::U32x8, U32x4>;
+// The vectors of a transform: 128-bit vectors carry one half of the lanes (0 .. 3 or 4 .. 7), 256-bit vectors lanes
+// 0 .. 3 in their low and 4 .. 7 in their high 128-bit lane.
+template <class V>
+using Sums = simd::Vector<uint32_t, sizeof(V)>;
+template <class V>
+using Words = simd::Vector<uint16_t, sizeof(V)>;
 
-template <int H>
-constexpr Pairs16<H> Pair(int32_t a, int32_t b) {
-  Pairs16<H> v{};
-  for (int i = 0; i < simd::kLanes<Pairs16<H>>; i += 2) v[i] = Low(a), v[i + 1] = Low(b);
-  return v;
+template <class V>
+[[gnu::always_inline]] inline V Pair(int32_t a, int32_t b) {
+  return simd::Cast<V>(simd::Splat<Sums<V>>(uint32_t(uint16_t(Low(a))) | uint32_t(uint16_t(Low(b))) << 16));
 }
-// The lanes of half H of a and b interleaved.
-template <int H>
-[[gnu::always_inline]] inline Pairs16<H> Pairs(I16x8 a, I16x8 b) {
-  if constexpr (H == kBoth) {
-    return simd::Combine(simd::InterleaveLo(a, b), simd::InterleaveHi(a, b));
+template <class V>
+[[gnu::always_inline]] inline Sums<V> Madd(V pairs, V constants) {
+  return simd::Cast<Sums<V>>(simd::MulAddPairs(pairs, constants));
+}
+// 65536 v + low modulo 2^32 from the low (Hi false) or high 64 bits of each 128-bit lane of v.
+template <bool Hi, class V>
+[[gnu::always_inline]] inline Sums<V> High(Words<V> v, int32_t low = 0) {
+  const V l = simd::Splat<V>(int16_t(low)), h = simd::Cast<V>(v);
+  return simd::Cast<Sums<V>>(Hi ? simd::InterleaveHi(l, h) : simd::InterleaveLo(l, h));
+}
+
+// The one-dimensional transform, lane by lane, plus Round, all modulo 2^32. Each input vector holds two inputs,
+// one in the low and one in the high 64 bits of each 128-bit lane: x01 holds x0 and x1, x45 x4 and x5, x23 x2 and
+// x3, x67 x6 and x7. The odd part pairs x1 with x5 and x3 with x7.
+template <uint32_t Round, class V>
+[[gnu::always_inline]] inline void Transform(V x01, V x45, V x23, V x67, Sums<V> (&y)[8]) {
+  using S = Sums<V>;
+  using U = Words<V>;
+  const V p04 = simd::InterleaveLo(x01, x45), p15 = simd::InterleaveHi(x01, x45);
+  const V p26 = simd::InterleaveLo(x23, x67), p37 = simd::InterleaveHi(x23, x67);
+  const U u01 = simd::Cast<U>(x01), u45 = simd::Cast<U>(x45), u23 = simd::Cast<U>(x23), u67 = simd::Cast<U>(x67);
+  // Sums of inputs for the high halves; the rounding rides on those of e0 and e1, from which every output
+  // inherits it.
+  const U sum = u01 + u45, dif = u01 - u45, up = simd::Splat<U>(uint16_t(Round >> 16));
+  constexpr int32_t kRoundLow = int32_t(Round & 0xFFFF);
+  const S e0 = Madd(p04, Pair<V>(kC4, kC4)) + High<false, V>(sum + up, kRoundLow);
+  const S e2 = Madd(p26, Pair<V>(kC2, kC6)) + High<false, V>(u23);
+  const S a0 = e0 + e2, a3 = e0 - e2;
+  const S e1 = Madd(p04, Pair<V>(kC4, -Low(kC4))) + High<false, V>(dif + up, kRoundLow);
+  const S e3 = Madd(p26, Pair<V>(kC6, -Low(kC2))) + High<false, V>(U{} - u67);
+  const S a1 = e1 + e3, a2 = e1 - e3;
+  // Each pair of outputs as soon as its odd term is known, which keeps fewer sums alive.
+  const S b0 = Madd(p15, Pair<V>(kC1, kC5)) + Madd(p37, Pair<V>(kC3, kC7)) + High<true, V>(sum + u23);
+  y[0] = a0 + b0, y[7] = a0 - b0;
+  const S b1 = Madd(p15, Pair<V>(kC3, -Low(kC1))) + Madd(p37, Pair<V>(-kC7, -Low(kC5))) + High<true, V>(dif - u67);
+  y[1] = a1 + b1, y[6] = a1 - b1;
+  const S b2 = Madd(p15, Pair<V>(kC5, kC7)) + Madd(p37, Pair<V>(-Low(kC1), kC3)) + High<true, V>(u01 - u23 + u67);
+  y[2] = a2 + b2, y[5] = a2 - b2;
+  const S b3 = Madd(p15, Pair<V>(kC7, kC3)) + Madd(p37, Pair<V>(-Low(kC5), -Low(kC1))) + High<true, V>(u45 - u23 - u67);
+  y[3] = a3 + b3, y[4] = a3 - b3;
+}
+
+// y0 >> 16 in the low and y1 >> 16 in the high half of each 32-bit lane: the first step of transposing the first
+// pass's outputs, whose rounding is already added.
+template <class S>
+[[gnu::always_inline]] inline S Tops(S y0, S y1) {
+  return (y0 >> 16) | (y1 & 0xFFFF0000u);
+}
+
+template <class S>
+[[gnu::always_inline]] inline I16x8 Descale18(S lo, S hi) {
+  using I = simd::Vector<int32_t, sizeof(S)>;
+  return simd::PackSignedSat(simd::Cast<I>(lo) >> 18, simd::Cast<I>(hi) >> 18);
+}
+
+// Both passes, from the coefficient block to output rows before clamping, each handed to emit(r, row). Reduced
+// takes the coefficients with u or v above 3 as 0 and reads only the others.
+template <bool Reduced, class Emit>
+[[gnu::always_inline]] inline void BothPasses(const int16_t* src, Emit emit) {
+  constexpr uint32_t kRound1 = 32768, kRound2 = 163840;
+  // Lanes 4h .. 4h + 3 of coefficient rows u and v, in the low and the high 64 bits.
+  const auto halves = [src](int h, int u, int v) {
+    if (Reduced && (h == 1 || u >= 4)) return I16x8{};
+    const auto quarter = [&](int w) { return simd::Cast<simd::I64x2>(simd::LoadLow<8>(src + 8 * w + 4 * h)); };
+    return simd::Cast<I16x8>(simd::InterleaveLo(quarter(u), quarter(v)));
+  };
+  if constexpr (simd::kWideBytes == 32) {
+    using V = simd::I16x16;
+    using S = Sums<V>;
+    // Here the two rows u and u + 1 are loaded at once and their quarters reordered.
+    const auto both = [&](int u) {
+      if (Reduced) return simd::Combine(halves(0, u, u + 1), I16x8{});
+      return simd::InterleaveHalves(simd::Load<V>(src + 8 * u));
+    };
+    S y[8];
+    Transform<kRound1, V>(both(0), both(4), both(2), both(6), y);
+    // A[i] holds pairs (t[v][2i], t[v][2i + 1]) for v = 0 .. 3, then 4 .. 7; B the next step of the transpose.
+    S A[4], B[4];
+    for (int i = 0; i < 4; ++i) A[i] = Tops(y[2 * i], y[2 * i + 1]);
+    B[0] = simd::InterleaveLo(A[0], A[1]), B[1] = simd::InterleaveHi(A[0], A[1]);
+    B[2] = simd::InterleaveLo(A[2], A[3]), B[3] = simd::InterleaveHi(A[2], A[3]);
+    const auto lows = [](S a, S b) { return simd::Cast<V>(simd::Combine(simd::LowHalf(a), simd::LowHalf(b))); };
+    const auto highs = [](S a, S b) { return simd::Cast<V>(simd::HighHalves(a, b)); };
+    Transform<kRound2, V>(lows(B[0], B[2]), highs(B[0], B[2]), lows(B[1], B[3]), highs(B[1], B[3]), y);
+    for (int r = 0; r < 8; r += 2) {
+      // Rows r and r + 1, narrowed together and their quarters put back in order.
+      using I = simd::I32x8;
+      const V pair =
+          simd::InterleaveHalves(simd::PackSignedSat(simd::Cast<I>(y[r]) >> 18, simd::Cast<I>(y[r + 1]) >> 18));
+      emit(r, simd::LowHalf(pair));
+      emit(r + 1, simd::HighHalf(pair));
+    }
   } else {
-    return H ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
-  }
-}
-// 65536 v modulo 2^32, half H.
-template <int H>
-[[gnu::always_inline]] inline Sums32<H> High(I16x8 v) {
-  return simd::Cast<Sums32<H>>(Pairs<H>(I16x8{}, v));
-}
-template <int H>
-[[gnu::always_inline]] inline Sums32<H> Madd(Pairs16<H> pairs, Pairs16<H> constants) {
-  return simd::Cast<Sums32<H>>(simd::MulAddPairs(pairs, constants));
-}
-
-// The one-dimensional transform of eight rows of 16-bit inputs (lane by lane), half H of the lanes, into 32-bit
-// outputs (which wrap). Reduced takes x4 .. x7 as 0.
-template <bool Reduced, int H>
-[[gnu::always_inline]] inline void Transform(const I16x8 (&in)[8], Sums32<H> (&y)[8]) {
-  using S = Sums32<H>;
-  const I16x8 zero{};
-  const I16x8 x0 = in[0], x1 = in[1], x2 = in[2], x3 = in[3];
-  const I16x8 x4 = Reduced ? zero : in[4], x5 = Reduced ? zero : in[5], x6 = Reduced ? zero : in[6],
-              x7 = Reduced ? zero : in[7];
-  const auto p04 = Pairs<H>(x0, x4), p26 = Pairs<H>(x2, x6), p13 = Pairs<H>(x1, x3), p57 = Pairs<H>(x5, x7);
-  const S e0 = Madd<H>(p04, Pair<H>(kC4, kC4)) + High<H>(x0 + x4);
-  const S e1 = Madd<H>(p04, Pair<H>(kC4, -Low(kC4))) + High<H>(x0 - x4);
-  const S e2 = Madd<H>(p26, Pair<H>(kC2, kC6)) + High<H>(x2);
-  const S e3 = Madd<H>(p26, Pair<H>(kC6, -Low(kC2))) - High<H>(x6);
-  const S b0 = Madd<H>(p13, Pair<H>(kC1, kC3)) + Madd<H>(p57, Pair<H>(kC5, kC7)) + High<H>(x1 + x3 + x5);
-  const S b1 = Madd<H>(p13, Pair<H>(kC3, -kC7)) + Madd<H>(p57, Pair<H>(-Low(kC1), -Low(kC5))) + High<H>(x1 - x5 - x7);
-  const S b2 = Madd<H>(p13, Pair<H>(kC5, -Low(kC1))) + Madd<H>(p57, Pair<H>(kC7, kC3)) + High<H>(x1 - x3 + x7);
-  const S b3 = Madd<H>(p13, Pair<H>(kC7, -Low(kC5))) + Madd<H>(p57, Pair<H>(kC3, -Low(kC1))) + High<H>(x5 - x3 - x7);
-  const S a0 = e0 + e2, a3 = e0 - e2, a1 = e1 + e3, a2 = e1 - e3;
-  y[0] = a0 + b0, y[7] = a0 - b0, y[1] = a1 + b1, y[6] = a1 - b1;
-  y[2] = a2 + b2, y[5] = a2 - b2, y[3] = a3 + b3, y[4] = a3 - b3;
-}
-
-// (v + round) >> shift, arithmetic, then narrowed with saturation (exact where the value fits).
-template <uint32_t Round, int Shift>
-[[gnu::always_inline]] inline I16x8 Descale(U32x4 lo, U32x4 hi) {
-  return simd::PackSignedSat(simd::Cast<I32x4>(lo + Round) >> Shift, simd::Cast<I32x4>(hi + Round) >> Shift);
-}
-
-// The transform of all eight lanes, descaled.
-template <bool Reduced, uint32_t Round, int Shift>
-[[gnu::always_inline]] inline void Pass(I16x8 (&rows)[8]) {
-  if constexpr (Reduced && Shift == 16) {
-    // Only lanes 0 .. 3 (v below 4) carry coefficients; the others are 0 and give 0.
-    U32x4 lo[8];
-    Transform<Reduced, 0>(rows, lo);
-    for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(lo[k], U32x4{} - Round);
-  } else if constexpr (simd::kWideBytes == 32) {
-    // With 256-bit vectors both halves go at once.
-    simd::U32x8 y[8];
-    Transform<Reduced, kBoth>(rows, y);
-    for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(simd::LowHalf(y[k]), simd::HighHalf(y[k]));
-  } else {
-    U32x4 lo[8], hi[8];
-    Transform<Reduced, 0>(rows, lo);
-    Transform<Reduced, 1>(rows, hi);
-    for (int k = 0; k < 8; ++k) rows[k] = Descale<Round, Shift>(lo[k], hi[k]);
+    using S = U32x4;
+    S y[8], a[8];
+    Transform<kRound1, I16x8>(halves(0, 0, 1), halves(0, 4, 5), halves(0, 2, 3), halves(0, 6, 7), y);
+    for (int i = 0; i < 4; ++i) a[i] = Tops(y[2 * i], y[2 * i + 1]);
+    if constexpr (Reduced) {
+      for (int i = 4; i < 8; ++i) a[i] = S{};  // lanes 4 .. 7 carry no coefficients
+    } else {
+      Transform<kRound1, I16x8>(halves(1, 0, 1), halves(1, 4, 5), halves(1, 2, 3), halves(1, 6, 7), y);
+      for (int i = 0; i < 4; ++i) a[i + 4] = Tops(y[2 * i], y[2 * i + 1]);
+    }
+    // b[h + j]: t[v][c] for two rows v and four columns c, as in the halves that the second pass takes.
+    S b[8];
+    for (int h = 0; h < 8; h += 4) {
+      b[h + 0] = simd::InterleaveLo(a[h + 0], a[h + 1]), b[h + 1] = simd::InterleaveHi(a[h + 0], a[h + 1]);
+      b[h + 2] = simd::InterleaveLo(a[h + 2], a[h + 3]), b[h + 3] = simd::InterleaveHi(a[h + 2], a[h + 3]);
+    }
+    const auto v = [](S x) { return simd::Cast<I16x8>(x); };
+    S lo[8];
+    Transform<kRound2, I16x8>(v(b[0]), v(b[4]), v(b[1]), v(b[5]), lo);  // columns 0 .. 3
+    Transform<kRound2, I16x8>(v(b[2]), v(b[6]), v(b[3]), v(b[7]), y);   // columns 4 .. 7
+    for (int r = 0; r < 8; ++r) emit(r, Descale18(lo[r], y[r]));
   }
 }
 
 enum class Out { Bytes, Words };
 
-// The eight output rows of one plane, clamped to the output type's range.
+// The eight output rows of one plane, clamped to the output type's range; bytes are clamped by the
+// saturating pack that stores them.
 template <Out Kind>
 [[gnu::always_inline]] inline I16x8 ClampOut(I16x8 v) {
   if constexpr (Kind == Out::Bytes) {
-    return simd::Min(simd::Max(v, I16x8{}), simd::Splat<I16x8>(255));
+    return v;
   } else {
     return simd::Min(simd::Max(v, simd::Splat<I16x8>(-256)), simd::Splat<I16x8>(255));
   }
 }
 
-template <Out Kind, bool Reduced>
-[[gnu::always_inline]] inline void FullTransform(const int16_t* src, I16x8 (&rows)[8]) {
-  for (int u = 0; u < 8; ++u) {
-    if (Reduced && u >= 4) {
-      rows[u] = I16x8{};
-    } else if constexpr (Reduced) {
-      rows[u] = simd::Cast<I16x8>(simd::LoadLow<8>(src + 8 * u));
-    } else {
-      rows[u] = simd::Load<I16x8>(src + 8 * u);
-    }
+template <Out Kind, bool Reduced, class Emit>
+[[gnu::always_inline]] inline void FullTransform(const int16_t* src, Emit emit) {
+  BothPasses<Reduced>(src, [&emit](int r, I16x8 row) { emit(r, ClampOut<Kind>(row)); });
+}
+
+// The eight output rows of one plane, each handed to emit(r, row) on its own path.
+template <Out Kind, class Emit>
+[[gnu::always_inline]] inline void PlaneRowsTo(const int16_t* src, int32_t count, Emit emit) {
+  if (count >= 10) {
+    FullTransform<Kind, false>(src, emit);
+  } else if (count >= 1) {
+    FullTransform<Kind, true>(src, emit);
+  } else if (Kind == Out::Words && count < 0) {
+    for (int r = 0; r < 8; ++r) emit(r, I16x8{});
+  } else {
+    const I16x8 fill = ClampOut<Kind>(simd::Splat<I16x8>(int16_t(motion::Sample(src, 0) / 8)));
+    for (int r = 0; r < 8; ++r) emit(r, fill);
   }
-  Pass<Reduced, 32768, 16>(rows);  // rows[c] holds t[0 .. 7][c]
-  simd::Transpose8x8(rows);        // rows[v] holds t[v][0 .. 7]
-  Pass<Reduced, 163840, 18>(rows);
-  for (I16x8& r : rows) r = ClampOut<Kind>(r);
 }
 
 template <Out Kind>
-inline void PlaneRows(const int16_t* src, int32_t count, I16x8 (&rows)[8]) {
-  if (count >= 10) {
-    FullTransform<Kind, false>(src, rows);
-  } else if (count >= 1) {
-    FullTransform<Kind, true>(src, rows);
-  } else if (Kind == Out::Words && count < 0) {
-    for (I16x8& r : rows) r = I16x8{};
-  } else {
-    const I16x8 fill = ClampOut<Kind>(simd::Splat<I16x8>(int16_t(motion::Sample(src, 0) / 8)));
-    for (I16x8& r : rows) r = fill;
-  }
+[[gnu::always_inline]] inline void PlaneRows(const int16_t* src, int32_t count, I16x8 (&rows)[8]) {
+  PlaneRowsTo<Kind>(src, count, [&rows](int r, I16x8 row) { rows[r] = row; });
 }
 
 template <Out Kind>
 void InverseOne(const int16_t* src, void* dst, ptrdiff_t step, int32_t count) {
-  I16x8 rows[8];
-  PlaneRows<Kind>(src, count, rows);
-  auto* p = static_cast<uint8_t*>(dst);
-  for (int r = 0; r < 8; ++r, p += step) {
+  PlaneRowsTo<Kind>(src, count, [p = static_cast<uint8_t*>(dst), step](int r, I16x8 row) {
     if constexpr (Kind == Out::Bytes) {
-      simd::StoreLow<8>(p, simd::PackUnsignedSat(rows[r], rows[r]));
+      simd::StoreLow<8>(p + r * step, simd::PackUnsignedSat(row, row));
     } else {
-      simd::Store(p, rows[r]);
+      simd::Store(p + r * step, row);
     }
-  }
+  });
 }
 
 template <Out Kind>

@@ -27,32 +27,180 @@ using simd::U8x16;
   return simd::PackSignedSat(simd::LowHalf(s), simd::HighHalf(s));
 }
 
-// Forward stage; Column selects the rounding of the column stage.
-template <bool Column>
-[[gnu::always_inline]] inline void Forward(const I16x8 (&in)[8], I16x8 (&out)[8]) {
-  U32x8 s[8];
-  for (int k = 0; k < 8; ++k) s[k] = Widen(in[k]);
-  const U32x8 e0 = (s[0] + s[7]) + (s[3] + s[4]), e1 = (s[0] + s[7]) - (s[3] + s[4]);
-  const U32x8 e2 = (s[1] + s[6]) + (s[2] + s[5]), e3 = (s[1] + s[6]) - (s[2] + s[5]);
-  const U32x8 p = 8u * ((s[1] - s[6]) + (s[2] - s[5])), q = 8u * ((s[1] - s[6]) - (s[2] - s[5]));
-  const U32x8 g = Sra(46341u * (s[3] - s[4]) + 2048u, 12), h = Sra(46341u * (s[0] - s[7]) + 2048u, 12);
-  const U32x8 a = q + g, b = g - q, c = p + h, d = h - p;
-  const U32x8 t = 17734u * (e1 + e3), u = 799u * (c + a), w = 3406u * (d + b);
-  constexpr uint32_t kRound = Column ? 1u << 20 : 2048u;
-  constexpr int kShift = Column ? 21 : 12;
-  if constexpr (Column) {
-    out[0] = Wrap16(Sra(e0 + e2 + 32u, 6));
-    out[4] = Wrap16(Sra(e0 - e2 + 32u, 6));
-  } else {
-    out[0] = Wrap16(8u * (e0 + e2));
-    out[4] = Wrap16(8u * (e0 - e2));
+// The forward transform works on 16-bit lanes and forms its products by multiply-adds of 16-bit pairs, each
+// exact modulo 2^32. Its inputs are bytes, so every value it keeps in 16 bits provably fits: the row stage's
+// outputs lie in 0 .. 16320 (X0) and -8160 .. 8160 (the others), so in the column stage the sums and differences
+// of two inputs, e1, e3 and the two odd-part sums stay within +-32644. Only e0 and e2 there (up to 65280) and
+// g and h (up to +-184660) need more, and are kept in 32 bits or split.
+template <class V>
+using Sums = decltype(simd::MulAddPairs(V{}, V{}));
+
+template <class V>
+[[gnu::always_inline]] inline V Pair(int32_t a, int32_t b) {
+  return simd::Cast<V>(simd::Splat<Sums<V>>(int32_t(uint32_t(uint16_t(a)) | uint32_t(b) << 16)));
+}
+// Lanes of half H of a and b (of each 128-bit lane), interleaved.
+template <int H, class V>
+[[gnu::always_inline]] inline V Interleave(V a, V b) {
+  return H ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
+}
+// a k0 + b k1 over half H of the lanes.
+template <int H, class V>
+[[gnu::always_inline]] inline Sums<V> Dot(V a, V b, V k) {
+  return simd::MulAddPairs(Interleave<H>(a, b), k);
+}
+// 65536 hi + lo over half H of the lanes, modulo 2^32.
+template <int H, class V>
+[[gnu::always_inline]] inline Sums<V> Join(V lo, V hi) {
+  return simd::Cast<Sums<V>>(Interleave<H>(lo, hi));
+}
+template <int Shift, class V>
+[[gnu::always_inline]] inline V Narrow(const Sums<V> (&v)[2]) {
+  return simd::PackSignedSat(v[0] >> Shift, v[1] >> Shift);
+}
+
+// The stated products, regrouped over the terms (c, a) and (d, b) of the odd part:
+//   u + 3218 c = 4017 c + 799 a,   u - 4816 a = 799 c - 4017 a,
+//   w - 5681 b = 3406 d - 2275 b,  w - 1130 d = 2276 d + 3406 b,
+//   25080 e1 + t = 42814 e1 + 17734 e3 and t - 60547 e3 = 17734 e1 - 42813 e3, the factors above 32767 taken
+//   as f - 65536 with 65536 times the term added back as its high half.
+constexpr int32_t kOdd[4][2] = {{4017, 799}, {799, -4017}, {3406, -2275}, {2276, 3406}};
+constexpr int kOddOut[4] = {1, 7, 3, 5};
+
+// Row stage: inputs 0 .. 255, and every term of the odd part fits in 16 bits.
+template <class V>
+[[gnu::always_inline]] inline void ForwardRows(const V (&s)[8], V (&X)[8]) {
+  using W = Sums<V>;
+  const V s07p = s[0] + s[7], s34p = s[3] + s[4], s16p = s[1] + s[6], s25p = s[2] + s[5];
+  const V s07m = s[0] - s[7], s34m = s[3] - s[4], s16m = s[1] - s[6], s25m = s[2] - s[5];
+  const V e0 = s07p + s34p, e1 = s07p - s34p, e2 = s16p + s25p, e3 = s16p - s25p;
+  X[0] = (e0 + e2) << 3;
+  X[4] = (e0 - e2) << 3;
+  const V p = (s16m + s25m) << 3, q = (s16m - s25m) << 3;
+  const W round = simd::Splat<W>(2048);
+  const V half = Pair<V>(23170, 23171), r16 = simd::Splat<V>(2048);  // 23170 + 23171 = 46341
+  W g[2], h[2];
+  g[0] = (Dot<0>(s34m, s34m, half) + round) >> 12, g[1] = (Dot<1>(s34m, s34m, half) + round) >> 12;
+  h[0] = (Dot<0>(s07m, s07m, half) + round) >> 12, h[1] = (Dot<1>(s07m, s07m, half) + round) >> 12;
+  const V gv = simd::PackSignedSat(g[0], g[1]), hv = simd::PackSignedSat(h[0], h[1]);
+  const V a = q + gv, b = gv - q, c = p + hv, d = hv - p;
+  for (int j = 0; j < 4; ++j) {
+    const V k = Pair<V>(kOdd[j][0], kOdd[j][1]);
+    const V x = j < 2 ? c : d, y = j < 2 ? a : b;
+    const W n[2] = {Dot<0>(x, y, k) + round, Dot<1>(x, y, k) + round};
+    X[kOddOut[j]] = Narrow<12, V>(n);
   }
-  out[2] = Wrap16(Sra(25080u * e1 + t + kRound, kShift));
-  out[6] = Wrap16(Sra(t - 60547u * e3 + kRound, kShift));
-  out[1] = Wrap16(Sra(u + 3218u * c + kRound, kShift));
-  out[7] = Wrap16(Sra(u - 4816u * a + kRound, kShift));
-  out[3] = Wrap16(Sra(w - 5681u * b + kRound, kShift));
-  out[5] = Wrap16(Sra(w - 1130u * d + kRound, kShift));
+  const V minus = simd::Splat<V>(0) - e3;
+  const W n2[2] = {Dot<0>(e1, e3, Pair<V>(-22722, 17734)) + Join<0>(r16, e1),
+                   Dot<1>(e1, e3, Pair<V>(-22722, 17734)) + Join<1>(r16, e1)};
+  const W n6[2] = {Dot<0>(e1, e3, Pair<V>(17734, 22723)) + Join<0>(r16, minus),
+                   Dot<1>(e1, e3, Pair<V>(17734, 22723)) + Join<1>(r16, minus)};
+  X[2] = Narrow<12, V>(n2);
+  X[6] = Narrow<12, V>(n6);
+}
+
+// Column stage. g and h are split as 8 gH + gL with gL in 0 .. 7, so that with c = 8 P + h and a = 8 Q + g
+// (P and Q the two odd-part sums) each product of the odd part is three multiply-adds of 16-bit pairs.
+template <class V>
+[[gnu::always_inline]] inline void ForwardColumns(const V (&s)[8], V (&X)[8]) {
+  using W = Sums<V>;
+  const V s07p = s[0] + s[7], s34p = s[3] + s[4], s16p = s[1] + s[6], s25p = s[2] + s[5];
+  const V s07m = s[0] - s[7], s34m = s[3] - s[4], s16m = s[1] - s[6], s25m = s[2] - s[5];
+  const V e1 = s07p - s34p, e3 = s16p - s25p, P = s16m + s25m, Q = s16m - s25m;
+  const V ones = simd::Splat<V>(1), s07r = s07p + simd::Splat<V>(32);
+  W x0[2], x4[2], g[2], h[2], gl[2], hl[2];
+  const W round = simd::Splat<W>(2048), seven = simd::Splat<W>(7);
+  const V half = Pair<V>(23170, 23171);
+  for (int H = 0; H < 2; ++H) {
+    const W e0 = H ? Dot<1>(s07r, s34p, ones) : Dot<0>(s07r, s34p, ones);  // e0 + 32
+    const W e2 = H ? Dot<1>(s16p, s25p, ones) : Dot<0>(s16p, s25p, ones);
+    x0[H] = e0 + e2, x4[H] = e0 - e2;
+    const W mg = (H ? Dot<1>(s34m, s34m, half) : Dot<0>(s34m, s34m, half)) + round;
+    const W mh = (H ? Dot<1>(s07m, s07m, half) : Dot<0>(s07m, s07m, half)) + round;
+    g[H] = mg >> 15, h[H] = mh >> 15, gl[H] = (mg >> 12) & seven, hl[H] = (mh >> 12) & seven;
+  }
+  X[0] = Narrow<6, V>(x0);
+  X[4] = Narrow<6, V>(x4);
+  const V gH = simd::PackSignedSat(g[0], g[1]), hH = simd::PackSignedSat(h[0], h[1]);
+  const V gL = simd::PackSignedSat(gl[0], gl[1]), hL = simd::PackSignedSat(hl[0], hl[1]);
+  const W round21 = simd::Splat<W>(1 << 20);
+  for (int j = 0; j < 4; ++j) {
+    // c, a = (8 P + h, 8 Q + g) for the first two, d, b = (h - 8 P, g - 8 Q) for the others.
+    const int32_t k0 = kOdd[j][0], k1 = kOdd[j][1], sign = j < 2 ? 1 : -1;
+    const V kPQ = Pair<V>(8 * sign * k0, 8 * sign * k1), kHigh = Pair<V>(8 * k0, 8 * k1), kLow = Pair<V>(k0, k1);
+    W n[2];
+    n[0] = Dot<0>(P, Q, kPQ) + Dot<0>(hH, gH, kHigh) + Dot<0>(hL, gL, kLow) + round21;
+    n[1] = Dot<1>(P, Q, kPQ) + Dot<1>(hH, gH, kHigh) + Dot<1>(hL, gL, kLow) + round21;
+    X[kOddOut[j]] = Narrow<21, V>(n);
+  }
+  const V zero{}, e1r = e1 + simd::Splat<V>(16), e3r = simd::Splat<V>(16) - e3;  // 2^20 = 16 x 65536
+  const W n2[2] = {Dot<0>(e1, e3, Pair<V>(-22722, 17734)) + Join<0>(zero, e1r),
+                   Dot<1>(e1, e3, Pair<V>(-22722, 17734)) + Join<1>(zero, e1r)};
+  const W n6[2] = {Dot<0>(e1, e3, Pair<V>(17734, 22723)) + Join<0>(zero, e3r),
+                   Dot<1>(e1, e3, Pair<V>(17734, 22723)) + Join<1>(zero, e3r)};
+  X[2] = Narrow<21, V>(n2);
+  X[6] = Narrow<21, V>(n6);
+}
+
+// 8x8 transpose of 16-bit lanes, within each 128-bit lane.
+template <class V>
+[[gnu::always_inline]] inline void TransposeLanes(V (&r)[8]) {
+  using D = simd::Vector<int32_t, sizeof(V)>;
+  using Q = simd::Vector<int64_t, sizeof(V)>;
+  D a[8];
+  Q b[8];
+  for (int i = 0; i < 4; ++i) {
+    a[i] = simd::Cast<D>(simd::InterleaveLo(r[2 * i], r[2 * i + 1]));
+    a[i + 4] = simd::Cast<D>(simd::InterleaveHi(r[2 * i], r[2 * i + 1]));
+  }
+  for (int h = 0; h < 8; h += 4) {
+    b[h + 0] = simd::Cast<Q>(simd::InterleaveLo(a[h + 0], a[h + 1]));
+    b[h + 1] = simd::Cast<Q>(simd::InterleaveHi(a[h + 0], a[h + 1]));
+    b[h + 2] = simd::Cast<Q>(simd::InterleaveLo(a[h + 2], a[h + 3]));
+    b[h + 3] = simd::Cast<Q>(simd::InterleaveHi(a[h + 2], a[h + 3]));
+  }
+  for (int h = 0; h < 8; h += 4) {
+    r[h + 0] = simd::Cast<V>(simd::InterleaveLo(b[h + 0], b[h + 2]));
+    r[h + 1] = simd::Cast<V>(simd::InterleaveHi(b[h + 0], b[h + 2]));
+    r[h + 2] = simd::Cast<V>(simd::InterleaveLo(b[h + 1], b[h + 3]));
+    r[h + 3] = simd::Cast<V>(simd::InterleaveHi(b[h + 1], b[h + 3]));
+  }
+}
+
+// Rows of X (lanes y) in, coefficient rows out.
+template <class V>
+[[gnu::always_inline]] inline void ForwardBlock(V (&s)[8]) {
+  V X[8];
+  ForwardRows(s, X);
+  TransposeLanes(X);
+  ForwardColumns(X, s);
+}
+
+// Byte columns of the interleaved block: column x of U in the low, of V in the high 8 bytes of cols[x].
+[[gnu::always_inline]] inline void LoadColumns(const uint8_t* src, ptrdiff_t step, U8x16 (&cols)[8]) {
+  using simd::InterleaveHi;
+  using simd::InterleaveLo;
+  using simd::U16x8;
+  using simd::U32x4;
+  using simd::U64x2;
+  U8x16 r[8];
+  for (int y = 0; y < 8; ++y) r[y] = simd::Load<U8x16>(src + y * step);
+  U16x8 a[8];
+  U32x4 b[8];
+  for (int p = 0; p < 4; ++p) {
+    a[2 * p] = simd::Cast<U16x8>(InterleaveLo(r[2 * p], r[2 * p + 1]));      // bytes 0 .. 7 of rows 2p, 2p + 1
+    a[2 * p + 1] = simd::Cast<U16x8>(InterleaveHi(r[2 * p], r[2 * p + 1]));  // bytes 8 .. 15
+  }
+  for (int h = 0; h < 8; h += 4) {                                   // rows 0 .. 3, then 4 .. 7
+    b[h + 0] = simd::Cast<U32x4>(InterleaveLo(a[h + 0], a[h + 2]));  // bytes 0 .. 3
+    b[h + 1] = simd::Cast<U32x4>(InterleaveHi(a[h + 0], a[h + 2]));  // bytes 4 .. 7
+    b[h + 2] = simd::Cast<U32x4>(InterleaveLo(a[h + 1], a[h + 3]));  // bytes 8 .. 11
+    b[h + 3] = simd::Cast<U32x4>(InterleaveHi(a[h + 1], a[h + 3]));  // bytes 12 .. 15
+  }
+  for (int j = 0; j < 4; ++j) {  // bytes 2x, 2x + 1 of all eight rows
+    cols[2 * j] = simd::Cast<U8x16>(InterleaveLo(b[j], b[j + 4]));
+    cols[2 * j + 1] = simd::Cast<U8x16>(InterleaveHi(b[j], b[j + 4]));
+  }
 }
 
 // Inverse stage, 32-bit results before narrowing.
@@ -73,16 +221,6 @@ template <bool Second>
   y[1] = Sra(f1 + b4 + r, n), y[6] = Sra(f1 - b4 + r, n);
   y[2] = Sra(f2 + b3 + r, n), y[5] = Sra(f2 - b3 + r, n);
   y[3] = Sra(f3 + c1 + r, n), y[4] = Sra(f3 - c1 + r, n);
-}
-
-// Forward 8x8 of rows of samples (one row of the block per vector, as 16-bit values) into 64 coefficients.
-void ForwardPlane(I16x8 (&rows)[8], int16_t* dst) {
-  I16x8 freq[8], coeff[8];
-  simd::Transpose8x8(rows);  // rows[x]: column x, one block row per lane
-  Forward<false>(rows, freq);
-  simd::Transpose8x8(freq);  // freq[y]: the row stage of block row y
-  Forward<true>(freq, coeff);
-  for (int v = 0; v < 8; ++v) simd::Store(dst + 8 * v, coeff[v]);
 }
 
 // Inverse 8x8 of 64 coefficients into eight rows of 16-bit samples saturated to 0 .. 255.
@@ -117,14 +255,27 @@ extern "C" {
 
 ZynStatus ZYNAPI zyniDCT8x8Fwd_8u16s_C2P2(const uint8_t* pSrc, int32_t srcStep, int16_t* pDstU, int16_t* pDstV) {
   if (!pSrc || !pDstU || !pDstV) return StatusNullPointer;
-  I16x8 u[8], v[8];
-  for (int y = 0; y < 8; ++y) {
-    const U16x8 pair = simd::Load<U16x8>(pSrc + ptrdiff_t(y) * srcStep);
-    u[y] = simd::Cast<I16x8>(pair & 0xFF);
-    v[y] = simd::Cast<I16x8>(pair >> 8);
+  U8x16 cols[8];
+  LoadColumns(pSrc, srcStep, cols);
+  if constexpr (simd::kWideBytes == 32) {
+    // Both planes at once, U in the low and V in the high 128-bit lane.
+    simd::I16x16 s[8];
+    for (int x = 0; x < 8; ++x)
+      s[x] = simd::Cast<simd::I16x16>(simd::Combine(simd::WidenLo(cols[x]), simd::WidenHi(cols[x])));
+    ForwardBlock(s);
+    for (int v = 0; v < 8; ++v) {
+      simd::Store(pDstU + 8 * v, simd::LowHalf(s[v]));
+      simd::Store(pDstV + 8 * v, simd::HighHalf(s[v]));
+    }
+  } else {
+    for (int plane = 0; plane < 2; ++plane) {
+      I16x8 s[8];
+      for (int x = 0; x < 8; ++x) s[x] = simd::Cast<I16x8>(plane ? simd::WidenHi(cols[x]) : simd::WidenLo(cols[x]));
+      ForwardBlock(s);
+      int16_t* dst = plane ? pDstV : pDstU;
+      for (int v = 0; v < 8; ++v) simd::Store(dst + 8 * v, s[v]);
+    }
   }
-  ForwardPlane(u, pDstU);
-  ForwardPlane(v, pDstV);
   return StatusOk;
 }
 

@@ -30,10 +30,10 @@ constexpr int Mirror(int m, int last) { return m < 0 ? -m - 1 : m > last ? 2 * l
 
 // The filter on eight 16-bit tap vectors: clamp((8 S + 128 - R) >> 8) with S the unscaled sum, which equals
 // (S + 16 - R) >> 5 and keeps every sum within 16 bits.
-template <int R>
-[[gnu::always_inline]] inline I16x8 Filter(const I16x8 (&t)[8]) {
-  const I16x8 s = 20 * (t[3] + t[4]) - 6 * (t[2] + t[5]) + 3 * (t[1] + t[6]) - (t[0] + t[7]);
-  return (s + simd::Splat<I16x8>(16 - R)) >> 5;
+template <int R, class V>
+[[gnu::always_inline]] inline V Filter(const V (&t)[8]) {
+  const V s = 20 * (t[3] + t[4]) - 6 * (t[2] + t[5]) + 3 * (t[1] + t[6]) - (t[0] + t[7]);
+  return (s + simd::Splat<V>(16 - R)) >> 5;
 }
 
 // The taps of a row, widened: lo[t] holds e[t .. t + 7] and hi[t] e[t + 8 .. t + 15], where e[3 + i] is
@@ -92,22 +92,129 @@ template <int W, int Fx, int R>
   }
 }
 
+// Columns 0 .. 7 of eight rows of 8 bytes, each widened to a vector of the eight rows.
+[[gnu::always_inline]] inline void TransposeBytes8(const U8x16 (&rows)[8], I16x8 (&cols)[8]) {
+  using simd::InterleaveHi;
+  using simd::InterleaveLo;
+  using simd::U16x8;
+  using simd::U32x4;
+  U16x8 p[4];
+  U32x4 q[4];
+  for (int k = 0; k < 4; ++k) p[k] = simd::Cast<U16x8>(InterleaveLo(rows[2 * k], rows[2 * k + 1]));
+  q[0] = simd::Cast<U32x4>(InterleaveLo(p[0], p[1])), q[1] = simd::Cast<U32x4>(InterleaveHi(p[0], p[1]));
+  q[2] = simd::Cast<U32x4>(InterleaveLo(p[2], p[3])), q[3] = simd::Cast<U32x4>(InterleaveHi(p[2], p[3]));
+  for (int k = 0; k < 2; ++k) {
+    const U8x16 lo = simd::Cast<U8x16>(InterleaveLo(q[k], q[k + 2]));  // columns 4k, 4k + 1
+    const U8x16 hi = simd::Cast<U8x16>(InterleaveHi(q[k], q[k + 2]));  // columns 4k + 2, 4k + 3
+    cols[4 * k] = simd::WidenLo(lo), cols[4 * k + 1] = simd::WidenHi(lo);
+    cols[4 * k + 2] = simd::WidenLo(hi), cols[4 * k + 3] = simd::WidenHi(hi);
+  }
+}
+
+// The horizontal stage for outputs X0 .. X0 + 7 of eight rows of a W-wide block at once, transposed so that each
+// tap is a whole vector of the eight rows and the mirroring is a choice of vector: the same values as
+// HorizontalRow<W, Fx, R> gives for those outputs. Reads samples max(X0 - 3, 0) .. min(X0 + 11, W) of each row;
+// out[y] holds the 8 outputs of row y in its low half.
+template <int W, int X0, int Fx, int R>
+[[gnu::always_inline]] inline void HorizontalTile(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8]) {
+  using simd::InterleaveHi;
+  using simd::InterleaveLo;
+  using simd::U16x8;
+  constexpr int kFirst = X0 - 3 < 0 ? 0 : X0 - 3, kLast = X0 + 11 > W ? W : X0 + 11;
+  static_assert(kLast - kFirst < 16);
+  // Samples kFirst .. kFirst + 7 and kLast - 7 .. kLast of each row, transposed.
+  U8x16 a[8], b[8];
+  for (int y = 0; y < 8; ++y) {
+    a[y] = LoadBytes<8>(p + y * step + kFirst);
+    b[y] = LoadBytes<8>(p + y * step + kLast - 7);
+  }
+  I16x8 ca[8], cb[8];
+  TransposeBytes8(a, ca);
+  TransposeBytes8(b, cb);
+  I16x8 column[kLast - kFirst + 1];  // samples kFirst .. kLast
+  for (int j = 0; j <= kLast - kFirst; ++j) column[j] = j < 8 ? ca[j] : cb[j + kFirst - (kLast - 7)];
+  // Output X0 + i takes taps e[i .. i + 7] around it, mirrored into 0 .. W.
+  I16x8 o[8];
+  for (int i = 0; i < 8; ++i) {
+    I16x8 t[8];
+    for (int k = 0; k < 8; ++k) t[k] = column[Mirror(X0 + i + k - 3, W) - kFirst];
+    o[i] = Filter<R>(t);
+  }
+  U8x16 cols[4];
+  for (int k = 0; k < 4; ++k) cols[k] = simd::PackUnsignedSat(o[2 * k], o[2 * k + 1]);
+  // Back to rows: cols[k] holds output columns 2k and 2k + 1.
+  const U16x8 l0 = simd::Cast<U16x8>(InterleaveLo(cols[0], cols[1]));  // columns 0, 2 of each row
+  const U16x8 l1 = simd::Cast<U16x8>(InterleaveHi(cols[0], cols[1]));  // 1, 3
+  const U16x8 l2 = simd::Cast<U16x8>(InterleaveLo(cols[2], cols[3]));  // 4, 6
+  const U16x8 l3 = simd::Cast<U16x8>(InterleaveHi(cols[2], cols[3]));  // 5, 7
+  const U8x16 even[2] = {simd::Cast<U8x16>(InterleaveLo(l0, l2)), simd::Cast<U8x16>(InterleaveHi(l0, l2))};
+  const U8x16 odd[2] = {simd::Cast<U8x16>(InterleaveLo(l1, l3)), simd::Cast<U8x16>(InterleaveHi(l1, l3))};
+  for (int h = 0; h < 2; ++h) {
+    const U8x16 r01 = InterleaveLo(even[h], odd[h]), r23 = InterleaveHi(even[h], odd[h]);  // rows 4h .. 4h + 3
+    out[4 * h] = r01, out[4 * h + 1] = simd::ShiftBytesDown<8>(r01);
+    out[4 * h + 2] = r23, out[4 * h + 3] = simd::ShiftBytesDown<8>(r23);
+  }
+  if constexpr (Fx != 2) {
+    // The integer sample beside each half-sample position: sample X0 + i (Fx 1) or X0 + i + 1 (Fx 3).
+    for (int y = 0; y < 8; ++y) out[y] = motion::Mean2<R>(out[y], LoadBytes<8>(p + y * step + X0 + (Fx == 1 ? 0 : 1)));
+  }
+}
+
+// The horizontal stage on eight rows of W outputs (as HorizontalRow gives them), a tile of eight at a time.
+template <int W, int Fx, int R>
+[[gnu::always_inline]] inline void HorizontalRows8(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8]) {
+  HorizontalTile<W, 0, Fx, R>(p, step, out);
+  if constexpr (W == 16) {
+    U8x16 right[8];
+    HorizontalTile<W, 8, Fx, R>(p, step, right);
+    for (int y = 0; y < 8; ++y)
+      out[y] =
+          simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(out[y]), simd::Cast<simd::U64x2>(right[y])));
+  }
+}
+
 template <int W, int H, int Fx, int Fy, int R>
 void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep) {
   static_assert(Fx != 0 || Fy != 0);
   const ptrdiff_t step = srcStep;
   if constexpr (Fy == 0) {
-    for (int y = 0; y < H; ++y) StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), HorizontalRow<W, Fx, R>(pSrc + y * step));
+    for (int g = 0; g < H; g += 8) {
+      U8x16 rows[8];
+      HorizontalRows8<W, Fx, R>(pSrc + g * step, step, rows);
+      for (int y = 0; y < 8; ++y) StoreBytes<W>(pDst + (g + y) * ptrdiff_t(dstStep), rows[y]);
+    }
   } else {
     // The H + 1 rows of the block (after the horizontal stage), widened once.
     I16x8 lo[H + 1], hi[H + 1];
     U8x16 rows[H + 1];
-    for (int m = 0; m <= H; ++m) {
-      if constexpr (Fx == 0) {
-        rows[m] = LoadBytes<W>(pSrc + m * step);
-      } else {
-        rows[m] = HorizontalRow<W, Fx, R>(pSrc + m * step);
+    if constexpr (Fx != 0) {
+      for (int g = 0; g < H; g += 8) {
+        U8x16 group[8];
+        HorizontalRows8<W, Fx, R>(pSrc + g * step, step, group);
+        for (int y = 0; y < 8; ++y) rows[g + y] = group[y];
       }
+      rows[H] = HorizontalRow<W, Fx, R>(pSrc + H * step);
+    }
+    if constexpr (Fx == 0) {
+      for (int m = 0; m <= H; ++m) rows[m] = LoadBytes<W>(pSrc + m * step);
+    }
+    if constexpr (W == 16 && simd::kWideBytes == 32) {
+      // Whole rows in 256-bit vectors.
+      using V = simd::I16x16;
+      V wide[H + 1];
+      for (int m = 0; m <= H; ++m)
+        wide[m] = simd::Cast<V>(simd::Combine(simd::WidenLo(rows[m]), simd::WidenHi(rows[m])));
+      for (int y = 0; y < H; ++y) {
+        V t[8];
+        for (int k = 0; k < 8; ++k) t[k] = wide[Mirror(y - 3 + k, H)];
+        const V f = Filter<R>(t);
+        U8x16 out = simd::PackUnsignedSat(simd::LowHalf(f), simd::HighHalf(f));
+        if constexpr (Fy != 2) out = motion::Mean2<R>(out, rows[Fy == 1 ? y : y + 1]);
+        StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), out);
+      }
+      return;
+    }
+    for (int m = 0; m <= H; ++m) {
       lo[m] = simd::WidenLo(rows[m]);
       hi[m] = simd::WidenHi(rows[m]);
     }

@@ -32,7 +32,9 @@ inline int32_t QuantizeUniform(int16_t* block, uint16_t add, uint16_t sub, uint3
   const int16_t kept = block[0];
   const U r = simd::Splat<U>(uint16_t(reciprocal)), a = simd::Splat<U>(add), s = simd::Splat<U>(sub);
   const V top = simd::Splat<V>(limit);
-  V zeros{};
+  using B = simd::Vector<int8_t, sizeof(V)>;
+  B zeros{};  // counts of zero levels, two vectors to a byte vector (the pack saturates, keeping 0 and not 0)
+  V held{};
   for (int k = 0; k < 64; k += kLanes) {
     const V c = simd::Load<V>(block + k);
     U magnitude = simd::Abs(c);
@@ -41,10 +43,19 @@ inline int32_t QuantizeUniform(int16_t* block, uint16_t add, uint16_t sub, uint3
     V level = simd::Cast<V>(simd::MulHigh(magnitude, r));
     if constexpr (Limit) level = simd::Min(level, top);
     const V negative = c >> 15;
-    simd::Store(block + k, (level ^ negative) - negative);
-    zeros -= level == 0;
+    const V out = (level ^ negative) - negative;
+    simd::Store(block + k, out);
+    // Either value is 0 exactly when the other is: 128-bit builds count the stored one, which spares a copy of
+    // the level; 256-bit builds the level, which is ready sooner.
+    const V counted = simd::kWideBytes == 32 ? level : out;
+    if ((k / kLanes) % 2) {
+      zeros -= simd::PackSignedSat(held, counted) == 0;
+    } else {
+      held = counted;
+    }
   }
-  int32_t count = 64 - simd::SumLanes(simd::SumWidened(zeros));
+  using U8 = simd::Vector<uint8_t, sizeof(V)>;
+  int32_t count = 64 - int32_t(simd::SumLanes(simd::SumAbsDiff(simd::Cast<U8>(zeros), U8{})));
   if constexpr (First == 1) {
     count -= block[0] != 0;
     block[0] = kept;

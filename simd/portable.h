@@ -127,6 +127,26 @@ inline DoubleOf<V> Combine(V lo, V hi) {
   return r;
 }
 
+// The high 128-bit halves of a and b, as the low and high half of one vector.
+template <Vector256 V>
+inline V HighHalves(V a, V b) {
+  return Combine(HighHalf(a), HighHalf(b));
+}
+
+// The 64-bit quarters of v in the order 0, 2, 1, 3: each half of the result holds the like-placed quarters of
+// the two halves of v.
+template <Vector256 V>
+inline V InterleaveHalves(V v) {
+  V r;
+  char* out = reinterpret_cast<char*>(&r);
+  const char* in = reinterpret_cast<const char*>(&v);
+  std::memcpy(out, in, 8);
+  std::memcpy(out + 8, in + 16, 8);
+  std::memcpy(out + 16, in + 8, 8);
+  std::memcpy(out + 24, in + 24, 8);
+  return r;
+}
+
 template <AnyVector V>
 inline Widened<V> WidenLo(V v) {
   return detail::Widen(v, 0);

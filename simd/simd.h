@@ -54,6 +54,8 @@ using isa::AnyNonZero;
 using isa::Average;
 using isa::Combine;
 using isa::HighHalf;
+using isa::HighHalves;
+using isa::InterleaveHalves;
 using isa::InterleaveHi;
 using isa::InterleaveLo;
 using isa::Load;

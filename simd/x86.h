@@ -112,9 +112,19 @@ template <Vector128 V>
 ZYNQO_SIMD_INLINE DoubleOf<V> Combine(V lo, V hi) {
   return DoubleOf<V>(_mm256_inserti128_si256(_mm256_castsi128_si256(M(lo)), M(hi), 1));
 }
+template <Vector256 V>
+ZYNQO_SIMD_INLINE V HighHalves(V a, V b) {
+  return V(_mm256_permute2x128_si256(M(a), M(b), 0x31));
+}
+template <Vector256 V>
+ZYNQO_SIMD_INLINE V InterleaveHalves(V v) {
+  return V(_mm256_permute4x64_epi64(M(v), 0xD8));
+}
 #else
 using portable::Combine;
 using portable::HighHalf;
+using portable::HighHalves;
+using portable::InterleaveHalves;
 using portable::LowHalf;
 #endif
 

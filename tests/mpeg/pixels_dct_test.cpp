@@ -243,8 +243,9 @@ TEST(InterleavedChromaDCT, ForwardMatchesTheArithmetic) {
   zyntest::Random random(zyntest::SeedFromTestName());
   for (int trial = 0; trial < 40; ++trial) {
     Block<uint8_t> src(16, 8, trial % 2 ? -23 : 17, 1);
-    if (trial < 4) {
-      src.FillExtreme(zyntest::kExtremes[trial], 0, 255, random);
+    // Blocks of 0s and 255s drive the intermediate values to their extremes, which the 16-bit lanes must hold.
+    if (trial < 20) {
+      src.FillExtreme(zyntest::kExtremes[trial < 4 ? trial : 3], 0, 255, random);
     } else {
       src.FillRandom(random, 0, 255);
     }

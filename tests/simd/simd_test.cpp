@@ -187,6 +187,8 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V>(BOTH(LowHalf));
     Compare<V>(BOTH(HighHalf));
     Compare<HalfOf<V>, HalfOf<V>>(BOTH(Combine));
+    Compare<V, V>(BOTH(HighHalves));
+    Compare<V>(BOTH(InterleaveHalves));
   });
   ForTypes<U64x2, I64x2, U32x4, I32x4, U64x4, I64x4, U32x8, I32x8>([]<class V>() { Compare<V>(BOTH(SumLanes)); });
   ForTypes<U8x16, I16x8, U8x32>([]<class V>() {
@@ -303,6 +305,9 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   const I32x8 x{0, 1, 2, 3, 4, 5, 6, 7}, y = x + 10;
   const I32x8 woven = simd::InterleaveLo(x, y);
   EXPECT_EQ(Hex(&woven, 32), Hex(std::array{I32x8{0, 10, 1, 11, 4, 14, 5, 15}}.data(), 32));
+  const I32x8 highs = simd::HighHalves(x, y), spread = simd::InterleaveHalves(x);
+  EXPECT_EQ(Hex(&highs, 32), Hex(std::array{I32x8{4, 5, 6, 7, 14, 15, 16, 17}}.data(), 32));
+  EXPECT_EQ(Hex(&spread, 32), Hex(std::array{I32x8{0, 1, 4, 5, 2, 3, 6, 7}}.data(), 32));
 
   I16x8 r01{0, 1, 2, 3, 10, 11, 12, 13}, r23{20, 21, 22, 23, 30, 31, 32, 33};
   simd::Transpose4x4(r01, r23);
