@@ -58,8 +58,11 @@ ZYNEXPORT ZynStatus ZYNAPI zyniInitAllocHuffmanTable_DV_32u(const uint32_t* pCod
  * pBlockParams[k]: bit 0 the block ended with the end-of-block code; bits 4-5 the class number; bit 6 the
  * stream's bit after the DC (the DCT mode in DV); bits 8-15 the scan position of the last coefficient
  * stored (0: the DC only); bits 16-19 the QNO of the macroblock; the other bits 0. A block that the segment
- * has no bits left for keeps what it decoded, with bit 0 clear. A code the table does not know ends its
- * block where it stands (bit 0 clear), and the rest of that block's area is not handed to other blocks.
+ * has no bits left for keeps what it decoded, with bit 0 clear. A code whose run carries the position to 64
+ * (the one-pass form: to scanLimit) or beyond ends its block without being stored (bit 0 clear unless it was
+ * the end-of-block code), and the two full forms still hand the rest of its area to other blocks. A code the
+ * table does not know ends its block where it stands (bit 0 clear), and the rest of that block's area is not
+ * handed to other blocks.
  *
  * Statuses: StatusNullPointer (pSrc, pDst, pBlockParams, pScan, pTable, in that order; nothing written),
  * else StatusOk: stream data never give an error. The table must have been built from two descriptions of
@@ -101,7 +104,9 @@ ZYNEXPORT ZynStatus ZYNAPI zyniQuantWeightBlockInv_DV100_16s_C1I(int16_t* pSrcDs
 
 /* The 2-4-8 DCT of IEC 61834-2 without the coefficient weighting: rows 0-3 of the coefficient block hold
  * the sum field (line 2z + line 2z + 1), rows 4-7 the difference field; a block of 64 samples s gives 8s at
- * position 0. The inverse takes coefficients and leaves 8x8 samples. */
+ * position 0. The inverse takes coefficients and leaves 8x8 samples, in the integer arithmetic of the
+ * standard's decoder (its constants rounded down, each field rounded before the two are combined): a forward
+ * then inverse transform gives the samples back within 2. */
 ZYNEXPORT ZynStatus ZYNAPI zyniDCT2x4x8Inv_16s_C1I(int16_t* pSrcDst);
 /* The inverse, then each 2x2 group of samples averaged (truncated toward zero) into a 4x4 block written in
  * raster order over values 0 to 15; values 16 to 63 keep rows 2 to 7 of the full inverse. */
