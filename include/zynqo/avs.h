@@ -118,7 +118,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniInterpolateLumaBlock_AVS_8u_P1R(const Interpolate
 
 /* ---- Weighted prediction ------------------------------------------------------------------------------
  * Each sample becomes ((s x scale + 16) >> 5) + offset (32-bit product, logical shift), saturated to
- * 0..255; in place when pDst equals pSrc. width must be 0, 4, 8, ..., 28 and height a multiple of 4.
+ * 0..255; in place when pDst equals pSrc. The offset is added in 32 bits with wraparound (an offset near
+ * INT32_MAX can wrap the sum negative, giving 0). width must be 0, 4, 8, ..., 28 and height a multiple of 4.
  * StatusNullPointer for a null pointer; StatusBadSize for another width or height; a height below 1 then
  * writes nothing (StatusOk). Weights above 2^24 are outside the contract (the product wraps). */
 ZYNEXPORT ZynStatus ZYNAPI zyniWeightPrediction_AVS_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,

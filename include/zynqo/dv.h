@@ -58,8 +58,11 @@ ZYNEXPORT ZynStatus ZYNAPI zyniInitAllocHuffmanTable_DV_32u(const uint32_t* pCod
  * pBlockParams[k]: bit 0 the block ended with the end-of-block code; bits 4-5 the class number; bit 6 the
  * stream's bit after the DC (the DCT mode in DV); bits 8-15 the scan position of the last coefficient
  * stored (0: the DC only); bits 16-19 the QNO of the macroblock; the other bits 0. A block that the segment
- * has no bits left for keeps what it decoded, with bit 0 clear. A code the table does not know ends its
- * block where it stands (bit 0 clear), and the rest of that block's area is not handed to other blocks.
+ * has no bits left for keeps what it decoded, with bit 0 clear. A code whose run carries the position to 64
+ * (the one-pass form: to scanLimit) or beyond ends its block without being stored (bit 0 clear unless it was
+ * the end-of-block code), and the two full forms still hand the rest of its area to other blocks. A code the
+ * table does not know ends its block where it stands (bit 0 clear), and the rest of that block's area is not
+ * handed to other blocks.
  *
  * Statuses: StatusNullPointer (pSrc, pDst, pBlockParams, pScan, pTable, in that order; nothing written),
  * else StatusOk: stream data never give an error. The table must have been built from two descriptions of
@@ -87,16 +90,23 @@ ZYNEXPORT ZynStatus ZYNAPI zyniHuffmanDecodeSegmentOnePass_DV_8u16s(const uint8_
 
 /* c = 4 x ((c x t[i]) >> 16), t = pQuantInvTable: always a multiple of 4 (a small negative product gives -4). */
 ZYNEXPORT ZynStatus ZYNAPI zyniQuantInv_DV_16s_C1I(int16_t* pSrcDst, const int16_t* pQuantInvTable);
-/* c = ((c >> 3) x q[i] x w[i]) >> 16 at all 64 positions, DC included. */
+/* c = ((c >> 3) x q[i] x w[i]) >> 16 at all 64 positions, DC included. For the standard's dequantization
+ * of a decoded block (coefficients as the segment decoder stores them), q[i] is the quantization step of
+ * position i's area for the block's QNO and class (doubled in class 3; 1 at the DC) and w[i] is
+ * round(8192 / W[i]) with W the standard's weight of the block's DCT mode (16384 at the DC); the result is
+ * what the inverse DCT takes. */
 ZYNEXPORT ZynStatus ZYNAPI zyniQuantWeightBlockInv_DV_16s_C1I(int16_t* pSrcDst, const int16_t* pQuantTable,
                                                               const int16_t* pWeightTable);
-/* DC: c >> 5; AC: ((c >> 6) x quantValue x w[i]) >> 5 (pWeightTable[0] is not read). */
+/* DC: c >> 5; AC: ((c >> 6) x quantValue x w[i]) >> 5 (pWeightTable[0] is not read). For the standard's
+ * dequantization quantValue is the quantization step and w the weights, both as the standard lists them. */
 ZYNEXPORT ZynStatus ZYNAPI zyniQuantWeightBlockInv_DV100_16s_C1I(int16_t* pSrcDst, const int16_t* pWeightTable,
                                                                  int32_t quantValue);
 
 /* The 2-4-8 DCT of IEC 61834-2 without the coefficient weighting: rows 0-3 of the coefficient block hold
  * the sum field (line 2z + line 2z + 1), rows 4-7 the difference field; a block of 64 samples s gives 8s at
- * position 0. The inverse takes coefficients and leaves 8x8 samples. */
+ * position 0. The inverse takes coefficients and leaves 8x8 samples, in the integer arithmetic of the
+ * standard's decoder (its constants rounded down, each field rounded before the two are combined): a forward
+ * then inverse transform gives the samples back within 2. */
 ZYNEXPORT ZynStatus ZYNAPI zyniDCT2x4x8Inv_16s_C1I(int16_t* pSrcDst);
 /* The inverse, then each 2x2 group of samples averaged (truncated toward zero) into a 4x4 block written in
  * raster order over values 0 to 15; values 16 to 63 keep rows 2 to 7 of the full inverse. */
@@ -161,7 +171,9 @@ ZYNEXPORT ZynStatus ZYNAPI zyniYCrCb422ToYCbCr422_10HalvesMB16x8_DV100_16s8u_P3C
 
 /* Reduced by 2 or 4: every output sample is the mean (truncated toward zero) of the full-size source
  * samples it covers, luma f x f, chroma every sample whose picture area overlaps the pair's. Reduced by 8:
- * every byte is value 0 of one block (Y0 Cb Y1 Cr ...; the other 63 values are not read). Rectangles,
+ * every byte is value 0 of one block (the other 63 values are not read), the rows of a macroblock being
+ * 4:1:1 5MB Y0 Cb Y1 Cr Y2 Cb Y3 Cr; 4:1:1 Edge and 4:2:0 Y0 Cb Y1 Cr, then Y2 Cb Y3 Cr; 4:2:2 Y0 Cb Y2 Cr
+ * (Y0 to Y3 the blocks in positions 0 to 3). Rectangles,
  * bytes x rows, for ZoomOut2 / 4 / 8: 4:1:1 5MB 32x4, 16x2, 8x1; 4:1:1 Edge 16x8, 8x4, 4x2; 4:2:0 16x8, 8x4,
  * 4x2; 4:2:2 16x4, 8x2, 4x1. The 4:1:1 and 4:2:2 ZoomOut8 5MB forms write one row and take no step. */
 ZYNEXPORT ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_ZoomOut2_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],

@@ -194,7 +194,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniQuantInvInterNonuniform_VC1_16s_C1R(const int16_t
  * take U in the even and V in the odd bytes, a channel's neighbours two bytes apart (a vertical edge spans bytes
  * -8..7 of each row, a horizontal one 16 bytes of rows -4..3).
  *
- * Lines form segments of four; the third line of a segment decides whether the other three are filtered. A line
+ * Lines form segments of four; the third line of a segment decides whether the other three are filtered (it
+ * opens its segment whenever it passes the tests, even where its own correction comes out 0). A line
  * is filtered when |a0| < pictureQuant, taken as signed in the one-plane forms (0 or below filters nothing) and as
  * unsigned in the interleaved forms. Flag words, a set bit switching a segment OFF: luma, bit s for segment s
  * (s = 0..3); chroma, mask 3 for segment 0 and mask 12 for segment 1; other bits are ignored.
