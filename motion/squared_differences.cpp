@@ -8,10 +8,6 @@
 namespace zynqo::motion {
 namespace {
 
-// The byte multiply-add is one instruction in the 256-bit builds; SSE2 emulates it with word multiplies, where
-// widening the absolute differences costs less.
-inline constexpr bool kByteMulAdd = simd::kWideBytes == 32;
-
 // Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
