@@ -11,16 +11,13 @@ namespace {
 // Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
-  if constexpr (Position == HalfPel::Full && W == 16 && kByteMulAdd) {
-    // Whole rows in the widest vectors. Interleaved with the reference, each source byte meets its partner in a
-    // byte multiply-add by +1 and -1, which gives the signed difference in 16 bits at once.
-    simd::WideI32 sum{};
-    const simd::WideI8 plusMinus = simd::Cast<simd::WideI8>(simd::Splat<simd::WideU16>(0xFF01));
-    for (int y = 0; y < H; y += kRowsPerWide, pSrc += kRowsPerWide * srcStep, pRef += kRowsPerWide * refStep) {
-      const simd::WideU8 a = LoadWideRows16(pSrc, srcStep), b = LoadWideRows16(pRef, refStep);
-      const simd::WideI16 lo = simd::MulAddBytePairs(simd::InterleaveLo(a, b), plusMinus);
-      const simd::WideI16 hi = simd::MulAddBytePairs(simd::InterleaveHi(a, b), plusMinus);
-      sum += simd::MulAddPairs(lo, lo) + simd::MulAddPairs(hi, hi);
+  if constexpr (Position == HalfPel::Full && W == 16 && simd::kWideBytes == 32) {
+    // A row at a time, widened to 16 bits as it is loaded: a row pair in one vector would cost a lane insert per
+    // row and the interleaves to widen it, where the load-and-widen costs neither.
+    simd::I32x8 sum{};
+    for (int y = 0; y < H; ++y, pSrc += srcStep, pRef += refStep) {
+      const simd::I16x16 d = simd::WidenAll(LoadBytes<16>(pSrc)) - simd::WidenAll(LoadBytes<16>(pRef));
+      sum += simd::MulAddPairs(d, d);
     }
     *pSSD = simd::SumLanes(sum);
   } else if constexpr (Position == HalfPel::Full && W == 16) {
