@@ -43,7 +43,8 @@ template <class V>
 
 // The sums of |coefficients| of the 4x4 Hadamard transforms of s - r, halved, for a band of four rows: each
 // group of 4 bytes (columns) in a row is one block. No lane crosses a block, so nothing is transposed:
-// - the first horizontal stage pairs the even and odd columns, which a mask and a shift widen to 16 bits;
+// - the first horizontal stage pairs the even and odd columns, which byte multiply-adds do straight from the bytes
+//   where they are one instruction, and a mask and a shift widening to 16 bits elsewhere;
 // - both vertical stages act lane by lane across the four rows;
 // - the last horizontal stage pairs the two 16-bit lanes of each 32-bit group, and |a + b| + |a - b| =
 //   2 max(|a|, |b|) needs only their maximum.
