@@ -231,16 +231,33 @@ ZynStatus ZYNAPI zyniVarMeanDiff16x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcS
 
 ZynStatus ZYNAPI zyniVariance16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, int32_t* pVar) {
   if (!pSrc || !pVar) return StatusNullPointer;
-  simd::WideU64 s1{};
-  simd::WideI32 s2{};
-  for (int y = 0; y < 16; y += kRowsPerWide, pSrc += kRowsPerWide * srcStep) {
-    const simd::WideU8 rows = LoadWideRows16(pSrc, srcStep);
-    s1 += simd::SumAbsDiff(rows, simd::WideU8{});
-    s2 += SumSquaresOfBytes(rows);
+  uint32_t sum, squares;
+  if constexpr (simd::kWideBytes == 32) {
+    // A row at a time, widened as it is loaded; a column's 16 samples sum to at most 4080 in 16 bits. The halves
+    // are walked by pointers of their own, so that no load waits on a chain of 16 address additions.
+    simd::I16x16 s1{};
+    simd::I32x8 s2{};
+    const uint8_t* lower = pSrc + 8 * ptrdiff_t(srcStep);
+    for (int y = 0; y < 8; ++y, pSrc += srcStep, lower += srcStep) {
+      const simd::I16x16 a = simd::WidenAll(LoadBytes<16>(pSrc)), b = simd::WidenAll(LoadBytes<16>(lower));
+      s1 += a + b;
+      s2 += simd::MulAddPairs(a, a) + simd::MulAddPairs(b, b);
+    }
+    sum = uint32_t(simd::SumLanes(simd::SumWidened(s1)));
+    squares = uint32_t(simd::SumLanes(s2));
+  } else {
+    U64x2 s1{};
+    I32x4 s2{};
+    for (int y = 0; y < 16; ++y, pSrc += srcStep) {
+      const U8x16 row = LoadBytes<16>(pSrc);
+      s1 += simd::SumAbsDiff(row, U8x16{});
+      s2 += SumSquaresOfBytes(row);
+    }
+    sum = uint32_t(simd::SumLanes(s1));
+    squares = uint32_t(simd::SumLanes(s2));
   }
   // S1 * S1 reaches 65280^2, which needs unsigned 32-bit arithmetic.
-  const uint32_t sum = uint32_t(simd::SumLanes(s1));
-  *pVar = int32_t(uint32_t(simd::SumLanes(s2)) - sum * sum / 256);
+  *pVar = int32_t(squares - sum * sum / 256);
   return StatusOk;
 }
 

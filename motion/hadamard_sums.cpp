@@ -43,7 +43,8 @@ template <class V>
 
 // The sums of |coefficients| of the 4x4 Hadamard transforms of s - r, halved, for a band of four rows: each
 // group of 4 bytes (columns) in a row is one block. No lane crosses a block, so nothing is transposed:
-// - the first horizontal stage pairs the even and odd columns, which a mask and a shift widen to 16 bits;
+// - the first horizontal stage pairs the even and odd columns, which byte multiply-adds do straight from the bytes
+//   where they are one instruction, and a mask and a shift widening to 16 bits elsewhere;
 // - both vertical stages act lane by lane across the four rows;
 // - the last horizontal stage pairs the two 16-bit lanes of each 32-bit group, and |a + b| + |a - b| =
 //   2 max(|a|, |b|) needs only their maximum.
@@ -55,12 +56,20 @@ template <bool HalfFull, class Bytes>
   using U16 = simd::Vector<uint16_t, sizeof(Bytes)>;
   using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
   using U32 = simd::Vector<uint32_t, sizeof(Bytes)>;
+  using I8 = simd::Vector<int8_t, sizeof(Bytes)>;
   I16 sums[4], diffs[4];
   for (int y = 0; y < 4; ++y) {
-    const U16 a = simd::Cast<U16>(s[y]), b = simd::Cast<U16>(r[y]);
-    const I16 even = simd::Cast<I16>((a & 0xFF) - (b & 0xFF)), odd = simd::Cast<I16>((a >> 8) - (b >> 8));
-    sums[y] = even + odd;
-    diffs[y] = even - odd;
+    if constexpr (kByteMulAdd) {
+      // The pair sums and differences straight from the bytes, by weights +1 +1 and +1 -1.
+      const I8 plus = simd::Splat<I8>(1), plusMinus = simd::Cast<I8>(simd::Splat<U16>(0xFF01));
+      sums[y] = simd::MulAddBytePairs(s[y], plus) - simd::MulAddBytePairs(r[y], plus);
+      diffs[y] = simd::MulAddBytePairs(s[y], plusMinus) - simd::MulAddBytePairs(r[y], plusMinus);
+    } else {
+      const U16 a = simd::Cast<U16>(s[y]), b = simd::Cast<U16>(r[y]);
+      const I16 even = simd::Cast<I16>((a & 0xFF) - (b & 0xFF)), odd = simd::Cast<I16>((a >> 8) - (b >> 8));
+      sums[y] = even + odd;
+      diffs[y] = even - odd;
+    }
     if constexpr (HalfFull) {
       static_assert(sizeof(Bytes) == 16);
       sums[y] =
@@ -143,6 +152,52 @@ int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* 
   }
 }
 
+// The 8x8 transform of s - r in 256-bit vectors, whose halves act on their own. The stages of a Hadamard transform
+// commute, and a sum of magnitudes does not depend on the order of the coefficients, so:
+// - the first vertical stage pairs rows k and k + 4 in 128 bits, and its sums and differences become the halves of
+//   four vectors, on which the two other vertical stages act lane by lane;
+// - two rounds of interleaves turn each half's 4 x 8 block into pairs of columns, 64 bits each, so that the first
+//   two horizontal stages act lane by lane again;
+// - the last horizontal stage pairs the two 64-bit columns of each half, and needs only their maximum.
+[[maybe_unused, gnu::always_inline]] inline int32_t SumAbsHadamard8x8Wide(const uint8_t* pSrc1, ptrdiff_t step1,
+                                                                          const uint8_t* pSrc2, ptrdiff_t step2) {
+  using simd::I16x16;
+  using simd::I32x8;
+  using simd::U64x4;
+  const simd::I8x16 plusMinus = simd::Cast<simd::I8x16>(simd::Splat<U16x8>(0xFF01));
+  I16x8 d[8];
+  for (int y = 0; y < 8; ++y)
+    d[y] = simd::MulAddBytePairs(simd::InterleaveLo(LoadBytes<8>(pSrc1 + y * step1), LoadBytes<8>(pSrc2 + y * step2)),
+                                 plusMinus);
+  I16x16 v[4];
+  for (int k = 0; k < 4; ++k) v[k] = simd::Combine(d[k] + d[k + 4], d[k] - d[k + 4]);
+  Butterfly(v[0], v[2]);
+  Butterfly(v[1], v[3]);
+  Butterfly(v[0], v[1]);
+  Butterfly(v[2], v[3]);
+  const I16x16 p0 = simd::InterleaveLo(v[0], v[1]), p1 = simd::InterleaveHi(v[0], v[1]);
+  const I16x16 p2 = simd::InterleaveLo(v[2], v[3]), p3 = simd::InterleaveHi(v[2], v[3]);
+  const auto dwords = [](I16x16 a, I16x16 b, bool hi) {
+    const I32x8 x = simd::Cast<I32x8>(a), y = simd::Cast<I32x8>(b);
+    return simd::Cast<I16x16>(hi ? simd::InterleaveHi(x, y) : simd::InterleaveLo(x, y));
+  };
+  I16x16 c[4] = {dwords(p0, p2, false), dwords(p0, p2, true), dwords(p1, p3, false), dwords(p1, p3, true)};
+  Butterfly(c[0], c[2]);
+  Butterfly(c[1], c[3]);
+  Butterfly(c[0], c[1]);
+  Butterfly(c[2], c[3]);
+  const auto halves = [](I16x16 a, I16x16 b, bool hi) {
+    const U64x4 x = simd::Cast<U64x4>(a), y = simd::Cast<U64x4>(b);
+    return simd::Cast<I16x16>(hi ? simd::InterleaveHi(x, y) : simd::InterleaveLo(x, y));
+  };
+  // Each maximum is at most 64 * 255, so two of them still fit a signed 16-bit lane.
+  const auto maxima = [&](I16x16 a, I16x16 b) {
+    return simd::Max(simd::Cast<I16x16>(simd::Abs(halves(a, b, false))),
+                     simd::Cast<I16x16>(simd::Abs(halves(a, b, true))));
+  };
+  return simd::SumLanes(simd::MulAddPairs(maxima(c[0], c[1]) + maxima(c[2], c[3]), simd::Splat<I16x16>(2)));
+}
+
 template <int W, int H>
 ZynStatus SATD(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step, int32_t* pSATD) {
   if (!pSrc1 || !pSrc2 || !pSATD) return StatusNullPointer;
@@ -197,6 +252,10 @@ ZynStatus ZYNAPI zyniSATD4x4_8u32s_C1R(const uint8_t* pSrc1, int32_t src1Step, c
 ZynStatus ZYNAPI zyniSAT8x8D_8u32s_C1R(const uint8_t* pSrc1, int32_t src1Step, const uint8_t* pSrc2, int32_t src2Step,
                                        int32_t* pSATD) {
   if (!pSrc1 || !pSrc2 || !pSATD) return StatusNullPointer;
+  if constexpr (simd::kWideBytes == 32) {
+    *pSATD = SumAbsHadamard8x8Wide(pSrc1, src1Step, pSrc2, src2Step);
+    return StatusOk;
+  }
   I16x8 d[8];
   for (int y = 0; y < 8; ++y) d[y] = DifferenceRow8(pSrc1 + ptrdiff_t(y) * src1Step, pSrc2 + ptrdiff_t(y) * src2Step);
   Hadamard8(d);

@@ -42,6 +42,10 @@ template <int Bytes>
   }
 }
 
+// Whether the byte multiply-add (unsigned by signed bytes, pairs summed) is one instruction, as in the 256-bit
+// builds; SSE2 emulates it with word multiplies, and kernels there widen with unpacks or masks instead.
+inline constexpr bool kByteMulAdd = simd::kWideBytes == 32;
+
 // Rows of 16 bytes in the widest vector of the build: one row, or two consecutive rows in the two halves.
 inline constexpr int kRowsPerWide = simd::kWideBytes / 16;
 template <int Rows = kRowsPerWide>

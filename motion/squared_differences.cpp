@@ -11,8 +11,16 @@ namespace {
 // Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
-  if constexpr (Position == HalfPel::Full && W == 16) {
-    // Whole rows in the widest vectors.
+  if constexpr (Position == HalfPel::Full && W == 16 && simd::kWideBytes == 32) {
+    // A row at a time, widened to 16 bits as it is loaded: a row pair in one vector would cost a lane insert per
+    // row and the interleaves to widen it, where the load-and-widen costs neither.
+    simd::I32x8 sum{};
+    for (int y = 0; y < H; ++y, pSrc += srcStep, pRef += refStep) {
+      const simd::I16x16 d = simd::WidenAll(LoadBytes<16>(pSrc)) - simd::WidenAll(LoadBytes<16>(pRef));
+      sum += simd::MulAddPairs(d, d);
+    }
+    *pSSD = simd::SumLanes(sum);
+  } else if constexpr (Position == HalfPel::Full && W == 16) {
     simd::WideI32 sum{};
     for (int y = 0; y < H; y += kRowsPerWide, pSrc += kRowsPerWide * srcStep, pRef += kRowsPerWide * refStep)
       sum += SumSquaresOfBytes(simd::AbsDiff(LoadWideRows16(pSrc, srcStep), LoadWideRows16(pRef, refStep)));
@@ -78,11 +86,14 @@ ZynStatus ZYNAPI zyniSSD8x8_8u32s_C1R(const uint8_t* pSrc, int32_t srcStep, cons
 // Every value other than 0, 4 and 8 takes the two-dimensional position.
 ZynStatus ZYNAPI zyniSqrDiff16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep,
                                         int32_t predictionType, int32_t* pSqrDiff) {
-  const HalfPel position = predictionType == PredictionFull             ? HalfPel::Full
-                           : predictionType == PredictionVerticalHalf   ? HalfPel::Vertical
+  if (!pSrc || !pRef || !pSqrDiff) return StatusNullPointer;
+  // The full-sample kernel, by far the most called, is taken inline; the half-sample ones through the table.
+  if (predictionType == PredictionFull)
+    return SumSqrDiff<16, 16, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSqrDiff);
+  const HalfPel position = predictionType == PredictionVerticalHalf     ? HalfPel::Vertical
                            : predictionType == PredictionHorizontalHalf ? HalfPel::Horizontal
                                                                         : HalfPel::Both;
-  return ByTable(kSumSqrDiffTable<16, 16>, pSrc, srcStep, pRef, refStep, pSqrDiff, int32_t(position) << 2);
+  return kSumSqrDiffTable<16, 16>[int(position)](pSrc, srcStep, pRef, refStep, pSqrDiff);
 }
 
 ZynStatus ZYNAPI zyniSqrDiff16x16B_8u32s(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRefF, int32_t refStepF,

@@ -156,6 +156,15 @@ inline Widened<V> WidenHi(V v) {
   return detail::Widen(v, 1);
 }
 
+// All lanes of a 128-bit vector, in order, widened into a 256-bit vector.
+template <Vector128 V>
+inline DoubleOf<Widened<V>> WidenAll(V v) {
+  using W = DoubleOf<Widened<V>>;
+  W r{};
+  for (int i = 0; i < kLanes<V>; ++i) r[i] = LaneOf<Widened<V>>(v[i]);
+  return r;
+}
+
 inline U8x16 PackUnsignedSat(I16x8 a, I16x8 b) { return detail::Pack<U8x16>(a, b); }
 inline U8x32 PackUnsignedSat(I16x16 a, I16x16 b) { return detail::Pack<U8x32>(a, b); }
 inline U16x8 PackUnsignedSat(I32x4 a, I32x4 b) { return detail::Pack<U16x8>(a, b); }

@@ -84,6 +84,7 @@ using isa::Transpose16x8;
 using isa::Transpose4x4;
 using isa::Transpose8x16;
 using isa::Transpose8x8;
+using isa::WidenAll;
 using isa::WidenHi;
 using isa::WidenLo;
 

@@ -183,6 +183,21 @@ ZYNQO_SIMD_INLINE Widened<V> WidenHi(V v) {
   return detail::Widen<1>(v);
 }
 
+// All lanes of a 128-bit vector, in order, widened into a 256-bit vector; AVX2 widens straight from memory.
+template <Vector128 V>
+ZYNQO_SIMD_INLINE DoubleOf<Widened<V>> WidenAll(V v) {
+#if defined(__AVX2__)
+  using W = DoubleOf<Widened<V>>;
+  const __m128i m = M(v);
+  if constexpr (sizeof(LaneOf<V>) == 1)
+    return W(std::is_signed_v<LaneOf<V>> ? _mm256_cvtepi8_epi16(m) : _mm256_cvtepu8_epi16(m));
+  else
+    return W(std::is_signed_v<LaneOf<V>> ? _mm256_cvtepi16_epi32(m) : _mm256_cvtepu16_epi32(m));
+#else
+  return Combine(WidenLo(v), WidenHi(v));
+#endif
+}
+
 ZYNQO_SIMD_INLINE U8x16 PackUnsignedSat(I16x8 a, I16x8 b) { return U8x16(_mm_packus_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I8x16 PackSignedSat(I16x8 a, I16x8 b) { return I8x16(_mm_packs_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I16x8 PackSignedSat(I32x4 a, I32x4 b) { return I16x8(_mm_packs_epi32(M(a), M(b))); }
