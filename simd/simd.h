@@ -132,6 +132,27 @@ requires(kLanes<To> == kLanes<From>) [[gnu::always_inline]] inline To Convert(Fr
   }
 }
 
+// A 16x16 byte transpose in four rounds of interleaves: rows in, columns out.
+[[gnu::always_inline]] inline void Transpose16x16(U8x16 (&v)[16]) {
+  U8x16 a[16];
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = InterleaveLo(v[i], v[i + 8]);
+    a[2 * i + 1] = InterleaveHi(v[i], v[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    v[2 * i] = InterleaveLo(a[i], a[i + 8]);
+    v[2 * i + 1] = InterleaveHi(a[i], a[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    a[2 * i] = InterleaveLo(v[i], v[i + 8]);
+    a[2 * i + 1] = InterleaveHi(v[i], v[i + 8]);
+  }
+  for (int i = 0; i < 8; ++i) {
+    v[2 * i] = InterleaveLo(a[i], a[i + 8]);
+    v[2 * i + 1] = InterleaveHi(a[i], a[i + 8]);
+  }
+}
+
 // Every lane limited to lo .. hi (lane by lane; lo <= hi).
 template <AnyVector V>
 [[gnu::always_inline]] inline V Clamp(V v, V lo, V hi) {

@@ -161,28 +161,8 @@ void UprightTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t
   }
 }
 
-// A 16 x 16 byte transpose in four rounds of interleaves, for the half turn: turning twice, with the rows taken in
-// reverse each time, reverses both directions without a byte shuffle.
-void Transpose16x16(U8x16 (&v)[16]) {
-  U8x16 a[16];
-  for (int i = 0; i < 8; ++i) {
-    a[2 * i] = simd::InterleaveLo(v[i], v[i + 8]);
-    a[2 * i + 1] = simd::InterleaveHi(v[i], v[i + 8]);
-  }
-  for (int i = 0; i < 8; ++i) {
-    v[2 * i] = simd::InterleaveLo(a[i], a[i + 8]);
-    v[2 * i + 1] = simd::InterleaveHi(a[i], a[i + 8]);
-  }
-  for (int i = 0; i < 8; ++i) {
-    a[2 * i] = simd::InterleaveLo(v[i], v[i + 8]);
-    a[2 * i + 1] = simd::InterleaveHi(v[i], v[i + 8]);
-  }
-  for (int i = 0; i < 8; ++i) {
-    v[2 * i] = simd::InterleaveLo(a[i], a[i + 8]);
-    v[2 * i + 1] = simd::InterleaveHi(a[i], a[i + 8]);
-  }
-}
-
+// The half turn transposes twice, with the rows taken in reverse each time: that reverses both directions
+// without a byte shuffle.
 // One tile of 16 x 16 pixels turned half round: destination row H - 1 - y holds the row's samples from the right.
 void HalfTurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
   U8x16 v[16];
@@ -191,13 +171,13 @@ void HalfTurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_
     const U16x8 a = simd::Cast<U16x8>(simd::Load<U8x16>(row)), b = simd::Cast<U16x8>(simd::Load<U8x16>(row + 16));
     v[j] = simd::PackUnsignedSat(simd::Cast<I16x8>(a >> 8), simd::Cast<I16x8>(b >> 8));
   }
-  Transpose16x16(v);  // v[c]: column x + c, rows from the bottom
+  simd::Transpose16x16(v);  // v[c]: column x + c, rows from the bottom
   for (int c = 0; c < 8; ++c) {
     const U8x16 t = v[c];
     v[c] = v[15 - c];
     v[15 - c] = t;
   }
-  Transpose16x16(v);  // v[r]: row y + 15 - r, columns from the right
+  simd::Transpose16x16(v);  // v[r]: row y + 15 - r, columns from the right
   uint8_t* o = d.y.At(x + 15, y + 15);
   for (int r = 0; r < 16; ++r, o -= d.y.dy) simd::Store(o, v[r]);
   // Chroma as (Cb, Cr) pairs, reversed the same way with 8 x 8 transposes of 16-bit lanes.
@@ -311,17 +291,17 @@ void PlanarTile(const Source422& s, const Dest420& d, ptrdiff_t x, ptrdiff_t y, 
   if (rotation == 0) {
     for (int j = 0; j < 16; ++j) simd::Store(d.y.At(x, y + j), v[j]);
   } else if (rotation == 3) {
-    Transpose16x16(v);
+    simd::Transpose16x16(v);
     for (int c = 0; c < 8; ++c) {
       const U8x16 t = v[c];
       v[c] = v[15 - c];
       v[15 - c] = t;
     }
-    Transpose16x16(v);
+    simd::Transpose16x16(v);
     uint8_t* o = d.y.At(x + 15, y + 15);
     for (int r = 0; r < 16; ++r, o -= d.y.dy) simd::Store(o, v[r]);
   } else {
-    Transpose16x16(v);
+    simd::Transpose16x16(v);
     uint8_t* o = d.y.At(x, rotation == 2 ? y + 15 : y);
     for (int c = 0; c < 16; ++c, o += d.y.dx) simd::Store(o, v[c]);
   }

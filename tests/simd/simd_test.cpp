@@ -322,6 +322,13 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   simd::Transpose8x8(pair);
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 16; ++j) EXPECT_EQ(pair[i][j], 100 * (j / 8) + 10 * (j % 8) + i) << i << "," << j;
+
+  U8x16 tile[16];
+  for (int i = 0; i < 16; ++i)
+    for (int j = 0; j < 16; ++j) tile[i][j] = uint8_t(16 * i + j);
+  simd::Transpose16x16(tile);
+  for (int i = 0; i < 16; ++i)
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(tile[i][j], 16 * j + i) << i << "," << j;
 }
 
 }  // namespace
