@@ -378,47 +378,151 @@ inline void Predict(SampleBlock<uint8_t> b, bool upperRight, int mode) {
   }
 }
 
-// The 4x4 modes 0 to 4 on unfiltered samples, for blocks whose upper, left and upper-left groups are present, with
-// the line of the 8x8 form at size 4: entries 0 to 3 the left column from the bottom up, 4 the corner, 5 to 12 the
-// row above and its continuation, 13 repeating the last. Returns false for the other modes.
-inline bool Predict4x4(SampleBlock<uint8_t> b, bool upperRight, int mode) {
-  if (mode > 4) return false;
-  const uint8_t* above = b.p - b.step;
-  uint32_t left = 0, top, topRight;
-  for (int y = 0; y < 4; ++y) left |= uint32_t(b.p[y * b.step - 1]) << (24 - 8 * y);
-  std::memcpy(&top, above, 4);
-  if (upperRight)
-    std::memcpy(&topRight, above + 4, 4);
+}  // namespace intra8
+
+// 4x4 prediction of 8-bit samples into one vector, row y in bytes 4y to 4y + 3, from the reference as it stands
+// after substitution. The directional modes are windows of two filtered lines: the reference line e (entries 0 to
+// 3 the left column from the bottom up, 4 the corner, 5 to 12 the row above and its continuation, 13 repeating the
+// last), its 3-tap line F3 (entry j centred on e[j]) and its 2-tap line F2 (entry j the mean of e[j] and e[j + 1]).
+namespace intra4 {
+
+using simd::U16x8;
+using simd::U32x4;
+using simd::U64x2;
+using simd::U8x16;
+
+// The reference of a block, four samples to a word with the first in the low byte: the left column top down, the
+// row above, its upper-right continuation, and the corner in the low byte of `corner`.
+struct Edges {
+  uint32_t left, top, topRight, corner;
+};
+
+inline constexpr uint32_t kBytes = 0x01010101u;
+
+// Gathers the reference of the block at p from the plane, substituting as GatherRef does.
+[[gnu::always_inline]] inline Edges LoadEdges(const uint8_t* p, ptrdiff_t step, IntraGroups g) {
+  constexpr uint32_t kMid = 128 * kBytes;
+  Edges e;
+  if (g.upper)
+    std::memcpy(&e.top, p - step, 4);
   else
-    topRight = (top >> 24) * 0x01010101u;
-  const U8x16 line = simd::Cast<U8x16>(
-      simd::U32x4{left, uint32_t(above[-1]) | top << 8, top >> 24 | topRight << 8, (topRight >> 24) * 0x01010101u});
-  const auto rows = std::make_integer_sequence<int, 4>{};
-  switch (mode) {
-    case 0:
-      StoreWindows<5, 0, 4>(b, line, rows);
-      break;
-    case 1:
-      for (int y = 0; y < 4; ++y) std::memset(b.p + y * b.step, int(left >> (24 - 8 * y) & 255), 4);
-      break;
-    case 2: {
-      uint32_t sum = 4;
-      for (int i = 0; i < 4; ++i) sum += (left >> 8 * i & 255) + (top >> 8 * i & 255);
-      std::memset(b.p, int(sum >> 3), 4);
-      for (int y = 1; y < 4; ++y) std::memset(b.p + y * b.step, int(sum >> 3), 4);
-      break;
-    }
-    case 3:  // entry 5 + k and the two after it; entry 13 repeats the last sample
-      StoreWindows<0, 1, 4>(
-          b, Tap3(simd::ShiftBytesDown<5>(line), simd::ShiftBytesDown<6>(line), simd::ShiftBytesDown<7>(line)), rows);
-      break;
-    default:  // 4: byte j centred on entry 1 + j; row y starts at the entry 4 - y
-      StoreWindows<3, -1, 4>(b, Tap3(line, simd::ShiftBytesDown<1>(line), simd::ShiftBytesDown<2>(line)), rows);
-      break;
-  }
-  return true;
+    e.top = kMid;
+  if (g.upperRight)
+    std::memcpy(&e.topRight, p - step + 4, 4);
+  else
+    e.topRight = (e.top >> 24) * kBytes;
+  e.left = g.left ? uint32_t(p[-1]) | uint32_t(p[step - 1]) << 8 | uint32_t(p[2 * step - 1]) << 16 |
+                        uint32_t(p[3 * step - 1]) << 24
+                  : kMid;
+  e.corner = g.upperLeft ? p[-step - 1] : 128;
+  return e;
 }
 
-}  // namespace intra8
+// The sum of the four bytes of w.
+[[gnu::always_inline]] inline uint32_t ByteSum(uint32_t w) {
+  const uint32_t pairs = (w & 0x00FF00FFu) + (w >> 8 & 0x00FF00FFu);
+  return (pairs & 0xFFFF) + (pairs >> 16);
+}
+
+// The DC of mode 2 from the groups present; 128 when neither is.
+[[gnu::always_inline]] inline uint32_t DC(Edges e, bool upper, bool left) {
+  if (upper && left) return (ByteSum(e.top) + ByteSum(e.left) + 4) >> 3;
+  if (upper) return (ByteSum(e.top) + 2) >> 2;
+  if (left) return (ByteSum(e.left) + 2) >> 2;
+  return 128;
+}
+
+// Rows 0 to 3 from the first four bytes of a, b, c and d.
+[[gnu::always_inline]] inline U8x16 Rows(U8x16 a, U8x16 b, U8x16 c, U8x16 d) {
+  const U32x4 ab = simd::InterleaveLo(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b));
+  const U32x4 cd = simd::InterleaveLo(simd::Cast<U32x4>(c), simd::Cast<U32x4>(d));
+  return simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<U64x2>(ab), simd::Cast<U64x2>(cd)));
+}
+// Row y from bytes O_y to O_y + 3 of v.
+template <int O0, int O1, int O2, int O3>
+[[gnu::always_inline]] inline U8x16 Windows(U8x16 v) {
+  return Rows(simd::ShiftBytesDown<O0>(v), simd::ShiftBytesDown<O1>(v), simd::ShiftBytesDown<O2>(v),
+              simd::ShiftBytesDown<O3>(v));
+}
+
+// The 3-tap line of v, entry j centred on v[j] (entry 0 takes v[0] for its missing left neighbour).
+[[gnu::always_inline]] inline U8x16 Tap3Line(U8x16 v) {
+  constexpr U8x16 kFirst = {255};
+  return intra8::Tap3(simd::ShiftBytesUp<1>(v) | (v & kFirst), v, simd::ShiftBytesDown<1>(v));
+}
+
+// The prediction by `mode` (0 to 8); `substituted` is set when the mode reads a group that is missing (the upper
+// right never counts).
+[[gnu::always_inline]] inline U8x16 Predict(Edges e, int mode, IntraGroups g, bool& substituted) {
+  // The reference line and its filtered forms, for the modes that need them.
+  auto line = [&] {
+    return simd::Cast<U8x16>(U32x4{__builtin_bswap32(e.left), e.corner | e.top << 8, e.top >> 24 | e.topRight << 8,
+                                   (e.topRight >> 24) * kBytes});
+  };
+  auto f2Of = [](U8x16 v) { return simd::Average(v, simd::ShiftBytesDown<1>(v)); };
+  const bool all = g.upper && g.left && g.upperLeft;
+  switch (mode) {
+    case 0:
+      substituted = !g.upper;
+      return simd::Cast<U8x16>(U32x4{} + e.top);
+    case 1: {
+      substituted = !g.left;
+      const U8x16 v = simd::Cast<U8x16>(U32x4{e.left, 0, 0, 0});
+      const U16x8 pairs = simd::Cast<U16x8>(simd::InterleaveLo(v, v));
+      return simd::Cast<U8x16>(simd::InterleaveLo(pairs, pairs));
+    }
+    case 2:
+      substituted = false;
+      return simd::Cast<U8x16>(U32x4{} + DC(e, g.upper, g.left) * kBytes);
+    case 3:
+      substituted = !g.upper;
+      return Windows<6, 7, 8, 9>(Tap3Line(line()));
+    case 4:
+      substituted = !all;
+      return Windows<4, 3, 2, 1>(Tap3Line(line()));
+    case 5: {
+      // Rows 2 and 3 are rows 0 and 1 one sample on, with F3[3] and F3[2] in front.
+      substituted = !all;
+      constexpr U8x16 kAt3 = {0, 0, 0, 255};
+      const U8x16 v = line(), f3 = Tap3Line(v), f2 = f2Of(v);
+      return Rows(simd::ShiftBytesDown<4>(f2), simd::ShiftBytesDown<4>(f3),
+                  simd::ShiftBytesDown<3>(simd::Select(kAt3, f3, f2)),
+                  simd::ShiftBytesDown<3>(simd::Select(kAt3, simd::ShiftBytesUp<1>(f3), f3)));
+    }
+    case 6: {
+      // The interleave F2[0], F3[1], F2[1], F3[2], ... gives rows 3 to 1 and the start of row 0, whose last two
+      // samples F3[5], F3[6] go in at bytes 8 and 9.
+      substituted = !all;
+      constexpr U8x16 kAt89 = {0, 0, 0, 0, 0, 0, 0, 0, 255, 255};
+      const U8x16 v = line(), f3 = Tap3Line(v);
+      const U8x16 mixed = simd::InterleaveLo(f2Of(v), simd::ShiftBytesDown<1>(f3));
+      return Windows<6, 4, 2, 0>(simd::Select(kAt89, simd::ShiftBytesUp<3>(f3), mixed));
+    }
+    case 7: {
+      substituted = !g.upper;
+      const U8x16 v = line(), f3 = Tap3Line(v), f2 = f2Of(v);
+      return Rows(simd::ShiftBytesDown<5>(f2), simd::ShiftBytesDown<6>(f3), simd::ShiftBytesDown<6>(f2),
+                  simd::ShiftBytesDown<7>(f3));
+    }
+    default: {
+      // The left column top down, its last sample repeated: row y is entries 2y to 2y + 3 of the interleave of
+      // its 2-tap line and its 3-tap line one on.
+      substituted = !g.left;
+      const uint32_t last = (e.left >> 24) * kBytes;
+      const U8x16 u = simd::Cast<U8x16>(U32x4{e.left, last, last, last});
+      return Windows<0, 2, 4, 6>(simd::InterleaveLo(f2Of(u), simd::ShiftBytesDown<1>(Tap3Line(u))));
+    }
+  }
+}
+
+// Stores the four rows of v.
+[[gnu::always_inline]] inline void StoreRows(uint8_t* p, ptrdiff_t step, U8x16 v) {
+  simd::StoreLow<4>(p, v);
+  simd::StoreLow<4>(p + step, simd::ShiftBytesDown<4>(v));
+  simd::StoreLow<4>(p + 2 * step, simd::ShiftBytesDown<8>(v));
+  simd::StoreLow<4>(p + 3 * step, simd::ShiftBytesDown<12>(v));
+}
+
+}  // namespace intra4
 
 }  // namespace zynqo::h264
