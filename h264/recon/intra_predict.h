@@ -378,6 +378,112 @@ inline void Predict(SampleBlock<uint8_t> b, bool upperRight, int mode) {
   }
 }
 
+// The prediction of the block by `mode` (0 to 8), its neighbours in the plane as for Predict: row y as 16-bit lanes.
+inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode, simd::I16x8 (&rows)[8]) {
+  using simd::I16x8;
+  using simd::U16x8;
+  using simd::U32x4;
+  using simd::U64x2;
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  const uint8_t* above = b.p - b.step;
+  uint64_t left = 0, top, topRight;
+  for (int y = 0; y < 8; ++y) left |= uint64_t(b.p[y * b.step - 1]) << (56 - 8 * y);
+  std::memcpy(&top, above, 8);
+  if (upperRight)
+    std::memcpy(&topRight, above + 8, 8);
+  else
+    topRight = (top >> 56) * kOnes;
+  const U8x16 lo = simd::Cast<U8x16>(simd::U64x2{left, uint64_t(above[-1]) | top << 8});
+  const U8x16 hi = simd::Cast<U8x16>(simd::U64x2{top >> 56 | topRight << 8, (topRight >> 56) * kOnes});
+  constexpr U8x16 kFirst = {255};
+  const U8x16 fLo = Tap3(simd::ShiftBytesUp<1>(lo) | (lo & kFirst), lo, simd::AlignBytes<1>(hi, lo));
+  const U8x16 fHi = Tap3(simd::AlignBytes<15>(hi, lo), hi, simd::ShiftBytesDown<1>(hi));
+  const U8x16 z{};
+  auto widen = [&](U8x16 v) { return simd::Cast<I16x8>(simd::InterleaveLo(v, z)); };
+  auto fill = [&](I16x8 v) {
+    for (auto& row : rows) row = v;
+  };
+  switch (mode) {
+    case 0:
+      return fill(widen(simd::AlignBytes<9>(fHi, fLo)));
+    case 1: {
+      // Row y is entry 7 - y, spread from 16-bit lanes to 32 and 64 bits.
+      const U16x8 w = simd::Cast<U16x8>(widen(fLo));
+      const U16x8 w03 = simd::InterleaveLo(w, w), w47 = simd::InterleaveHi(w, w);
+      const U32x4 q[4] = {simd::Cast<U32x4>(simd::InterleaveLo(simd::Cast<U32x4>(w03), simd::Cast<U32x4>(w03))),
+                          simd::Cast<U32x4>(simd::InterleaveHi(simd::Cast<U32x4>(w03), simd::Cast<U32x4>(w03))),
+                          simd::Cast<U32x4>(simd::InterleaveLo(simd::Cast<U32x4>(w47), simd::Cast<U32x4>(w47))),
+                          simd::Cast<U32x4>(simd::InterleaveHi(simd::Cast<U32x4>(w47), simd::Cast<U32x4>(w47)))};
+      for (int j = 0; j < 4; ++j) {
+        const U64x2 v = simd::Cast<U64x2>(q[j]);
+        rows[7 - 2 * j] = simd::Cast<I16x8>(simd::InterleaveLo(v, v));
+        rows[6 - 2 * j] = simd::Cast<I16x8>(simd::InterleaveHi(v, v));
+      }
+      return;
+    }
+    case 2: {
+      const U64x2 sums =
+          simd::SumAbsDiff(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<U64x2>(fLo),
+                                                                simd::Cast<U64x2>(simd::AlignBytes<9>(fHi, fLo)))),
+                           z);
+      return fill(I16x8{} + int16_t((sums[0] + sums[1] + 8) >> 4));
+    }
+    case 3: {
+      // Entry 9 + k and the two after it; the last window repeats the final sample.
+      constexpr U8x16 kLast = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255};
+      const U8x16 y = simd::AlignBytes<10>(fHi, fLo);
+      const U8x16 g = Tap3(simd::AlignBytes<9>(fHi, fLo), y, simd::Select(kLast, y, simd::AlignBytes<11>(fHi, fLo)));
+      rows[0] = widen(g);
+      rows[1] = widen(simd::ShiftBytesDown<1>(g));
+      rows[2] = widen(simd::ShiftBytesDown<2>(g));
+      rows[3] = widen(simd::ShiftBytesDown<3>(g));
+      rows[4] = widen(simd::ShiftBytesDown<4>(g));
+      rows[5] = widen(simd::ShiftBytesDown<5>(g));
+      rows[6] = widen(simd::ShiftBytesDown<6>(g));
+      rows[7] = widen(simd::ShiftBytesDown<7>(g));
+      return;
+    }
+    case 4: {  // byte j centred on entry 1 + j; row y starts at the entry 8 - y.
+      const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));
+      rows[0] = widen(simd::ShiftBytesDown<7>(g));
+      rows[1] = widen(simd::ShiftBytesDown<6>(g));
+      rows[2] = widen(simd::ShiftBytesDown<5>(g));
+      rows[3] = widen(simd::ShiftBytesDown<4>(g));
+      rows[4] = widen(simd::ShiftBytesDown<3>(g));
+      rows[5] = widen(simd::ShiftBytesDown<2>(g));
+      rows[6] = widen(simd::ShiftBytesDown<1>(g));
+      rows[7] = widen(g);
+      return;
+    }
+    case 7: {
+      // Even rows from the 2-tap line of the row above, odd rows from its 3-tap line, each pair one sample on.
+      const U8x16 t = simd::AlignBytes<9>(fHi, fLo), t1 = simd::AlignBytes<10>(fHi, fLo);
+      const U8x16 f2 = simd::Average(t, t1), f3 = Tap3(t, t1, simd::AlignBytes<11>(fHi, fLo));
+      rows[0] = widen(f2);
+      rows[1] = widen(f3);
+      rows[2] = widen(simd::ShiftBytesDown<1>(f2));
+      rows[3] = widen(simd::ShiftBytesDown<1>(f3));
+      rows[4] = widen(simd::ShiftBytesDown<2>(f2));
+      rows[5] = widen(simd::ShiftBytesDown<2>(f3));
+      rows[6] = widen(simd::ShiftBytesDown<3>(f2));
+      rows[7] = widen(simd::ShiftBytesDown<3>(f3));
+      return;
+    }
+    default: {
+      uint8_t f[32], out[64];
+      simd::Store(f, fLo);
+      simd::Store(f + 16, fHi);
+      IntraRef<8> ref;
+      ref.s[0] = f[8];
+      for (int x = 0; x < 16; ++x) ref.s[1 + x] = f[9 + x];
+      for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
+      PredictDirectional<8>(ref, SampleBlock<uint8_t>{out, 8, 1}, mode, 0);
+      for (int y = 0; y < 8; ++y) rows[y] = widen(simd::LoadLow<8>(out + 8 * y));
+      return;
+    }
+  }
+}
+
 }  // namespace intra8
 
 // 4x4 prediction of 8-bit samples into one vector, row y in bytes 4y to 4y + 3, from the reference as it stands

@@ -4,6 +4,7 @@
 #include "zynqo/h264_recon.h"
 
 using namespace zynqo::h264;
+namespace simd = zynqo::simd;
 
 namespace {
 
@@ -16,6 +17,53 @@ IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
   return {!upperMissing, !leftMissing, !upperLeftMissing, !upperRightMissing};
 }
 
+// The residual rows of a coded 8-bit block in 16-bit lanes, as the block kernel finds them and leaving in the stream
+// what it leaves; false, with the stream untouched, for a block without AC levels or one that needs 32-bit lanes.
+[[gnu::always_inline]] inline bool NarrowResidual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
+  using simd::I16x8;
+  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
+  I16x8 d[8];
+  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
+  I16x8 any = d[0] & kNotDc;
+  for (int i = 1; i < 8; ++i) any |= d[i];
+  if (simd::AllZero(any)) return false;
+  const int shift = qp / 6;
+  for (int i = 0; i < 8; ++i) d[i] = vec8::narrow::ScaleLevels(d[i], simd::Load<I16x8>(scale + 8 * i), shift);
+  if (!vec8::narrow::Inverse(d)) return false;
+  for (int i = 0; i < 8; ++i) {
+    // |h| is at most 31500 or so here: h + 32 stays within 16 bits.
+    r[i] = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
+    simd::Store(c + 8 * i, r[i]);
+  }
+  return true;
+}
+
+// Stores rows of 16-bit samples, limited to 0..255.
+inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8]) {
+  for (int y = 0; y < 8; y += 2) {
+    const simd::U8x16 out = simd::PackUnsignedSat(rows[y], rows[y + 1]);
+    simd::StoreLow<8>(p + y * step, out);
+    simd::StoreLow<8>(p + (y + 1) * step, simd::ShiftBytesDown<8>(out));
+  }
+}
+
+// An 8-bit block with all of its upper, left and upper-left neighbours, rows apart, without bypass: predicted into
+// vectors and its residual added there when it fits 16-bit lanes; otherwise the prediction goes to the plane first.
+inline void PredictAndAdd8x8(int16_t* c, bool coded, SampleBlock<uint8_t> b, bool upperRight, int mode,
+                             const ResidualRule& rule) {
+  simd::I16x8 rows[8];
+  intra8::PredictRows(b, upperRight, mode, rows);
+  if (coded) {
+    simd::I16x8 r[8];
+    if (!NarrowResidual8x8(c, rule.scale, rule.qp, r)) {
+      StoreRows8x8(b.p, b.step, rows);
+      return vec8::Residual<uint8_t>(c, b.p, b.step, rule.scale, rule.qp, 255, true);
+    }
+    for (int y = 0; y < 8; ++y) rows[y] += r[y];
+  }
+  StoreRows8x8(b.p, b.step, rows);
+}
+
 template <class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
@@ -25,6 +73,14 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
     const uint32_t mode = uint32_t(pIntraModes[k]);
     if (mode > 8) return StatusOutOfRange;
+    if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
+      if (g.upper && g.left && g.upperLeft && !rule.bypass && RowsApart(b.step, 8)) {
+        const bool coded = cbp & (1u << k);
+        PredictAndAdd8x8(c, coded, SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode), rule);
+        if (coded) c += 64;
+        continue;
+      }
+    }
     if (sizeof(T) == 1 && g.upper && g.left && g.upperLeft) {
       intra8::Predict(SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode));
     } else {

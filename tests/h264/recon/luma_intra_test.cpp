@@ -343,6 +343,33 @@ TEST(LumaIntra, EightByEightTwinsAgreeAndSubstitute) {
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 40; ++x) ASSERT_EQ(deep.Get(x, y), want[size_t(y) * 40 + x]) << run;
   }
+  // Levels whose row results fit 16 bits but whose columns do not (the 8-bit form then works at 32 bits), and a
+  // block with a DC level only: the 8-bit form still equals the record form at 8 bits.
+  {
+    Picture a(random);
+    Block<uint16_t> deep(40, 40, 80, 0);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) deep.Set(x, y, a.plane.Get(x, y));
+    std::vector<int16_t> levels(4 * 64);
+    for (int b = 0; b < 3; ++b)
+      for (int y = 0; y < 8; ++y)
+        levels[64 * b + 8 * y] = levels[64 * b + 8 * y + 1] = int16_t(b == 1 ? -12000 : 12000);
+    levels[3 * 64] = 900;
+    int16_t scale[64];
+    std::fill(scale, scale + 64, int16_t(16));
+    std::vector<int16_t> sa = levels;
+    std::vector<int32_t> sd(levels.begin(), levels.end());
+    int16_t* pa = sa.data();
+    int32_t* pd = sd.data();
+    const int32_t modes[4] = {0, 1, 3, 4};
+    ASSERT_EQ(zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&pa, a.Mb(), a.Step(), modes, 15, 3, 0, scale, 0), StatusOk);
+    ReconParams_32s16u rec{&pd, deep.Data() + 8 * 40 + 8, 40, 15, 3, scale, 0, 8};
+    ASSERT_EQ(zyniReconstructLumaIntra8x8_H264High_32s16u_IP1R(&rec, modes, 0), StatusOk);
+    EXPECT_EQ(std::vector<int32_t>(sa.begin(), sa.end()), sd);
+    const auto want = a.plane.Samples();
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(deep.Get(x, y), want[size_t(y) * 40 + x]) << x << ", " << y;
+  }
   // EdgeFlags 53: block 0 predicts 128 whatever its mode.
   for (int mode = 0; mode <= 8; ++mode) {
     Picture pic(random);
