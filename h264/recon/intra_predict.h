@@ -183,11 +183,14 @@ inline void PredictDirectional(const IntraRef<N>& ref, SampleBlock<T> b, int mod
 
 // Plane prediction of a W x H block (16x16 luma, 8x8 or 8x16 chroma): the gradients use the factor 5 for a
 // side of 16 and 34 for a side of 8 (H.264 8.3.3.4, 8.3.4.4).
-template <int W, int H, class T>
-inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t maxVal);
+template <int W, int H>
+inline void PredictPlaneBytes(SampleBlock<uint8_t> b);
 
 template <int W, int H, class T>
 inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
+  if constexpr (sizeof(T) == 1) {
+    if (b.spacing == 1) return PredictPlaneBytes<W, H>(b);
+  }
   auto top = [&](int x) { return int32_t(b.Get(x, -1)); };
   auto left = [&](int y) { return int32_t(b.Get(-1, y)); };
   int32_t gh = 0, gv = 0;
@@ -196,31 +199,62 @@ inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
   const int32_t a = 16 * (left(H - 1) + top(W - 1));
   const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
   const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
-  if constexpr (sizeof(T) == 1) {
-    if (b.spacing == 1) return PredictPlaneRows<W, H>(b, a, pb, pc, maxVal);
-  }
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
       b.Set(x, y, T(Clamp((a + pb * (x - (W / 2 - 1)) + pc * (y - (H / 2 - 1)) + 16) >> 5, 0, maxVal)));
 }
 
 // 8-bit samples in 16-bit lanes: with 8-bit neighbours every plane value fits (at most 16 x 510 + 3 x 717 x 8).
-template <int W, int H, class T>
-inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t) {
+template <int W, int H>
+inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
+  using simd::I16x16;
   using simd::I16x8;
+  using simd::U8x16;
+  const uint8_t* above = b.p - b.step;
+  // The horizontal gradient in one multiply-add: p[-1 .. W/2 - 2, -1] weighted -W/2 .. -1, then p[W/2 .. W - 1, -1]
+  // weighted 1 .. W/2.
+  const U8x16 z{};
+  simd::I32x4 sums;
+  if constexpr (W == 16) {
+    const U8x16 t = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(above - 1)),
+                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(above + 8))));
+    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), I16x8{-8, -7, -6, -5, -4, -3, -2, -1}) +
+           simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveHi(t, z)), I16x8{1, 2, 3, 4, 5, 6, 7, 8});
+  } else {
+    const U8x16 t = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(above - 1)),
+                                                         simd::Cast<simd::U32x4>(simd::LoadLow<4>(above + 4))));
+    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), I16x8{-4, -3, -2, -1, 1, 2, 3, 4});
+  }
+  sums += simd::ShiftBytesDown<8>(sums);
+  const int32_t gh = (sums + simd::ShiftBytesDown<4>(sums))[0];
+  const uint8_t* side = b.p - 1;
+  auto left = [&](int y) { return int32_t(side[y * b.step]); };
+  int32_t gv = 0;
+  for (int i = 0; i < H / 2; ++i) gv += (i + 1) * (left(H / 2 + i) - left(H / 2 - 2 - i));
+  const int32_t a = 16 * (left(H - 1) + above[W - 1]);
+  const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
+  const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
+  // Each vector holds samples 0 to 7 (then 8 to 15) of rows y and y + 1, one row to a 128-bit half, so that one
+  // pack gives the two rows.
+  // (Built from 128-bit halves, which compiles well where 256-bit vectors are emulated.)
   constexpr I16x8 kX = {0, 1, 2, 3, 4, 5, 6, 7};
-  I16x8 row[2];
-  for (int h = 0; h < W / 8; ++h)
-    row[h] = I16x8{} + int16_t(a + 16 + pb * (8 * h - (W / 2 - 1)) + pc * (-(H / 2 - 1))) + kX * int16_t(pb);
-  const I16x8 step = I16x8{} + int16_t(pc);
-  for (int y = 0; y < H; ++y) {
+  const I16x8 row0 = I16x8{} + int16_t(a + 16 - pb * (W / 2 - 1) - pc * (H / 2 - 1)) + kX * int16_t(pb);
+  const I16x8 row1 = row0 + int16_t(pc), step = I16x8{} + int16_t(2 * pc), across = I16x8{} + int16_t(8 * pb);
+  I16x16 left8 = simd::Combine(row0, row1), right8 = simd::Combine(row0 + across, row1 + across);
+  const I16x16 down = simd::Combine(step, step);
+  for (int y = 0; y < H; y += 2) {
     uint8_t* out = b.p + y * b.step;
     if constexpr (W == 16) {
-      simd::Store(out, simd::PackUnsignedSat(row[0] >> 5, row[1] >> 5));
+      const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, right8 >> 5);
+      simd::Store(out, simd::LowHalf(rows));
+      simd::Store(out + b.step, simd::HighHalf(rows));
+      right8 += down;
     } else {
-      simd::StoreLow<8>(out, simd::PackUnsignedSat(row[0] >> 5, row[0] >> 5));
+      const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, left8 >> 5);
+      simd::StoreLow<8>(out, simd::LowHalf(rows));
+      simd::StoreLow<8>(out + b.step, simd::HighHalf(rows));
     }
-    for (int h = 0; h < W / 8; ++h) row[h] += step;
+    left8 += down;
   }
 }
 
