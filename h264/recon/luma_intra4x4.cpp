@@ -65,26 +65,51 @@ Scales4x4 ScalesOf(const ResidualRule& rule) {
   return {simd::Load<simd::U16x8>(s), simd::Load<simd::U16x8>(s + 8), rule.qp / 6, !rule.scale};
 }
 
-// The residual rows of one coded block, as the block kernel finds them (rows 0, 1 and 2, 3), leaving in the stream
-// what it leaves; the prediction is added by the caller.
-template <bool KeepDequantized>
-[[gnu::always_inline]] inline void ResidualRows(int16_t* c, const Scales4x4& q, simd::U16x8& r01, simd::U16x8& r23) {
+// The residual rows of coded blocks as the block kernel finds them (rows 0, 1 and 2, 3), leaving in the stream what
+// it leaves; the prediction is added by the caller. V holds one block (levels at c[0]), or two, one to each 128-bit
+// half (levels at c[0] and c[1]).
+template <bool KeepDequantized, class V>
+[[gnu::always_inline]] inline void ResidualRows(int16_t* const (&c)[2], const Scales4x4& q, V& r01, V& r23) {
   using simd::U16x8;
-  const U16x8 c01 = simd::Load<U16x8>(c), c23 = simd::Load<U16x8>(c + 8);
+  constexpr bool kPair = sizeof(V) == 32;
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const bool acZero = KeepDequantized && simd::AllZero((c01 & notDc) | c23);
-  U16x8 d01, d23;
-  if (q.flat) {
-    d01 = vec4::MulLow(c01, q.s01);
-    d23 = vec4::MulLow(c23, q.s23);
+  U16x8 c01[2], c23[2];
+  bool acZero[2];
+  for (int i = 0; i < 1 + kPair; ++i) {
+    c01[i] = simd::Load<U16x8>(c[i]);
+    c23[i] = simd::Load<U16x8>(c[i] + 8);
+    acZero[i] = KeepDequantized && simd::AllZero((c01[i] & notDc) | c23[i]);
+  }
+  V l01, l23, s01, s23;
+  if constexpr (kPair) {
+    l01 = simd::Combine(c01[0], c01[1]);
+    l23 = simd::Combine(c23[0], c23[1]);
+    s01 = simd::Combine(q.s01, q.s01);
+    s23 = simd::Combine(q.s23, q.s23);
   } else {
-    d01 = vec4::ScaleLevels(c01, q.s01, q.shift);
-    d23 = vec4::ScaleLevels(c23, q.s23, q.shift);
+    l01 = c01[0], l23 = c23[0], s01 = q.s01, s23 = q.s23;
+  }
+  V d01, d23;
+  if (q.flat) {
+    d01 = vec4::MulLow(l01, s01);
+    d23 = vec4::MulLow(l23, s23);
+  } else {
+    d01 = vec4::ScaleLevels(l01, s01, q.shift);
+    d23 = vec4::ScaleLevels(l23, s23, q.shift);
   }
   // A block with no AC levels has the residual (d0 + 32) >> 6 everywhere, which the transform gives too.
   vec4::Inverse(d01, d23, r01, r23);
-  simd::Store(c, acZero ? d01 : r01);
-  simd::Store(c + 8, acZero ? d23 : r23);
+  const V o01 = acZero[0] ? d01 : r01, o23 = acZero[0] ? d23 : r23;
+  if constexpr (kPair) {
+    const V p01 = acZero[1] ? d01 : r01, p23 = acZero[1] ? d23 : r23;
+    simd::Store(c[0], simd::LowHalf(o01));
+    simd::Store(c[0] + 8, simd::LowHalf(o23));
+    simd::Store(c[1], simd::HighHalf(p01));
+    simd::Store(c[1] + 8, simd::HighHalf(p23));
+  } else {
+    simd::Store(c[0], o01);
+    simd::Store(c[0] + 8, o23);
+  }
 }
 
 // The reconstructed edges the next blocks predict from, four samples to a word (first in the low byte): the lowest
@@ -117,7 +142,14 @@ struct Walk4x4Bytes {
   uint32_t edgeFlags;
   Scales4x4 scales;
   ZynStatus status;
+  // The residual of block 2m + 1 when it was found with that of block 2m.
+  bool pending;
+  simd::U16x8 pending01, pending23;
 };
+
+// Where the build has 256-bit vectors, two coded blocks 2m and 2m + 1 have their residuals found together (block
+// 2m + 1 only when its mode is valid, so that a bad mode still leaves its levels untouched).
+inline constexpr bool kResidualPairs = simd::kWideBytes >= 32;
 
 // Block k of an 8-bit macroblock, predicted into a vector from the edges and its residual added there; false for a
 // bad mode.
@@ -140,7 +172,17 @@ template <bool KeepDequantized, int K>
   if (substituted) w.status = StatusSamplesSubstituted;
   if (w.coded >> K & 1) {
     U16x8 r01, r23;
-    ResidualRows<KeepDequantized>(w.c, w.scales, r01, r23);
+    if (K % 2 == 1 && w.pending) {
+      r01 = w.pending01, r23 = w.pending23;
+    } else if (kResidualPairs && K % 2 == 0 && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8) {
+      simd::U16x16 p01, p23;
+      ResidualRows<KeepDequantized>({w.c, w.c + 16}, w.scales, p01, p23);
+      r01 = simd::LowHalf(p01), r23 = simd::LowHalf(p23);
+      w.pending01 = simd::HighHalf(p01), w.pending23 = simd::HighHalf(p23);
+    } else {
+      ResidualRows<KeepDequantized>({w.c, w.c}, w.scales, r01, r23);
+    }
+    w.pending = K % 2 == 0 && kResidualPairs && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8;
     w.c += 16;
     const U8x16 z{};
     const U16x8 s01 = simd::Cast<U16x8>(simd::InterleaveLo(out, z)) + r01;
@@ -195,6 +237,8 @@ ZynStatus ReconstructIntra4x4Bytes(int16_t** ppSrcDstCoeff, uint8_t* plane, ptrd
   w.edgeFlags = edgeFlags;
   w.scales = ScalesOf(rule);
   w.status = StatusOk;
+  w.pending = false;
+  w.pending01 = w.pending23 = simd::U16x8{};
   // A bad mode stops the walk at its block, leaving the blocks before it written and the stream pointer where it was.
   if (!Blocks4x4Bytes<KeepDequantized>(std::make_integer_sequence<int, Blocks>{}, w)) return StatusOutOfRange;
   *ppSrcDstCoeff = w.c;

@@ -146,6 +146,16 @@ TEST(LumaIntra, ModeFailsWhenItsBlockIsReached) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(after[size_t(8 + 4 + y) * 40 + 8 + 8 + x], before[size_t(8 + 4 + y) * 40 + 8 + 8 + x]);
+  // A bad mode at block 7 leaves its levels as they were, while block 6 beside it is reconstructed.
+  modes[6] = 2;
+  modes[7] = 9;
+  std::vector<int16_t> odd(256, 0);
+  odd[6 * 16] = odd[7 * 16] = 50;
+  p = odd.data();
+  EXPECT_EQ(zyniReconstructLumaIntraMB_H264_16s8u_C1R(&p, pic.Mb(), pic.Step(), modes, 0x1FFFE, 10, 0),
+            StatusOutOfRange);
+  EXPECT_NE(odd[6 * 16], 50);
+  EXPECT_EQ(odd[7 * 16], 50);
   // The half form never reads entry 8 and up; 8x8 forms fail at block 2 likewise.
   int32_t m8[4] = {0, 1, -1, 0};
   const int16_t scale[64] = {16};
