@@ -17,27 +17,6 @@ IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
   return {!upperMissing, !leftMissing, !upperLeftMissing, !upperRightMissing};
 }
 
-// The residual rows of a coded 8-bit block in 16-bit lanes, as the block kernel finds them and leaving in the stream
-// what it leaves; false, with the stream untouched, for a block without AC levels or one that needs 32-bit lanes.
-[[gnu::always_inline]] inline bool NarrowResidual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
-  using simd::I16x8;
-  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
-  I16x8 d[8];
-  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
-  I16x8 any = d[0] & kNotDc;
-  for (int i = 1; i < 8; ++i) any |= d[i];
-  if (simd::AllZero(any)) return false;
-  const int shift = qp / 6;
-  for (int i = 0; i < 8; ++i) d[i] = vec8::narrow::ScaleLevels(d[i], simd::Load<I16x8>(scale + 8 * i), shift);
-  if (!vec8::narrow::Inverse(d)) return false;
-  for (int i = 0; i < 8; ++i) {
-    // |h| is at most 31500 or so here: h + 32 stays within 16 bits.
-    r[i] = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
-    simd::Store(c + 8 * i, r[i]);
-  }
-  return true;
-}
-
 // Stores rows of 16-bit samples, limited to 0..255.
 inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8]) {
   for (int y = 0; y < 8; y += 2) {
@@ -47,20 +26,55 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   }
 }
 
+// Adds to the predicted rows the residual of the coded 8-bit block at c, leaving in the stream what the block kernel
+// leaves: 16-bit lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized
+// values.
+inline void AddResidual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&rows)[8]) {
+  using simd::I16x8;
+  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
+  I16x8 d[8];
+  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
+  I16x8 any = d[0] & kNotDc;
+  for (int i = 1; i < 8; ++i) any |= d[i];
+  const bool acZero = simd::AllZero(any);
+  if (!acZero) {
+    const int shift = qp / 6;
+    for (int i = 0; i < 8; ++i) d[i] = vec8::narrow::ScaleLevels(d[i], simd::Load<I16x8>(scale + 8 * i), shift);
+    if (vec8::narrow::Inverse(d)) {
+      for (int i = 0; i < 8; ++i) {
+        // |h| is at most 31500 or so here: h + 32 stays within 16 bits, and |r| stays below 256.
+        const I16x8 r = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
+        simd::Store(c + 8 * i, r);
+        rows[i] += r;
+      }
+      return;
+    }
+  }
+  vec8::Rows m;
+  vec8::Load(c, m);
+  vec8::Dequantize(m, scale, qp, true);
+  // r is limited to -256..256 before it is added.
+  auto limited = [](I16x8 r) { return simd::Min(simd::Max(r, I16x8{} - 256), I16x8{} + 256); };
+  if (acZero) {
+    const simd::U32x4 r = vec8::Wrap16(simd::U32x4{} + vec8::Sra(m[0][0] + 32, 6)[0]);
+    vec8::Store(m, c);
+    const I16x8 add = limited(vec8::Narrow(r, r));
+    for (auto& row : rows) row += add;
+    return;
+  }
+  vec8::Inverse(m, true);
+  vec8::Round(m);
+  vec8::Store(m, c);
+  for (int i = 0; i < 8; ++i) rows[i] += limited(vec8::Narrow(m[i][0], m[i][1]));
+}
+
 // An 8-bit block with all of its upper, left and upper-left neighbours, rows apart, without bypass: predicted into
-// vectors and its residual added there when it fits 16-bit lanes; otherwise the prediction goes to the plane first.
+// vectors and its residual added there.
 inline void PredictAndAdd8x8(int16_t* c, bool coded, SampleBlock<uint8_t> b, bool upperRight, int mode,
                              const ResidualRule& rule) {
   simd::I16x8 rows[8];
   intra8::PredictRows(b, upperRight, mode, rows);
-  if (coded) {
-    simd::I16x8 r[8];
-    if (!NarrowResidual8x8(c, rule.scale, rule.qp, r)) {
-      StoreRows8x8(b.p, b.step, rows);
-      return vec8::Residual<uint8_t>(c, b.p, b.step, rule.scale, rule.qp, 255, true);
-    }
-    for (int y = 0; y < 8; ++y) rows[y] += r[y];
-  }
+  if (coded) AddResidual8x8(c, rule.scale, rule.qp, rows);
   StoreRows8x8(b.p, b.step, rows);
 }
 
