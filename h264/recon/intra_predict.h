@@ -585,10 +585,9 @@ template <int O0, int O1, int O2, int O3>
               simd::ShiftBytesDown<O3>(v));
 }
 
-// The 3-tap line of v, entry j centred on v[j] (entry 0 takes v[0] for its missing left neighbour).
+// The 3-tap line of v, entry j centred on v[j]; no mode reads entry 0, which lacks its left neighbour.
 [[gnu::always_inline]] inline U8x16 Tap3Line(U8x16 v) {
-  constexpr U8x16 kFirst = {255};
-  return intra8::Tap3(simd::ShiftBytesUp<1>(v) | (v & kFirst), v, simd::ShiftBytesDown<1>(v));
+  return intra8::Tap3(simd::ShiftBytesUp<1>(v), v, simd::ShiftBytesDown<1>(v));
 }
 
 // The prediction by `mode` (0 to 8); `substituted` is set when the mode reads a group that is missing (the upper

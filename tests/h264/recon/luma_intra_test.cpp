@@ -18,11 +18,16 @@ using zyntest::Random;
 constexpr int kX4[16] = {0, 4, 0, 4, 8, 12, 8, 12, 0, 4, 0, 4, 8, 12, 8, 12};
 constexpr int kY4[16] = {0, 0, 4, 4, 0, 0, 4, 4, 8, 8, 12, 12, 8, 8, 12, 12};
 
-// A 40 x 40 plane with the macroblock at (8, 8): its neighbours, and the upper right, lie inside.
+// A 40 x 40 plane with the macroblock at (8, 8): its neighbours, and the upper right, lie inside. A step below 40
+// makes a plane as wide as the step with the macroblock at (0, 8), whose neighbours then share rows with it.
 struct Picture {
-  Block<uint8_t> plane{40, 40, 43, 1};
-  explicit Picture(Random& random) { plane.FillRandom(random, 0, 255); }
-  uint8_t* Mb() { return plane.Data() + 8 * plane.Step() + 8; }
+  Block<uint8_t> plane;
+  int mbOffset;
+  explicit Picture(Random& random, int step = 43)
+      : plane(step < 40 ? step : 40, 40, step, step < 40 ? 0 : 1), mbOffset(8 * step + (step < 40 ? 0 : 8)) {
+    plane.FillRandom(random, 0, 255);
+  }
+  uint8_t* Mb() { return plane.Data() + mbOffset; }
   int32_t Step() const { return plane.Step(); }
 };
 
@@ -44,15 +49,16 @@ int Availability4x4(int k, int edgeFlags) {
 
 TEST(LumaIntra, FourByFourIsPredictionThenBlockResidual) {
   Random random(31);
-  for (int run = 0; run < 60; ++run) {
+  // With a step of 16 each block's neighbours share rows with samples that other blocks write.
+  for (int run = 0; run < 80; ++run) {
+    const int step = run < 60 ? 43 : 16;
     const int qp = int(random.Uniform(0, 51));
     const int edgeFlags = int(random.Uniform(0, 63));
     int32_t modes[16];
     for (auto& m : modes) m = int32_t(random.Uniform(0, 8));
     const uint32_t cbp = uint32_t(random.Uniform(0, 0xFFFF)) << 1;
-    Picture pic(random), ref(random);
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 40; ++x) ref.plane.Set(x, y, pic.plane.Get(x, y));
+    Picture pic(random, step), ref(random, step);
+    ref.plane.CopyFrom(pic.plane.Samples());
     std::vector<int16_t> stream = LevelStream(random, 16, 16, 12), copy = stream;
     int16_t* p = stream.data();
     const ZynStatus got =
