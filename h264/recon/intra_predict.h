@@ -234,27 +234,42 @@ inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
   const int32_t a = 16 * (left(H - 1) + above[W - 1]);
   const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
   const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
-  // Each vector holds samples 0 to 7 (then 8 to 15) of rows y and y + 1, one row to a 128-bit half, so that one
-  // pack gives the two rows.
-  // (Built from 128-bit halves, which compiles well where 256-bit vectors are emulated.)
   constexpr I16x8 kX = {0, 1, 2, 3, 4, 5, 6, 7};
   const I16x8 row0 = I16x8{} + int16_t(a + 16 - pb * (W / 2 - 1) - pc * (H / 2 - 1)) + kX * int16_t(pb);
-  const I16x8 row1 = row0 + int16_t(pc), step = I16x8{} + int16_t(2 * pc), across = I16x8{} + int16_t(8 * pb);
-  I16x16 left8 = simd::Combine(row0, row1), right8 = simd::Combine(row0 + across, row1 + across);
-  const I16x16 down = simd::Combine(step, step);
-  for (int y = 0; y < H; y += 2) {
-    uint8_t* out = b.p + y * b.step;
-    if constexpr (W == 16) {
-      const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, right8 >> 5);
-      simd::Store(out, simd::LowHalf(rows));
-      simd::Store(out + b.step, simd::HighHalf(rows));
-      right8 += down;
-    } else {
-      const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, left8 >> 5);
-      simd::StoreLow<8>(out, simd::LowHalf(rows));
-      simd::StoreLow<8>(out + b.step, simd::HighHalf(rows));
+  const I16x8 across = I16x8{} + int16_t(8 * pb);
+  if constexpr (simd::kWideBytes >= 32) {
+    // Each vector holds samples 0 to 7 (then 8 to 15) of rows y and y + 1, one row to a 128-bit half, so that one
+    // pack gives the two rows.
+    const I16x8 row1 = row0 + int16_t(pc), step = I16x8{} + int16_t(2 * pc);
+    I16x16 left8 = simd::Combine(row0, row1), right8 = simd::Combine(row0 + across, row1 + across);
+    const I16x16 down = simd::Combine(step, step);
+    for (int y = 0; y < H; y += 2) {
+      uint8_t* out = b.p + y * b.step;
+      if constexpr (W == 16) {
+        const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, right8 >> 5);
+        simd::Store(out, simd::LowHalf(rows));
+        simd::Store(out + b.step, simd::HighHalf(rows));
+        right8 += down;
+      } else {
+        const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, left8 >> 5);
+        simd::StoreLow<8>(out, simd::LowHalf(rows));
+        simd::StoreLow<8>(out + b.step, simd::HighHalf(rows));
+      }
+      left8 += down;
     }
-    left8 += down;
+  } else {
+    I16x8 left8 = row0, right8 = row0 + across;
+    const I16x8 down = I16x8{} + int16_t(pc);
+    for (int y = 0; y < H; ++y) {
+      uint8_t* out = b.p + y * b.step;
+      if constexpr (W == 16) {
+        simd::Store(out, simd::PackUnsignedSat(left8 >> 5, right8 >> 5));
+        right8 += down;
+      } else {
+        simd::StoreLow<8>(out, simd::PackUnsignedSat(left8 >> 5, left8 >> 5));
+      }
+      left8 += down;
+    }
   }
 }
 
