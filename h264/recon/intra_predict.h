@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "h264/recon/residual_add.h"
 #include "simd/simd.h"
@@ -370,64 +369,8 @@ using simd::U8x16;
   return simd::Average(floorMean, b);
 }
 
-// Row y gets the Bytes bytes of v from byte y * advance + offset on.
-template <int Offset, int Advance, int Bytes = 8, int... Y>
-[[gnu::always_inline]] inline void StoreWindows(SampleBlock<uint8_t> b, U8x16 v, std::integer_sequence<int, Y...>) {
-  (simd::StoreLow<Bytes>(b.p + Y * b.step, simd::ShiftBytesDown<Offset + Y * Advance>(v)), ...);
-}
-
-// Predicts the block by `mode` (0 to 8) from its neighbours in the plane (b.spacing 1).
-inline void Predict(SampleBlock<uint8_t> b, bool upperRight, int mode) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  const uint8_t* above = b.p - b.step;
-  uint64_t left = 0, top, topRight;
-  for (int y = 0; y < 8; ++y) left |= uint64_t(b.p[y * b.step - 1]) << (56 - 8 * y);
-  std::memcpy(&top, above, 8);
-  if (upperRight)
-    std::memcpy(&topRight, above + 8, 8);
-  else
-    topRight = (top >> 56) * kOnes;
-  // Entries 0 to 15 and 16 to 31 of the line (little-endian lanes), entries past 24 repeating the last sample.
-  const U8x16 lo = simd::Cast<U8x16>(simd::U64x2{left, uint64_t(above[-1]) | top << 8});
-  const U8x16 hi = simd::Cast<U8x16>(simd::U64x2{top >> 56 | topRight << 8, (topRight >> 56) * kOnes});
-  constexpr U8x16 kFirst = {255};
-  const U8x16 fLo = Tap3(simd::ShiftBytesUp<1>(lo) | (lo & kFirst), lo, simd::AlignBytes<1>(hi, lo));
-  const U8x16 fHi = Tap3(simd::AlignBytes<15>(hi, lo), hi, simd::ShiftBytesDown<1>(hi));
-  const auto rows = std::make_integer_sequence<int, 8>{};
-  switch (mode) {
-    case 0:
-      return StoreWindows<0, 0>(b, simd::AlignBytes<9>(fHi, fLo), rows);
-    case 3: {
-      // Entry 9 + k and the two after it; the last window repeats the final sample.
-      constexpr U8x16 kLast = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255};
-      const U8x16 y = simd::AlignBytes<10>(fHi, fLo);
-      const U8x16 z = simd::Select(kLast, y, simd::AlignBytes<11>(fHi, fLo));
-      return StoreWindows<0, 1>(b, Tap3(simd::AlignBytes<9>(fHi, fLo), y, z), rows);
-    }
-    case 4:  // byte j centred on entry 1 + j; row y starts at the entry 8 - y.
-      return StoreWindows<7, -1>(b, Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo)), rows);
-    default:
-      break;
-  }
-  uint8_t f[32];
-  simd::Store(f, fLo);
-  simd::Store(f + 16, fHi);
-  if (mode == 1) {
-    for (int y = 0; y < 8; ++y) std::memset(b.p + y * b.step, f[7 - y], 8);
-  } else if (mode == 2) {
-    uint32_t sum = 8;
-    for (int i = 0; i < 8; ++i) sum += f[i] + f[9 + i];
-    for (int y = 0; y < 8; ++y) std::memset(b.p + y * b.step, int(sum >> 4), 8);
-  } else {
-    IntraRef<8> ref;
-    ref.s[0] = f[8];
-    for (int x = 0; x < 16; ++x) ref.s[1 + x] = f[9 + x];
-    for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
-    PredictDirectional<8>(ref, b, mode, 0);
-  }
-}
-
-// The prediction of the block by `mode` (0 to 8), its neighbours in the plane as for Predict: row y as 16-bit lanes.
+// The prediction of the block by `mode` (0 to 8) from its neighbours in the plane (b.spacing 1): row y as 16-bit
+// lanes.
 inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode, simd::I16x8 (&rows)[8]) {
   using simd::I16x8;
   using simd::U16x8;

@@ -1,4 +1,6 @@
 // Intra 4x4 luma macroblocks, whole and half: each block predicted from the blocks before it, then its residual.
+#include <utility>
+
 #include "h264/recon/block_residual.h"
 #include "h264/recon/intra_predict.h"
 #include "zynqo/h264_recon.h"

@@ -96,7 +96,9 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
       }
     }
     if (sizeof(T) == 1 && g.upper && g.left && g.upperLeft) {
-      intra8::Predict(SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode));
+      simd::I16x8 rows[8];
+      intra8::PredictRows(SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode), rows);
+      StoreRows8x8(b.p, b.step, rows);
     } else {
       const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
       PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);

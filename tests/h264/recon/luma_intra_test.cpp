@@ -323,7 +323,9 @@ TEST(LumaIntra, SixteenBySixteenBypassAndDepth) {
 TEST(LumaIntra, EightByEightTwinsAgreeAndSubstitute) {
   Random random(37);
   for (int run = 0; run < 40; ++run) {
-    const int qp = int(random.Uniform(0, 51)), edgeFlags = int(random.Uniform(0, 63));
+    // Every fourth run bypasses the transform.
+    const uint8_t bypass = run % 4 == 0;
+    const int qp = bypass ? 0 : int(random.Uniform(0, 51)), edgeFlags = int(random.Uniform(0, 63));
     int32_t modes[4];
     for (auto& m : modes) m = int32_t(random.Uniform(0, 8));
     const uint32_t cbp = uint32_t(random.Uniform(0, 15));
@@ -341,16 +343,16 @@ TEST(LumaIntra, EightByEightTwinsAgreeAndSubstitute) {
     int16_t *pa = sa.data(), *pc = sc.data();
     int32_t* pd = sd.data();
     ASSERT_EQ(zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&pa, a.Mb(), a.Step(), modes, cbp, qp, uint8_t(edgeFlags),
-                                                           scale, 0),
+                                                           scale, bypass),
               StatusOk);
     const int lower = (edgeFlags & 1) | ((edgeFlags & 1) << 4) | 32;
     ASSERT_EQ(zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(&pc, c.Mb(), c.Step(), modes, cbp, qp,
-                                                               uint8_t(edgeFlags), scale, 0),
+                                                               uint8_t(edgeFlags), scale, bypass),
               StatusOk);
     ASSERT_EQ(zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(&pc, c.Mb() + 8 * c.Step(), c.Step(), modes + 2,
-                                                               cbp >> 2, qp, uint8_t(lower), scale, 0),
+                                                               cbp >> 2, qp, uint8_t(lower), scale, bypass),
               StatusOk);
-    ReconParams_32s16u rec{&pd, deep.Data() + 8 * 40 + 8, 40, cbp, qp, scale, 0, 8};
+    ReconParams_32s16u rec{&pd, deep.Data() + 8 * 40 + 8, 40, cbp, qp, scale, bypass, 8};
     ASSERT_EQ(zyniReconstructLumaIntra8x8_H264High_32s16u_IP1R(&rec, modes, edgeFlags), StatusOk);
     EXPECT_EQ(a.plane.Samples(), c.plane.Samples()) << run;
     EXPECT_EQ(sa, sc);
