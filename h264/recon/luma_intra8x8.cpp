@@ -26,10 +26,11 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   }
 }
 
-// Adds to the predicted rows the residual of the coded 8-bit block at c, leaving in the stream what the block kernel
-// leaves: 16-bit lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized
-// values.
-inline void AddResidual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&rows)[8]) {
+// The residual rows r of the coded 8-bit block at c, limited to -256..256, leaving in the stream what the block
+// kernel leaves: 16-bit lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its
+// dequantized values.
+// Out of line: inlined, its vectors and the prediction's crowd the registers and both spill.
+[[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
   using simd::I16x8;
   constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
   I16x8 d[8];
@@ -43,9 +44,8 @@ inline void AddResidual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8
     if (vec8::narrow::Inverse(d)) {
       for (int i = 0; i < 8; ++i) {
         // |h| is at most 31500 or so here: h + 32 stays within 16 bits, and |r| stays below 256.
-        const I16x8 r = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
-        simd::Store(c + 8 * i, r);
-        rows[i] += r;
+        r[i] = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
+        simd::Store(c + 8 * i, r[i]);
       }
       return;
     }
@@ -53,29 +53,17 @@ inline void AddResidual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8
   vec8::Rows m;
   vec8::Load(c, m);
   vec8::Dequantize(m, scale, qp, true);
-  // r is limited to -256..256 before it is added.
-  auto limited = [](I16x8 r) { return simd::Min(simd::Max(r, I16x8{} - 256), I16x8{} + 256); };
+  auto limited = [](I16x8 v) { return simd::Min(simd::Max(v, I16x8{} - 256), I16x8{} + 256); };
   if (acZero) {
-    const simd::U32x4 r = vec8::Wrap16(simd::U32x4{} + vec8::Sra(m[0][0] + 32, 6)[0]);
+    const simd::U32x4 dc = vec8::Wrap16(simd::U32x4{} + vec8::Sra(m[0][0] + 32, 6)[0]);
     vec8::Store(m, c);
-    const I16x8 add = limited(vec8::Narrow(r, r));
-    for (auto& row : rows) row += add;
+    for (auto& row : r) row = limited(vec8::Narrow(dc, dc));
     return;
   }
   vec8::Inverse(m, true);
   vec8::Round(m);
   vec8::Store(m, c);
-  for (int i = 0; i < 8; ++i) rows[i] += limited(vec8::Narrow(m[i][0], m[i][1]));
-}
-
-// An 8-bit block with all of its upper, left and upper-left neighbours, rows apart, without bypass: predicted into
-// vectors and its residual added there.
-inline void PredictAndAdd8x8(int16_t* c, bool coded, SampleBlock<uint8_t> b, bool upperRight, int mode,
-                             const ResidualRule& rule) {
-  simd::I16x8 rows[8];
-  intra8::PredictRows(b, upperRight, mode, rows);
-  if (coded) AddResidual8x8(c, rule.scale, rule.qp, rows);
-  StoreRows8x8(b.p, b.step, rows);
+  for (int i = 0; i < 8; ++i) r[i] = limited(vec8::Narrow(m[i][0], m[i][1]));
 }
 
 template <class T, class C>
@@ -88,21 +76,24 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     const uint32_t mode = uint32_t(pIntraModes[k]);
     if (mode > 8) return StatusOutOfRange;
     if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
-      if (g.upper && g.left && g.upperLeft && !rule.bypass && RowsApart(b.step, 8)) {
+      if (g.upper && g.left && g.upperLeft) {
         const bool coded = cbp & (1u << k);
-        PredictAndAdd8x8(c, coded, SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode), rule);
+        const SampleBlock<uint8_t> bytes{b.p, b.step, 1};
+        // Rows apart and without bypass, the residual is found first and added to the prediction in registers.
+        const bool inRegisters = !rule.bypass && RowsApart(b.step, 8);
+        simd::I16x8 rows[8], r[8];
+        if (coded && inRegisters) Residual8x8(c, rule.scale, rule.qp, r);
+        intra8::PredictRows(bytes, g.upperRight, int(mode), rows);
+        if (inRegisters && coded)
+          for (int y = 0; y < 8; ++y) rows[y] += r[y];
+        StoreRows8x8(b.p, b.step, rows);
+        if (coded && !inRegisters) PlainBlock<64>(c, bytes, rule, DcOnlyLeaves::Dequantized);
         if (coded) c += 64;
         continue;
       }
     }
-    if (sizeof(T) == 1 && g.upper && g.left && g.upperLeft) {
-      simd::I16x8 rows[8];
-      intra8::PredictRows(SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode), rows);
-      StoreRows8x8(b.p, b.step, rows);
-    } else {
-      const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
-      PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
-    }
+    const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
+    PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
     if (cbp & (1u << k)) {
       PlainBlock<64>(c, b, rule, DcOnlyLeaves::Dequantized);
       c += 64;
