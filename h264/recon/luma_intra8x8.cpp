@@ -26,10 +26,10 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   }
 }
 
-// The residual rows r of the coded 8-bit block at c, limited to -256..256, leaving in the stream what the block
-// kernel leaves: 16-bit lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its
-// dequantized values.
-// Out of line: inlined, its vectors and the prediction's crowd the registers and both spill.
+// The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
+// lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
+// lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
+// inlined, its vectors and the prediction's crowd the registers and both spill.
 [[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
   using simd::I16x8;
   constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
@@ -43,7 +43,7 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
     for (int i = 0; i < 8; ++i) d[i] = vec8::narrow::ScaleLevels(d[i], simd::Load<I16x8>(scale + 8 * i), shift);
     if (vec8::narrow::Inverse(d)) {
       for (int i = 0; i < 8; ++i) {
-        // |h| is at most 31500 or so here: h + 32 stays within 16 bits, and |r| stays below 256.
+        // |h| is at most 31500 or so here: h + 32 stays within 16 bits, and |r| within 493.
         r[i] = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
         simd::Store(c + 8 * i, r[i]);
       }
