@@ -272,8 +272,25 @@ inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
   }
 }
 
+// Stores the first W bytes of v (16, 8 or 4) to rows 0 .. h - 1 from p.
+template <int W>
+[[gnu::always_inline]] inline void StoreRepeated(uint8_t* p, ptrdiff_t step, int h, simd::U8x16 v) {
+  for (int y = 0; y < h; ++y) {
+    if constexpr (W == 16)
+      simd::Store(p + y * step, v);
+    else
+      simd::StoreLow<W>(p + y * step, v);
+  }
+}
+
 template <int W, int H, class T>
 inline void PredictVertical(SampleBlock<T> b) {
+  if constexpr (sizeof(T) == 1 && (W == 16 || W == 8)) {
+    // Reading the row above once equals reading it for each row while no row overlaps it.
+    if (b.spacing == 1 && (b.step >= W || b.step <= -W))
+      return StoreRepeated<W>(b.p, b.step, H,
+                              W == 16 ? simd::Load<simd::U8x16>(b.p - b.step) : simd::LoadLow<8>(b.p - b.step));
+  }
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) b.Set(x, y, b.Get(x, -1));
 }
@@ -282,12 +299,25 @@ template <int W, int H, class T>
 inline void PredictHorizontal(SampleBlock<T> b) {
   for (int y = 0; y < H; ++y) {
     const T v = b.Get(-1, y);
+    if constexpr (sizeof(T) == 1 && (W == 16 || W == 8)) {
+      if (b.spacing == 1) {
+        StoreRepeated<W>(b.p + y * b.step, b.step, 1, simd::U8x16{} + v);
+        continue;
+      }
+    }
     for (int x = 0; x < W; ++x) b.Set(x, y, v);
   }
 }
 
 template <class T>
 inline void Fill(SampleBlock<T> b, int x0, int y0, int w, int h, int32_t v) {
+  if constexpr (sizeof(T) == 1) {
+    if (b.spacing == 1 && (w == 16 || w == 4)) {
+      const simd::U8x16 bytes = simd::U8x16{} + uint8_t(v);
+      uint8_t* p = b.p + y0 * b.step + x0;
+      return w == 16 ? StoreRepeated<16>(p, b.step, h, bytes) : StoreRepeated<4>(p, b.step, h, bytes);
+    }
+  }
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) b.Set(x, y, T(v));
 }
