@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "h264/recon/residual_add.h"
 #include "simd/simd.h"
@@ -183,11 +182,14 @@ inline void PredictDirectional(const IntraRef<N>& ref, SampleBlock<T> b, int mod
 
 // Plane prediction of a W x H block (16x16 luma, 8x8 or 8x16 chroma): the gradients use the factor 5 for a
 // side of 16 and 34 for a side of 8 (H.264 8.3.3.4, 8.3.4.4).
-template <int W, int H, class T>
-inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t maxVal);
+template <int W, int H>
+inline void PredictPlaneBytes(SampleBlock<uint8_t> b);
 
 template <int W, int H, class T>
 inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
+  if constexpr (sizeof(T) == 1) {
+    if (b.spacing == 1) return PredictPlaneBytes<W, H>(b);
+  }
   auto top = [&](int x) { return int32_t(b.Get(x, -1)); };
   auto left = [&](int y) { return int32_t(b.Get(-1, y)); };
   int32_t gh = 0, gv = 0;
@@ -196,36 +198,99 @@ inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
   const int32_t a = 16 * (left(H - 1) + top(W - 1));
   const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
   const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
-  if constexpr (sizeof(T) == 1) {
-    if (b.spacing == 1) return PredictPlaneRows<W, H>(b, a, pb, pc, maxVal);
-  }
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
       b.Set(x, y, T(Clamp((a + pb * (x - (W / 2 - 1)) + pc * (y - (H / 2 - 1)) + 16) >> 5, 0, maxVal)));
 }
 
 // 8-bit samples in 16-bit lanes: with 8-bit neighbours every plane value fits (at most 16 x 510 + 3 x 717 x 8).
-template <int W, int H, class T>
-inline void PredictPlaneRows(SampleBlock<T> b, int32_t a, int32_t pb, int32_t pc, int64_t) {
+template <int W, int H>
+inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
+  using simd::I16x16;
   using simd::I16x8;
+  using simd::U8x16;
+  const uint8_t* above = b.p - b.step;
+  // The horizontal gradient in one multiply-add: p[-1 .. W/2 - 2, -1] weighted -W/2 .. -1, then p[W/2 .. W - 1, -1]
+  // weighted 1 .. W/2.
+  const U8x16 z{};
+  simd::I32x4 sums;
+  if constexpr (W == 16) {
+    const U8x16 t = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(above - 1)),
+                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(above + 8))));
+    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), I16x8{-8, -7, -6, -5, -4, -3, -2, -1}) +
+           simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveHi(t, z)), I16x8{1, 2, 3, 4, 5, 6, 7, 8});
+  } else {
+    const U8x16 t = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(above - 1)),
+                                                         simd::Cast<simd::U32x4>(simd::LoadLow<4>(above + 4))));
+    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), I16x8{-4, -3, -2, -1, 1, 2, 3, 4});
+  }
+  sums += simd::ShiftBytesDown<8>(sums);
+  const int32_t gh = (sums + simd::ShiftBytesDown<4>(sums))[0];
+  const uint8_t* side = b.p - 1;
+  auto left = [&](int y) { return int32_t(side[y * b.step]); };
+  int32_t gv = 0;
+  for (int i = 0; i < H / 2; ++i) gv += (i + 1) * (left(H / 2 + i) - left(H / 2 - 2 - i));
+  const int32_t a = 16 * (left(H - 1) + above[W - 1]);
+  const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
+  const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
   constexpr I16x8 kX = {0, 1, 2, 3, 4, 5, 6, 7};
-  I16x8 row[2];
-  for (int h = 0; h < W / 8; ++h)
-    row[h] = I16x8{} + int16_t(a + 16 + pb * (8 * h - (W / 2 - 1)) + pc * (-(H / 2 - 1))) + kX * int16_t(pb);
-  const I16x8 step = I16x8{} + int16_t(pc);
-  for (int y = 0; y < H; ++y) {
-    uint8_t* out = b.p + y * b.step;
-    if constexpr (W == 16) {
-      simd::Store(out, simd::PackUnsignedSat(row[0] >> 5, row[1] >> 5));
-    } else {
-      simd::StoreLow<8>(out, simd::PackUnsignedSat(row[0] >> 5, row[0] >> 5));
+  const I16x8 row0 = I16x8{} + int16_t(a + 16 - pb * (W / 2 - 1) - pc * (H / 2 - 1)) + kX * int16_t(pb);
+  const I16x8 across = I16x8{} + int16_t(8 * pb);
+  if constexpr (simd::kWideBytes >= 32) {
+    // Each vector holds samples 0 to 7 (then 8 to 15) of rows y and y + 1, one row to a 128-bit half, so that one
+    // pack gives the two rows.
+    const I16x8 row1 = row0 + int16_t(pc), step = I16x8{} + int16_t(2 * pc);
+    I16x16 left8 = simd::Combine(row0, row1), right8 = simd::Combine(row0 + across, row1 + across);
+    const I16x16 down = simd::Combine(step, step);
+    for (int y = 0; y < H; y += 2) {
+      uint8_t* out = b.p + y * b.step;
+      if constexpr (W == 16) {
+        const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, right8 >> 5);
+        simd::Store(out, simd::LowHalf(rows));
+        simd::Store(out + b.step, simd::HighHalf(rows));
+        right8 += down;
+      } else {
+        const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, left8 >> 5);
+        simd::StoreLow<8>(out, simd::LowHalf(rows));
+        simd::StoreLow<8>(out + b.step, simd::HighHalf(rows));
+      }
+      left8 += down;
     }
-    for (int h = 0; h < W / 8; ++h) row[h] += step;
+  } else {
+    I16x8 left8 = row0, right8 = row0 + across;
+    const I16x8 down = I16x8{} + int16_t(pc);
+    for (int y = 0; y < H; ++y) {
+      uint8_t* out = b.p + y * b.step;
+      if constexpr (W == 16) {
+        simd::Store(out, simd::PackUnsignedSat(left8 >> 5, right8 >> 5));
+        right8 += down;
+      } else {
+        simd::StoreLow<8>(out, simd::PackUnsignedSat(left8 >> 5, left8 >> 5));
+      }
+      left8 += down;
+    }
+  }
+}
+
+// Stores the first W bytes of v (16, 8 or 4) to rows 0 .. h - 1 from p.
+template <int W>
+[[gnu::always_inline]] inline void StoreRepeated(uint8_t* p, ptrdiff_t step, int h, simd::U8x16 v) {
+  for (int y = 0; y < h; ++y) {
+    if constexpr (W == 16)
+      simd::Store(p + y * step, v);
+    else
+      simd::StoreLow<W>(p + y * step, v);
   }
 }
 
 template <int W, int H, class T>
 inline void PredictVertical(SampleBlock<T> b) {
+  if constexpr (sizeof(T) == 1 && (W == 16 || W == 8)) {
+    // Reading the row above once equals reading it for each row while no row overlaps it.
+    if (b.spacing == 1 && (b.step >= W || b.step <= -W))
+      return StoreRepeated<W>(b.p, b.step, H,
+                              W == 16 ? simd::Load<simd::U8x16>(b.p - b.step) : simd::LoadLow<8>(b.p - b.step));
+  }
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) b.Set(x, y, b.Get(x, -1));
 }
@@ -234,12 +299,25 @@ template <int W, int H, class T>
 inline void PredictHorizontal(SampleBlock<T> b) {
   for (int y = 0; y < H; ++y) {
     const T v = b.Get(-1, y);
+    if constexpr (sizeof(T) == 1 && (W == 16 || W == 8)) {
+      if (b.spacing == 1) {
+        StoreRepeated<W>(b.p + y * b.step, b.step, 1, simd::U8x16{} + v);
+        continue;
+      }
+    }
     for (int x = 0; x < W; ++x) b.Set(x, y, v);
   }
 }
 
 template <class T>
 inline void Fill(SampleBlock<T> b, int x0, int y0, int w, int h, int32_t v) {
+  if constexpr (sizeof(T) == 1) {
+    if (b.spacing == 1 && (w == 16 || w == 4)) {
+      const simd::U8x16 bytes = simd::U8x16{} + uint8_t(v);
+      uint8_t* p = b.p + y0 * b.step + x0;
+      return w == 16 ? StoreRepeated<16>(p, b.step, h, bytes) : StoreRepeated<4>(p, b.step, h, bytes);
+    }
+  }
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x) b.Set(x, y, T(v));
 }
@@ -321,14 +399,13 @@ using simd::U8x16;
   return simd::Average(floorMean, b);
 }
 
-// Row y gets the Bytes bytes of v from byte y * advance + offset on.
-template <int Offset, int Advance, int Bytes = 8, int... Y>
-[[gnu::always_inline]] inline void StoreWindows(SampleBlock<uint8_t> b, U8x16 v, std::integer_sequence<int, Y...>) {
-  (simd::StoreLow<Bytes>(b.p + Y * b.step, simd::ShiftBytesDown<Offset + Y * Advance>(v)), ...);
-}
-
-// Predicts the block by `mode` (0 to 8) from its neighbours in the plane (b.spacing 1).
-inline void Predict(SampleBlock<uint8_t> b, bool upperRight, int mode) {
+// The prediction of the block by `mode` (0 to 8) from its neighbours in the plane (b.spacing 1): row y as 16-bit
+// lanes.
+inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode, simd::I16x8 (&rows)[8]) {
+  using simd::I16x8;
+  using simd::U16x8;
+  using simd::U32x4;
+  using simd::U64x2;
   constexpr uint64_t kOnes = 0x0101010101010101u;
   const uint8_t* above = b.p - b.step;
   uint64_t left = 0, top, topRight;
@@ -338,87 +415,241 @@ inline void Predict(SampleBlock<uint8_t> b, bool upperRight, int mode) {
     std::memcpy(&topRight, above + 8, 8);
   else
     topRight = (top >> 56) * kOnes;
-  // Entries 0 to 15 and 16 to 31 of the line (little-endian lanes), entries past 24 repeating the last sample.
   const U8x16 lo = simd::Cast<U8x16>(simd::U64x2{left, uint64_t(above[-1]) | top << 8});
   const U8x16 hi = simd::Cast<U8x16>(simd::U64x2{top >> 56 | topRight << 8, (topRight >> 56) * kOnes});
   constexpr U8x16 kFirst = {255};
   const U8x16 fLo = Tap3(simd::ShiftBytesUp<1>(lo) | (lo & kFirst), lo, simd::AlignBytes<1>(hi, lo));
   const U8x16 fHi = Tap3(simd::AlignBytes<15>(hi, lo), hi, simd::ShiftBytesDown<1>(hi));
-  const auto rows = std::make_integer_sequence<int, 8>{};
+  const U8x16 z{};
+  auto widen = [&](U8x16 v) { return simd::Cast<I16x8>(simd::InterleaveLo(v, z)); };
+  auto fill = [&](I16x8 v) {
+    for (auto& row : rows) row = v;
+  };
   switch (mode) {
     case 0:
-      return StoreWindows<0, 0>(b, simd::AlignBytes<9>(fHi, fLo), rows);
+      return fill(widen(simd::AlignBytes<9>(fHi, fLo)));
+    case 1: {
+      // Row y is entry 7 - y, spread from 16-bit lanes to 32 and 64 bits.
+      const U16x8 w = simd::Cast<U16x8>(widen(fLo));
+      const U16x8 w03 = simd::InterleaveLo(w, w), w47 = simd::InterleaveHi(w, w);
+      const U32x4 q[4] = {simd::Cast<U32x4>(simd::InterleaveLo(simd::Cast<U32x4>(w03), simd::Cast<U32x4>(w03))),
+                          simd::Cast<U32x4>(simd::InterleaveHi(simd::Cast<U32x4>(w03), simd::Cast<U32x4>(w03))),
+                          simd::Cast<U32x4>(simd::InterleaveLo(simd::Cast<U32x4>(w47), simd::Cast<U32x4>(w47))),
+                          simd::Cast<U32x4>(simd::InterleaveHi(simd::Cast<U32x4>(w47), simd::Cast<U32x4>(w47)))};
+      for (int j = 0; j < 4; ++j) {
+        const U64x2 v = simd::Cast<U64x2>(q[j]);
+        rows[7 - 2 * j] = simd::Cast<I16x8>(simd::InterleaveLo(v, v));
+        rows[6 - 2 * j] = simd::Cast<I16x8>(simd::InterleaveHi(v, v));
+      }
+      return;
+    }
+    case 2: {
+      const U64x2 sums =
+          simd::SumAbsDiff(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<U64x2>(fLo),
+                                                                simd::Cast<U64x2>(simd::AlignBytes<9>(fHi, fLo)))),
+                           z);
+      return fill(I16x8{} + int16_t((sums[0] + sums[1] + 8) >> 4));
+    }
     case 3: {
       // Entry 9 + k and the two after it; the last window repeats the final sample.
       constexpr U8x16 kLast = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255};
       const U8x16 y = simd::AlignBytes<10>(fHi, fLo);
-      const U8x16 z = simd::Select(kLast, y, simd::AlignBytes<11>(fHi, fLo));
-      return StoreWindows<0, 1>(b, Tap3(simd::AlignBytes<9>(fHi, fLo), y, z), rows);
+      const U8x16 g = Tap3(simd::AlignBytes<9>(fHi, fLo), y, simd::Select(kLast, y, simd::AlignBytes<11>(fHi, fLo)));
+      rows[0] = widen(g);
+      rows[1] = widen(simd::ShiftBytesDown<1>(g));
+      rows[2] = widen(simd::ShiftBytesDown<2>(g));
+      rows[3] = widen(simd::ShiftBytesDown<3>(g));
+      rows[4] = widen(simd::ShiftBytesDown<4>(g));
+      rows[5] = widen(simd::ShiftBytesDown<5>(g));
+      rows[6] = widen(simd::ShiftBytesDown<6>(g));
+      rows[7] = widen(simd::ShiftBytesDown<7>(g));
+      return;
     }
-    case 4:  // byte j centred on entry 1 + j; row y starts at the entry 8 - y.
-      return StoreWindows<7, -1>(b, Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo)), rows);
-    default:
-      break;
-  }
-  uint8_t f[32];
-  simd::Store(f, fLo);
-  simd::Store(f + 16, fHi);
-  if (mode == 1) {
-    for (int y = 0; y < 8; ++y) std::memset(b.p + y * b.step, f[7 - y], 8);
-  } else if (mode == 2) {
-    uint32_t sum = 8;
-    for (int i = 0; i < 8; ++i) sum += f[i] + f[9 + i];
-    for (int y = 0; y < 8; ++y) std::memset(b.p + y * b.step, int(sum >> 4), 8);
-  } else {
-    IntraRef<8> ref;
-    ref.s[0] = f[8];
-    for (int x = 0; x < 16; ++x) ref.s[1 + x] = f[9 + x];
-    for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
-    PredictDirectional<8>(ref, b, mode, 0);
-  }
-}
-
-// The 4x4 modes 0 to 4 on unfiltered samples, for blocks whose upper, left and upper-left groups are present, with
-// the line of the 8x8 form at size 4: entries 0 to 3 the left column from the bottom up, 4 the corner, 5 to 12 the
-// row above and its continuation, 13 repeating the last. Returns false for the other modes.
-inline bool Predict4x4(SampleBlock<uint8_t> b, bool upperRight, int mode) {
-  if (mode > 4) return false;
-  const uint8_t* above = b.p - b.step;
-  uint32_t left = 0, top, topRight;
-  for (int y = 0; y < 4; ++y) left |= uint32_t(b.p[y * b.step - 1]) << (24 - 8 * y);
-  std::memcpy(&top, above, 4);
-  if (upperRight)
-    std::memcpy(&topRight, above + 4, 4);
-  else
-    topRight = (top >> 24) * 0x01010101u;
-  const U8x16 line = simd::Cast<U8x16>(
-      simd::U32x4{left, uint32_t(above[-1]) | top << 8, top >> 24 | topRight << 8, (topRight >> 24) * 0x01010101u});
-  const auto rows = std::make_integer_sequence<int, 4>{};
-  switch (mode) {
-    case 0:
-      StoreWindows<5, 0, 4>(b, line, rows);
-      break;
-    case 1:
-      for (int y = 0; y < 4; ++y) std::memset(b.p + y * b.step, int(left >> (24 - 8 * y) & 255), 4);
-      break;
-    case 2: {
-      uint32_t sum = 4;
-      for (int i = 0; i < 4; ++i) sum += (left >> 8 * i & 255) + (top >> 8 * i & 255);
-      std::memset(b.p, int(sum >> 3), 4);
-      for (int y = 1; y < 4; ++y) std::memset(b.p + y * b.step, int(sum >> 3), 4);
-      break;
+    case 4: {  // byte j centred on entry 1 + j; row y starts at the entry 8 - y.
+      const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));
+      rows[0] = widen(simd::ShiftBytesDown<7>(g));
+      rows[1] = widen(simd::ShiftBytesDown<6>(g));
+      rows[2] = widen(simd::ShiftBytesDown<5>(g));
+      rows[3] = widen(simd::ShiftBytesDown<4>(g));
+      rows[4] = widen(simd::ShiftBytesDown<3>(g));
+      rows[5] = widen(simd::ShiftBytesDown<2>(g));
+      rows[6] = widen(simd::ShiftBytesDown<1>(g));
+      rows[7] = widen(g);
+      return;
     }
-    case 3:  // entry 5 + k and the two after it; entry 13 repeats the last sample
-      StoreWindows<0, 1, 4>(
-          b, Tap3(simd::ShiftBytesDown<5>(line), simd::ShiftBytesDown<6>(line), simd::ShiftBytesDown<7>(line)), rows);
-      break;
-    default:  // 4: byte j centred on entry 1 + j; row y starts at the entry 4 - y
-      StoreWindows<3, -1, 4>(b, Tap3(line, simd::ShiftBytesDown<1>(line), simd::ShiftBytesDown<2>(line)), rows);
-      break;
+    case 7: {
+      // Even rows from the 2-tap line of the row above, odd rows from its 3-tap line, each pair one sample on.
+      const U8x16 t = simd::AlignBytes<9>(fHi, fLo), t1 = simd::AlignBytes<10>(fHi, fLo);
+      const U8x16 f2 = simd::Average(t, t1), f3 = Tap3(t, t1, simd::AlignBytes<11>(fHi, fLo));
+      rows[0] = widen(f2);
+      rows[1] = widen(f3);
+      rows[2] = widen(simd::ShiftBytesDown<1>(f2));
+      rows[3] = widen(simd::ShiftBytesDown<1>(f3));
+      rows[4] = widen(simd::ShiftBytesDown<2>(f2));
+      rows[5] = widen(simd::ShiftBytesDown<2>(f3));
+      rows[6] = widen(simd::ShiftBytesDown<3>(f2));
+      rows[7] = widen(simd::ShiftBytesDown<3>(f3));
+      return;
+    }
+    default: {
+      uint8_t f[32], out[64];
+      simd::Store(f, fLo);
+      simd::Store(f + 16, fHi);
+      IntraRef<8> ref;
+      ref.s[0] = f[8];
+      for (int x = 0; x < 16; ++x) ref.s[1 + x] = f[9 + x];
+      for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
+      PredictDirectional<8>(ref, SampleBlock<uint8_t>{out, 8, 1}, mode, 0);
+      for (int y = 0; y < 8; ++y) rows[y] = widen(simd::LoadLow<8>(out + 8 * y));
+      return;
+    }
   }
-  return true;
 }
 
 }  // namespace intra8
+
+// 4x4 prediction of 8-bit samples into one vector, row y in bytes 4y to 4y + 3, from the reference as it stands
+// after substitution. The directional modes are windows of two filtered lines: the reference line e (entries 0 to
+// 3 the left column from the bottom up, 4 the corner, 5 to 12 the row above and its continuation, 13 repeating the
+// last), its 3-tap line F3 (entry j centred on e[j]) and its 2-tap line F2 (entry j the mean of e[j] and e[j + 1]).
+namespace intra4 {
+
+using simd::U16x8;
+using simd::U32x4;
+using simd::U64x2;
+using simd::U8x16;
+
+// The reference of a block, four samples to a word with the first in the low byte: the left column top down, the
+// row above, its upper-right continuation, and the corner in the low byte of `corner`.
+struct Edges {
+  uint32_t left, top, topRight, corner;
+};
+
+inline constexpr uint32_t kBytes = 0x01010101u;
+
+// Gathers the reference of the block at p from the plane, substituting as GatherRef does.
+[[gnu::always_inline]] inline Edges LoadEdges(const uint8_t* p, ptrdiff_t step, IntraGroups g) {
+  constexpr uint32_t kMid = 128 * kBytes;
+  Edges e;
+  if (g.upper)
+    std::memcpy(&e.top, p - step, 4);
+  else
+    e.top = kMid;
+  if (g.upperRight)
+    std::memcpy(&e.topRight, p - step + 4, 4);
+  else
+    e.topRight = (e.top >> 24) * kBytes;
+  e.left = g.left ? uint32_t(p[-1]) | uint32_t(p[step - 1]) << 8 | uint32_t(p[2 * step - 1]) << 16 |
+                        uint32_t(p[3 * step - 1]) << 24
+                  : kMid;
+  e.corner = g.upperLeft ? p[-step - 1] : 128;
+  return e;
+}
+
+// The sum of the four bytes of w.
+[[gnu::always_inline]] inline uint32_t ByteSum(uint32_t w) {
+  const uint32_t pairs = (w & 0x00FF00FFu) + (w >> 8 & 0x00FF00FFu);
+  return (pairs & 0xFFFF) + (pairs >> 16);
+}
+
+// The DC of mode 2 from the groups present; 128 when neither is.
+[[gnu::always_inline]] inline uint32_t DC(Edges e, bool upper, bool left) {
+  if (upper && left) return (ByteSum(e.top) + ByteSum(e.left) + 4) >> 3;
+  if (upper) return (ByteSum(e.top) + 2) >> 2;
+  if (left) return (ByteSum(e.left) + 2) >> 2;
+  return 128;
+}
+
+// Rows 0 to 3 from the first four bytes of a, b, c and d.
+[[gnu::always_inline]] inline U8x16 Rows(U8x16 a, U8x16 b, U8x16 c, U8x16 d) {
+  const U32x4 ab = simd::InterleaveLo(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b));
+  const U32x4 cd = simd::InterleaveLo(simd::Cast<U32x4>(c), simd::Cast<U32x4>(d));
+  return simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<U64x2>(ab), simd::Cast<U64x2>(cd)));
+}
+// Row y from bytes O_y to O_y + 3 of v.
+template <int O0, int O1, int O2, int O3>
+[[gnu::always_inline]] inline U8x16 Windows(U8x16 v) {
+  return Rows(simd::ShiftBytesDown<O0>(v), simd::ShiftBytesDown<O1>(v), simd::ShiftBytesDown<O2>(v),
+              simd::ShiftBytesDown<O3>(v));
+}
+
+// The 3-tap line of v, entry j centred on v[j]; no mode reads entry 0, which lacks its left neighbour.
+[[gnu::always_inline]] inline U8x16 Tap3Line(U8x16 v) {
+  return intra8::Tap3(simd::ShiftBytesUp<1>(v), v, simd::ShiftBytesDown<1>(v));
+}
+
+// The prediction by `mode` (0 to 8); `substituted` is set when the mode reads a group that is missing (the upper
+// right never counts).
+[[gnu::always_inline]] inline U8x16 Predict(Edges e, int mode, IntraGroups g, bool& substituted) {
+  // The reference line and its filtered forms, for the modes that need them.
+  auto line = [&] {
+    return simd::Cast<U8x16>(U32x4{__builtin_bswap32(e.left), e.corner | e.top << 8, e.top >> 24 | e.topRight << 8,
+                                   (e.topRight >> 24) * kBytes});
+  };
+  auto f2Of = [](U8x16 v) { return simd::Average(v, simd::ShiftBytesDown<1>(v)); };
+  const bool all = g.upper && g.left && g.upperLeft;
+  switch (mode) {
+    case 0:
+      substituted = !g.upper;
+      return simd::Cast<U8x16>(U32x4{} + e.top);
+    case 1: {
+      substituted = !g.left;
+      const U8x16 v = simd::Cast<U8x16>(U32x4{e.left, 0, 0, 0});
+      const U16x8 pairs = simd::Cast<U16x8>(simd::InterleaveLo(v, v));
+      return simd::Cast<U8x16>(simd::InterleaveLo(pairs, pairs));
+    }
+    case 2:
+      substituted = false;
+      return simd::Cast<U8x16>(U32x4{} + DC(e, g.upper, g.left) * kBytes);
+    case 3:
+      substituted = !g.upper;
+      return Windows<6, 7, 8, 9>(Tap3Line(line()));
+    case 4:
+      substituted = !all;
+      return Windows<4, 3, 2, 1>(Tap3Line(line()));
+    case 5: {
+      // Rows 2 and 3 are rows 0 and 1 one sample on, with F3[3] and F3[2] in front.
+      substituted = !all;
+      constexpr U8x16 kAt3 = {0, 0, 0, 255};
+      const U8x16 v = line(), f3 = Tap3Line(v), f2 = f2Of(v);
+      return Rows(simd::ShiftBytesDown<4>(f2), simd::ShiftBytesDown<4>(f3),
+                  simd::ShiftBytesDown<3>(simd::Select(kAt3, f3, f2)),
+                  simd::ShiftBytesDown<3>(simd::Select(kAt3, simd::ShiftBytesUp<1>(f3), f3)));
+    }
+    case 6: {
+      // The interleave F2[0], F3[1], F2[1], F3[2], ... gives rows 3 to 1 and the start of row 0, whose last two
+      // samples F3[5], F3[6] go in at bytes 8 and 9.
+      substituted = !all;
+      constexpr U8x16 kAt89 = {0, 0, 0, 0, 0, 0, 0, 0, 255, 255};
+      const U8x16 v = line(), f3 = Tap3Line(v);
+      const U8x16 mixed = simd::InterleaveLo(f2Of(v), simd::ShiftBytesDown<1>(f3));
+      return Windows<6, 4, 2, 0>(simd::Select(kAt89, simd::ShiftBytesUp<3>(f3), mixed));
+    }
+    case 7: {
+      substituted = !g.upper;
+      const U8x16 v = line(), f3 = Tap3Line(v), f2 = f2Of(v);
+      return Rows(simd::ShiftBytesDown<5>(f2), simd::ShiftBytesDown<6>(f3), simd::ShiftBytesDown<6>(f2),
+                  simd::ShiftBytesDown<7>(f3));
+    }
+    default: {
+      // The left column top down, its last sample repeated: row y is entries 2y to 2y + 3 of the interleave of
+      // its 2-tap line and its 3-tap line one on.
+      substituted = !g.left;
+      const uint32_t last = (e.left >> 24) * kBytes;
+      const U8x16 u = simd::Cast<U8x16>(U32x4{e.left, last, last, last});
+      return Windows<0, 2, 4, 6>(simd::InterleaveLo(f2Of(u), simd::ShiftBytesDown<1>(Tap3Line(u))));
+    }
+  }
+}
+
+// Stores the four rows of v.
+[[gnu::always_inline]] inline void StoreRows(uint8_t* p, ptrdiff_t step, U8x16 v) {
+  simd::StoreLow<4>(p, v);
+  simd::StoreLow<4>(p + step, simd::ShiftBytesDown<4>(v));
+  simd::StoreLow<4>(p + 2 * step, simd::ShiftBytesDown<8>(v));
+  simd::StoreLow<4>(p + 3 * step, simd::ShiftBytesDown<12>(v));
+}
+
+}  // namespace intra4
 
 }  // namespace zynqo::h264

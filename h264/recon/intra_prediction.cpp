@@ -12,14 +12,9 @@ extern "C" ZynStatus ZYNAPI zyniPredictIntra_4x4_H264_8u_C1IR(uint8_t* pSrcDst, 
   if (mode > 8) return StatusOutOfRange;
   const IntraGroups g{(availability & IntraUpperAvailable) != 0, (availability & IntraLeftAvailable) != 0,
                       (availability & IntraUpperLeftAvailable) != 0, (availability & IntraUpperRightAvailable) != 0};
-  const auto b = BlockOfBytes(pSrcDst, srcDstStep);
-  const IntraRef<4> ref = GatherRef<4>(b, g, 128);
-  const int32_t dc = mode == 2 ? DirectionalDC<4>(ref, g.upper, g.left, 128) : 0;
-  PredictDirectional<4>(ref, b, int(mode), dc);
-  const bool substituted = mode == 0 || mode == 3 || mode == 7 ? !g.upper
-                           : mode == 1 || mode == 8            ? !g.left
-                           : mode == 2                         ? false
-                                                               : !(g.upper && g.left && g.upperLeft);
+  bool substituted;
+  intra4::StoreRows(pSrcDst, srcDstStep,
+                    intra4::Predict(intra4::LoadEdges(pSrcDst, srcDstStep, g), int(mode), g, substituted));
   return substituted ? StatusSamplesSubstituted : StatusOk;
 }
 

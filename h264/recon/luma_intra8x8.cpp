@@ -4,6 +4,7 @@
 #include "zynqo/h264_recon.h"
 
 using namespace zynqo::h264;
+namespace simd = zynqo::simd;
 
 namespace {
 
@@ -16,6 +17,55 @@ IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
   return {!upperMissing, !leftMissing, !upperLeftMissing, !upperRightMissing};
 }
 
+// Stores rows of 16-bit samples, limited to 0..255.
+inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8]) {
+  for (int y = 0; y < 8; y += 2) {
+    const simd::U8x16 out = simd::PackUnsignedSat(rows[y], rows[y + 1]);
+    simd::StoreLow<8>(p + y * step, out);
+    simd::StoreLow<8>(p + (y + 1) * step, simd::ShiftBytesDown<8>(out));
+  }
+}
+
+// The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
+// lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
+// lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
+// inlined, its vectors and the prediction's crowd the registers and both spill.
+[[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
+  using simd::I16x8;
+  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
+  I16x8 d[8];
+  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
+  I16x8 any = d[0] & kNotDc;
+  for (int i = 1; i < 8; ++i) any |= d[i];
+  const bool acZero = simd::AllZero(any);
+  if (!acZero) {
+    const int shift = qp / 6;
+    for (int i = 0; i < 8; ++i) d[i] = vec8::narrow::ScaleLevels(d[i], simd::Load<I16x8>(scale + 8 * i), shift);
+    if (vec8::narrow::Inverse(d)) {
+      for (int i = 0; i < 8; ++i) {
+        // |h| is at most 31500 or so here: h + 32 stays within 16 bits, and |r| within 493.
+        r[i] = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
+        simd::Store(c + 8 * i, r[i]);
+      }
+      return;
+    }
+  }
+  vec8::Rows m;
+  vec8::Load(c, m);
+  vec8::Dequantize(m, scale, qp, true);
+  auto limited = [](I16x8 v) { return simd::Min(simd::Max(v, I16x8{} - 256), I16x8{} + 256); };
+  if (acZero) {
+    const simd::U32x4 dc = vec8::Wrap16(simd::U32x4{} + vec8::Sra(m[0][0] + 32, 6)[0]);
+    vec8::Store(m, c);
+    for (auto& row : r) row = limited(vec8::Narrow(dc, dc));
+    return;
+  }
+  vec8::Inverse(m, true);
+  vec8::Round(m);
+  vec8::Store(m, c);
+  for (int i = 0; i < 8; ++i) r[i] = limited(vec8::Narrow(m[i][0], m[i][1]));
+}
+
 template <class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
@@ -25,12 +75,25 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
     const uint32_t mode = uint32_t(pIntraModes[k]);
     if (mode > 8) return StatusOutOfRange;
-    if (sizeof(T) == 1 && g.upper && g.left && g.upperLeft) {
-      intra8::Predict(SampleBlock<uint8_t>{b.p, b.step, 1}, g.upperRight, int(mode));
-    } else {
-      const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
-      PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
+    if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
+      if (g.upper && g.left && g.upperLeft) {
+        const bool coded = cbp & (1u << k);
+        const SampleBlock<uint8_t> bytes{b.p, b.step, 1};
+        // Rows apart and without bypass, the residual is found first and added to the prediction in registers.
+        const bool inRegisters = !rule.bypass && RowsApart(b.step, 8);
+        simd::I16x8 rows[8], r[8];
+        if (coded && inRegisters) Residual8x8(c, rule.scale, rule.qp, r);
+        intra8::PredictRows(bytes, g.upperRight, int(mode), rows);
+        if (inRegisters && coded)
+          for (int y = 0; y < 8; ++y) rows[y] += r[y];
+        StoreRows8x8(b.p, b.step, rows);
+        if (coded && !inRegisters) PlainBlock<64>(c, bytes, rule, DcOnlyLeaves::Dequantized);
+        if (coded) c += 64;
+        continue;
+      }
     }
+    const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
+    PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
     if (cbp & (1u << k)) {
       PlainBlock<64>(c, b, rule, DcOnlyLeaves::Dequantized);
       c += 64;

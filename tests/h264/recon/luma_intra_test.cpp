@@ -18,11 +18,16 @@ using zyntest::Random;
 constexpr int kX4[16] = {0, 4, 0, 4, 8, 12, 8, 12, 0, 4, 0, 4, 8, 12, 8, 12};
 constexpr int kY4[16] = {0, 0, 4, 4, 0, 0, 4, 4, 8, 8, 12, 12, 8, 8, 12, 12};
 
-// A 40 x 40 plane with the macroblock at (8, 8): its neighbours, and the upper right, lie inside.
+// A 40 x 40 plane with the macroblock at (8, 8): its neighbours, and the upper right, lie inside. A step below 40
+// makes a plane as wide as the step with the macroblock at (0, 8), whose neighbours then share rows with it.
 struct Picture {
-  Block<uint8_t> plane{40, 40, 43, 1};
-  explicit Picture(Random& random) { plane.FillRandom(random, 0, 255); }
-  uint8_t* Mb() { return plane.Data() + 8 * plane.Step() + 8; }
+  Block<uint8_t> plane;
+  int mbOffset;
+  explicit Picture(Random& random, int step = 43)
+      : plane(step < 40 ? step : 40, 40, step, step < 40 ? 0 : 1), mbOffset(8 * step + (step < 40 ? 0 : 8)) {
+    plane.FillRandom(random, 0, 255);
+  }
+  uint8_t* Mb() { return plane.Data() + mbOffset; }
   int32_t Step() const { return plane.Step(); }
 };
 
@@ -44,15 +49,16 @@ int Availability4x4(int k, int edgeFlags) {
 
 TEST(LumaIntra, FourByFourIsPredictionThenBlockResidual) {
   Random random(31);
-  for (int run = 0; run < 60; ++run) {
+  // With a step of 16 each block's neighbours share rows with samples that other blocks write.
+  for (int run = 0; run < 80; ++run) {
+    const int step = run < 60 ? 43 : 16;
     const int qp = int(random.Uniform(0, 51));
     const int edgeFlags = int(random.Uniform(0, 63));
     int32_t modes[16];
     for (auto& m : modes) m = int32_t(random.Uniform(0, 8));
     const uint32_t cbp = uint32_t(random.Uniform(0, 0xFFFF)) << 1;
-    Picture pic(random), ref(random);
-    for (int y = 0; y < 40; ++y)
-      for (int x = 0; x < 40; ++x) ref.plane.Set(x, y, pic.plane.Get(x, y));
+    Picture pic(random, step), ref(random, step);
+    ref.plane.CopyFrom(pic.plane.Samples());
     std::vector<int16_t> stream = LevelStream(random, 16, 16, 12), copy = stream;
     int16_t* p = stream.data();
     const ZynStatus got =
@@ -146,6 +152,16 @@ TEST(LumaIntra, ModeFailsWhenItsBlockIsReached) {
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
       EXPECT_EQ(after[size_t(8 + 4 + y) * 40 + 8 + 8 + x], before[size_t(8 + 4 + y) * 40 + 8 + 8 + x]);
+  // A bad mode at block 7 leaves its levels as they were, while block 6 beside it is reconstructed.
+  modes[6] = 2;
+  modes[7] = 9;
+  std::vector<int16_t> odd(256, 0);
+  odd[6 * 16] = odd[7 * 16] = 50;
+  p = odd.data();
+  EXPECT_EQ(zyniReconstructLumaIntraMB_H264_16s8u_C1R(&p, pic.Mb(), pic.Step(), modes, 0x1FFFE, 10, 0),
+            StatusOutOfRange);
+  EXPECT_NE(odd[6 * 16], 50);
+  EXPECT_EQ(odd[7 * 16], 50);
   // The half form never reads entry 8 and up; 8x8 forms fail at block 2 likewise.
   int32_t m8[4] = {0, 1, -1, 0};
   const int16_t scale[64] = {16};
@@ -307,7 +323,9 @@ TEST(LumaIntra, SixteenBySixteenBypassAndDepth) {
 TEST(LumaIntra, EightByEightTwinsAgreeAndSubstitute) {
   Random random(37);
   for (int run = 0; run < 40; ++run) {
-    const int qp = int(random.Uniform(0, 51)), edgeFlags = int(random.Uniform(0, 63));
+    // Every fourth run bypasses the transform.
+    const uint8_t bypass = run % 4 == 0;
+    const int qp = bypass ? 0 : int(random.Uniform(0, 51)), edgeFlags = int(random.Uniform(0, 63));
     int32_t modes[4];
     for (auto& m : modes) m = int32_t(random.Uniform(0, 8));
     const uint32_t cbp = uint32_t(random.Uniform(0, 15));
@@ -325,16 +343,16 @@ TEST(LumaIntra, EightByEightTwinsAgreeAndSubstitute) {
     int16_t *pa = sa.data(), *pc = sc.data();
     int32_t* pd = sd.data();
     ASSERT_EQ(zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&pa, a.Mb(), a.Step(), modes, cbp, qp, uint8_t(edgeFlags),
-                                                           scale, 0),
+                                                           scale, bypass),
               StatusOk);
     const int lower = (edgeFlags & 1) | ((edgeFlags & 1) << 4) | 32;
     ASSERT_EQ(zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(&pc, c.Mb(), c.Step(), modes, cbp, qp,
-                                                               uint8_t(edgeFlags), scale, 0),
+                                                               uint8_t(edgeFlags), scale, bypass),
               StatusOk);
     ASSERT_EQ(zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(&pc, c.Mb() + 8 * c.Step(), c.Step(), modes + 2,
-                                                               cbp >> 2, qp, uint8_t(lower), scale, 0),
+                                                               cbp >> 2, qp, uint8_t(lower), scale, bypass),
               StatusOk);
-    ReconParams_32s16u rec{&pd, deep.Data() + 8 * 40 + 8, 40, cbp, qp, scale, 0, 8};
+    ReconParams_32s16u rec{&pd, deep.Data() + 8 * 40 + 8, 40, cbp, qp, scale, bypass, 8};
     ASSERT_EQ(zyniReconstructLumaIntra8x8_H264High_32s16u_IP1R(&rec, modes, edgeFlags), StatusOk);
     EXPECT_EQ(a.plane.Samples(), c.plane.Samples()) << run;
     EXPECT_EQ(sa, sc);
@@ -342,6 +360,33 @@ TEST(LumaIntra, EightByEightTwinsAgreeAndSubstitute) {
     const auto want = a.plane.Samples();
     for (int y = 0; y < 40; ++y)
       for (int x = 0; x < 40; ++x) ASSERT_EQ(deep.Get(x, y), want[size_t(y) * 40 + x]) << run;
+  }
+  // Levels whose row results fit 16 bits but whose columns do not (the 8-bit form then works at 32 bits), and a
+  // block with a DC level only: the 8-bit form still equals the record form at 8 bits.
+  {
+    Picture a(random);
+    Block<uint16_t> deep(40, 40, 80, 0);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) deep.Set(x, y, a.plane.Get(x, y));
+    std::vector<int16_t> levels(4 * 64);
+    for (int b = 0; b < 3; ++b)
+      for (int y = 0; y < 8; ++y)
+        levels[64 * b + 8 * y] = levels[64 * b + 8 * y + 1] = int16_t(b == 1 ? -12000 : 12000);
+    levels[3 * 64] = 900;
+    int16_t scale[64];
+    std::fill(scale, scale + 64, int16_t(16));
+    std::vector<int16_t> sa = levels;
+    std::vector<int32_t> sd(levels.begin(), levels.end());
+    int16_t* pa = sa.data();
+    int32_t* pd = sd.data();
+    const int32_t modes[4] = {0, 1, 3, 4};
+    ASSERT_EQ(zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&pa, a.Mb(), a.Step(), modes, 15, 3, 0, scale, 0), StatusOk);
+    ReconParams_32s16u rec{&pd, deep.Data() + 8 * 40 + 8, 40, 15, 3, scale, 0, 8};
+    ASSERT_EQ(zyniReconstructLumaIntra8x8_H264High_32s16u_IP1R(&rec, modes, 0), StatusOk);
+    EXPECT_EQ(std::vector<int32_t>(sa.begin(), sa.end()), sd);
+    const auto want = a.plane.Samples();
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) ASSERT_EQ(deep.Get(x, y), want[size_t(y) * 40 + x]) << x << ", " << y;
   }
   // EdgeFlags 53: block 0 predicts 128 whatever its mode.
   for (int mode = 0; mode <= 8; ++mode) {
