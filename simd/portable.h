@@ -105,6 +105,12 @@ inline void StoreLow(void* p, V v) {
   std::memcpy(p, &v, Bytes);
 }
 
+template <int Bytes, Vector128 V>
+inline void StoreHigh(void* p, V v) {
+  static_assert(Bytes == 8);
+  std::memcpy(p, reinterpret_cast<const uint8_t*>(&v) + 8, Bytes);
+}
+
 template <AnyVector V>
 inline HalfOf<V> LowHalf(V v) {
   HalfOf<V> r;

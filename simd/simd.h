@@ -71,6 +71,7 @@ using isa::Select;
 using isa::ShiftBytesDown;
 using isa::ShiftBytesUp;
 using isa::Store;
+using isa::StoreHigh;
 using isa::StoreLow;
 using isa::SubSat;
 using isa::SumAbsDiff;

@@ -97,6 +97,13 @@ ZYNQO_SIMD_INLINE void StoreLow(void* p, V v) {
   }
 }
 
+// The upper 8 bytes of a 128-bit vector, without moving them down first.
+template <int Bytes, Vector128 V>
+ZYNQO_SIMD_INLINE void StoreHigh(void* p, V v) {
+  static_assert(Bytes == 8);
+  _mm_storeh_pd(static_cast<double*>(p), _mm_castsi128_pd(M(v)));
+}
+
 // ---- Halves -----------------------------------------------------------------------------------------------------
 
 #if defined(__AVX2__)

@@ -248,6 +248,15 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
   check.operator()<2>();
   check.operator()<4>();
   check.operator()<8>();
+  {
+    U8x16 v;
+    Fill(v, rng, 0);
+    std::vector<uint8_t> a(8), b(8);
+    x86::StoreHigh<8>(a.data(), v);
+    portable::StoreHigh<8>(b.data(), v);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(0, std::memcmp(a.data(), reinterpret_cast<const uint8_t*>(&v) + 8, 8));
+  }
   ForTypes<U8x16, I32x4, U16x16, I64x4>([]<class V>() {
     std::vector<uint8_t> src(sizeof(V) + 1), dst(sizeof(V));
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 37 + 1);
