@@ -78,16 +78,34 @@ template <class V, class S, class W>
   FinalRoundAs<simd::U16x16, simd::I16x16, simd::I32x8>(x, y, r01, r23);
 }
 
+// Whether every dequantized value d lies in -2561..2560. There no term of the transform leaves 16 bits and
+// |h| + 32 stays below 12.25 x 2561 + 35 < 2^15, so the plain 16-bit sums equal the exact ones.
+template <class V, class... Vs>
+[[gnu::always_inline]] inline bool Narrow(V v, Vs... vs) {
+  using S = Signed<V>;
+  S hi = simd::Cast<S>(v), lo = hi;
+  ((hi = simd::Max(hi, simd::Cast<S>(vs)), lo = simd::Min(lo, simd::Cast<S>(vs))), ...);
+  return simd::AllZero(simd::Max(hi, ~lo) > 2560);  // ~lo = -lo - 1
+}
+
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
+  const bool narrow = Narrow(d01, d23);
   Transpose(d01, d23);
   V x, y;
   Butterfly(d01, d23, x, y);
   V f01 = x + y, f23 = SwapHalves(x - y);
   Transpose(f01, f23);
   Butterfly(f01, f23, x, y);
-  FinalRound(x, y, r01, r23);
+  if (narrow) {
+    // x = [g0 | g1], y = [g3 | g2]: the sums give rows 0, 1, the differences rows 3, 2.
+    x += 32;
+    r01 = Sra(x + y, 6);
+    r23 = SwapHalves(Sra(x - y, 6));
+  } else {
+    FinalRound(x, y, r01, r23);
+  }
 }
 
 // Two rows of four 8-bit samples as 16-bit lanes.
@@ -128,6 +146,25 @@ template <class V>
   return (sum >> k) | ((hi - carry) << (16 - k));
 }
 
+// The dequantization of every block of a call, prepared once: the levels times s (the class scales, or the caller's
+// scales shifted left by qp / 6 - 4, whose product wraps to the same 16 bits), or below qp 24 the caller's scales
+// by the rounded rule at p = qp / 6.
+struct Scales {
+  U16x8 s01, s23;
+  int p;
+};
+[[gnu::always_inline]] inline Scales ScalesOf(const int16_t* scale, int qp) {
+  if (!scale) return {simd::Load<U16x8>(ClassScale4x4[qp].data()), simd::Load<U16x8>(ClassScale4x4[qp].data() + 8), 4};
+  const int p = qp / 6;
+  const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+  if (p >= 4) return {s01 << (p - 4), s23 << (p - 4), 4};
+  return {s01, s23, p};
+}
+template <class V>
+[[gnu::always_inline]] inline V Dequantize(V c, V s, int p) {
+  return p >= 4 ? c * s : ScaleLevels(c, s, p);
+}
+
 // Where a block's prediction is read and its reconstruction written (the same block in the macroblock functions).
 struct PredDst {
   const uint8_t* pred;
@@ -145,21 +182,14 @@ struct PredDst {
 // The residual of one coded 8-bit block whose levels are c: dequantized by `scale` (the caller's, with the
 // level-scale rule) or by the class scales of qp, DC replaced by *dc when given. When the AC levels were all zero
 // the DC-only residual is added and c receives the dequantized values (keepDequantized) or the residual.
-[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const int16_t* scale, int qp, const int16_t* dc,
+[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const Scales& sc, const int16_t* dc,
                                             bool keepDequantized, bool writeStream) {
   const U16x8 c01 = simd::Load<U16x8>(c), c23 = simd::Load<U16x8>(c + 8);
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   // A DC-only block gives the same residual through the transform; only a caller that keeps the dequantized values
   // of such a block needs to know.
   const bool acZero = keepDequantized && simd::AllZero((c01 & notDc) | c23);
-  U16x8 d01, d23;
-  if (scale) {
-    d01 = ScaleLevels(c01, simd::Load<U16x8>(scale), qp / 6);
-    d23 = ScaleLevels(c23, simd::Load<U16x8>(scale + 8), qp / 6);
-  } else {
-    d01 = MulLow(c01, simd::Load<U16x8>(ClassScale4x4[qp].data()));
-    d23 = MulLow(c23, simd::Load<U16x8>(ClassScale4x4[qp].data() + 8));
-  }
+  U16x8 d01 = Dequantize(c01, sc.s01, sc.p), d23 = Dequantize(c23, sc.s23, sc.p);
   if (dc) d01 = (d01 & notDc) | (U16x8{uint16_t(*dc)} & ~notDc);
   if (acZero) {
     const int16_t r = int16_t((int32_t(int16_t(d01[0])) + 32) >> 6);
@@ -182,6 +212,10 @@ struct PredDst {
     simd::Store(c + 8, r23);
   }
   Add(b.pred, b.predStep, b.dst, b.dstStep, r01, r23);
+}
+[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const int16_t* scale, int qp, const int16_t* dc,
+                                            bool keepDequantized, bool writeStream) {
+  Residual(c, b, ScalesOf(scale, qp), dc, keepDequantized, writeStream);
 }
 
 // Two horizontally adjacent coded blocks at once (A at p, B four samples to its right, levels at cA and cB), with
@@ -305,6 +339,7 @@ template <class V>
 // residual rows r.
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V a01, V a23, V b01, V b23, V (&r)[4]) {
+  const bool narrow = Narrow(a01, a23, b01, b23);
   V v[4], e[4];
   Columns(a01, a23, b01, b23, v);
   Terms(v, e);
@@ -314,8 +349,16 @@ template <class V>
   v[3] = e[0] - e[3];
   Transpose(v);
   Terms(v, e);
-  RoundPair(e[0], e[3], r[0], r[3]);
-  RoundPair(e[1], e[2], r[1], r[2]);
+  if (narrow) {
+    const V e0 = e[0] + 32, e1 = e[1] + 32;
+    r[0] = Sra(e0 + e[3], 6);
+    r[1] = Sra(e1 + e[2], 6);
+    r[2] = Sra(e1 - e[2], 6);
+    r[3] = Sra(e0 - e[3], 6);
+  } else {
+    RoundPair(e[0], e[3], r[0], r[3]);
+    RoundPair(e[1], e[2], r[1], r[2]);
+  }
 }
 
 // Adds rows 0 to 3 of both blocks: eight samples at p.
@@ -358,7 +401,78 @@ template <class V>
   }
 }
 
+// Adds rows 0 to 3 of block A at pA and block B at pB (Adjacent: four samples to the right of A).
+template <bool Adjacent>
+[[gnu::always_inline]] inline void AddRows(uint8_t* pA, uint8_t* pB, ptrdiff_t step, const U16x8 (&r)[4]) {
+  I16x8 s[4];
+  for (int y = 0; y < 4; ++y) {
+    U8x16 both;
+    if constexpr (Adjacent)
+      both = simd::LoadLow<8>(pA + y * step);
+    else
+      both = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(pA + y * step)),
+                                                  simd::Cast<simd::U32x4>(simd::LoadLow<4>(pB + y * step))));
+    s[y] = simd::Cast<I16x8>(simd::WidenLo(both)) + simd::Cast<I16x8>(r[y]);
+  }
+  const U8x16 o01 = simd::PackUnsignedSat(s[0], s[1]), o23 = simd::PackUnsignedSat(s[2], s[3]);
+  if constexpr (Adjacent) {
+    simd::StoreLow<8>(pA, o01);
+    simd::StoreHigh<8>(pA + step, o01);
+    simd::StoreLow<8>(pA + 2 * step, o23);
+    simd::StoreHigh<8>(pA + 3 * step, o23);
+  } else {
+    simd::StoreLow<4>(pA, o01);
+    simd::StoreLow<4>(pB, simd::ShiftBytesDown<4>(o01));
+    simd::StoreLow<4>(pA + step, simd::ShiftBytesDown<8>(o01));
+    simd::StoreLow<4>(pB + step, simd::ShiftBytesDown<12>(o01));
+    simd::StoreLow<4>(pA + 2 * step, o23);
+    simd::StoreLow<4>(pB + 2 * step, simd::ShiftBytesDown<4>(o23));
+    simd::StoreLow<4>(pA + 3 * step, simd::ShiftBytesDown<8>(o23));
+    simd::StoreLow<4>(pB + 3 * step, simd::ShiftBytesDown<12>(o23));
+  }
+}
+
 }  // namespace rows
+
+// Two coded blocks in row order, A at pA and B at pB (Adjacent: B four samples to the right of A), levels at cA and
+// cB, with the DC values dcA, dcB when they were dequantized apart; the samples and the stream equal two calls of
+// Residual.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void ResidualTwo(int16_t* cA, int16_t* cB, uint8_t* pA, uint8_t* pB, ptrdiff_t step,
+                                               const Scales& sc, const int16_t* dcA, const int16_t* dcB,
+                                               bool keepDequantized, bool writeStream) {
+  U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
+  U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
+  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
+  a01 = Dequantize(a01, sc.s01, sc.p);
+  a23 = Dequantize(a23, sc.s23, sc.p);
+  b01 = Dequantize(b01, sc.s01, sc.p);
+  b23 = Dequantize(b23, sc.s23, sc.p);
+  if (dcA) {
+    a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
+    b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
+  }
+  U16x8 r[4];
+  rows::Inverse(a01, a23, b01, b23, r);
+  if (writeStream) {
+    // A block whose AC levels were zero keeps its dequantized values when asked to.
+    if (acZeroA) {
+      simd::Store(cA, a01);
+      simd::Store(cA + 8, a23);
+    } else {
+      for (int y = 0; y < 4; ++y) simd::StoreLow<8>(cA + 4 * y, r[y]);
+    }
+    if (acZeroB) {
+      simd::Store(cB, b01);
+      simd::Store(cB + 8, b23);
+    } else {
+      for (int y = 0; y < 4; ++y) simd::StoreHigh<8>(cB + 4 * y, r[y]);
+    }
+  }
+  rows::AddRows<Adjacent>(pA, pB, step, r);
+}
 
 // Two horizontally adjacent coded blocks at once in row order, with the contract of ResidualPair.
 [[gnu::always_inline]] inline void ResidualPairRows(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
