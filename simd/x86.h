@@ -445,7 +445,10 @@ ZYNQO_SIMD_INLINE V AlignBytes(V hi, V lo) {
 #else
   if constexpr (N == 0) return lo;
   if constexpr (N == 16) return hi;
-  if constexpr (N > 0 && N < 16) return V(_mm_or_si128(_mm_srli_si128(M(lo), N), _mm_slli_si128(M(hi), 16 - N)));
+  // Half of each: one shuffle where the two shifts and the OR take three operations.
+  if constexpr (N == 8) return V(_mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(M(lo)), _mm_castsi128_pd(M(hi)), 1)));
+  if constexpr (N > 0 && N < 16 && N != 8)
+    return V(_mm_or_si128(_mm_srli_si128(M(lo), N), _mm_slli_si128(M(hi), 16 - N)));
 #endif
 }
 
