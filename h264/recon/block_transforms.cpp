@@ -200,8 +200,8 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         auto* dst = reinterpret_cast<uint8_t*>(pDst);
         for (int i = 0; i < 8; ++i) {
           simd::Store(pSrcDst + 8 * i, small16[i]);
-          vec8::AddRow8(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
-                        (small16[i] + 32) >> 6);  // h + 32 stays within 16 bits
+          vec8::AddRow8Small(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                             (small16[i] + 32) >> 6);  // h + 32 stays within 16 bits
         }
         return;
       }
