@@ -230,6 +230,13 @@ inline V MulHigh(V a, V b) {
   return detail::Map(a, b, [](int64_t x, int64_t y) { return (x * y) >> 16; });
 }
 
+// (a x b + 2^14) >> 15, taken as 16 bits (only -32768 x -32768 leaves them).
+template <AnyVector V>
+requires std::is_same_v<LaneOf<V>, int16_t>
+inline V MulHighRound(V a, V b) {
+  return detail::Map(a, b, [](int64_t x, int64_t y) { return (x * y + (1 << 14)) >> 15; });
+}
+
 template <AnyVector V>
 requires std::is_same_v<LaneOf<V>, int16_t>
 inline Widened<V> SumWidened(V v) {

@@ -65,6 +65,7 @@ using isa::MoveMask;
 using isa::MulAddBytePairs;
 using isa::MulAddPairs;
 using isa::MulHigh;
+using isa::MulHighRound;
 using isa::PackSignedSat;
 using isa::PackUnsignedSat;
 using isa::Select;
