@@ -201,7 +201,7 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         for (int i = 0; i < 8; ++i) {
           simd::Store(pSrcDst + 8 * i, small16[i]);
           vec8::AddRow8Small(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
-                             (small16[i] + 32) >> 6);  // h + 32 stays within 16 bits
+                             vec8::narrow::RoundBy64(small16[i]));  // h + 32 stays within 16 bits
         }
         return;
       }
@@ -217,8 +217,8 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         for (int i = 0; i < 8; ++i) {
           simd::Store(pSrcDst + 8 * i, simd::WidenLo(small16[i]));
           simd::Store(pSrcDst + 8 * i + 4, simd::WidenHi(small16[i]));
-          vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep), (small16[i] + 32) >> 6,
-                               uint16_t(maxVal));
+          vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                               vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
         }
         return;
       }

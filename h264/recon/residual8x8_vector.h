@@ -171,6 +171,16 @@ constexpr uint16_t kBound = 21000;
 
 [[gnu::always_inline]] inline U16x8 Sra16(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
 
+// (h + 32) >> 6 for |h| below 2^15 - 32. Builds that multiply with rounding in one instruction take it as the
+// rounded product of h and 512, beside the shifts and shuffles that bound the transform (measured faster in the
+// stand-alone block functions, slower in the macroblock ones, where the multiplier has other work).
+[[gnu::always_inline]] inline I16x8 RoundBy64(I16x8 h) {
+  if constexpr (simd::kWideBytes >= 32)
+    return simd::MulHighRound(h, I16x8{} + 512);
+  else
+    return (h + 32) >> 6;
+}
+
 [[gnu::always_inline]] inline void Butterfly(const I16x8 (&in)[8], I16x8 (&out)[8]) {
   U16x8 x[8];
   for (int i = 0; i < 8; ++i) x[i] = simd::Cast<U16x8>(in[i]);
