@@ -163,8 +163,8 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const 
   if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
   if (hasAC && RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
-    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep},
-                   pLevelScale ? pLevelScale : DefaultLevelScale4x4[qp % 6].data(), qp, pDC, false, true);
+    // Without a table the class scales of qp give the level-scale rule on the default scales exactly.
+    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
     return StatusOk;
   }
   return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
