@@ -62,7 +62,7 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
         uint8_t* p = b.p + 2 * k * b.step;
         if ((cbp & bit) && (cbp & (bit << 1))) {
           const int16_t dcA = int16_t(dc[plane][k]), dcB = int16_t(dc[plane][k + 1]);
-          vec4::ResidualTwo<true>(c, c + 16, p, p + 4, b.step, sc, &dcA, &dcB, false, writeStream);
+          vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, b.step, sc, &dcA, &dcB, false, writeStream);
           c += 32;
         } else {
           c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], b.At(0, 2 * k), rule[plane],

@@ -31,12 +31,12 @@ int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, c
     }
     const uint32_t two = (bits >> k) & 3;
     if (two == 3) {
-      vec4::ResidualTwo<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
+      vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
       c += 32;
     } else if (two) {
       uint8_t* q = two == 1 ? p : p + 4;
       if (loneC) {
-        vec4::ResidualTwo<false>(loneC, c, loneP, q, step, sc, nullptr, nullptr, false, true);
+        vec4::ResidualTwoOf<false>(loneC, c, loneP, q, step, sc, nullptr, nullptr, false, true);
         loneC = nullptr;
       } else {
         loneC = c;

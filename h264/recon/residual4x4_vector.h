@@ -218,29 +218,21 @@ struct PredDst {
   Residual(c, b, ScalesOf(scale, qp), dc, keepDequantized, writeStream);
 }
 
-// Two horizontally adjacent coded blocks at once (A at p, B four samples to its right, levels at cA and cB), with
-// the DC values dcA, dcB when they were dequantized apart. The samples equal two calls of Residual.
-[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
-                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
-                                                bool keepDequantized, bool writeStream) {
+// Two coded blocks at once, one to each 128-bit half: A at pA and B at pB (Adjacent: B four samples to the right of
+// A), levels at cA and cB, with the DC values dcA, dcB when they were dequantized apart. The samples and the stream
+// equal two calls of Residual.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void ResidualPairAt(int16_t* cA, int16_t* cB, uint8_t* pA, uint8_t* pB, ptrdiff_t step,
+                                                  const Scales& sc, const int16_t* dcA, const int16_t* dcB,
+                                                  bool keepDequantized, bool writeStream) {
   using W = simd::U16x16;
   const U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
   const U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
   const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
-  const W c01 = simd::Combine(a01, b01), c23 = simd::Combine(a23, b23);
-  W d01, d23;
-  if (scale) {
-    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
-    d01 = ScaleLevels(c01, simd::Combine(s01, s01), qp / 6);
-    d23 = ScaleLevels(c23, simd::Combine(s23, s23), qp / 6);
-  } else {
-    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
-                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
-    d01 = MulLow(c01, simd::Combine(s01, s01));
-    d23 = MulLow(c23, simd::Combine(s23, s23));
-  }
+  W d01 = Dequantize(simd::Combine(a01, b01), simd::Combine(sc.s01, sc.s01), sc.p);
+  W d23 = Dequantize(simd::Combine(a23, b23), simd::Combine(sc.s23, sc.s23), sc.p);
   if (dcA) {
     const W keep = simd::Combine(notDc, notDc);
     d01 = (d01 & keep) | (simd::Combine(U16x8{uint16_t(*dcA)}, U16x8{uint16_t(*dcB)}) & ~keep);
@@ -253,21 +245,47 @@ struct PredDst {
     simd::Store(cB, simd::HighHalf(acZeroB ? d01 : r01));
     simd::Store(cB + 8, simd::HighHalf(acZeroB ? d23 : r23));
   }
-  auto rows = [&](const uint8_t* q) {
-    const U8x16 bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(q)),
-                                                             simd::Cast<simd::U32x4>(simd::LoadLow<8>(q + step))));
+  // Rows y and y + 1 of A in the lower half, of B in the upper one.
+  auto rows = [&](int y) {
+    U8x16 bytes;
+    if constexpr (Adjacent) {
+      bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(pA + y * step)),
+                                                   simd::Cast<simd::U32x4>(simd::LoadLow<8>(pA + (y + 1) * step))));
+    } else {
+      auto two = [&](const uint8_t* q) {
+        return simd::Cast<simd::U64x2>(
+            simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(q + y * step)),
+                               simd::Cast<simd::U32x4>(simd::LoadLow<4>(q + (y + 1) * step))));
+      };
+      bytes = simd::Cast<U8x16>(simd::InterleaveLo(two(pA), two(pB)));
+    }
     return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
   };
-  const W s01 = rows(p) + r01, s23 = rows(p + 2 * step) + r23;
+  const W s01 = rows(0) + r01, s23 = rows(2) + r23;
   const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
-  const simd::U32x4 outA = simd::Cast<simd::U32x4>(simd::LowHalf(out)),
-                    outB = simd::Cast<simd::U32x4>(simd::HighHalf(out));
-  const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(outA, outB)),
-              bottom = simd::Cast<U8x16>(simd::InterleaveHi(outA, outB));
-  simd::StoreLow<8>(p, top);
-  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(top));
-  simd::StoreLow<8>(p + 2 * step, bottom);
-  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
+  const U8x16 outA = simd::LowHalf(out), outB = simd::HighHalf(out);  // rows 0 to 3 of each block
+  if constexpr (Adjacent) {
+    const simd::U32x4 a = simd::Cast<simd::U32x4>(outA), b = simd::Cast<simd::U32x4>(outB);
+    const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(a, b)), bottom = simd::Cast<U8x16>(simd::InterleaveHi(a, b));
+    simd::StoreLow<8>(pA, top);
+    simd::StoreHigh<8>(pA + step, top);
+    simd::StoreLow<8>(pA + 2 * step, bottom);
+    simd::StoreHigh<8>(pA + 3 * step, bottom);
+  } else {
+    simd::StoreLow<4>(pA, outA);
+    simd::StoreLow<4>(pA + step, simd::ShiftBytesDown<4>(outA));
+    simd::StoreLow<4>(pA + 2 * step, simd::ShiftBytesDown<8>(outA));
+    simd::StoreLow<4>(pA + 3 * step, simd::ShiftBytesDown<12>(outA));
+    simd::StoreLow<4>(pB, outB);
+    simd::StoreLow<4>(pB + step, simd::ShiftBytesDown<4>(outB));
+    simd::StoreLow<4>(pB + 2 * step, simd::ShiftBytesDown<8>(outB));
+    simd::StoreLow<4>(pB + 3 * step, simd::ShiftBytesDown<12>(outB));
+  }
+}
+[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
+                                                bool keepDequantized, bool writeStream) {
+  ResidualPairAt<true>(cA, cB, p, p + 4, step, ScalesOf(scale, qp), dcA, dcB, keepDequantized, writeStream);
 }
 
 // Two side-by-side blocks in row order: each vector holds one row (or, between the passes, one column) of both
@@ -510,6 +528,18 @@ template <bool Adjacent>
     simd::Store(cB + 8, acZeroB ? b23 : Hi64(r[2], r[3]));
   }
   rows::AddRows(p, step, r);
+}
+
+// The two-block kernel of the build: one block to each 128-bit half where the build has 256-bit vectors (which
+// measured faster there), else both blocks in row order.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void ResidualTwoOf(int16_t* cA, int16_t* cB, uint8_t* pA, uint8_t* pB, ptrdiff_t step,
+                                                 const Scales& sc, const int16_t* dcA, const int16_t* dcB,
+                                                 bool keepDequantized, bool writeStream) {
+  if constexpr (simd::kWideBytes >= 32)
+    ResidualPairAt<Adjacent>(cA, cB, pA, pB, step, sc, dcA, dcB, keepDequantized, writeStream);
+  else
+    ResidualTwo<Adjacent>(cA, cB, pA, pB, step, sc, dcA, dcB, keepDequantized, writeStream);
 }
 
 // Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
