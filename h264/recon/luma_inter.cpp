@@ -7,7 +7,8 @@ using namespace zynqo::h264;
 namespace {
 
 // The coded 4x4 blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart: side-by-side
-// pairs go together, and each lone block waits for the next one to share the vectors. Returns the stream position
+// pairs go together, and each lone block waits for the next one to share the vectors (which measured faster than
+// four blocks of a row at once in 256-bit vectors). Returns the stream position
 // past the blocks read.
 int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
   const vec4::Scales sc = vec4::ScalesOf(scale, qp);
@@ -15,20 +16,6 @@ int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, c
   uint8_t* loneP = nullptr;
   for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
     uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
-    if constexpr (kPairs) {
-      // A fully coded half (blocks 8h to 8h + 7) goes as two rows of four blocks: 8h, 8h + 1, 8h + 4, 8h + 5, then
-      // the four below them.
-      if ((k & 7) == 0 && ((bits >> k) & 0xFF) == 0xFF) {
-        for (int j = 0; j < 2; ++j) {
-          int16_t* q = c + 32 * j;
-          uint8_t* row = p + 4 * j * step;
-          vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, row, row + 8, step, scale, qp, nullptr, false, true);
-        }
-        c += 128;
-        k += 6;
-        continue;
-      }
-    }
     const uint32_t two = (bits >> k) & 3;
     if (two == 3) {
       vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
