@@ -379,24 +379,6 @@ template <class V>
   }
 }
 
-// Adds rows 0 to 3 of both blocks: eight samples at p.
-[[gnu::always_inline]] inline void AddRows(uint8_t* p, ptrdiff_t step, const U16x8 (&r)[4]) {
-  const U8x16 z{};
-  const U8x16 p01 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p)),
-                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + step))));
-  const U8x16 p23 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 2 * step)),
-                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 3 * step))));
-  const I16x8 s0 = simd::Cast<I16x8>(simd::InterleaveLo(p01, z)) + simd::Cast<I16x8>(r[0]);
-  const I16x8 s1 = simd::Cast<I16x8>(simd::InterleaveHi(p01, z)) + simd::Cast<I16x8>(r[1]);
-  const I16x8 s2 = simd::Cast<I16x8>(simd::InterleaveLo(p23, z)) + simd::Cast<I16x8>(r[2]);
-  const I16x8 s3 = simd::Cast<I16x8>(simd::InterleaveHi(p23, z)) + simd::Cast<I16x8>(r[3]);
-  const U8x16 o01 = simd::PackUnsignedSat(s0, s1), o23 = simd::PackUnsignedSat(s2, s3);
-  simd::StoreLow<8>(p, o01);
-  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(o01));
-  simd::StoreLow<8>(p + 2 * step, o23);
-  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(o23));
-}
-
 // Adds rows 0 to 3 of four blocks: two side by side at p0 (the lower halves) and two at p1 (the upper halves).
 [[gnu::always_inline]] inline void AddRows(uint8_t* p0, uint8_t* p1, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
   const U8x16 z{};
@@ -492,44 +474,6 @@ template <bool Adjacent>
   rows::AddRows<Adjacent>(pA, pB, step, r);
 }
 
-// Two horizontally adjacent coded blocks at once in row order, with the contract of ResidualPair.
-[[gnu::always_inline]] inline void ResidualPairRows(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
-                                                    const int16_t* scale, int qp, const int16_t* dcA,
-                                                    const int16_t* dcB, bool keepDequantized, bool writeStream) {
-  U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
-  U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
-  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
-  const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
-  if (scale) {
-    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
-    a01 = ScaleLevels(a01, s01, qp / 6);
-    a23 = ScaleLevels(a23, s23, qp / 6);
-    b01 = ScaleLevels(b01, s01, qp / 6);
-    b23 = ScaleLevels(b23, s23, qp / 6);
-  } else {
-    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
-                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
-    a01 = MulLow(a01, s01);
-    a23 = MulLow(a23, s23);
-    b01 = MulLow(b01, s01);
-    b23 = MulLow(b23, s23);
-  }
-  if (dcA) {
-    a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
-    b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
-  }
-  U16x8 r[4];
-  rows::Inverse(a01, a23, b01, b23, r);
-  if (writeStream) {
-    simd::Store(cA, acZeroA ? a01 : Lo64(r[0], r[1]));
-    simd::Store(cA + 8, acZeroA ? a23 : Lo64(r[2], r[3]));
-    simd::Store(cB, acZeroB ? b01 : Hi64(r[0], r[1]));
-    simd::Store(cB + 8, acZeroB ? b23 : Hi64(r[2], r[3]));
-  }
-  rows::AddRows(p, step, r);
-}
-
 // The two-block kernel of the build: one block to each 128-bit half where the build has 256-bit vectors (which
 // measured faster there), else both blocks in row order.
 template <bool Adjacent>
@@ -543,7 +487,7 @@ template <bool Adjacent>
 }
 
 // Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
-// with their four DC values apart when dc is given; equal to two calls of ResidualPairRows.
+// with their four DC values apart when dc is given; equal to two calls of ResidualTwo.
 [[gnu::always_inline]] inline void ResidualQuadRows(int16_t* const (&c)[4], uint8_t* p0, uint8_t* p1, ptrdiff_t step,
                                                     const int16_t* scale, int qp, const int16_t* dc,
                                                     bool keepDequantized, bool writeStream) {
@@ -597,15 +541,12 @@ template <bool Adjacent>
   rows::AddRows(p0, p1, step, r);
 }
 
-// The pair kernel of the build: one block to a 128-bit half (Halves) or both blocks in row order.
-template <bool Halves>
+// Two horizontally adjacent coded blocks at p through the two-block kernel of the build, with the contract of
+// ResidualPair.
 [[gnu::always_inline]] inline void ResidualPairOf(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
                                                   const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
                                                   bool keepDequantized, bool writeStream) {
-  if constexpr (Halves)
-    ResidualPair(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
-  else
-    ResidualPairRows(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
+  ResidualTwoOf<true>(cA, cB, p, p + 4, step, ScalesOf(scale, qp), dcA, dcB, keepDequantized, writeStream);
 }
 
 }  // namespace vec4

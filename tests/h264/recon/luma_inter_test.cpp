@@ -88,7 +88,7 @@ TEST(LumaInter, FourByFourFormsMatchTheStandard) {
 }
 
 // Levels of any size, and at the edge of where the plain 16-bit sums stay exact, through every grouping of the walk
-// (side-by-side pairs, lone blocks sharing the vectors, a last lone block, whole halves): the 16-bit form exactly.
+// (side-by-side pairs, lone blocks sharing the vectors, a last lone block): the 16-bit form exactly.
 TEST(LumaInter, FourByFourOnAnyValue) {
   Random random(24);
   const int16_t unit[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // qp 24: d = c
