@@ -105,6 +105,12 @@ inline void StoreLow(void* p, V v) {
   std::memcpy(p, &v, Bytes);
 }
 
+template <int Bytes, Vector128 V>
+inline void StoreHigh(void* p, V v) {
+  static_assert(Bytes == 8);
+  std::memcpy(p, reinterpret_cast<const uint8_t*>(&v) + 8, Bytes);
+}
+
 template <AnyVector V>
 inline HalfOf<V> LowHalf(V v) {
   HalfOf<V> r;
@@ -251,6 +257,13 @@ template <AnyVector V>
 requires std::is_same_v<LaneOf<V>, int16_t> || std::is_same_v<LaneOf<V>, uint16_t>
 inline V MulHigh(V a, V b) {
   return detail::Map(a, b, [](int64_t x, int64_t y) { return (x * y) >> 16; });
+}
+
+// (a x b + 2^14) >> 15, taken as 16 bits (only -32768 x -32768 leaves them).
+template <AnyVector V>
+requires std::is_same_v<LaneOf<V>, int16_t>
+inline V MulHighRound(V a, V b) {
+  return detail::Map(a, b, [](int64_t x, int64_t y) { return (x * y + (1 << 14)) >> 15; });
 }
 
 template <AnyVector V>

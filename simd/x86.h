@@ -97,6 +97,13 @@ ZYNQO_SIMD_INLINE void StoreLow(void* p, V v) {
   }
 }
 
+// The upper 8 bytes of a 128-bit vector, without moving them down first.
+template <int Bytes, Vector128 V>
+ZYNQO_SIMD_INLINE void StoreHigh(void* p, V v) {
+  static_assert(Bytes == 8);
+  _mm_storeh_pd(static_cast<double*>(p), _mm_castsi128_pd(M(v)));
+}
+
 // ---- Halves -----------------------------------------------------------------------------------------------------
 
 #if defined(__AVX2__)
@@ -353,6 +360,17 @@ ZYNQO_SIMD_INLINE I32x4 MulAddPairs(I16x8 a, I16x8 b) { return I32x4(_mm_madd_ep
 ZYNQO_SIMD_INLINE I16x8 MulHigh(I16x8 a, I16x8 b) { return I16x8(_mm_mulhi_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE U16x8 MulHigh(U16x8 a, U16x8 b) { return U16x8(_mm_mulhi_epu16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I32x4 SumWidened(I16x8 v) { return I32x4(_mm_madd_epi16(M(v), _mm_set1_epi16(1))); }
+// (a x b + 2^14) >> 15, taken as 16 bits.
+#if defined(__SSSE3__)
+ZYNQO_SIMD_INLINE I16x8 MulHighRound(I16x8 a, I16x8 b) { return I16x8(_mm_mulhrs_epi16(M(a), M(b))); }
+#else
+ZYNQO_SIMD_INLINE I16x8 MulHighRound(I16x8 a, I16x8 b) {
+  // The product's bits 15 to 30, plus its bit 14.
+  const __m128i lo = _mm_mullo_epi16(M(a), M(b)), hi = _mm_mulhi_epi16(M(a), M(b));
+  const __m128i shifted = _mm_or_si128(_mm_slli_epi16(hi, 1), _mm_srli_epi16(lo, 15));
+  return I16x8(_mm_add_epi16(shifted, _mm_and_si128(_mm_srli_epi16(lo, 14), _mm_set1_epi16(1))));
+}
+#endif
 // Unsigned bytes times signed bytes, each pair of products summed into a 16-bit lane with signed saturation.
 #if defined(__SSSE3__)
 ZYNQO_SIMD_INLINE I16x8 MulAddBytePairs(U8x16 a, I8x16 b) { return I16x8(_mm_maddubs_epi16(M(a), M(b))); }
@@ -369,6 +387,7 @@ ZYNQO_SIMD_INLINE I16x8 MulAddBytePairs(U8x16 a, I8x16 b) {
 ZYNQO_SIMD_INLINE U64x4 SumAbsDiff(U8x32 a, U8x32 b) { return U64x4(_mm256_sad_epu8(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I32x8 MulAddPairs(I16x16 a, I16x16 b) { return I32x8(_mm256_madd_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I16x16 MulHigh(I16x16 a, I16x16 b) { return I16x16(_mm256_mulhi_epi16(M(a), M(b))); }
+ZYNQO_SIMD_INLINE I16x16 MulHighRound(I16x16 a, I16x16 b) { return I16x16(_mm256_mulhrs_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE U16x16 MulHigh(U16x16 a, U16x16 b) { return U16x16(_mm256_mulhi_epu16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I32x8 SumWidened(I16x16 v) { return I32x8(_mm256_madd_epi16(M(v), _mm256_set1_epi16(1))); }
 ZYNQO_SIMD_INLINE I16x16 MulAddBytePairs(U8x32 a, I8x32 b) { return I16x16(_mm256_maddubs_epi16(M(a), M(b))); }
@@ -384,6 +403,9 @@ ZYNQO_SIMD_INLINE auto MulAddPairs(V a, V b) {
 template <Vector256 V>
 ZYNQO_SIMD_INLINE V MulHigh(V a, V b) {
   return detail::PerHalf([](auto x, auto y) { return MulHigh(x, y); }, a, b);
+}
+ZYNQO_SIMD_INLINE I16x16 MulHighRound(I16x16 a, I16x16 b) {
+  return detail::PerHalf([](auto x, auto y) { return MulHighRound(x, y); }, a, b);
 }
 ZYNQO_SIMD_INLINE I16x16 MulAddBytePairs(U8x32 a, I8x32 b) {
   return detail::PerHalf([](auto x, auto y) { return MulAddBytePairs(x, y); }, a, b);
@@ -463,7 +485,10 @@ ZYNQO_SIMD_INLINE V AlignBytes(V hi, V lo) {
 #else
   if constexpr (N == 0) return lo;
   if constexpr (N == 16) return hi;
-  if constexpr (N > 0 && N < 16) return V(_mm_or_si128(_mm_srli_si128(M(lo), N), _mm_slli_si128(M(hi), 16 - N)));
+  // Half of each: one shuffle where the two shifts and the OR take three operations.
+  if constexpr (N == 8) return V(_mm_castpd_si128(_mm_shuffle_pd(_mm_castsi128_pd(M(lo)), _mm_castsi128_pd(M(hi)), 1)));
+  if constexpr (N > 0 && N < 16 && N != 8)
+    return V(_mm_or_si128(_mm_srli_si128(M(lo), N), _mm_slli_si128(M(hi), 16 - N)));
 #endif
 }
 

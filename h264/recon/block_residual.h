@@ -129,8 +129,8 @@ template <class T, class C>
   AddBlock<4>(b, u, rule.range);
 }
 
-// How two side-by-side 4x4 blocks go through the transform: where the build has 256-bit lanes, one block to a half
-// (which measured faster there); otherwise in row order, both blocks in each vector.
+// Whether the build has 256-bit vectors: there the two-block kernel puts one block in each 128-bit half, and some
+// callers take a row of four blocks at once.
 inline constexpr bool kPairs = simd::kWideBytes >= 32;
 
 // Two horizontally adjacent blocks with DC values apart (A at b, B four samples to its right), each with or
@@ -142,8 +142,8 @@ template <class T, class C>
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
     if (codedA && codedB && !rule.bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
       const int16_t a = int16_t(dcA), d = int16_t(dcB);
-      vec4::ResidualPairOf<kPairs>(c, c + 16, b.p, b.step, rule.scale, rule.qp, &a, &d,
-                                   leaves == DcOnlyLeaves::Dequantized, writeStream);
+      vec4::ResidualPairOf(c, c + 16, b.p, b.step, rule.scale, rule.qp, &a, &d, leaves == DcOnlyLeaves::Dequantized,
+                           writeStream);
       return c + 32;
     }
   }
@@ -159,7 +159,7 @@ template <class T, class C>
 [[gnu::always_inline]] inline C* PlainPair(C* c, bool codedA, bool codedB, SampleBlock<T> b, const ResidualRule& rule) {
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
     if (codedA && codedB && !rule.bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
-      vec4::ResidualPairOf<kPairs>(c, c + 16, b.p, b.step, rule.scale, rule.qp, nullptr, nullptr, false, true);
+      vec4::ResidualPairOf(c, c + 16, b.p, b.step, rule.scale, rule.qp, nullptr, nullptr, false, true);
       return c + 32;
     }
   }

@@ -163,8 +163,8 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const 
   if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
   if (hasAC && RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
-    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep},
-                   pLevelScale ? pLevelScale : DefaultLevelScale4x4[qp % 6].data(), qp, pDC, false, true);
+    // Without a table the class scales of qp give the level-scale rule on the default scales exactly.
+    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
     return StatusOk;
   }
   return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
@@ -200,8 +200,8 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         auto* dst = reinterpret_cast<uint8_t*>(pDst);
         for (int i = 0; i < 8; ++i) {
           simd::Store(pSrcDst + 8 * i, small16[i]);
-          vec8::AddRow8(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
-                        (small16[i] + 32) >> 6);  // h + 32 stays within 16 bits
+          vec8::AddRow8Small(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                             vec8::narrow::RoundBy64(small16[i]));  // h + 32 stays within 16 bits
         }
         return;
       }
@@ -217,8 +217,8 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         for (int i = 0; i < 8; ++i) {
           simd::Store(pSrcDst + 8 * i, simd::WidenLo(small16[i]));
           simd::Store(pSrcDst + 8 * i + 4, simd::WidenHi(small16[i]));
-          vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep), (small16[i] + 32) >> 6,
-                               uint16_t(maxVal));
+          vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                               vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
         }
         return;
       }

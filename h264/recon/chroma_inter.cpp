@@ -54,6 +54,23 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
         continue;
       }
     }
+    const SampleBlock<uint8_t> b = planes[plane];
+    if (!rule[plane].bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
+      const vec4::Scales sc = vec4::ScalesOf(rule[plane].scale, rule[plane].qp);
+      for (int k = 0; k < 4; k += 2) {
+        const uint32_t bit = 0x80000u << (4 * plane + k);
+        uint8_t* p = b.p + 2 * k * b.step;
+        if ((cbp & bit) && (cbp & (bit << 1))) {
+          const int16_t dcA = int16_t(dc[plane][k]), dcB = int16_t(dc[plane][k + 1]);
+          vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, b.step, sc, &dcA, &dcB, false, writeStream);
+          c += 32;
+        } else {
+          c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], b.At(0, 2 * k), rule[plane],
+                          DcOnlyLeaves::Residual, writeStream);
+        }
+      }
+      continue;
+    }
     for (int k = 0; k < 4; k += 2) {
       const uint32_t bit = 0x80000u << (4 * plane + k);
       c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], planes[plane].At(0, 2 * k),

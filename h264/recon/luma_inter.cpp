@@ -6,11 +6,47 @@ using namespace zynqo::h264;
 
 namespace {
 
+// The coded 4x4 blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart: side-by-side
+// pairs go together, and each lone block waits for the next one to share the vectors (which measured faster than
+// four blocks of a row at once in 256-bit vectors). Returns the stream position
+// past the blocks read.
+int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
+  const vec4::Scales sc = vec4::ScalesOf(scale, qp);
+  int16_t* loneC = nullptr;
+  uint8_t* loneP = nullptr;
+  for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
+    uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
+    const uint32_t two = (bits >> k) & 3;
+    if (two == 3) {
+      vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
+      c += 32;
+    } else if (two) {
+      uint8_t* q = two == 1 ? p : p + 4;
+      if (loneC) {
+        vec4::ResidualTwoOf<false>(loneC, c, loneP, q, step, sc, nullptr, nullptr, false, true);
+        loneC = nullptr;
+      } else {
+        loneC = c;
+        loneP = q;
+      }
+      c += 16;
+    }
+  }
+  if (loneC) vec4::Residual(loneC, {loneP, step, loneP, step}, sc, nullptr, false, true);
+  return c;
+}
+
 // Visits the set bits only: 4x4 block k at bit 1 + k, 8x8 block k at bit k.
 template <int N, class T, class C>
 void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const ResidualRule& rule) {
   uint32_t bits = N == 16 ? (cbp >> 1) & 0xFFFF : cbp & 0xF;
   C* c = *ppSrcDstCoeff;
+  if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
+    if (!rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 16)) {
+      *ppSrcDstCoeff = InterBlocks8u(c, mb.p, mb.step, bits, rule.scale, rule.qp);
+      return;
+    }
+  }
   if constexpr (N == 16) {
     // A fixed walk over the 16 positions, testing each bit, keeps the block addresses out of the loop.
     for (int k = 0; k < 16; k += 2) {  // blocks 2m and 2m + 1 lie side by side

@@ -78,16 +78,34 @@ template <class V, class S, class W>
   FinalRoundAs<simd::U16x16, simd::I16x16, simd::I32x8>(x, y, r01, r23);
 }
 
+// Whether every dequantized value d lies in -2561..2560. There no term of the transform leaves 16 bits and
+// |h| + 32 stays below 12.25 x 2561 + 35 < 2^15, so the plain 16-bit sums equal the exact ones.
+template <class V, class... Vs>
+[[gnu::always_inline]] inline bool Narrow(V v, Vs... vs) {
+  using S = Signed<V>;
+  S hi = simd::Cast<S>(v), lo = hi;
+  ((hi = simd::Max(hi, simd::Cast<S>(vs)), lo = simd::Min(lo, simd::Cast<S>(vs))), ...);
+  return simd::AllZero(simd::Max(hi, ~lo) > 2560);  // ~lo = -lo - 1
+}
+
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
+  const bool narrow = Narrow(d01, d23);
   Transpose(d01, d23);
   V x, y;
   Butterfly(d01, d23, x, y);
   V f01 = x + y, f23 = SwapHalves(x - y);
   Transpose(f01, f23);
   Butterfly(f01, f23, x, y);
-  FinalRound(x, y, r01, r23);
+  if (narrow) {
+    // x = [g0 | g1], y = [g3 | g2]: the sums give rows 0, 1, the differences rows 3, 2.
+    x += 32;
+    r01 = Sra(x + y, 6);
+    r23 = SwapHalves(Sra(x - y, 6));
+  } else {
+    FinalRound(x, y, r01, r23);
+  }
 }
 
 // Two rows of four 8-bit samples as 16-bit lanes.
@@ -128,6 +146,25 @@ template <class V>
   return (sum >> k) | ((hi - carry) << (16 - k));
 }
 
+// The dequantization of every block of a call, prepared once: the levels times s (the class scales, or the caller's
+// scales shifted left by qp / 6 - 4, whose product wraps to the same 16 bits), or below qp 24 the caller's scales
+// by the rounded rule at p = qp / 6.
+struct Scales {
+  U16x8 s01, s23;
+  int p;
+};
+[[gnu::always_inline]] inline Scales ScalesOf(const int16_t* scale, int qp) {
+  if (!scale) return {simd::Load<U16x8>(ClassScale4x4[qp].data()), simd::Load<U16x8>(ClassScale4x4[qp].data() + 8), 4};
+  const int p = qp / 6;
+  const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
+  if (p >= 4) return {s01 << (p - 4), s23 << (p - 4), 4};
+  return {s01, s23, p};
+}
+template <class V>
+[[gnu::always_inline]] inline V Dequantize(V c, V s, int p) {
+  return p >= 4 ? c * s : ScaleLevels(c, s, p);
+}
+
 // Where a block's prediction is read and its reconstruction written (the same block in the macroblock functions).
 struct PredDst {
   const uint8_t* pred;
@@ -145,21 +182,14 @@ struct PredDst {
 // The residual of one coded 8-bit block whose levels are c: dequantized by `scale` (the caller's, with the
 // level-scale rule) or by the class scales of qp, DC replaced by *dc when given. When the AC levels were all zero
 // the DC-only residual is added and c receives the dequantized values (keepDequantized) or the residual.
-[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const int16_t* scale, int qp, const int16_t* dc,
+[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const Scales& sc, const int16_t* dc,
                                             bool keepDequantized, bool writeStream) {
   const U16x8 c01 = simd::Load<U16x8>(c), c23 = simd::Load<U16x8>(c + 8);
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   // A DC-only block gives the same residual through the transform; only a caller that keeps the dequantized values
   // of such a block needs to know.
   const bool acZero = keepDequantized && simd::AllZero((c01 & notDc) | c23);
-  U16x8 d01, d23;
-  if (scale) {
-    d01 = ScaleLevels(c01, simd::Load<U16x8>(scale), qp / 6);
-    d23 = ScaleLevels(c23, simd::Load<U16x8>(scale + 8), qp / 6);
-  } else {
-    d01 = MulLow(c01, simd::Load<U16x8>(ClassScale4x4[qp].data()));
-    d23 = MulLow(c23, simd::Load<U16x8>(ClassScale4x4[qp].data() + 8));
-  }
+  U16x8 d01 = Dequantize(c01, sc.s01, sc.p), d23 = Dequantize(c23, sc.s23, sc.p);
   if (dc) d01 = (d01 & notDc) | (U16x8{uint16_t(*dc)} & ~notDc);
   if (acZero) {
     const int16_t r = int16_t((int32_t(int16_t(d01[0])) + 32) >> 6);
@@ -183,30 +213,26 @@ struct PredDst {
   }
   Add(b.pred, b.predStep, b.dst, b.dstStep, r01, r23);
 }
+[[gnu::always_inline]] inline void Residual(int16_t* c, PredDst b, const int16_t* scale, int qp, const int16_t* dc,
+                                            bool keepDequantized, bool writeStream) {
+  Residual(c, b, ScalesOf(scale, qp), dc, keepDequantized, writeStream);
+}
 
-// Two horizontally adjacent coded blocks at once (A at p, B four samples to its right, levels at cA and cB), with
-// the DC values dcA, dcB when they were dequantized apart. The samples equal two calls of Residual.
-[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
-                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
-                                                bool keepDequantized, bool writeStream) {
+// Two coded blocks at once, one to each 128-bit half: A at pA and B at pB (Adjacent: B four samples to the right of
+// A), levels at cA and cB, with the DC values dcA, dcB when they were dequantized apart. The samples and the stream
+// equal two calls of Residual.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void ResidualPairAt(int16_t* cA, int16_t* cB, uint8_t* pA, uint8_t* pB, ptrdiff_t step,
+                                                  const Scales& sc, const int16_t* dcA, const int16_t* dcB,
+                                                  bool keepDequantized, bool writeStream) {
   using W = simd::U16x16;
   const U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
   const U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
   const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
-  const W c01 = simd::Combine(a01, b01), c23 = simd::Combine(a23, b23);
-  W d01, d23;
-  if (scale) {
-    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
-    d01 = ScaleLevels(c01, simd::Combine(s01, s01), qp / 6);
-    d23 = ScaleLevels(c23, simd::Combine(s23, s23), qp / 6);
-  } else {
-    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
-                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
-    d01 = MulLow(c01, simd::Combine(s01, s01));
-    d23 = MulLow(c23, simd::Combine(s23, s23));
-  }
+  W d01 = Dequantize(simd::Combine(a01, b01), simd::Combine(sc.s01, sc.s01), sc.p);
+  W d23 = Dequantize(simd::Combine(a23, b23), simd::Combine(sc.s23, sc.s23), sc.p);
   if (dcA) {
     const W keep = simd::Combine(notDc, notDc);
     d01 = (d01 & keep) | (simd::Combine(U16x8{uint16_t(*dcA)}, U16x8{uint16_t(*dcB)}) & ~keep);
@@ -219,21 +245,47 @@ struct PredDst {
     simd::Store(cB, simd::HighHalf(acZeroB ? d01 : r01));
     simd::Store(cB + 8, simd::HighHalf(acZeroB ? d23 : r23));
   }
-  auto rows = [&](const uint8_t* q) {
-    const U8x16 bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(q)),
-                                                             simd::Cast<simd::U32x4>(simd::LoadLow<8>(q + step))));
+  // Rows y and y + 1 of A in the lower half, of B in the upper one.
+  auto rows = [&](int y) {
+    U8x16 bytes;
+    if constexpr (Adjacent) {
+      bytes = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(pA + y * step)),
+                                                   simd::Cast<simd::U32x4>(simd::LoadLow<8>(pA + (y + 1) * step))));
+    } else {
+      auto two = [&](const uint8_t* q) {
+        return simd::Cast<simd::U64x2>(
+            simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(q + y * step)),
+                               simd::Cast<simd::U32x4>(simd::LoadLow<4>(q + (y + 1) * step))));
+      };
+      bytes = simd::Cast<U8x16>(simd::InterleaveLo(two(pA), two(pB)));
+    }
     return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
   };
-  const W s01 = rows(p) + r01, s23 = rows(p + 2 * step) + r23;
+  const W s01 = rows(0) + r01, s23 = rows(2) + r23;
   const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
-  const simd::U32x4 outA = simd::Cast<simd::U32x4>(simd::LowHalf(out)),
-                    outB = simd::Cast<simd::U32x4>(simd::HighHalf(out));
-  const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(outA, outB)),
-              bottom = simd::Cast<U8x16>(simd::InterleaveHi(outA, outB));
-  simd::StoreLow<8>(p, top);
-  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(top));
-  simd::StoreLow<8>(p + 2 * step, bottom);
-  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(bottom));
+  const U8x16 outA = simd::LowHalf(out), outB = simd::HighHalf(out);  // rows 0 to 3 of each block
+  if constexpr (Adjacent) {
+    const simd::U32x4 a = simd::Cast<simd::U32x4>(outA), b = simd::Cast<simd::U32x4>(outB);
+    const U8x16 top = simd::Cast<U8x16>(simd::InterleaveLo(a, b)), bottom = simd::Cast<U8x16>(simd::InterleaveHi(a, b));
+    simd::StoreLow<8>(pA, top);
+    simd::StoreHigh<8>(pA + step, top);
+    simd::StoreLow<8>(pA + 2 * step, bottom);
+    simd::StoreHigh<8>(pA + 3 * step, bottom);
+  } else {
+    simd::StoreLow<4>(pA, outA);
+    simd::StoreLow<4>(pA + step, simd::ShiftBytesDown<4>(outA));
+    simd::StoreLow<4>(pA + 2 * step, simd::ShiftBytesDown<8>(outA));
+    simd::StoreLow<4>(pA + 3 * step, simd::ShiftBytesDown<12>(outA));
+    simd::StoreLow<4>(pB, outB);
+    simd::StoreLow<4>(pB + step, simd::ShiftBytesDown<4>(outB));
+    simd::StoreLow<4>(pB + 2 * step, simd::ShiftBytesDown<8>(outB));
+    simd::StoreLow<4>(pB + 3 * step, simd::ShiftBytesDown<12>(outB));
+  }
+}
+[[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
+                                                const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
+                                                bool keepDequantized, bool writeStream) {
+  ResidualPairAt<true>(cA, cB, p, p + 4, step, ScalesOf(scale, qp), dcA, dcB, keepDequantized, writeStream);
 }
 
 // Two side-by-side blocks in row order: each vector holds one row (or, between the passes, one column) of both
@@ -305,6 +357,7 @@ template <class V>
 // residual rows r.
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V a01, V a23, V b01, V b23, V (&r)[4]) {
+  const bool narrow = Narrow(a01, a23, b01, b23);
   V v[4], e[4];
   Columns(a01, a23, b01, b23, v);
   Terms(v, e);
@@ -314,26 +367,16 @@ template <class V>
   v[3] = e[0] - e[3];
   Transpose(v);
   Terms(v, e);
-  RoundPair(e[0], e[3], r[0], r[3]);
-  RoundPair(e[1], e[2], r[1], r[2]);
-}
-
-// Adds rows 0 to 3 of both blocks: eight samples at p.
-[[gnu::always_inline]] inline void AddRows(uint8_t* p, ptrdiff_t step, const U16x8 (&r)[4]) {
-  const U8x16 z{};
-  const U8x16 p01 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p)),
-                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + step))));
-  const U8x16 p23 = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 2 * step)),
-                                                         simd::Cast<simd::U64x2>(simd::LoadLow<8>(p + 3 * step))));
-  const I16x8 s0 = simd::Cast<I16x8>(simd::InterleaveLo(p01, z)) + simd::Cast<I16x8>(r[0]);
-  const I16x8 s1 = simd::Cast<I16x8>(simd::InterleaveHi(p01, z)) + simd::Cast<I16x8>(r[1]);
-  const I16x8 s2 = simd::Cast<I16x8>(simd::InterleaveLo(p23, z)) + simd::Cast<I16x8>(r[2]);
-  const I16x8 s3 = simd::Cast<I16x8>(simd::InterleaveHi(p23, z)) + simd::Cast<I16x8>(r[3]);
-  const U8x16 o01 = simd::PackUnsignedSat(s0, s1), o23 = simd::PackUnsignedSat(s2, s3);
-  simd::StoreLow<8>(p, o01);
-  simd::StoreLow<8>(p + step, simd::ShiftBytesDown<8>(o01));
-  simd::StoreLow<8>(p + 2 * step, o23);
-  simd::StoreLow<8>(p + 3 * step, simd::ShiftBytesDown<8>(o23));
+  if (narrow) {
+    const V e0 = e[0] + 32, e1 = e[1] + 32;
+    r[0] = Sra(e0 + e[3], 6);
+    r[1] = Sra(e1 + e[2], 6);
+    r[2] = Sra(e1 - e[2], 6);
+    r[3] = Sra(e0 - e[3], 6);
+  } else {
+    RoundPair(e[0], e[3], r[0], r[3]);
+    RoundPair(e[1], e[2], r[1], r[2]);
+  }
 }
 
 // Adds rows 0 to 3 of four blocks: two side by side at p0 (the lower halves) and two at p1 (the upper halves).
@@ -358,31 +401,55 @@ template <class V>
   }
 }
 
+// Adds rows 0 to 3 of block A at pA and block B at pB (Adjacent: four samples to the right of A).
+template <bool Adjacent>
+[[gnu::always_inline]] inline void AddRows(uint8_t* pA, uint8_t* pB, ptrdiff_t step, const U16x8 (&r)[4]) {
+  I16x8 s[4];
+  for (int y = 0; y < 4; ++y) {
+    U8x16 both;
+    if constexpr (Adjacent)
+      both = simd::LoadLow<8>(pA + y * step);
+    else
+      both = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(pA + y * step)),
+                                                  simd::Cast<simd::U32x4>(simd::LoadLow<4>(pB + y * step))));
+    s[y] = simd::Cast<I16x8>(simd::WidenLo(both)) + simd::Cast<I16x8>(r[y]);
+  }
+  const U8x16 o01 = simd::PackUnsignedSat(s[0], s[1]), o23 = simd::PackUnsignedSat(s[2], s[3]);
+  if constexpr (Adjacent) {
+    simd::StoreLow<8>(pA, o01);
+    simd::StoreHigh<8>(pA + step, o01);
+    simd::StoreLow<8>(pA + 2 * step, o23);
+    simd::StoreHigh<8>(pA + 3 * step, o23);
+  } else {
+    simd::StoreLow<4>(pA, o01);
+    simd::StoreLow<4>(pB, simd::ShiftBytesDown<4>(o01));
+    simd::StoreLow<4>(pA + step, simd::ShiftBytesDown<8>(o01));
+    simd::StoreLow<4>(pB + step, simd::ShiftBytesDown<12>(o01));
+    simd::StoreLow<4>(pA + 2 * step, o23);
+    simd::StoreLow<4>(pB + 2 * step, simd::ShiftBytesDown<4>(o23));
+    simd::StoreLow<4>(pA + 3 * step, simd::ShiftBytesDown<8>(o23));
+    simd::StoreLow<4>(pB + 3 * step, simd::ShiftBytesDown<12>(o23));
+  }
+}
+
 }  // namespace rows
 
-// Two horizontally adjacent coded blocks at once in row order, with the contract of ResidualPair.
-[[gnu::always_inline]] inline void ResidualPairRows(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
-                                                    const int16_t* scale, int qp, const int16_t* dcA,
-                                                    const int16_t* dcB, bool keepDequantized, bool writeStream) {
+// Two coded blocks in row order, A at pA and B at pB (Adjacent: B four samples to the right of A), levels at cA and
+// cB, with the DC values dcA, dcB when they were dequantized apart; the samples and the stream equal two calls of
+// Residual.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void ResidualTwo(int16_t* cA, int16_t* cB, uint8_t* pA, uint8_t* pB, ptrdiff_t step,
+                                               const Scales& sc, const int16_t* dcA, const int16_t* dcB,
+                                               bool keepDequantized, bool writeStream) {
   U16x8 a01 = simd::Load<U16x8>(cA), a23 = simd::Load<U16x8>(cA + 8);
   U16x8 b01 = simd::Load<U16x8>(cB), b23 = simd::Load<U16x8>(cB + 8);
   const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
   const bool acZeroA = keepDequantized && simd::AllZero((a01 & notDc) | a23);
   const bool acZeroB = keepDequantized && simd::AllZero((b01 & notDc) | b23);
-  if (scale) {
-    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
-    a01 = ScaleLevels(a01, s01, qp / 6);
-    a23 = ScaleLevels(a23, s23, qp / 6);
-    b01 = ScaleLevels(b01, s01, qp / 6);
-    b23 = ScaleLevels(b23, s23, qp / 6);
-  } else {
-    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
-                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
-    a01 = MulLow(a01, s01);
-    a23 = MulLow(a23, s23);
-    b01 = MulLow(b01, s01);
-    b23 = MulLow(b23, s23);
-  }
+  a01 = Dequantize(a01, sc.s01, sc.p);
+  a23 = Dequantize(a23, sc.s23, sc.p);
+  b01 = Dequantize(b01, sc.s01, sc.p);
+  b23 = Dequantize(b23, sc.s23, sc.p);
   if (dcA) {
     a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
     b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
@@ -390,16 +457,37 @@ template <class V>
   U16x8 r[4];
   rows::Inverse(a01, a23, b01, b23, r);
   if (writeStream) {
-    simd::Store(cA, acZeroA ? a01 : Lo64(r[0], r[1]));
-    simd::Store(cA + 8, acZeroA ? a23 : Lo64(r[2], r[3]));
-    simd::Store(cB, acZeroB ? b01 : Hi64(r[0], r[1]));
-    simd::Store(cB + 8, acZeroB ? b23 : Hi64(r[2], r[3]));
+    // A block whose AC levels were zero keeps its dequantized values when asked to.
+    if (acZeroA) {
+      simd::Store(cA, a01);
+      simd::Store(cA + 8, a23);
+    } else {
+      for (int y = 0; y < 4; ++y) simd::StoreLow<8>(cA + 4 * y, r[y]);
+    }
+    if (acZeroB) {
+      simd::Store(cB, b01);
+      simd::Store(cB + 8, b23);
+    } else {
+      for (int y = 0; y < 4; ++y) simd::StoreHigh<8>(cB + 4 * y, r[y]);
+    }
   }
-  rows::AddRows(p, step, r);
+  rows::AddRows<Adjacent>(pA, pB, step, r);
+}
+
+// The two-block kernel of the build: one block to each 128-bit half where the build has 256-bit vectors (which
+// measured faster there), else both blocks in row order.
+template <bool Adjacent>
+[[gnu::always_inline]] inline void ResidualTwoOf(int16_t* cA, int16_t* cB, uint8_t* pA, uint8_t* pB, ptrdiff_t step,
+                                                 const Scales& sc, const int16_t* dcA, const int16_t* dcB,
+                                                 bool keepDequantized, bool writeStream) {
+  if constexpr (simd::kWideBytes >= 32)
+    ResidualPairAt<Adjacent>(cA, cB, pA, pB, step, sc, dcA, dcB, keepDequantized, writeStream);
+  else
+    ResidualTwo<Adjacent>(cA, cB, pA, pB, step, sc, dcA, dcB, keepDequantized, writeStream);
 }
 
 // Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
-// with their four DC values apart when dc is given; equal to two calls of ResidualPairRows.
+// with their four DC values apart when dc is given; equal to two calls of ResidualTwo.
 [[gnu::always_inline]] inline void ResidualQuadRows(int16_t* const (&c)[4], uint8_t* p0, uint8_t* p1, ptrdiff_t step,
                                                     const int16_t* scale, int qp, const int16_t* dc,
                                                     bool keepDequantized, bool writeStream) {
@@ -453,15 +541,12 @@ template <class V>
   rows::AddRows(p0, p1, step, r);
 }
 
-// The pair kernel of the build: one block to a 128-bit half (Halves) or both blocks in row order.
-template <bool Halves>
+// Two horizontally adjacent coded blocks at p through the two-block kernel of the build, with the contract of
+// ResidualPair.
 [[gnu::always_inline]] inline void ResidualPairOf(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
                                                   const int16_t* scale, int qp, const int16_t* dcA, const int16_t* dcB,
                                                   bool keepDequantized, bool writeStream) {
-  if constexpr (Halves)
-    ResidualPair(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
-  else
-    ResidualPairRows(cA, cB, p, step, scale, qp, dcA, dcB, keepDequantized, writeStream);
+  ResidualTwoOf<true>(cA, cB, p, p + 4, step, ScalesOf(scale, qp), dcA, dcB, keepDequantized, writeStream);
 }
 
 }  // namespace vec4

@@ -121,6 +121,13 @@ using Rows = U32x4[8][2];  // [row][half]
   simd::StoreLow<8>(dst, simd::PackUnsignedSat(p + limited, p + limited));
 }
 
+// The same for |r| below 32000: clamping r to -256..256 cannot change clip(pred + r, 0, 255) then, and the 16-bit
+// sum is exact.
+[[gnu::always_inline]] inline void AddRow8Small(const uint8_t* pred, uint8_t* dst, I16x8 r) {
+  const I16x8 p = simd::WidenLo(simd::LoadLow<8>(pred));
+  simd::StoreLow<8>(dst, simd::PackUnsignedSat(p + r, p + r));
+}
+
 // 16-bit samples: dst = clip(pred + clamp(r, -limit, limit), 0, maxVal), at 32 bits.
 [[gnu::always_inline]] inline void AddRow16(const uint8_t* pred, uint8_t* dst, U32x4 r0, U32x4 r1, int32_t limit,
                                             int32_t maxVal) {
@@ -163,6 +170,16 @@ constexpr uint16_t kBound = 21000;
 }
 
 [[gnu::always_inline]] inline U16x8 Sra16(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
+
+// (h + 32) >> 6 for |h| below 2^15 - 32. Builds that multiply with rounding in one instruction take it as the
+// rounded product of h and 512, beside the shifts and shuffles that bound the transform (measured faster in the
+// stand-alone block functions, slower in the macroblock ones, where the multiplier has other work).
+[[gnu::always_inline]] inline I16x8 RoundBy64(I16x8 h) {
+  if constexpr (simd::kWideBytes >= 32)
+    return simd::MulHighRound(h, I16x8{} + 512);
+  else
+    return (h + 32) >> 6;
+}
 
 [[gnu::always_inline]] inline void Butterfly(const I16x8 (&in)[8], I16x8 (&out)[8]) {
   U16x8 x[8];
@@ -249,7 +266,7 @@ template <class T, class C>
           // |h| is at most 31500 or so here: h + 32 stays within 16 bits.
           const I16x8 r = simd::Cast<I16x8>(narrow::Sra16(simd::Cast<U16x8>(d[i]) + 32, 6));
           simd::Store(c + 8 * i, r);
-          AddRow8(p + i * step, p + i * step, r);
+          AddRow8Small(p + i * step, p + i * step, r);
         }
         return;
       }

@@ -170,6 +170,7 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
   ForTypes<I16x8, I16x16>([]<class V>() {
     Compare<V, V>(BOTH(MulAddPairs));
     Compare<V, V>(BOTH(MulHigh));
+    Compare<V, V>(BOTH(MulHighRound));
     Compare<V>(BOTH(SumWidened));
   });
   Compare<I16x8>(BOTH(MaxLane));
@@ -255,6 +256,15 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
   check.operator()<2>();
   check.operator()<4>();
   check.operator()<8>();
+  {
+    U8x16 v;
+    Fill(v, rng, 0);
+    std::vector<uint8_t> a(8), b(8);
+    x86::StoreHigh<8>(a.data(), v);
+    portable::StoreHigh<8>(b.data(), v);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(0, std::memcmp(a.data(), reinterpret_cast<const uint8_t*>(&v) + 8, 8));
+  }
   ForTypes<U8x16, I32x4, U16x16, I64x4>([]<class V>() {
     std::vector<uint8_t> src(sizeof(V) + 1), dst(sizeof(V));
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 37 + 1);
@@ -283,8 +293,12 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   const U8x16 bytes = simd::PackUnsignedSat(a, b);
   EXPECT_EQ(bytes[2], 255);
   EXPECT_EQ(bytes[3], 0);
-  EXPECT_EQ(simd::MulHigh(a, b)[2], 0);                             // 600 >> 16
-  EXPECT_EQ(simd::MulHigh(a, b)[3], -1);                            // -900 >> 16 rounds down
+  EXPECT_EQ(simd::MulHigh(a, b)[2], 0);   // 600 >> 16
+  EXPECT_EQ(simd::MulHigh(a, b)[3], -1);  // -900 >> 16 rounds down
+  // By 512: (x + 32) >> 6 without overflow; -32768 squared wraps.
+  const I16x8 rounded = simd::MulHighRound(I16x8{31, 32, -33, 32767, -32768, 0, 0, -32768}, I16x8{} + 512);
+  EXPECT_EQ(Hex(&rounded, 16), Hex(std::array{I16x8{0, 1, -1, 512, -512, 0, 0, -512}}.data(), 16));
+  EXPECT_EQ(simd::MulHighRound(I16x8{-32768}, I16x8{-32768})[0], -32768);
   EXPECT_EQ(simd::Average(U8x16{} + 254, U8x16{} + 255)[0], 255);   // rounds up
   EXPECT_EQ(simd::SumLanes(I32x4{INT32_MAX, 1, 0, 0}), INT32_MIN);  // wraps
   EXPECT_EQ(simd::SelectScalar(~0u, 7, 9), 7u);

@@ -87,6 +87,48 @@ TEST(LumaInter, FourByFourFormsMatchTheStandard) {
   }
 }
 
+// Levels of any size, and at the edge of where the plain 16-bit sums stay exact, through every grouping of the walk
+// (side-by-side pairs, lone blocks sharing the vectors, a last lone block): the 16-bit form exactly.
+TEST(LumaInter, FourByFourOnAnyValue) {
+  Random random(24);
+  const int16_t unit[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};  // qp 24: d = c
+  const uint32_t patterns[] = {0x1FFFE, 0x2 | 0x10 | 0x400, 0x8 | 0x20 | 0x1000 | 0x10000, 0x1FE, 0x1FE00};
+  for (int run = 0; run < 60; ++run) {
+    const uint32_t cbp = run < 15 ? patterns[run % 5] : uint32_t(random.Uniform(0, 0xFFFF)) << 1;
+    const int range = run % 3 == 0 ? 32768 : 2900;
+    Block<uint8_t> mb(16, 16, 19, 1);
+    mb.FillRandom(random, 0, 255);
+    const auto before = mb.Samples();
+    std::vector<int> want(before.begin(), before.end());
+    std::vector<int16_t> stream, residual;
+    for (int k = 0; k < 16; ++k) {
+      if (!(cbp & (2u << k))) continue;
+      std::array<int64_t, 16> d{};
+      const int uniform = random.Uniform(0, 3);  // a block of one extreme value gives the largest first sample
+      for (int i = 0; i < 16; ++i) {
+        const int v = uniform == 1    ? range - 1
+                      : uniform == 2  ? -range
+                      : random.Coin() ? (random.Coin() ? range - 1 : -range)
+                                      : random.Uniform(-range, range - 1);
+        d[i] = int16_t(v);
+        stream.push_back(int16_t(v));
+      }
+      const auto r = reference::Inverse4x4Term16(d);
+      for (int i = 0; i < 16; ++i) {
+        int& w = want[(kY4[k] + i / 4) * 16 + kX4[k] + i % 4];
+        w = int(reference::Clip(w + r[i], 0, 255));
+        residual.push_back(int16_t(r[i]));
+      }
+    }
+    int16_t* p = stream.data();
+    ASSERT_EQ(zyniReconstructLumaInter4x4MB_H264_16s8u_C1R(&p, mb.Data(), mb.Step(), cbp, 24, unit, 0), StatusOk);
+    EXPECT_EQ(p, stream.data() + stream.size());
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(mb.Get(i % 16, i / 16), want[i]) << run << " " << i;
+    for (size_t i = 0; i < stream.size(); ++i) EXPECT_EQ(stream[i], residual[i]) << run << " " << i;
+    EXPECT_TRUE(mb.GapsIntact());
+  }
+}
+
 TEST(LumaInter, BadArgumentsAndEmptyCbpChangeNothing) {
   Block<uint8_t> mb(16, 16);
   const auto before = mb.Samples();
