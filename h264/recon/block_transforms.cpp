@@ -251,7 +251,7 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
     for (int x = 0; x < 8; ++x) {
       // The 8-bit form adds h as the 16-bit value it stored.
       const int64_t hv = sizeof(C) == 2 ? int64_t(int16_t(h[8 * y + x])) : int64_t(int32_t(h[8 * y + x]));
-      dst.Set(x, y, T(Clamp((hv + 64 * int64_t(pred.Get(x, y)) + 32) >> 6, 0, maxVal)));
+      dst.Set(x, y, T(Clamp<int64_t>((hv + 64 * int64_t(pred.Get(x, y)) + 32) >> 6, 0, maxVal)));
     }
 }
 

@@ -72,7 +72,8 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvChromaDC2x2_H264_16s_C1I(int16_
     const int e = qp / 6;
     const uint32_t product = c[i] * U32(s);
     // The left-shift branch saturates to 16 bits; the right-shift branch keeps its low 16 bits.
-    pSrcDst[i] = e < 5 ? int16_t(Sra(product, 5 - e)) : int16_t(Clamp(S32(Shl(product, e - 5)), -32768, 32767));
+    pSrcDst[i] =
+        e < 5 ? int16_t(Sra(product, 5 - e)) : int16_t(Clamp<int32_t>(S32(Shl(product, e - 5)), -32768, 32767));
   }
   return StatusOk;
 }

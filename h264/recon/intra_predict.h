@@ -200,7 +200,7 @@ inline void PredictPlane(SampleBlock<T> b, int64_t maxVal) {
   const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
-      b.Set(x, y, T(Clamp((a + pb * (x - (W / 2 - 1)) + pc * (y - (H / 2 - 1)) + 16) >> 5, 0, maxVal)));
+      b.Set(x, y, T(Clamp<int64_t>((a + pb * (x - (W / 2 - 1)) + pc * (y - (H / 2 - 1)) + 16) >> 5, 0, maxVal)));
 }
 
 // 8-bit samples in 16-bit lanes: with 8-bit neighbours every plane value fits (at most 16 x 510 + 3 x 717 x 8).

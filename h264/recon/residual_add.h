@@ -56,8 +56,8 @@ inline int64_t MidValue(int32_t bitDepth) { return uint16_t(uint32_t(1) << ((bit
 
 template <class T>
 [[gnu::always_inline]] inline T AddLimited(T pred, uint32_t r, SampleRange range) {
-  const int64_t limited = Clamp(S32(r), -range.limit, range.limit);
-  return T(Clamp(int64_t(pred) + limited, 0, range.maxVal));
+  const int64_t limited = Clamp<int64_t>(S32(r), -range.limit, range.limit);
+  return T(Clamp<int64_t>(int64_t(pred) + limited, 0, range.maxVal));
 }
 
 // r in raster order, N x N.

@@ -45,7 +45,7 @@ extern "C" ZynStatus ZYNAPI zyniDequantTransformResidual_SISP_H264_16s_C1I(int16
     d[i] = Requantize(s, kQuantCoeff4x4[qs % 6][k], shift, ClassLevelScaleTable4x4[qs][k]);
   }
   Inverse4x4<Width4::Term16>(d, d);
-  for (int i = 0; i < 16; ++i) pSrcDst[i] = int16_t(Clamp(S32(d[i]), 0, 255));
+  for (int i = 0; i < 16; ++i) pSrcDst[i] = int16_t(Clamp<int32_t>(S32(d[i]), 0, 255));
   return StatusOk;
 }
 

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
+#include "frame/clamp.h"
+
 namespace zynqo::h264 {
+
+using zynqo::Clamp;
 
 // x taken as a signed 16-bit value (reduced modulo 2^16).
 [[gnu::always_inline]] inline uint32_t Wrap16(uint32_t x) { return uint32_t(int32_t(int16_t(uint16_t(x)))); }
@@ -18,9 +22,5 @@ namespace zynqo::h264 {
 
 [[gnu::always_inline]] inline uint32_t U32(int32_t x) { return uint32_t(x); }
 [[gnu::always_inline]] inline int32_t S32(uint32_t x) { return int32_t(x); }
-
-[[gnu::always_inline]] inline int32_t Clamp(int64_t x, int64_t lo, int64_t hi) {
-  return int32_t(x < lo ? lo : x > hi ? hi : x);
-}
 
 }  // namespace zynqo::h264
