@@ -109,7 +109,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDeinterlaceEdgeDetect_8u_C1R(const uint8_t* pSrc,
                                                             int32_t rebuiltField, int32_t copyBorder);
 
 /* Vertical three-tap low-pass: out[y] = ((src[y-1] + src[y+1]) wn + src[y] wc) >> 8 with wc = centreWeight taken
- * as unsigned and limited to 256, wn = (256 - wc) >> 1. Lines by edgeMode: TriangleTopBand filters 1..height-2 and
+ * as unsigned and limited to 256 (a negative value counts as 256), wn = (256 - wc) >> 1; an odd wc leaves weights
+ * that sum to 255, which darkens slightly. Lines by edgeMode: TriangleTopBand filters 1..height-2 and
  * copies line 0; TriangleMiddleBand filters -1..height-2; TriangleBottomBand filters -1..height-2 and copies line
  * height - 1; any other value filters 1..height-2 and copies lines 0 and height - 1. Line -1 lies just above the
  * region in both planes, so the middle and bottom bands read two lines above the region and write one.
