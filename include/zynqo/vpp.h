@@ -164,8 +164,8 @@ typedef struct DenoiseAdaptiveState {
 } DenoiseAdaptiveState;
 
 /* StatusNullPointer (ppState); StatusBadSize (a value below 1, roiWidth below radiusX or roiHeight below
- * radiusY); StatusNoMemory when the state cannot be allocated (null stored) or its table cannot (the state is
- * handed back with a null table, for Free). */
+ * radiusY); StatusNoMemory when the state cannot be allocated (null stored) or its table cannot, as for any radius
+ * above 13376 (the state is handed back with a null table, for Free). */
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(DenoiseAdaptiveState** ppState, int32_t roiWidth,
                                                                     int32_t roiHeight, int32_t radiusX,
                                                                     int32_t radiusY);
