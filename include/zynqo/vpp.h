@@ -172,14 +172,16 @@ ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(DenoiseAdapt
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveFree_8u_C1(DenoiseAdaptiveState* pState);
 
 /* Each processed ROI sample c becomes the mean of the current plane's (pSrc[1]) window of (2 radiusX + 1) x
- * (2 radiusY + 1) samples (cut at the plane's edges), to which the samples s of the planes before and after (pSrc[0],
- * pSrc[2]) with |c - s| < threshold are added by mode: DenoiseAdaptiveColocated (0): the co-located samples b and a of
- * both planes, when any sample passes; DenoiseAdaptiveBefore (1): the passing window samples of the plane before, and
- * a; DenoiseAdaptiveAfter (2): b, and the passing window samples of the plane after; DenoiseAdaptiveBoth (3): the
- * passing window samples of both. The mean of n samples summing to S is min(255, (R[n] S) >> 16) for windows of at most
- * 257 samples, S / n (truncated) for larger ones; the reciprocals lower some flat areas by one (100 stays 100 under a 3
- * x 3 window but becomes 99 under a 5 x 5 one). ROI rows and columns on the plane's border are copied from the current
- * plane. Statuses in check order: StatusNullPointer (pSrc, pDst, pState, a plane, the state's table); StatusBadSize (a
+ * (2 radiusY + 1) samples (cut at the plane's edges), to which the samples s of the planes before and after
+ * (pSrc[0], pSrc[2]) with |c - s| < threshold are added by mode:
+ *   DenoiseAdaptiveColocated (0): the co-located samples b and a of both planes, when any sample passes;
+ *   DenoiseAdaptiveBefore (1): the passing window samples of the plane before, and a;
+ *   DenoiseAdaptiveAfter (2): b, and the passing window samples of the plane after;
+ *   DenoiseAdaptiveBoth (3): the passing window samples of both.
+ * The mean of n samples summing to S is min(255, (R[n] S) >> 16) for windows of at most 257 samples, S / n
+ * (truncated) for larger ones; the reciprocals lower some flat areas by one (100 stays 100 under a 3 x 3 window
+ * but becomes 99 under a 5 x 5 one). ROI rows and columns on the plane's border are copied from the current plane.
+ * Statuses in check order: StatusNullPointer (pSrc, pDst, pState, a plane, the state's table); StatusBadSize (a
  * plane, ROI or radius size below 1; the ROI outside the plane; a radius or ROI size other than the state's);
  * StatusNotProcessed (a warning, positive: mode outside 0..3, nothing written). */
 enum { DenoiseAdaptiveColocated = 0, DenoiseAdaptiveBefore = 1, DenoiseAdaptiveAfter = 2, DenoiseAdaptiveBoth = 3 };
