@@ -241,8 +241,7 @@ ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseMosquitoFree_8u_C1(DenoiseMosquitoSt
  * (pSrc[1]) and previous (pSrc[0]) frames. Every other ROI sample of the destination is the current frame's; nothing
  * outside the ROI is written; the last two ROI columns and rows are always copies. Statuses in check order:
  * StatusNullPointer (pSrc, pDst, pState, a plane, the state's work); StatusBadSize (the state's size below 1; the ROI
- * outside the plane or not the state's size); StatusRoiTooSmall (fewer than two block positions in a row or a column).
- */
+ * outside the plane or not the state's size); StatusRoiTooSmall (fewer than two windows in a row or a column). */
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseMosquito_8u_C1R(const uint8_t* const pSrc[2], int32_t srcStep,
                                                             uint8_t* pDst, int32_t dstStep, int32_t planeWidth,
                                                             int32_t planeHeight, int32_t roiX, int32_t roiY,
