@@ -39,6 +39,9 @@ const Frames& Pictures() {
 using Run = void (*)(Frames&);
 
 void Triangle(Frames& p) { zyniDeinterlaceFilterTriangle_8u_C1R(p.F(0), kW, p.out.data(), kW, kW, kH, 160, 0); }
+void Triangle2(Frames& p) {
+  zyniDeinterlaceFilterTriangle_8u_C2R(p.F(0), 2 * kW, p.out.data(), 2 * kW, kW, kH, 160, 0);
+}
 void MotionAdaptive(Frames& p) {
   const uint8_t* src[4] = {p.F(0), p.F(1), p.F(2), p.F(3)};
   zyniDeinterlaceMotionAdaptive_8u_C1(src, kW, p.out.data(), kW, kW, kH, 7, 0, 0, 1, 1);
@@ -57,6 +60,17 @@ void Blend(Frames& p) {
   }();
   const uint8_t* src[3] = {p.F(0), p.F(1), p.F(2)};
   zyniDeinterlaceBlend_8u_C1(src, kW, p.out.data(), kW, kW, kH, 0, 0, 1, ctx);
+}
+void Blend2(Frames& p) {
+  static BlendDeinterlaceContext* ctx = [] {
+    int32_t t[2] = {10, 30};
+    double c[2] = {0.0, 1.0};
+    BlendDeinterlaceContext* s = nullptr;
+    zyniDeinterlaceBlendInitAlloc_8u_C2(3, 3, t, c, &s);
+    return s;
+  }();
+  zyniDeinterlaceBlend_8u_C2(p.F(0), 2 * kW, p.F(1), 2 * kW, p.F(2), 2 * kW, p.out.data(), 2 * kW, kW, kH, 0, 0, 1,
+                             ctx);
 }
 void CastStill(Frames& p) {
   zyniFilterDenoiseCAST_8u_C1R(p.F(1), p.F(1), kW, p.F(2), kW, Size{kW, kH}, p.out.data(), kW, nullptr, nullptr);
@@ -122,10 +136,12 @@ struct Row {
 
 const Row kRows[] = {
     {"DeinterlaceFilterTriangle", Triangle},
+    {"DeinterlaceFilterTriangle_C2R", Triangle2},
     {"DeinterlaceMotionAdaptive", MotionAdaptive},
     {"DeinterlaceEdgeDetect", EdgeDetect},
     {"DeinterlaceMedianThreshold", MedianThreshold},
     {"DeinterlaceBlend", Blend},
+    {"DeinterlaceBlend_C2", Blend2},
     {"FilterDenoiseCAST/still", CastStill},
     {"FilterDenoiseCAST/moving", CastMoving},
     {"FilterDenoiseCASTYUV422", Cast422},
@@ -134,10 +150,13 @@ const Row kRows[] = {
     {"FilterDenoiseMosquito", Mosquito},
     {"FilterDenoiseSmooth", Smooth},
     {"CbYCr422ToYCbCr420_Rotate/none", Rotate420<0>},
+    {"CbYCr422ToYCbCr420_Rotate/counter-clockwise", Rotate420<1>},
     {"CbYCr422ToYCbCr420_Rotate/clockwise", Rotate420<2>},
     {"CbYCr422ToYCbCr420_Rotate/half", Rotate420<3>},
+    {"CbYCr422ToYCbCr420_Rotate_P3R/none", Rotate420Planar<0>},
     {"CbYCr422ToYCbCr420_Rotate_P3R/clockwise", Rotate420Planar<2>},
     {"ResizeCCRotate/2", ResizeRgb<2>},
+    {"ResizeCCRotate/4", ResizeRgb<4>},
     {"ResizeCCRotate/8", ResizeRgb<8>},
 };
 

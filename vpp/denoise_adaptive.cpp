@@ -178,9 +178,10 @@ extern "C" ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(DenoiseAdap
   state->radiusY = radiusY;
   state->roiWidth = roiWidth;
   state->roiHeight = roiHeight;
-  // One more entry than the most samples three planes can give one window.
+  // One more entry than the most samples three planes can give one window. A table of more than 2^31 entries (a
+  // radius above 13376) is refused as too large; above 2^16 the count is not even formed, since it can overflow.
   const int64_t m = radiusX > radiusY ? radiusX : radiusY;
-  const int64_t entries = (6 * m + 3) * (2 * m + 1) + 1;
+  const int64_t entries = m <= 65536 ? (6 * m + 3) * (2 * m + 1) + 1 : INT64_MAX;
   state->pRecipTable = entries <= INT32_MAX ? reinterpret_cast<uint16_t*>(AllocVector_16s(int32_t(entries))) : nullptr;
   if (!state->pRecipTable) return StatusNoMemory;
   state->pRecipTable[0] = 1;

@@ -2,7 +2,9 @@
  * with rotation.
  *
  * Every function walks a whole picture or region. Row steps are signed byte counts and may be negative. Flag
- * arguments named keptField, rebuiltField and fieldOrder are read through their bit 0 only. */
+ * arguments named keptField, rebuiltField and fieldOrder are read through their bit 0 only. A destination must not
+ * overlap a source unless its function says so (only the blend deinterlacer does): the output of an overlapping
+ * call is not defined. */
 #ifndef ZYNQO_VPP_H
 #define ZYNQO_VPP_H
 
@@ -107,7 +109,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDeinterlaceEdgeDetect_8u_C1R(const uint8_t* pSrc,
                                                             int32_t rebuiltField, int32_t copyBorder);
 
 /* Vertical three-tap low-pass: out[y] = ((src[y-1] + src[y+1]) wn + src[y] wc) >> 8 with wc = centreWeight taken
- * as unsigned and limited to 256, wn = (256 - wc) >> 1. Lines by edgeMode: TriangleTopBand filters 1..height-2 and
+ * as unsigned and limited to 256 (a negative value counts as 256), wn = (256 - wc) >> 1; an odd wc leaves weights
+ * that sum to 255, which darkens slightly. Lines by edgeMode: TriangleTopBand filters 1..height-2 and
  * copies line 0; TriangleMiddleBand filters -1..height-2; TriangleBottomBand filters -1..height-2 and copies line
  * height - 1; any other value filters 1..height-2 and copies lines 0 and height - 1. Line -1 lies just above the
  * region in both planes, so the middle and bottom bands read two lines above the region and write one.
@@ -161,25 +164,26 @@ typedef struct DenoiseAdaptiveState {
 } DenoiseAdaptiveState;
 
 /* StatusNullPointer (ppState); StatusBadSize (a value below 1, roiWidth below radiusX or roiHeight below
- * radiusY); StatusNoMemory when the state cannot be allocated (null stored) or its table cannot (the state is
- * handed back with a null table, for Free). */
+ * radiusY); StatusNoMemory when the state cannot be allocated (null stored) or its table cannot, as for any radius
+ * above 13376 (the state is handed back with a null table, for Free). */
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(DenoiseAdaptiveState** ppState, int32_t roiWidth,
                                                                     int32_t roiHeight, int32_t radiusX,
                                                                     int32_t radiusY);
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseAdaptiveFree_8u_C1(DenoiseAdaptiveState* pState);
 
-/* Each processed ROI sample c becomes the mean of the current plane's window of (2 radiusX + 1) x (2 radiusY + 1)
- * samples (cut at the plane's edges), to which the samples s of the planes before and after (pSrc[0], pSrc[2])
- * with |c - s| < threshold are added by mode:
+/* Each processed ROI sample c becomes the mean of the current plane's (pSrc[1]) window of (2 radiusX + 1) x
+ * (2 radiusY + 1) samples (cut at the plane's edges), to which the samples s of the planes before and after
+ * (pSrc[0], pSrc[2]) with |c - s| < threshold are added by mode:
  *   DenoiseAdaptiveColocated (0): the co-located samples b and a of both planes, when any sample passes;
  *   DenoiseAdaptiveBefore (1): the passing window samples of the plane before, and a;
  *   DenoiseAdaptiveAfter (2): b, and the passing window samples of the plane after;
  *   DenoiseAdaptiveBoth (3): the passing window samples of both.
  * The mean of n samples summing to S is min(255, (R[n] S) >> 16) for windows of at most 257 samples, S / n
- * (truncated) for larger ones. ROI rows and columns on the plane's border are copied from the current plane.
+ * (truncated) for larger ones; the reciprocals lower some flat areas by one (100 stays 100 under a 3 x 3 window
+ * but becomes 99 under a 5 x 5 one). ROI rows and columns on the plane's border are copied from the current plane.
  * Statuses in check order: StatusNullPointer (pSrc, pDst, pState, a plane, the state's table); StatusBadSize (a
  * plane, ROI or radius size below 1; the ROI outside the plane; a radius or ROI size other than the state's);
- * StatusNotProcessed (mode outside 0..3, nothing written). */
+ * StatusNotProcessed (a warning, positive: mode outside 0..3, nothing written). */
 enum { DenoiseAdaptiveColocated = 0, DenoiseAdaptiveBefore = 1, DenoiseAdaptiveAfter = 2, DenoiseAdaptiveBoth = 3 };
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseAdaptive_8u_C1R(const uint8_t* const pSrc[3], int32_t srcStep,
                                                             uint8_t* pDst, int32_t dstStep, int32_t planeWidth,
@@ -226,14 +230,18 @@ ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseMosquitoInitAlloc_8u_C1(DenoiseMosqu
 /* StatusNullPointer for a null pState or a null allocation in it. */
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseMosquitoFree_8u_C1(DenoiseMosquitoState* pState);
 
-/* Cleans ringing around edges: the ROI is walked in 8 x 8 blocks seen through 12 x 12 windows (starting up to two
- * samples left of and above the ROI where the plane has them). Blocks with edges, and blocks next to one with a
- * strong gradient, have their non-edge pixels replaced by a centre-weighted 3 x 3 mean or, in flat blocks with
- * some temporal activity, a median-type filter over the current (pSrc[1]) and previous (pSrc[0]) frames. Every
- * other ROI sample of the destination is the current frame's; nothing outside the ROI is written; the last two
- * ROI columns and rows are always copies. Statuses in check order: StatusNullPointer (pSrc, pDst, pState, a plane,
- * the state's work); StatusBadSize (the state's size below 1; the ROI outside the plane or not the state's size);
- * StatusRoiTooSmall (fewer than two block positions in a row or a column). */
+/* Cleans ringing around edges: the ROI is walked in 8 x 8 blocks seen through 12 x 12 windows, 8 samples apart,
+ * the first starting up to two samples left of (above) the ROI where the plane has them. With d = roiWidth - 12 and
+ * r = d % 8 (C's remainder, the sign of d), the last window starts at ROI column d + 8 - r when r is not 0 and the
+ * plane holds the samples for it, else at d (rows likewise). So a ROI side of 12 is always too small, while a side
+ * of 5 to 11 has two windows when the plane reaches 20 samples past the ROI's start. Blocks with edges, and blocks
+ * whose left, right, upper-left, upper or upper-right neighbour has a strong gradient (the blocks below are not
+ * consulted), have their pixels replaced, except edge pixels and the pixels just left of or above an edge pixel, by a
+ * centre-weighted 3 x 3 mean or, in flat blocks with some temporal activity, a median-type filter over the current
+ * (pSrc[1]) and previous (pSrc[0]) frames. Every other ROI sample of the destination is the current frame's; nothing
+ * outside the ROI is written; the last two ROI columns and rows are always copies. Statuses in check order:
+ * StatusNullPointer (pSrc, pDst, pState, a plane, the state's work); StatusBadSize (the state's size below 1; the ROI
+ * outside the plane or not the state's size); StatusRoiTooSmall (fewer than two windows in a row or a column). */
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseMosquito_8u_C1R(const uint8_t* const pSrc[2], int32_t srcStep,
                                                             uint8_t* pDst, int32_t dstStep, int32_t planeWidth,
                                                             int32_t planeHeight, int32_t roiX, int32_t roiY,
@@ -244,9 +252,10 @@ ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseMosquito_8u_C1R(const uint8_t* const
  * cut to the plane, the plane's border rows and columns copying their inner neighbours); a 2 x 2 cell of M is
  * smooth when both its diagonal differences are below threshold. Each ROI sample in a smooth cell becomes the
  * mean of itself and those of its eight neighbours whose cells are smooth (min(255, (T R[n]) >> 16) with
- * R[n] = floor(65535 / n + 0.5)); samples in other cells stay. ROI rows and columns on the plane's border are
- * copied. pWorkBuffer holds 2 (roiWidth + 3)(roiHeight + 3) bytes; its contents do not matter. Statuses in check
- * order: StatusNullPointer (pSrc, pDst, pWorkBuffer); StatusBadSize (plane height or width below 1);
+ * R[n] = floor(65535 / n + 0.5)); samples in other cells stay. The reciprocals of the odd counts lower a flat area
+ * by one (a lone smooth sample s becomes s - 1); 2, 4, 6, 8 and 9 samples keep it. ROI rows and columns on the plane's
+ * border are copied. pWorkBuffer holds 2 (roiWidth + 3)(roiHeight + 3) bytes; its contents do not matter. Statuses in
+ * check order: StatusNullPointer (pSrc, pDst, pWorkBuffer); StatusBadSize (plane height or width below 1);
  * StatusRoiTooSmall (ROI height, then width, below 3); StatusBadSize (the ROI outside the plane); StatusNoMemory
  * (the mean filter's line buffers, destination untouched). */
 ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseSmooth_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst,
@@ -260,12 +269,14 @@ ZYNEXPORT ZynStatus ZYNAPI zyniFilterDenoiseSmooth_8u_C1R(const uint8_t* pSrc, i
  * channel blocks: left luma, first chroma, right luma, second chroma). With a previous picture, a block whose
  * count of samples changed by more than diffThreshold (blocks cut by the picture edge padded by their last
  * present sample and row) exceeds motionThreshold is moving and is sigma-filtered in space; a still block becomes
- * (c (256 - w) + p w + 128) >> 8 with w its history byte or, without history, temporalWeight. History bytes (one
- * per block, four per macroblock, raster order): a moving block's h becomes h >> 1 (h >= 128) or 128; a still
+ * (c (256 - w) + p w + 128) >> 8 with w its updated history byte or, without history, temporalWeight. History bytes
+ * (one per block, four per macroblock, raster order): a moving block's h becomes h >> 1 (h >= 128) or 128; a still
  * block's h + 4, at most 200 (h >= 128) or 128. On the first frame (null pSrcPrev) the history is set to
  * temporalWeight and every block is sigma-filtered: the samples of the same channel in the 3 x 3 grid (clamped to
  * the picture) that differ from the centre c by less than the range are averaged to m, rounded, and the output is
- * (c a + m (256 - a) + 128) >> 8, a the edge or flat centre weight as the edge-map byte exceeds edgeThreshold. */
+ * (c a + m (256 - a) + 128) >> 8, a the edge or flat centre weight as the edge-map byte at the sample's own position
+ * exceeds edgeThreshold; with none within range (a range of 0) the output is c. The previous picture shares
+ * srcStep with the current one; the edge map has the pictures' layout with its own step. */
 typedef struct DenoiseCASTParams {
   uint8_t diffThreshold;    /* 16 */
   uint8_t motionThreshold;  /* 0 */

@@ -121,6 +121,13 @@ TEST(DenoiseAdaptive, BadArguments) {
   EXPECT_EQ(zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(nullptr, 8, 8, 1, 1), StatusNullPointer);
   for (auto [w, h, rx, ry] : {std::tuple{0, 8, 1, 1}, {8, 8, 0, 1}, {8, 8, 1, -1}, {2, 8, 3, 1}, {8, 1, 1, 2}})
     EXPECT_EQ(zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(&state, w, h, rx, ry), StatusBadSize);
+  // A radius whose table could not be addressed: the state comes back without a table, for Free.
+  for (int32_t radius : {20000, 1 << 30, INT32_MAX}) {
+    ASSERT_EQ(zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(&state, INT32_MAX, 1, radius, 1), StatusNoMemory);
+    ASSERT_NE(state, nullptr);
+    EXPECT_EQ(state->pRecipTable, nullptr);
+    EXPECT_EQ(zyniFilterDenoiseAdaptiveFree_8u_C1(state), StatusOk);
+  }
   ASSERT_EQ(zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(&state, 6, 6, 1, 1), StatusOk);
   std::vector<uint8_t> plane(64, 9), out(64, 0x77);
   const uint8_t* src[3] = {plane.data(), plane.data(), plane.data()};
