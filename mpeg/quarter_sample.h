@@ -114,9 +114,10 @@ template <int W, int Fx, int R>
 // The horizontal stage for outputs X0 .. X0 + 7 of eight rows of a W-wide block at once, transposed so that each
 // tap is a whole vector of the eight rows and the mirroring is a choice of vector: the same values as
 // HorizontalRow<W, Fx, R> gives for those outputs. Reads samples max(X0 - 3, 0) .. min(X0 + 11, W) of each row;
-// out[y] holds the 8 outputs of row y in its low half.
+// out[y] holds the 8 outputs of row y in its low half. Out of line: inlined into each of the 90 position and
+// rounding kernels it cost about 200 KB of code and measured no faster for 16-wide blocks.
 template <int W, int X0, int Fx, int R>
-[[gnu::always_inline]] inline void HorizontalTile(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8]) {
+[[gnu::noinline]] void HorizontalTile(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8]) {
   using simd::InterleaveHi;
   using simd::InterleaveLo;
   using simd::U16x8;
