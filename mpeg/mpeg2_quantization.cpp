@@ -82,20 +82,21 @@ void InverseNonIntra(int16_t* block, int32_t qp, const int16_t* matrix) {
     MismatchControl(block, sum);
     return;
   }
-  // On magnitudes: |a| = 2|c| + 1 (saturated), |a| w QP / 32 from the high and low halves of the
-  // product, the high half held below 16 so that anything beyond the clamp stays beyond it.
+  // On magnitudes: |a| = 2|c| + 1 (saturated), |a| w QP / 32 from the halves of the product. The low half over 32
+  // is at most 2047, so a non-zero high half (below 2^15, as w QP is) means the clamp's 2048 and the larger of
+  // the two is the magnitude.
   using U = simd::WideU16;
   const V q = simd::Splat<V>(int16_t(qp));
   const V flat = simd::Splat<V>(int16_t(16 * qp));
-  const V one = simd::Splat<V>(1), fifteen = simd::Splat<V>(15);
+  const V one = simd::Splat<V>(1);
   V parity{};
   for (int k = 0; k < 64; k += kLanes) {
     const V c = simd::Load<V>(block + k);
     const U wq = simd::Cast<U>(matrix ? simd::Load<V>(matrix + k) * q : flat);
     const U m = simd::Abs(c);
     const U a = simd::AddSat(m, m) | simd::Cast<U>(simd::Min(simd::Cast<V>(m), one));
-    const V high = simd::Min(simd::Cast<V>(simd::MulHigh(a, wq)), fifteen);
-    const V magnitude = simd::Min((high << 11) | simd::Cast<V>((a * wq) >> 5), simd::Splat<V>(2048));
+    const V beyond = simd::Min(simd::Cast<V>(simd::MulHigh(a, wq)), one) << 11;
+    const V magnitude = simd::Max(beyond, simd::Cast<V>((a * wq) >> 5));
     const V negative = c >> 15;
     const V r = simd::Min((magnitude ^ negative) - negative, simd::Splat<V>(2047));
     simd::Store(block + k, r);
