@@ -21,10 +21,11 @@ constexpr int AreaHeight(Shape s) { return s == Shape::YCrCb411 || s == Shape::Y
 constexpr int kCr = 4, kCb = 5;
 
 // The chroma group an output pair averages: rows r0 .. r0 + rows - 1 and columns c0 .. c0 + cols - 1 of the
-// chroma block, r0 = rowStep x ((y mod halfRows) div rowDiv), c0 = (y div halfRows) x halfColumn + colStep x j.
-// Rows below halfRows form the upper half of a right-edge macroblock, whose chroma lies in columns 0-3.
+// chroma block, r0 = rows x ((y mod halfRows) div rowDiv), c0 = (y div halfRows) x halfColumn + cols x j: the
+// groups tile the block. Rows below halfRows form the upper half of a right-edge macroblock, whose chroma lies in
+// columns 0-3.
 struct ChromaGroup {
-  int halfRows, rowStep, rowDiv, rows, colStep, cols, halfColumn;
+  int halfRows, rowDiv, rows, cols, halfColumn;
 };
 
 uint8_t Byte(int32_t v) { return static_cast<uint8_t>(Clamp(v, -128, 127) + 128); }
@@ -71,7 +72,6 @@ template <int N>
 // row interleaved from a row of each as Y0 Cb Y1 Cr.
 template <Shape S, int F, ChromaGroup G>
 void Zoom(const int16_t* mb, uint8_t* dst, ptrdiff_t step) {
-  static_assert(G.rowStep == G.rows && G.colStep == G.cols, "chroma groups tile the block");
   constexpr int width = AreaWidth(S) / F, height = AreaHeight(S) / F, per = 8 / F;
   alignas(16) uint8_t luma[16 * 16], cb[64], cr[64];
   for (int b = 0; b < 4; ++b) {
@@ -117,10 +117,10 @@ void ZoomBy8(const int16_t* mb, uint8_t* dst, ptrdiff_t step) {
     for (int i = 0; i < Order.bytes; ++i) dst[i] = Byte(mb[64 * Order.position[y][i]]);
 }
 
-constexpr ChromaGroup k411By2{4, 2, 1, 2, 1, 1, 0}, k411By4{2, 4, 1, 4, 2, 2, 0};
-constexpr ChromaGroup k411EdgeBy2{4, 2, 1, 2, 1, 1, 4}, k411EdgeBy4{2, 4, 1, 4, 2, 2, 4};
-constexpr ChromaGroup k420By2{8, 2, 2, 2, 2, 2, 0}, k420By4{4, 2, 1, 2, 4, 4, 0};
-constexpr ChromaGroup k422By2{4, 2, 1, 2, 2, 2, 0}, k422By4{2, 4, 1, 4, 4, 4, 0};
+constexpr ChromaGroup k411By2{4, 1, 2, 1, 0}, k411By4{2, 1, 4, 2, 0};
+constexpr ChromaGroup k411EdgeBy2{4, 1, 2, 1, 4}, k411EdgeBy4{2, 1, 4, 2, 4};
+constexpr ChromaGroup k420By2{8, 2, 2, 2, 0}, k420By4{4, 1, 2, 4, 0};
+constexpr ChromaGroup k422By2{4, 1, 2, 2, 0}, k422By4{2, 1, 4, 4, 0};
 
 template <class K>
 ZynStatus ConvertOne(const int16_t* pSrc, uint8_t* pDst, int32_t dstStep) {
