@@ -127,7 +127,7 @@ void OBMCQuarterPel(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t 
   Predictions<8> p;
   const auto predict = [&](const MotionVector* mv, uint8_t* out) {
     const uint8_t* from = src + (mv->y >> 2) * step + (mv->x >> 2);
-    kQuarterPelTable<8, 8>[QuarterPelIndex((mv->x & 3) + 4 * (mv->y & 3), rounding)](from, int32_t(step), out, 8);
+    kQuarterPelTable<8, 8>[(mv->x & 3) + 4 * (mv->y & 3)](from, int32_t(step), out, 8, rounding & 1);
   };
   predict(cur, p.current);
   alignas(16) uint8_t whole[64];

@@ -15,7 +15,9 @@
 
 namespace zynqo::mpeg {
 
-using QuarterPelKernel = void (*)(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep);
+// `roundDown` is the rounding control, 0 or 1.
+using QuarterPelKernel = void (*)(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep,
+                                  int32_t roundDown);
 
 namespace quarter_sample {
 
@@ -28,12 +30,29 @@ using simd::U8x16;
 // Last - 2.
 constexpr int Mirror(int m, int last) { return m < 0 ? -m - 1 : m > last ? 2 * last + 1 - m : m; }
 
-// The filter on eight 16-bit tap vectors: clamp((8 S + 128 - R) >> 8) with S the unscaled sum, which equals
-// (S + 16 - R) >> 5 and keeps every sum within 16 bits.
-template <int R, class V>
-[[gnu::always_inline]] inline V Filter(const V (&t)[8]) {
+// The rounding control r (0 or 1) as the kernels use it. It is a value rather than a template argument, which
+// halves the number of kernels for the cost of a register or two.
+struct Rounding {
+  explicit Rounding(int32_t r) : r16(simd::Splat<I16x8>(int16_t(16 - r))), bit(simd::Splat<U8x16>(uint8_t(r))) {}
+  I16x8 r16;  // 16 - r, the filter's rounding term
+  U8x16 bit;  // r, taken off a rounded-up mean where it rounds down
+};
+
+// The filter on eight 16-bit tap vectors: clamp((8 S + 128 - r) >> 8) with S the unscaled sum, which equals
+// (S + 16 - r) >> 5 and keeps every sum within 16 bits.
+template <class V>
+[[gnu::always_inline]] inline V Filter(const V (&t)[8], const Rounding& r) {
   const V s = 20 * (t[3] + t[4]) - 6 * (t[2] + t[5]) + 3 * (t[1] + t[6]) - (t[0] + t[7]);
-  return (s + simd::Splat<V>(16 - R)) >> 5;
+  if constexpr (sizeof(V) == sizeof(I16x8)) {
+    return (s + r.r16) >> 5;
+  } else {
+    return (s + simd::Cast<V>(simd::Combine(r.r16, r.r16))) >> 5;
+  }
+}
+
+// The mean of two sample vectors rounded up (r 0) or down (r 1).
+[[gnu::always_inline]] inline U8x16 Mean2(U8x16 a, U8x16 b, const Rounding& r) {
+  return simd::Average(a, b) - ((a ^ b) & r.bit);
 }
 
 // The taps of a row, widened: lo[t] holds e[t .. t + 7] and hi[t] e[t + 8 .. t + 15], where e[3 + i] is
@@ -79,16 +98,16 @@ template <int W>
 
 // The horizontal stage on one row of W (8 or 16) outputs, as 16-bit lanes: the half-sample value (Fx 2) or its
 // mean with the sample on its left (Fx 1) or right (Fx 3). Reads W + 1 samples.
-template <int W, int Fx, int R>
-[[gnu::always_inline]] inline U8x16 HorizontalRow(const uint8_t* p) {
+template <int W, int Fx>
+[[gnu::always_inline]] inline U8x16 HorizontalRow(const uint8_t* p, const Rounding& r) {
   const RowTaps<W> t = MirroredTaps<W>(p);
-  const U8x16 half = simd::PackUnsignedSat(Filter<R>(t.lo), W > 8 ? Filter<R>(t.hi) : I16x8{});
+  const U8x16 half = simd::PackUnsignedSat(Filter(t.lo, r), W > 8 ? Filter(t.hi, r) : I16x8{});
   if constexpr (Fx == 2) {
     return half;
   } else {
     // The integer sample beside the half-sample position: tap 3 (sample i) or tap 4 (sample i + 1).
     const U8x16 beside = simd::PackUnsignedSat(t.lo[Fx == 1 ? 3 : 4], W > 8 ? t.hi[Fx == 1 ? 3 : 4] : I16x8{});
-    return motion::Mean2<R>(half, beside);
+    return Mean2(half, beside, r);
   }
 }
 
@@ -113,11 +132,11 @@ template <int W, int Fx, int R>
 
 // The horizontal stage for outputs X0 .. X0 + 7 of eight rows of a W-wide block at once, transposed so that each
 // tap is a whole vector of the eight rows and the mirroring is a choice of vector: the same values as
-// HorizontalRow<W, Fx, R> gives for those outputs. Reads samples max(X0 - 3, 0) .. min(X0 + 11, W) of each row;
-// out[y] holds the 8 outputs of row y in its low half. Out of line: inlined into each of the 90 position and
-// rounding kernels it cost about 200 KB of code and measured no faster for 16-wide blocks.
-template <int W, int X0, int Fx, int R>
-[[gnu::noinline]] void HorizontalTile(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8]) {
+// HorizontalRow<W, Fx> gives for those outputs. Reads samples max(X0 - 3, 0) .. min(X0 + 11, W) of each row;
+// out[y] holds the 8 outputs of row y in its low half. Out of line: inlined into each of the 45 position
+// kernels it cost about 200 KB of code and measured no faster for 16-wide blocks.
+template <int W, int X0, int Fx>
+[[gnu::noinline]] void HorizontalTile(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8], const Rounding& r) {
   using simd::InterleaveHi;
   using simd::InterleaveLo;
   using simd::U16x8;
@@ -139,7 +158,7 @@ template <int W, int X0, int Fx, int R>
   for (int i = 0; i < 8; ++i) {
     I16x8 t[8];
     for (int k = 0; k < 8; ++k) t[k] = column[Mirror(X0 + i + k - 3, W) - kFirst];
-    o[i] = Filter<R>(t);
+    o[i] = Filter(t, r);
   }
   U8x16 cols[4];
   for (int k = 0; k < 4; ++k) cols[k] = simd::PackUnsignedSat(o[2 * k], o[2 * k + 1]);
@@ -157,31 +176,33 @@ template <int W, int X0, int Fx, int R>
   }
   if constexpr (Fx != 2) {
     // The integer sample beside each half-sample position: sample X0 + i (Fx 1) or X0 + i + 1 (Fx 3).
-    for (int y = 0; y < 8; ++y) out[y] = motion::Mean2<R>(out[y], LoadBytes<8>(p + y * step + X0 + (Fx == 1 ? 0 : 1)));
+    for (int y = 0; y < 8; ++y) out[y] = Mean2(out[y], LoadBytes<8>(p + y * step + X0 + (Fx == 1 ? 0 : 1)), r);
   }
 }
 
 // The horizontal stage on eight rows of W outputs (as HorizontalRow gives them), a tile of eight at a time.
-template <int W, int Fx, int R>
-[[gnu::always_inline]] inline void HorizontalRows8(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8]) {
-  HorizontalTile<W, 0, Fx, R>(p, step, out);
+template <int W, int Fx>
+[[gnu::always_inline]] inline void HorizontalRows8(const uint8_t* p, ptrdiff_t step, U8x16 (&out)[8],
+                                                   const Rounding& r) {
+  HorizontalTile<W, 0, Fx>(p, step, out, r);
   if constexpr (W == 16) {
     U8x16 right[8];
-    HorizontalTile<W, 8, Fx, R>(p, step, right);
+    HorizontalTile<W, 8, Fx>(p, step, right, r);
     for (int y = 0; y < 8; ++y)
       out[y] =
           simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(out[y]), simd::Cast<simd::U64x2>(right[y])));
   }
 }
 
-template <int W, int H, int Fx, int Fy, int R>
-void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep) {
+template <int W, int H, int Fx, int Fy>
+void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t roundDown) {
   static_assert(Fx != 0 || Fy != 0);
+  const Rounding r(roundDown);
   const ptrdiff_t step = srcStep;
   if constexpr (Fy == 0) {
     for (int g = 0; g < H; g += 8) {
       U8x16 rows[8];
-      HorizontalRows8<W, Fx, R>(pSrc + g * step, step, rows);
+      HorizontalRows8<W, Fx>(pSrc + g * step, step, rows, r);
       for (int y = 0; y < 8; ++y) StoreBytes<W>(pDst + (g + y) * ptrdiff_t(dstStep), rows[y]);
     }
   } else {
@@ -191,10 +212,10 @@ void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, 
     if constexpr (Fx != 0) {
       for (int g = 0; g < H; g += 8) {
         U8x16 group[8];
-        HorizontalRows8<W, Fx, R>(pSrc + g * step, step, group);
+        HorizontalRows8<W, Fx>(pSrc + g * step, step, group, r);
         for (int y = 0; y < 8; ++y) rows[g + y] = group[y];
       }
-      rows[H] = HorizontalRow<W, Fx, R>(pSrc + H * step);
+      rows[H] = HorizontalRow<W, Fx>(pSrc + H * step, r);
     }
     if constexpr (Fx == 0) {
       for (int m = 0; m <= H; ++m) rows[m] = LoadBytes<W>(pSrc + m * step);
@@ -208,9 +229,9 @@ void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, 
       for (int y = 0; y < H; ++y) {
         V t[8];
         for (int k = 0; k < 8; ++k) t[k] = wide[Mirror(y - 3 + k, H)];
-        const V f = Filter<R>(t);
+        const V f = Filter(t, r);
         U8x16 out = simd::PackUnsignedSat(simd::LowHalf(f), simd::HighHalf(f));
-        if constexpr (Fy != 2) out = motion::Mean2<R>(out, rows[Fy == 1 ? y : y + 1]);
+        if constexpr (Fy != 2) out = Mean2(out, rows[Fy == 1 ? y : y + 1], r);
         StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), out);
       }
       return;
@@ -226,36 +247,29 @@ void InterpolateQuarterPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, 
         tl[t] = lo[m];
         th[t] = hi[m];
       }
-      U8x16 out = simd::PackUnsignedSat(Filter<R>(tl), W > 8 ? Filter<R>(th) : I16x8{});
-      if constexpr (Fy != 2) out = motion::Mean2<R>(out, rows[Fy == 1 ? y : y + 1]);
+      U8x16 out = simd::PackUnsignedSat(Filter(tl, r), W > 8 ? Filter(th, r) : I16x8{});
+      if constexpr (Fy != 2) out = Mean2(out, rows[Fy == 1 ? y : y + 1], r);
       StoreBytes<W>(pDst + y * ptrdiff_t(dstStep), out);
     }
   }
 }
 
-template <int W, int H, int Position, int R>
-constexpr QuarterPelKernel Entry() {
-  if constexpr (Position == 0) {
-    return motion::CopyBlock<W, H>;
-  } else {
-    return InterpolateQuarterPel<W, H, (Position & 3), (Position >> 2), R>;
-  }
+template <int W, int H>
+void CopyWhole(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t) {
+  motion::CopyBlock<W, H>(pSrc, srcStep, pDst, dstStep);
 }
 
 template <int W, int H, int... P>
-constexpr auto MakeTable(std::integer_sequence<int, P...>) {
-  return std::array<QuarterPelKernel, 32>{Entry<W, H, (P >> 1), (P & 1)>()...};
+constexpr auto MakeTable(std::integer_sequence<int, 0, P...>) {
+  return std::array<QuarterPelKernel, 16>{CopyWhole<W, H>, InterpolateQuarterPel<W, H, (P & 3), (P >> 2)>...};
 }
 
 }  // namespace quarter_sample
 
-// Kernels by (quarterPelPosition & 15) * 2 + (roundingControl & 1); position 0 is the block copy.
+// Kernels by quarterPelPosition & 15 (horizontal fraction in bits 0 and 1); position 0 is the block copy. Each
+// takes the rounding control, roundingControl & 1.
 template <int W, int H>
-inline constexpr std::array<QuarterPelKernel, 32> kQuarterPelTable =
-    quarter_sample::MakeTable<W, H>(std::make_integer_sequence<int, 32>());
-
-constexpr int QuarterPelIndex(int32_t position, int32_t roundingControl) {
-  return (position & 15) * 2 + (roundingControl & 1);
-}
+inline constexpr std::array<QuarterPelKernel, 16> kQuarterPelTable =
+    quarter_sample::MakeTable<W, H>(std::make_integer_sequence<int, 16>());
 
 }  // namespace zynqo::mpeg

@@ -11,7 +11,7 @@ template <int W, int H>
 ZynStatus CopyQP(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t quarterPelPosition,
                  int32_t roundingControl) {
   if (!pSrc || !pDst) return StatusNullPointer;
-  kQuarterPelTable<W, H>[QuarterPelIndex(quarterPelPosition, roundingControl)](pSrc, srcStep, pDst, dstStep);
+  kQuarterPelTable<W, H>[quarterPelPosition & 15](pSrc, srcStep, pDst, dstStep, roundingControl & 1);
   return StatusOk;
 }
 
