@@ -2,7 +2,6 @@
 // (4 - dx) dy and dx dy over the four neighbours, + 8 - r, >> 4. Positions with an odd fraction have a kernel
 // each; the even ones are the half-sample kernels of motion compensation.
 #include <array>
-#include <utility>
 
 #include "motion/half_sample.h"
 #include "simd/simd.h"
@@ -26,36 +25,40 @@ struct Wide {
   I16x8 lo, hi;
 };
 
-// (4 - dx) a + dx b of one row, b the same channel's next sample (Distance bytes on); b is not read for dx 0.
-template <int Bytes, int Distance, int Dx>
-[[gnu::always_inline]] inline Wide HorizontalSum(const uint8_t* p) {
+// (4 - dx) a + dx b of one row, b the same channel's next sample (Distance bytes on); b is read only Across, for
+// dx > 0. The weights are 4 - dx and dx in every lane.
+template <int Bytes, int Distance, bool Across>
+[[gnu::always_inline]] inline Wide HorizontalSum(const uint8_t* p, I16x8 left, I16x8 right) {
   const U8x16 a = LoadBytes<Bytes>(p);
   Wide w = {simd::WidenLo(a), Bytes == 16 ? simd::WidenHi(a) : I16x8{}};
-  if constexpr (Dx == 0) {
+  if constexpr (!Across) {
     w.lo <<= 2;
     w.hi <<= 2;
   } else {
     const U8x16 b = LoadBytes<Bytes>(p + Distance);
-    w.lo = w.lo * int16_t(4 - Dx) + simd::WidenLo(b) * int16_t(Dx);
-    if constexpr (Bytes == 16) w.hi = w.hi * int16_t(4 - Dx) + simd::WidenHi(b) * int16_t(Dx);
+    w.lo = w.lo * left + simd::WidenLo(b) * right;
+    if constexpr (Bytes == 16) w.hi = w.hi * left + simd::WidenHi(b) * right;
   }
   return w;
 }
 
-// A block of Bytes x H bytes at a position with an odd fraction; row H is read only for dy > 0.
-template <int Bytes, int H, int Distance, int Dx, int Dy>
-void Bilinear(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int r) {
+// A block of Bytes x H bytes at a position with an odd fraction: dx > 0 exactly when Across, dy > 0 when Down.
+// Row H is read only Down. The fractions are values, not template arguments: the multiplies cost the same, and
+// twelve positions share three kernels a size.
+template <int Bytes, int H, int Distance, bool Across, bool Down>
+void Bilinear(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep, int dx, int dy, int r) {
   const I16x8 round = simd::Splat<I16x8>(int16_t(8 - r));
-  Wide above = HorizontalSum<Bytes, Distance, Dx>(src);
+  const I16x8 left = simd::Splat<I16x8>(int16_t(4 - dx)), right = simd::Splat<I16x8>(int16_t(dx));
+  const I16x8 up = simd::Splat<I16x8>(int16_t(4 - dy)), down = simd::Splat<I16x8>(int16_t(dy));
+  Wide above = HorizontalSum<Bytes, Distance, Across>(src, left, right);
   for (int y = 0; y < H; ++y) {
     Wide sum;
-    if constexpr (Dy == 0) {
+    if constexpr (!Down) {
       sum = {(above.lo << 2) + round, (above.hi << 2) + round};
-      if (y + 1 < H) above = HorizontalSum<Bytes, Distance, Dx>(src + ptrdiff_t(y + 1) * srcStep);
+      if (y + 1 < H) above = HorizontalSum<Bytes, Distance, Across>(src + ptrdiff_t(y + 1) * srcStep, left, right);
     } else {
-      const Wide below = HorizontalSum<Bytes, Distance, Dx>(src + ptrdiff_t(y + 1) * srcStep);
-      sum = {above.lo * int16_t(4 - Dy) + below.lo * int16_t(Dy) + round,
-             above.hi * int16_t(4 - Dy) + below.hi * int16_t(Dy) + round};
+      const Wide below = HorizontalSum<Bytes, Distance, Across>(src + ptrdiff_t(y + 1) * srcStep, left, right);
+      sum = {above.lo * up + below.lo * down + round, above.hi * up + below.hi * down + round};
       above = below;
     }
     const U8x16 out = simd::PackUnsignedSat(sum.lo >> 4, sum.hi >> 4);
@@ -67,16 +70,14 @@ void Bilinear(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep
   }
 }
 
-using QuarterKernel = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int);
+using QuarterKernel = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int, int, int);
 using motion::HalfPel;
 
-template <int Bytes, int H, int Distance, int... Position>
-constexpr auto MakeQuarterTable(std::integer_sequence<int, Position...>) {
-  // Entries with both fractions even are never used.
-  return std::array<QuarterKernel, 16>{((Position / 4) % 2 || (Position % 4) % 2
-                                            ? Bilinear<Bytes, H, Distance, Position / 4, Position % 4>
-                                            : nullptr)...};
-}
+// The odd positions' kernels: dx 0, dy 0, and both fractions non-zero.
+template <int Bytes, int H, int Distance>
+constexpr std::array<QuarterKernel, 3> kQuarterKernels = {Bilinear<Bytes, H, Distance, false, true>,
+                                                          Bilinear<Bytes, H, Distance, true, false>,
+                                                          Bilinear<Bytes, H, Distance, true, true>};
 
 // Entry dy + 2 dx + roundingControl of the even positions: copy, vertical, horizontal and diagonal half samples.
 template <int Bytes, int H, int Distance>
@@ -92,14 +93,13 @@ constexpr std::array<motion::HalfPelKernel, 8> kEvenKernels = {
 };
 
 struct Tables {
-  std::array<QuarterKernel, 16> quarter;
+  std::array<QuarterKernel, 3> quarter;
   std::array<motion::HalfPelKernel, 8> even;
 };
 
 template <int Bytes, int H, int Distance>
 constexpr Tables MakeTables() {
-  return {MakeQuarterTable<Bytes, H, Distance>(std::make_integer_sequence<int, 16>{}),
-          kEvenKernels<Bytes, H, Distance>};
+  return {kQuarterKernels<Bytes, H, Distance>, kEvenKernels<Bytes, H, Distance>};
 }
 
 // One channel: 16x16, 8x8, 8x4, 4x4; two channels (bytes x rows): 8x8 as 16 x 8, 8x4 as 16 x 4, 4x4 as 8 x 4.
@@ -126,7 +126,7 @@ void InterpolateBilinear(const InterpolateQPParams_VC1_8u& p, bool twoChannels) 
   const int i = SizeIndex(p.roiSize, twoChannels);
   const Tables& t = twoChannels ? kTwoChannels[i] : kOneChannel[i];
   if ((dx | dy) & 1)
-    t.quarter[4 * dx + dy](p.pSrc, p.srcStep, p.pDst, p.dstStep, r);
+    t.quarter[dx == 0 ? 0 : dy == 0 ? 1 : 2](p.pSrc, p.srcStep, p.pDst, p.dstStep, dx, dy, r);
   else
     t.even[dy + 2 * dx + r](p.pSrc, p.srcStep, p.pDst, p.dstStep);
 }
