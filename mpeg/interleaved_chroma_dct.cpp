@@ -142,37 +142,12 @@ template <class V>
   X[6] = Narrow<21, V>(n6);
 }
 
-// 8x8 transpose of 16-bit lanes, within each 128-bit lane.
-template <class V>
-[[gnu::always_inline]] inline void TransposeLanes(V (&r)[8]) {
-  using D = simd::Vector<int32_t, sizeof(V)>;
-  using Q = simd::Vector<int64_t, sizeof(V)>;
-  D a[8];
-  Q b[8];
-  for (int i = 0; i < 4; ++i) {
-    a[i] = simd::Cast<D>(simd::InterleaveLo(r[2 * i], r[2 * i + 1]));
-    a[i + 4] = simd::Cast<D>(simd::InterleaveHi(r[2 * i], r[2 * i + 1]));
-  }
-  for (int h = 0; h < 8; h += 4) {
-    b[h + 0] = simd::Cast<Q>(simd::InterleaveLo(a[h + 0], a[h + 1]));
-    b[h + 1] = simd::Cast<Q>(simd::InterleaveHi(a[h + 0], a[h + 1]));
-    b[h + 2] = simd::Cast<Q>(simd::InterleaveLo(a[h + 2], a[h + 3]));
-    b[h + 3] = simd::Cast<Q>(simd::InterleaveHi(a[h + 2], a[h + 3]));
-  }
-  for (int h = 0; h < 8; h += 4) {
-    r[h + 0] = simd::Cast<V>(simd::InterleaveLo(b[h + 0], b[h + 2]));
-    r[h + 1] = simd::Cast<V>(simd::InterleaveHi(b[h + 0], b[h + 2]));
-    r[h + 2] = simd::Cast<V>(simd::InterleaveLo(b[h + 1], b[h + 3]));
-    r[h + 3] = simd::Cast<V>(simd::InterleaveHi(b[h + 1], b[h + 3]));
-  }
-}
-
 // Rows of X (lanes y) in, coefficient rows out.
 template <class V>
 [[gnu::always_inline]] inline void ForwardBlock(V (&s)[8]) {
   V X[8];
   ForwardRows(s, X);
-  TransposeLanes(X);
+  simd::Transpose8x8(X);
   ForwardColumns(X, s);
 }
 

@@ -111,25 +111,6 @@ template <int W, int Fx>
   }
 }
 
-// Columns 0 .. 7 of eight rows of 8 bytes, each widened to a vector of the eight rows.
-[[gnu::always_inline]] inline void TransposeBytes8(const U8x16 (&rows)[8], I16x8 (&cols)[8]) {
-  using simd::InterleaveHi;
-  using simd::InterleaveLo;
-  using simd::U16x8;
-  using simd::U32x4;
-  U16x8 p[4];
-  U32x4 q[4];
-  for (int k = 0; k < 4; ++k) p[k] = simd::Cast<U16x8>(InterleaveLo(rows[2 * k], rows[2 * k + 1]));
-  q[0] = simd::Cast<U32x4>(InterleaveLo(p[0], p[1])), q[1] = simd::Cast<U32x4>(InterleaveHi(p[0], p[1]));
-  q[2] = simd::Cast<U32x4>(InterleaveLo(p[2], p[3])), q[3] = simd::Cast<U32x4>(InterleaveHi(p[2], p[3]));
-  for (int k = 0; k < 2; ++k) {
-    const U8x16 lo = simd::Cast<U8x16>(InterleaveLo(q[k], q[k + 2]));  // columns 4k, 4k + 1
-    const U8x16 hi = simd::Cast<U8x16>(InterleaveHi(q[k], q[k + 2]));  // columns 4k + 2, 4k + 3
-    cols[4 * k] = simd::WidenLo(lo), cols[4 * k + 1] = simd::WidenHi(lo);
-    cols[4 * k + 2] = simd::WidenLo(hi), cols[4 * k + 3] = simd::WidenHi(hi);
-  }
-}
-
 // The horizontal stage for outputs X0 .. X0 + 7 of eight rows of a W-wide block at once, transposed so that each
 // tap is a whole vector of the eight rows and the mirroring is a choice of vector: the same values as
 // HorizontalRow<W, Fx> gives for those outputs. Reads samples max(X0 - 3, 0) .. min(X0 + 11, W) of each row;
@@ -149,8 +130,8 @@ template <int W, int X0, int Fx>
     b[y] = LoadBytes<8>(p + y * step + kLast - 7);
   }
   I16x8 ca[8], cb[8];
-  TransposeBytes8(a, ca);
-  TransposeBytes8(b, cb);
+  simd::TransposeBytes8x8(a, ca);
+  simd::TransposeBytes8x8(b, cb);
   I16x8 column[kLast - kFirst + 1];  // samples kFirst .. kLast
   for (int j = 0; j <= kLast - kFirst; ++j) column[j] = j < 8 ? ca[j] : cb[j + kFirst - (kLast - 7)];
   // Output X0 + i takes taps e[i .. i + 7] around it, mirrored into 0 .. W.

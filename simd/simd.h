@@ -134,6 +134,24 @@ requires(kLanes<To> == kLanes<From>) [[gnu::always_inline]] inline To Convert(Fr
   }
 }
 
+// The low eight bytes of eight rows in, their eight columns out, each widened to 16-bit lanes (lane i from row i).
+[[gnu::always_inline]] inline void TransposeBytes8x8(const U8x16 (&rows)[8], I16x8 (&columns)[8]) {
+  U16x8 a[4];
+  U32x4 b[4];
+  for (int i = 0; i < 4; ++i) a[i] = Cast<U16x8>(InterleaveLo(rows[2 * i], rows[2 * i + 1]));
+  // b[0], b[1]: columns 0..3 and 4..7 of rows 0..3; b[2], b[3] the same of rows 4..7.
+  for (int h = 0; h < 2; ++h) {
+    b[2 * h] = Cast<U32x4>(InterleaveLo(a[2 * h], a[2 * h + 1]));
+    b[2 * h + 1] = Cast<U32x4>(InterleaveHi(a[2 * h], a[2 * h + 1]));
+  }
+  for (int k = 0; k < 2; ++k) {
+    const U8x16 lo = Cast<U8x16>(InterleaveLo(b[k], b[k + 2]));  // columns 4k, 4k + 1
+    const U8x16 hi = Cast<U8x16>(InterleaveHi(b[k], b[k + 2]));  // columns 4k + 2, 4k + 3
+    columns[4 * k] = WidenLo(lo), columns[4 * k + 1] = WidenHi(lo);
+    columns[4 * k + 2] = WidenLo(hi), columns[4 * k + 3] = WidenHi(hi);
+  }
+}
+
 // A 16x16 byte transpose in four rounds of interleaves: rows in, columns out.
 [[gnu::always_inline]] inline void Transpose16x16(U8x16 (&v)[16]) {
   U8x16 a[16];

@@ -100,24 +100,9 @@ void WidenLines(const U8x16 (&rows)[8], I16x8 (&lo)[8], I16x8 (&hi)[8]) {
 
 // Eight rows of eight bytes from p (rows `step` apart) as eight 16-bit columns, one lane per row.
 [[gnu::always_inline]] inline void TransposeRows(const uint8_t* p, ptrdiff_t step, I16x8 (&columns)[8]) {
-  using simd::U16x8;
-  using simd::U32x4;
   U8x16 r[8];
   for (int i = 0; i < 8; ++i) r[i] = simd::LoadLow<8>(p + i * step);
-  U16x8 t[4];
-  for (int i = 0; i < 4; ++i) t[i] = simd::Cast<U16x8>(simd::InterleaveLo(r[2 * i], r[2 * i + 1]));
-  // u[0]: columns 0..3 of rows 0..3, u[1]: columns 4..7 of rows 0..3, u[2], u[3] the same of rows 4..7.
-  const U32x4 u[4] = {
-      simd::Cast<U32x4>(simd::InterleaveLo(t[0], t[1])), simd::Cast<U32x4>(simd::InterleaveHi(t[0], t[1])),
-      simd::Cast<U32x4>(simd::InterleaveLo(t[2], t[3])), simd::Cast<U32x4>(simd::InterleaveHi(t[2], t[3]))};
-  // Two whole columns in each.
-  const U8x16 c[4] = {
-      simd::Cast<U8x16>(simd::InterleaveLo(u[0], u[2])), simd::Cast<U8x16>(simd::InterleaveHi(u[0], u[2])),
-      simd::Cast<U8x16>(simd::InterleaveLo(u[1], u[3])), simd::Cast<U8x16>(simd::InterleaveHi(u[1], u[3]))};
-  for (int i = 0; i < 4; ++i) {
-    columns[2 * i] = simd::WidenLo(c[i]);
-    columns[2 * i + 1] = simd::WidenHi(c[i]);
-  }
+  simd::TransposeBytes8x8(r, columns);
 }
 
 // Luma: bit s of the flag word switches off segment s; chroma: mask 3 segment 0, mask 12 segment 1.

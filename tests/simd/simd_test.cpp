@@ -343,6 +343,15 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   simd::Transpose16x16(tile);
   for (int i = 0; i < 16; ++i)
     for (int j = 0; j < 16; ++j) EXPECT_EQ(tile[i][j], 16 * j + i) << i << "," << j;
+
+  // Bytes above 127 widen as unsigned; the high halves of the rows are ignored.
+  U8x16 narrow[8];
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 16; ++j) narrow[i][j] = uint8_t(j < 8 ? 16 * i + j + 120 : 7);
+  I16x8 columns[8];
+  simd::TransposeBytes8x8(narrow, columns);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(columns[i][j], 16 * j + i + 120) << i << "," << j;
 }
 
 }  // namespace
