@@ -1,5 +1,7 @@
 // H.263 resolution changes by two: 2x2 down-sampling of 16-bit blocks and 8-bit planes, the 3/4-1/4 up-sampling
 // (9/3/3/1 in two dimensions) of 16-bit blocks and 8-bit planes, and the spatial interpolation of 8-bit planes.
+#include <cstring>
+
 #include "motion/row_access.h"
 #include "zynqo/mpeg_pixels.h"
 
@@ -15,36 +17,6 @@ struct Taps {
   int32_t c0, w0, w1;
 };
 constexpr Taps TapsOf(int32_t X) { return {(X - 1) >> 1, X & 1 ? 3 : 1, X & 1 ? 1 : 3}; }
-
-// The up-sampling of a W x H source into 2W x 2H outputs with edge replication: corners copy the corner sample,
-// the outer rows and columns are the one-dimensional interpolation of the source's border rows and columns
-// (Edge(3a + b) or Edge(a + 3b)), and the rest the 9/3/3/1 interpolation Inner(sum).
-template <class Get, class Put, class Edge, class Inner>
-void UpsampleReplicated(int32_t W, int32_t H, Get get, Put put, Edge edge, Inner inner) {
-  for (int32_t Y = 0; Y < 2 * H; ++Y) {
-    const Taps ty = TapsOf(Y);
-    const bool rowEdge = Y == 0 || Y == 2 * H - 1;
-    const int32_t edgeRow = Y == 0 ? 0 : H - 1;
-    for (int32_t X = 0; X < 2 * W; ++X) {
-      const Taps tx = TapsOf(X);
-      const bool colEdge = X == 0 || X == 2 * W - 1;
-      const int32_t edgeCol = X == 0 ? 0 : W - 1;
-      int32_t v;
-      if (rowEdge && colEdge) {
-        v = get(edgeCol, edgeRow);
-      } else if (rowEdge) {
-        v = edge(tx.w0 * get(tx.c0, edgeRow) + tx.w1 * get(tx.c0 + 1, edgeRow));
-      } else if (colEdge) {
-        v = edge(ty.w0 * get(edgeCol, ty.c0) + ty.w1 * get(edgeCol, ty.c0 + 1));
-      } else {
-        const int32_t top = tx.w0 * get(tx.c0, ty.c0) + tx.w1 * get(tx.c0 + 1, ty.c0);
-        const int32_t bottom = tx.w0 * get(tx.c0, ty.c0 + 1) + tx.w1 * get(tx.c0 + 1, ty.c0 + 1);
-        v = inner(ty.w0 * top + ty.w1 * bottom);
-      }
-      put(X, Y, v);
-    }
-  }
-}
 
 struct Plane8 {
   const uint8_t* p;
@@ -62,46 +34,133 @@ inline int32_t Round(int32_t sum, int32_t rounding, int shift) {
   return int32_t(uint32_t(sum) + uint32_t(rounding)) >> shift;
 }
 
+using simd::U16x8;
+using simd::U8x16;
+
+// The horizontal taps of a byte row around outputs 2x + 1 .. 2x + 16: 3 s(k) + s(k + 1) at 2k + 1 and
+// s(k) + 3 s(k + 1) at 2k + 2, for k = x .. x + 7, in output order. Reads samples x .. x + 8.
+struct Taps16 {
+  U16x8 lo, hi;
+};
+[[gnu::always_inline]] inline Taps16 HorizontalTaps(const uint8_t* row) {
+  const U16x8 a = simd::Cast<U16x8>(simd::WidenLo(simd::LoadLow<8>(row)));
+  const U16x8 b = simd::Cast<U16x8>(simd::WidenLo(simd::LoadLow<8>(row + 1)));
+  const U16x8 odd = a * 3 + b, even = a + b * 3;
+  return {simd::InterleaveLo(odd, even), simd::InterleaveHi(odd, even)};
+}
+
+// One output row of an up-sampling, outputs 1 .. 2W - 2 as far as whole vectors reach:
+// (wa ha + wb hb + add) >> shift, ha and hb the horizontal taps of source rows a and b, stored as its low 8 bits.
+// Those bits are bits shift .. shift + 7 of the sum, which depend on nothing above bit 11 of any term: 16-bit lanes
+// that wrap give them exactly, however large the rounding or fill value. Returns the first output left undone.
+int32_t UpsampleRowVectors(const uint8_t* a, const uint8_t* b, uint16_t wa, uint16_t wb, uint16_t add, int shift,
+                           int32_t W, uint8_t* out) {
+  int32_t x = 0;
+  for (; x + 9 <= W; x += 8) {
+    const Taps16 ha = HorizontalTaps(a + x), hb = HorizontalTaps(b + x);
+    const U16x8 lo = ((ha.lo * wa + hb.lo * wb + add) >> shift) & 255;
+    const U16x8 hi = ((ha.hi * wa + hb.hi * wb + add) >> shift) & 255;
+    simd::Store(out + 2 * x + 1, simd::PackUnsignedSat(simd::Cast<simd::I16x8>(lo), simd::Cast<simd::I16x8>(hi)));
+  }
+  return 2 * x + 1;
+}
+
+// The 9/3/3/1 up-sampling with edge replication (fill < 0) or with the fill value around the picture. The vectors
+// take each row's inner outputs; the scalar rule takes what they leave and the two end columns.
 void UpsamplePlane2x2_8u(const Plane8& src, int32_t W, int32_t H, const Out8& dst, int32_t R, int32_t fill) {
   const auto inner = [R](int32_t sum) { return Round(sum, int32_t(7u + uint32_t(R)), 4); };
+  const auto edge = [R](int32_t sum) { return Round(sum, int32_t(1u + uint32_t(R)), 2); };
+  const auto row = [&](int32_t y) { return src.p + y * src.step; };
   if (fill >= 0) {
     const auto get = [&](int32_t x, int32_t y) { return x < 0 || y < 0 || x >= W || y >= H ? fill : src(x, y); };
+    const auto at = [&](int32_t X, int32_t Y) {
+      const Taps tx = TapsOf(X), ty = TapsOf(Y);
+      // The fill value may be large: the sums wrap.
+      const uint32_t top =
+          uint32_t(tx.w0) * uint32_t(get(tx.c0, ty.c0)) + uint32_t(tx.w1) * uint32_t(get(tx.c0 + 1, ty.c0));
+      const uint32_t bottom =
+          uint32_t(tx.w0) * uint32_t(get(tx.c0, ty.c0 + 1)) + uint32_t(tx.w1) * uint32_t(get(tx.c0 + 1, ty.c0 + 1));
+      return inner(int32_t(uint32_t(ty.w0) * top + uint32_t(ty.w1) * bottom));
+    };
     for (int32_t Y = 0; Y < 2 * H; ++Y) {
+      // A row outside the picture is fill throughout: its taps are 4 x fill, a constant of the sum.
       const Taps ty = TapsOf(Y);
-      for (int32_t X = 0; X < 2 * W; ++X) {
-        const Taps tx = TapsOf(X);
-        // The fill value may be large: the sums wrap.
-        const uint32_t top =
-            uint32_t(tx.w0) * uint32_t(get(tx.c0, ty.c0)) + uint32_t(tx.w1) * uint32_t(get(tx.c0 + 1, ty.c0));
-        const uint32_t bottom =
-            uint32_t(tx.w0) * uint32_t(get(tx.c0, ty.c0 + 1)) + uint32_t(tx.w1) * uint32_t(get(tx.c0 + 1, ty.c0 + 1));
-        dst(X, Y, inner(int32_t(uint32_t(ty.w0) * top + uint32_t(ty.w1) * bottom)));
-      }
+      const bool aOut = ty.c0 < 0, bOut = ty.c0 + 1 >= H;
+      const uint32_t constant =
+          7u + uint32_t(R) + (aOut ? 4u * ty.w0 : 0u) * uint32_t(fill) + (bOut ? 4u * ty.w1 : 0u) * uint32_t(fill);
+      const uint8_t* a = row(aOut ? ty.c0 + 1 : ty.c0);
+      const uint8_t* b = row(bOut ? ty.c0 : ty.c0 + 1);
+      int32_t X = UpsampleRowVectors(a, b, uint16_t(aOut ? 0 : ty.w0), uint16_t(bOut ? 0 : ty.w1), uint16_t(constant),
+                                     4, W, dst.p + Y * dst.step);
+      for (; X < 2 * W - 1; ++X) dst(X, Y, at(X, Y));
+      dst(0, Y, at(0, Y));
+      dst(2 * W - 1, Y, at(2 * W - 1, Y));
     }
     return;
   }
-  UpsampleReplicated(
-      W, H, src, dst, [R](int32_t sum) { return Round(sum, int32_t(1u + uint32_t(R)), 2); }, inner);
+  for (int32_t Y = 0; Y < 2 * H; ++Y) {
+    const Taps ty = TapsOf(Y);
+    uint8_t* out = dst.p + Y * dst.step;
+    if (Y == 0 || Y == 2 * H - 1) {
+      // A border row: the one-dimensional rule along the source's border row, and its corners copied.
+      const int32_t r = Y == 0 ? 0 : H - 1;
+      int32_t X = UpsampleRowVectors(row(r), row(r), 1, 0, uint16_t(1u + uint32_t(R)), 2, W, out);
+      for (; X < 2 * W - 1; ++X) {
+        const Taps tx = TapsOf(X);
+        dst(X, Y, edge(tx.w0 * src(tx.c0, r) + tx.w1 * src(tx.c0 + 1, r)));
+      }
+      dst(0, Y, src(0, r));
+      dst(2 * W - 1, Y, src(W - 1, r));
+      continue;
+    }
+    int32_t X = UpsampleRowVectors(row(ty.c0), row(ty.c0 + 1), uint16_t(ty.w0), uint16_t(ty.w1),
+                                   uint16_t(7u + uint32_t(R)), 4, W, out);
+    for (; X < 2 * W - 1; ++X) {
+      const Taps tx = TapsOf(X);
+      const int32_t top = tx.w0 * src(tx.c0, ty.c0) + tx.w1 * src(tx.c0 + 1, ty.c0);
+      const int32_t bottom = tx.w0 * src(tx.c0, ty.c0 + 1) + tx.w1 * src(tx.c0 + 1, ty.c0 + 1);
+      dst(X, Y, inner(ty.w0 * top + ty.w1 * bottom));
+    }
+    // The end columns: the one-dimensional rule down the source's border columns.
+    dst(0, Y, edge(ty.w0 * src(0, ty.c0) + ty.w1 * src(0, ty.c0 + 1)));
+    dst(2 * W - 1, Y, edge(ty.w0 * src(W - 1, ty.c0) + ty.w1 * src(W - 1, ty.c0 + 1)));
+  }
 }
 
-// One-dimensional up-sampling along rows (Vertical false) or columns: the end outputs copy the end samples.
+// One-dimensional up-sampling along rows (Vertical false) or columns: the end outputs copy the end samples, the
+// others are (3 a + b + 2) >> 2 or (a + 3 b + 2) >> 2.
 template <bool Vertical>
 void UpsampleLine(const Plane8& src, int32_t W, int32_t H, const Out8& dst) {
-  const int32_t outW = Vertical ? W : 2 * W, outH = Vertical ? 2 * H : H, n = Vertical ? H : W;
-  for (int32_t Y = 0; Y < outH; ++Y) {
-    for (int32_t X = 0; X < outW; ++X) {
-      const int32_t k = Vertical ? Y : X;
-      const auto at = [&](int32_t c) { return Vertical ? src(X, c) : src(c, Y); };
-      int32_t v;
-      if (k == 0) {
-        v = at(0);
-      } else if (k == 2 * n - 1) {
-        v = at(n - 1);
-      } else {
-        const Taps t = TapsOf(k);
-        v = (t.w0 * at(t.c0) + t.w1 * at(t.c0 + 1) + 2) >> 2;
+  const auto row = [&](int32_t y) { return src.p + y * src.step; };
+  if constexpr (Vertical) {
+    for (int32_t Y = 0; Y < 2 * H; ++Y) {
+      uint8_t* out = dst.p + Y * dst.step;
+      if (Y == 0 || Y == 2 * H - 1) {
+        std::memcpy(out, row(Y == 0 ? 0 : H - 1), size_t(W));
+        continue;
       }
-      dst(X, Y, v);
+      const Taps t = TapsOf(Y);
+      const uint8_t *a = row(t.c0), *b = row(t.c0 + 1);
+      int32_t x = 0;
+      for (; x + 16 <= W; x += 16) {
+        const U8x16 va = simd::Load<U8x16>(a + x), vb = simd::Load<U8x16>(b + x);
+        const auto mix = [&](simd::I16x8 p, simd::I16x8 q) { return (p * int16_t(t.w0) + q * int16_t(t.w1) + 2) >> 2; };
+        simd::Store(out + x, simd::PackUnsignedSat(mix(simd::WidenLo(va), simd::WidenLo(vb)),
+                                                   mix(simd::WidenHi(va), simd::WidenHi(vb))));
+      }
+      for (; x < W; ++x) out[x] = uint8_t((t.w0 * a[x] + t.w1 * b[x] + 2) >> 2);
+    }
+  } else {
+    for (int32_t Y = 0; Y < H; ++Y) {
+      const uint8_t* in = row(Y);
+      uint8_t* out = dst.p + Y * dst.step;
+      int32_t X = UpsampleRowVectors(in, in, 1, 0, 2, 2, W, out);
+      for (; X < 2 * W - 1; ++X) {
+        const Taps t = TapsOf(X);
+        out[X] = uint8_t((t.w0 * in[t.c0] + t.w1 * in[t.c0 + 1] + 2) >> 2);
+      }
+      out[0] = in[0];
+      out[2 * W - 1] = in[W - 1];
     }
   }
 }
@@ -177,7 +236,16 @@ ZynStatus ZYNAPI zyniDownsampleFour_H263_8u_C1R(const uint8_t* pSrc, int32_t src
     const uint8_t* top = pSrc + 2 * r * step;
     const uint8_t* bottom = top + step;
     uint8_t* out = pDst + r * ptrdiff_t(dstStep);
-    for (int32_t c = 0; c < roiSize.width >> 1; ++c) {
+    // Eight outputs a vector; as in the up-sampling, 16-bit lanes that wrap keep the stored low bits exact.
+    const uint16_t add = uint16_t(1u + uint32_t(rounding));
+    int32_t c = 0;
+    for (; c + 8 <= roiSize.width >> 1; c += 8) {
+      const U16x8 t = simd::Cast<U16x8>(simd::Load<U8x16>(top + 2 * c));
+      const U16x8 b = simd::Cast<U16x8>(simd::Load<U8x16>(bottom + 2 * c));
+      const U16x8 sum = (t & 255) + (t >> 8) + (b & 255) + (b >> 8) + add;
+      simd::StoreLow<8>(out + c, simd::PackUnsignedSat(simd::Cast<simd::I16x8>((sum >> 2) & 255), simd::I16x8{}));
+    }
+    for (; c < roiSize.width >> 1; ++c) {
       const uint32_t sum = uint32_t(top[2 * c]) + top[2 * c + 1] + bottom[2 * c] + bottom[2 * c + 1];
       out[c] = uint8_t((sum + 1u + uint32_t(rounding)) >> 2);
     }

@@ -38,9 +38,9 @@ TEST(H263Scaling, DownsamplingAverages2x2) {
   ASSERT_EQ(zyniDownsampleFour16x16_H263_16s_C1R(neg, 32, out, 16), StatusOk);
   EXPECT_EQ(out[0], -1);  // (-5 + 2) >> 2 floors
 
-  for (int w : {1, 2, 5, 17})
+  for (int w : {1, 2, 5, 17, 36})
     for (int h : {1, 3, 8})
-      for (int rounding : {0, 1, 2, -7}) {
+      for (int rounding : {0, 1, 2, -7, 1021}) {
         Block<uint8_t> src(w, h, w + 3, 1), dst(std::max(1, w >> 1), std::max(1, h >> 1), -(w + 1), 1);
         src.FillRandom(random, 0, 255);
         dst.FillRandom(random, 0, 255);
@@ -103,10 +103,16 @@ TEST(H263Scaling, UpsamplingAndSpatialInterpolation) {
   ASSERT_EQ(zyniUpsampleFour8x8_H263_16s_C1R(pair, 16, up, 32), StatusOk);
   EXPECT_EQ(up[1], 0);  // trunc((3 x -1 - 2 + 2) / 4): toward zero
 
-  for (int w : {4, 6, 10})
+  // Widths around the 8-sample steps of the vector code; an oversized rounding value keeps its low bits.
+  for (int w : {4, 6, 10, 18, 26})
     for (int h : {4, 8})
-      for (int mode = 0; mode < 8; ++mode) {
-        const int rounding = mode % 2, fill = mode < 2 ? -1 : mode < 4 ? 0 : mode < 6 ? 200 : -5;
+      for (int mode = 0; mode < 10; ++mode) {
+        const int rounding = mode < 8 ? mode % 2 : 301, fill = mode < 2    ? -1
+                                                               : mode < 4  ? 0
+                                                               : mode < 6  ? 200
+                                                               : mode < 8  ? -5
+                                                               : mode == 8 ? -1
+                                                                           : 1000;
         Block<uint8_t> src(w, h, -(w + 2), 1), dst(2 * w, 2 * h, 2 * w + 3, 1);
         src.FillRandom(random, 0, 255);
         ASSERT_EQ(zyniUpsampleFour_H263_8u_C1R(src.Data(), src.Step(), {w, h}, dst.Data(), dst.Step(), rounding, fill),
