@@ -241,8 +241,9 @@ ZYNEXPORT ZynStatus ZYNAPI zyniEncodeCoeffsCAVLC_H264_32s(const int32_t* pSrc, i
  * Outputs: the levels; *pNumLevels the count of non-zero levels, negated in the transform-and-quantize forms
  * when level 0 is non-zero (in the two TransformQuantFwdLumaDC4x4 forms when the transformed DC is); and
  * *pLastScanIndex the largest pScanIndex[p] (scan index of raster position p) of a non-zero level, 0 if none.
- * Sums are 32-bit in the 16s forms (zyniQuantizeResidual4x4Fwd_H264_16s32s_C1, the 16s quantizers and
- * transforms), 64-bit in the 32s forms.
+ * Sums are 32-bit in the 16s forms and in zyniQuantizeResidual4x4Fwd_H264_16s32s_C1; 32-bit too, taken as
+ * unsigned, in zyniTransformQuantFwd4x4_H264_16s32s_C1 (exact for residuals of up to 14 bits with the built-in
+ * or generated multipliers); 64-bit in the 32s forms.
  * Statuses: StatusNullPointer (the required pointers; pQuantScale is optional where the list says so), then
  * StatusOutOfRange for QP (compared unsigned) above the function's limit. The three functions with an 8-bit
  * count return StatusLevelOverflow for a magnitude (zyniTransformQuantChromaDC_H264_16s_C1I,
