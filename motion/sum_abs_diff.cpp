@@ -16,20 +16,27 @@ using simd::U64x2;
 // Kernels end the export: they return its status, so that the export's table call is its last jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
-  if constexpr (Position == HalfPel::Full && W >= 8) {
-    // Four rows per step from one pointer each; 16-wide rows in the widest vectors, 8-wide rows two to a vector.
+  if constexpr (Position == HalfPel::Full && W == 16 && kRowsPerWide == 1) {
+    // The upper and lower halves of the rows walked by pointers of their own, so that the last loads do not wait
+    // behind a chain of 15 address additions (the 256-bit builds take two rows a vector and four a step).
+    const ptrdiff_t s = srcStep, r = refStep;
+    const uint8_t* lowerSrc = pSrc + H / 2 * s;
+    const uint8_t* lowerRef = pRef + H / 2 * r;
+    U64x2 sum[2] = {};
+    for (int y = 0; y < H / 2; ++y, pSrc += s, pRef += r, lowerSrc += s, lowerRef += r) {
+      sum[0] += simd::SumAbsDiff(LoadBytes<16>(pSrc), LoadBytes<16>(pRef));
+      sum[1] += simd::SumAbsDiff(LoadBytes<16>(lowerSrc), LoadBytes<16>(lowerRef));
+    }
+    *pSAD = int32_t(simd::SumLanes(sum[0] + sum[1]));
+  } else if constexpr (Position == HalfPel::Full && W >= 8) {
+    // Four rows per step from one pointer each, two rows to a vector.
     const ptrdiff_t s = srcStep, r = refStep;
     using Sum = std::conditional_t<W == 16, simd::WideU64, U64x2>;
     Sum sum[2] = {};
     for (int y = 0; y < H; y += 4, pSrc += 4 * s, pRef += 4 * r) {
-      if constexpr (W == 16 && kRowsPerWide == 2) {
+      if constexpr (W == 16) {
         sum[0] += simd::SumAbsDiff(LoadWideRows16(pSrc, s), LoadWideRows16(pRef, r));
         sum[1] += simd::SumAbsDiff(LoadWideRows16(pSrc + 2 * s, s), LoadWideRows16(pRef + 2 * r, r));
-      } else if constexpr (W == 16) {
-        sum[0] += simd::SumAbsDiff(LoadBytes<16>(pSrc), LoadBytes<16>(pRef)) +
-                  simd::SumAbsDiff(LoadBytes<16>(pSrc + s), LoadBytes<16>(pRef + r));
-        sum[1] += simd::SumAbsDiff(LoadBytes<16>(pSrc + 2 * s), LoadBytes<16>(pRef + 2 * r)) +
-                  simd::SumAbsDiff(LoadBytes<16>(pSrc + 3 * s), LoadBytes<16>(pRef + 3 * r));
       } else {
         sum[0] += simd::SumAbsDiff(LoadTwoRows8(pSrc, s), LoadTwoRows8(pRef, r));
         sum[1] += simd::SumAbsDiff(LoadTwoRows8(pSrc + 2 * s, s), LoadTwoRows8(pRef + 2 * r, r));
