@@ -50,6 +50,14 @@ inline constexpr bool kFastLeadingZeros = true;
 inline constexpr bool kFastLeadingZeros = false;
 #endif
 
+// Whether MulHighRound is one instruction (SSSE3 and later); without it the operation takes six, and a kernel may
+// prefer another formula. Either way gives the same bits.
+#if defined(__SSSE3__)
+inline constexpr bool kFastMulHighRound = true;
+#else
+inline constexpr bool kFastMulHighRound = false;
+#endif
+
 using WideU8 = Vector<uint8_t, kWideBytes>;
 using WideI8 = Vector<int8_t, kWideBytes>;
 using WideU16 = Vector<uint16_t, kWideBytes>;

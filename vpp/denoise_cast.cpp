@@ -122,16 +122,27 @@ using V = simd::WideU8;
 using W = simd::WideU16;
 constexpr int kLanes = simd::kWideBytes;
 
-// (c (256 - w) + p w + 128) >> 8 of one vector, the weights widened in the order the samples widen. The sum equals
-// 256 c + (p - c) w + 128 and stays below 65536 for every weight up to 255, so the lanes may wrap on the way: one
-// multiplication a lane instead of two.
+// (c (256 - w) + p w + 128) >> 8 of 16-bit lanes holding samples. The sum equals 256 c + (p - c) w + 128 and stays
+// below 65536 for every weight up to 255, so the lanes may wrap on the way: one multiplication a lane instead of
+// two. Where the rounded high multiplication is one instruction, c + ((p - c) w 2^7 + 2^14) >> 15 is the same
+// value in three operations; `w` is then the weight times 2^7.
+[[gnu::always_inline]] inline W BlendLanes(W c, W p, W w) {
+  if constexpr (simd::kFastMulHighRound) {
+    using I = simd::Widened<V>;
+    return c + simd::Cast<W>(simd::MulHighRound(simd::Cast<I>(p - c), simd::Cast<I>(w)));
+  } else {
+    return ((c << 8) + (p - c) * w + simd::Splat<W>(128)) >> 8;
+  }
+}
+
+// Weights 0..255 as BlendLanes takes them.
+[[gnu::always_inline]] inline W BlendWeights(W w) { return simd::kFastMulHighRound ? w << 7 : w; }
+
+// The blend of one vector, the weights (from BlendWeights) widened in the order the samples widen.
 [[gnu::always_inline]] inline V Blend(V c, V p, W wLo, W wHi) {
   using I = simd::Widened<V>;
-  const W half = simd::Splat<W>(128);
-  const W cl = simd::Cast<W>(simd::WidenLo(c)), ch = simd::Cast<W>(simd::WidenHi(c));
-  const W pl = simd::Cast<W>(simd::WidenLo(p)), ph = simd::Cast<W>(simd::WidenHi(p));
-  const W lo = ((cl << 8) + (pl - cl) * wLo + half) >> 8;
-  const W hi = ((ch << 8) + (ph - ch) * wHi + half) >> 8;
+  const W lo = BlendLanes(simd::Cast<W>(simd::WidenLo(c)), simd::Cast<W>(simd::WidenLo(p)), wLo);
+  const W hi = BlendLanes(simd::Cast<W>(simd::WidenHi(c)), simd::Cast<W>(simd::WidenHi(p)), wHi);
   return simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi));
 }
 
@@ -230,11 +241,16 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
     }
 }
 
-// Blend for weights that are the same for both bytes of each 16-bit lane: the even and the odd samples are taken
-// apart with masks and shifts rather than widened, and the odd results land in their bytes already.
+// Blend for weights (from BlendWeights) that are the same for both bytes of each 16-bit lane: the even and the odd
+// samples are taken apart with masks and shifts rather than widened. The wrapping form needs no mask for the even
+// samples' 256 c, and its odd results land in their bytes already.
 [[gnu::always_inline]] inline V BlendPairs(V c, V p, W w) {
   const W lowByte = simd::Splat<W>(0x00FF), highByte = simd::Splat<W>(0xFF00), half = simd::Splat<W>(128);
   const W cw = simd::Cast<W>(c), pw = simd::Cast<W>(p);
+  if constexpr (simd::kFastMulHighRound) {
+    const W even = BlendLanes(cw & lowByte, pw & lowByte, w), odd = BlendLanes(cw >> 8, pw >> 8, w);
+    return simd::Cast<V>(even | odd << 8);
+  }
   const W even = ((cw << 8) + ((pw & lowByte) - (cw & lowByte)) * w + half) >> 8;
   const W odd = ((cw & highByte) + ((pw >> 8) - (cw >> 8)) * w + half) & highByte;
   return simd::Cast<V>(even | odd);
@@ -254,7 +270,7 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
   uint8_t* dst = p.dst + y0 * ds;
   const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
   const IV32 motion = simd::Splat<IV32>(q.motionThreshold);
-  const W still = simd::Splat<W>(q.temporalWeight);
+  const W still = BlendWeights(simd::Splat<W>(q.temporalWeight));
   const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
   ptrdiff_t x = 0;
   for (; x + kLanes <= width; x += kLanes, cur += kLanes, prev += kLanes, dst += kLanes) {
@@ -282,7 +298,7 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
         for (int k = 0; k < 4; ++k) weights[4 * i + k] = uint8_t(m ? 0 : next);
       }
       history += kBlocks;
-      w = simd::Cast<W>(simd::Load<V>(weights)) & simd::Splat<W>(0x00FF);
+      w = BlendWeights(simd::Cast<W>(simd::Load<V>(weights)) & simd::Splat<W>(0x00FF));
     } else {
       w = still & ~simd::Cast<W>(moving);
     }
@@ -349,7 +365,8 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
   uint8_t w8[kLanes];
   for (int j = 0; j < kLanes; ++j) w8[j] = weight[(j / 16) * 4 + kChannelBlockOf[j % 16]];
   const V weights = simd::Load<V>(w8);
-  const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
+  const W wLo = BlendWeights(simd::Cast<W>(simd::WidenLo(weights))),
+          wHi = BlendWeights(simd::Cast<W>(simd::WidenHi(weights)));
   for (int r = 0; r < 4; ++r) simd::Store(p.dst + (y0 + r) * p.dstStep + x, Blend(c[r], prev[r], wLo, wHi));
   if (!anyMoving) return;
   if (x >= 4 && x + kLanes + 4 <= bytes && y0 >= 1 && y0 + 5 <= p.height) {
