@@ -42,8 +42,9 @@ inline int32_t QuantizeUniform(int16_t* block, uint16_t add, uint16_t sub, uint3
     if constexpr (Sub) magnitude = simd::SubSat(magnitude, s);
     V level = simd::Cast<V>(simd::MulHigh(magnitude, r));
     if constexpr (Limit) level = simd::Min(level, top);
+    // The level is 0 where c is, so the sign of c can be taken without Sign's test for 0 where that is slow.
     const V negative = c >> 15;
-    const V out = (level ^ negative) - negative;
+    const V out = simd::kFastSign ? simd::Sign(level, c) : (level ^ negative) - negative;
     simd::Store(block + k, out);
     // Either value is 0 exactly when the other is: 128-bit builds count the stored one, which spares a copy of
     // the level; 256-bit builds the level, which is ready sooner.

@@ -73,6 +73,7 @@ using isa::PackSignedSat;
 using isa::PackUnsignedSat;
 using isa::Select;
 using isa::SelectScalar;
+using isa::Sign;
 using isa::ShiftBytesDown;
 using isa::ShiftBytesUp;
 using isa::Store;

@@ -50,12 +50,12 @@ inline constexpr bool kFastLeadingZeros = true;
 inline constexpr bool kFastLeadingZeros = false;
 #endif
 
-// Whether MulHighRound is one instruction (SSSE3 and later); without it the operation takes six, and a kernel may
-// prefer another formula. Either way gives the same bits.
+// Whether MulHighRound and Sign are one instruction each (SSSE3 and later); without that they take six and five,
+// and a kernel may prefer another formula. Either way gives the same bits.
 #if defined(__SSSE3__)
-inline constexpr bool kFastMulHighRound = true;
+inline constexpr bool kFastMulHighRound = true, kFastSign = true;
 #else
-inline constexpr bool kFastMulHighRound = false;
+inline constexpr bool kFastMulHighRound = false, kFastSign = false;
 #endif
 
 using WideU8 = Vector<uint8_t, kWideBytes>;

@@ -171,6 +171,7 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V, V>(BOTH(MulAddPairs));
     Compare<V, V>(BOTH(MulHigh));
     Compare<V, V>(BOTH(MulHighRound));
+    Compare<V, V>(BOTH(Sign));
     Compare<V>(BOTH(SumWidened));
   });
   Compare<I16x8>(BOTH(MaxLane));
