@@ -327,9 +327,27 @@ void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, u
   }
 }
 
-// The channel blocks of one macroblock of the default 4 x 4 blocks: byte j of a macroblock row belongs to block
-// kChannelBlockOf[j] (left luma, first chroma, right luma, second chroma).
-constexpr uint8_t kChannelBlockOf[16] = {0, 1, 0, 3, 0, 1, 0, 3, 2, 1, 2, 3, 2, 1, 2, 3};
+// The channel blocks of one macroblock of the default 4 x 4 blocks: 0 left luma, 1 first chroma, 2 right luma,
+// 3 second chroma. The bytes of a macroblock row go to blocks 0 1 0 3 0 1 0 3 2 1 2 3 2 1 2 3; the sums and the
+// spreading below are written out rather than looked up, which keeps them out of memory.
+inline void ChannelBlockSums(const uint8_t* c, int* sums) {
+  sums[0] = c[0] + c[2] + c[4] + c[6];
+  sums[1] = c[1] + c[5] + c[9] + c[13];
+  sums[2] = c[8] + c[10] + c[12] + c[14];
+  sums[3] = c[3] + c[7] + c[11] + c[15];
+}
+
+// One value a channel block, four a macroblock, spread over the bytes of the kLanes / 16 macroblocks.
+inline V SpreadOverChannelBlocks(const uint8_t* perBlock) {
+  uint32_t words[kLanes / 4];  // [luma, first chroma, luma, second chroma]
+  for (int m = 0; m < kLanes / 16; ++m) {
+    const uint8_t* b = perBlock + 4 * m;
+    const uint32_t chroma = uint32_t(b[1]) << 8 | uint32_t(b[3]) << 24;
+    words[4 * m] = words[4 * m + 1] = b[0] * 0x10001u | chroma;
+    words[4 * m + 2] = words[4 * m + 3] = b[2] * 0x10001u | chroma;
+  }
+  return simd::Load<V>(words);
+}
 
 // kLanes / 16 macroblocks of 4 x 4 channel blocks, wholly inside the picture: change counts from one vector a row,
 // summed per channel block, then one blend for the still ones.
@@ -347,8 +365,8 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
   }
   uint8_t counts[kLanes];
   simd::Store(counts, count);
-  int sums[kBlocks] = {};
-  for (int j = 0; j < kLanes; ++j) sums[(j / 16) * 4 + kChannelBlockOf[j % 16]] += counts[j];
+  int sums[kBlocks];
+  for (int m = 0; m < kLanes / 16; ++m) ChannelBlockSums(counts + 16 * m, sums + 4 * m);
   bool moving[kBlocks], anyMoving = false;
   uint8_t weight[kBlocks];
   for (int i = 0; i < kBlocks; ++i) {
@@ -362,17 +380,15 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
     }
     weight[i] = uint8_t(moving[i] ? 0 : w);
   }
-  uint8_t w8[kLanes];
-  for (int j = 0; j < kLanes; ++j) w8[j] = weight[(j / 16) * 4 + kChannelBlockOf[j % 16]];
-  const V weights = simd::Load<V>(w8);
+  const V weights = SpreadOverChannelBlocks(weight);
   const W wLo = BlendWeights(simd::Cast<W>(simd::WidenLo(weights))),
           wHi = BlendWeights(simd::Cast<W>(simd::WidenHi(weights)));
   for (int r = 0; r < 4; ++r) simd::Store(p.dst + (y0 + r) * p.dstStep + x, Blend(c[r], prev[r], wLo, wHi));
   if (!anyMoving) return;
   if (x >= 4 && x + kLanes + 4 <= bytes && y0 >= 1 && y0 + 5 <= p.height) {
-    uint8_t lanes[kLanes];
-    for (int j = 0; j < kLanes; ++j) lanes[j] = moving[(j / 16) * 4 + kChannelBlockOf[j % 16]] ? 0xFF : 0;
-    const V movingLanes = simd::Load<V>(lanes);
+    uint8_t marks[kBlocks];
+    for (int i = 0; i < kBlocks; ++i) marks[i] = moving[i] ? 0xFF : 0;
+    const V movingLanes = SpreadOverChannelBlocks(marks);
     for (int r = 0; r < 4; ++r) {
       uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
       simd::Store(out, simd::Select(movingLanes, SpatialVector<true>(p, x, y0 + r, q), simd::Load<V>(out)));
