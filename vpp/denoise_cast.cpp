@@ -289,16 +289,16 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
     // Both bytes of a 16-bit lane lie in one block.
     W w;
     if constexpr (History) {
-      uint8_t weights[kLanes];
+      uint32_t weights[kBlocks];  // both 16-bit lanes of a block
       for (int i = 0; i < kBlocks; ++i) {
         const int h = history[i];
         const bool m = moving[i] != 0;
         const int next = m ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
         history[i] = uint8_t(next);
-        for (int k = 0; k < 4; ++k) weights[4 * i + k] = uint8_t(m ? 0 : next);
+        weights[i] = uint32_t(m ? 0 : next) * 0x10001u;
       }
       history += kBlocks;
-      w = BlendWeights(simd::Cast<W>(simd::Load<V>(weights)) & simd::Splat<W>(0x00FF));
+      w = BlendWeights(simd::Load<W>(weights));
     } else {
       w = still & ~simd::Cast<W>(moving);
     }
