@@ -19,8 +19,8 @@
 
 ZYNQO_EXTERN_C_BEGIN
 
-/* At least `size` bytes, aligned for any 32-bit word (in fact for 16-byte vectors), or null when the
- * memory cannot be had or size is below 1. */
+/* At least `size` bytes, aligned as the C run-time's malloc aligns (at least 8 bytes; only 8 on 32-bit
+ * Windows), or null when the memory cannot be had or size is below 1. */
 ZYNCOREAPI void* ZYNAPI zynMalloc(int32_t size);
 
 /* Releases a block that zynMalloc returned; null is ignored. */

@@ -60,12 +60,25 @@ extern "C" ZynStatus ZYNAPI zyniCreateRLEncodeTable(const int32_t* pSpec, int32_
     if (r > 0) centre += ((codesOfRun[r - 1] >> 1) + (codesOfRun[r] >> 1)) * 4 + 4;
     table[r + 1] = centre;
     table[centre / 4] = static_cast<int32_t>(largestLevel[r]);
+    // Cleared, so that a level the list leaves out shows below as a word without a code length.
+    for (int32_t l = 1; l <= codesOfRun[r] / 2; ++l) table[centre / 4 - l] = table[centre / 4 + l] = 0;
   }
   cursor = CodeListCursor(firstCount, 3);
   for (CodeListEntry entry; cursor.Next(entry);) {
     const int32_t run = entry.fields[0] & 0xFF;
     if (run == kEscapeRun || run == kEndOfBlockRun) continue;
     table[table[run + 1] / 4 + entry.fields[1]] = static_cast<int32_t>(entry.code << 16 | uint32_t(entry.length));
+  }
+  // The writers look up every level up to the run's largest magnitude: one without a code would put
+  // whatever the allocation held into the stream.
+  for (int32_t r = 0; r <= largestRun; ++r) {
+    const int32_t* centreWord = table + table[r + 1] / 4;
+    for (int64_t l = 1; l <= largestLevel[r]; ++l) {
+      if (centreWord[l] == 0 || centreWord[-l] == 0) {
+        FreeVector(table);
+        return StatusOutOfRange;
+      }
+    }
   }
   *ppEncodeTable = table;
   return StatusOk;

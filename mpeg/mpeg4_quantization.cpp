@@ -24,7 +24,7 @@ int16_t WithSign(int32_t c, int32_t level) { return int16_t(c < 0 ? -level : lev
 // The AC (first 1) or all (first 0) levels of the matrix method; `offset` rounds the intra quotient.
 int32_t QuantizeMatrix(int16_t* block, int first, const QuantSpec_MPEG4* spec, int32_t qp, int32_t offset) {
   const MatrixQuotient quotient{spec};
-  const uint64_t r = kReciprocalOf2QP.v[qp & 31];
+  const uint64_t r = kReciprocalOf2QP.v[qp & 31], twoQP = 2 * uint64_t(qp);  // QP >= 1; any size from 9 bits on
   int32_t count = 0;
   for (int i = first; i < 64; ++i) {
     const int32_t c = block[i];
@@ -33,7 +33,7 @@ int32_t QuantizeMatrix(int16_t* block, int first, const QuantSpec_MPEG4* spec, i
     if (spec->bitsPerPixel < 9) {
       level = (q * r) >> 16;
     } else {
-      level = q < uint64_t(2 * qp) ? 0 : q / uint64_t(2 * qp);
+      level = q < twoQP ? 0 : q / twoQP;
     }
     const int16_t out = WithSign(c, int32_t(level < 2047 ? level : 2047));
     block[i] = out;
@@ -42,13 +42,14 @@ int32_t QuantizeMatrix(int16_t* block, int first, const QuantSpec_MPEG4* spec, i
   return count;
 }
 
-// The uniform method at bit depths of 9 and more, by true division.
+// The uniform method at bit depths of 9 and more, by true division; 2QP in 64 bits, as QP may be any positive value.
 int32_t QuantizeUniformDivision(int16_t* block, int first, int32_t qp, int32_t sub) {
+  const int64_t twoQP = 2 * int64_t(qp);
   int32_t count = 0;
   for (int i = first; i < 64; ++i) {
     const int32_t c = block[i];
     const int32_t a = (c < 0 ? -c : c) - sub;
-    const int32_t level = a < 2 * qp ? 0 : (a / (2 * qp) < 2047 ? a / (2 * qp) : 2047);
+    const int32_t level = a < twoQP ? 0 : int32_t(a / twoQP < 2047 ? a / twoQP : 2047);
     block[i] = WithSign(c, level);
     count += level != 0;
   }
@@ -193,14 +194,14 @@ ZynStatus ZYNAPI zyniQuantIntra_MPEG4_16s_C1I(int16_t* pSrcDst, const void* pSpe
   const int32_t d = pSrcDst[0];
   int32_t count;
   if (spec->matrixFlag) {
-    count = QuantizeMatrix(pSrcDst, 1, spec, QP, (3 * QP + 2) >> 2);
+    count = QuantizeMatrix(pSrcDst, 1, spec, QP, int32_t((3 * int64_t(QP) + 2) >> 2));
   } else if (spec->bitsPerPixel < 9) {
     count = QuantizeUniform<1, false, false, true>(pSrcDst, 0, 0, kReciprocalOf2QP.v[QP], 2047);
   } else {
     count = QuantizeUniformDivision(pSrcDst, 1, QP, 0);
   }
-  const int32_t s = DCScaler(QP, blockType != 0);
-  int32_t dc = 0;
+  const int64_t s = DCScaler(QP, blockType != 0);
+  int64_t dc = 0;
   if (d >= (s + 1) >> 1) {
     dc = (d + (s >> 1)) / s;
     dc = dc < 2047 ? dc : 2047;
@@ -232,7 +233,7 @@ ZynStatus ZYNAPI zyniQuantInvIntra_MPEG4_16s_C1I(int16_t* pSrcDst, int32_t lastI
   if (lastIndex > 63) return StatusOutOfRange;
   const QuantInvSpec_MPEG4* spec = AlignedSpec<const QuantInvSpec_MPEG4>(static_cast<const uint8_t*>(pSpec));
   const int32_t hi = InverseMax(spec);
-  const int32_t dc = Clamp(MulWrap(DCScaler(QP, blockType != 0), pSrcDst[0]), -hi - 1, hi);
+  const int32_t dc = Clamp(MulWrap(int32_t(DCScaler(QP, blockType != 0)), pSrcDst[0]), -hi - 1, hi);
   if (lastIndex <= 0) {
     if (spec->matrixFlag && !(dc & 1)) pSrcDst[63] = 1;
   } else if (!spec->matrixFlag) {

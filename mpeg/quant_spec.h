@@ -28,10 +28,11 @@ Record* AlignedSpec(Memory* p) {
   return reinterpret_cast<Record*>(address);
 }
 
-// dc_scaler of ISO/IEC 14496-2 for luminance (chroma false) and chrominance; 8 for QP up to 4.
-inline int32_t DCScaler(int32_t qp, bool chroma) {
+// dc_scaler of ISO/IEC 14496-2 for luminance (chroma false) and chrominance; 8 for QP up to 4. Exact for every
+// QP: the forward quantizers take any QP from 9 bits on, the inverse ones wrap it to 32 bits with their products.
+inline int64_t DCScaler(int32_t qp, bool chroma) {
   if (qp <= 4) return 8;
-  if (!chroma) return qp <= 8 ? 2 * qp : qp <= 24 ? qp + 8 : AddWrap(MulWrap(2, qp), -16);
+  if (!chroma) return qp <= 8 ? 2 * qp : qp <= 24 ? qp + 8 : 2 * int64_t(qp) - 16;
   return qp <= 24 ? (qp + 13) >> 1 : qp - 6;
 }
 

@@ -44,9 +44,9 @@ ZYNEXPORT const LibraryVersion* ZYNAPI zynqoGetLibVersion(void);
  * An entry is (code, value) for value tables and (code, run, level) for run/level tables; the code word
  * holds the L-bit code right-aligned, first transmitted bit highest. A value fits in 24 signed bits and
  * is not 0xF0F1; a run is read from the low 8 bits of its word; a level fits in 16 signed bits.
- * Accepted codes: any code of up to 16 bits, and longer codes of up to 32 bits whose value is below
- * 2^15 (such as the sign-terminated escape codes of MPEG-2). The codes must be prefix-free and no longer
- * than the sum of the level widths.
+ * Codes are 1 to 32 bits long. A decode table takes codes that are prefix-free and no longer than the
+ * sum of the level widths; an encode table takes any code of up to 16 bits, and longer codes whose value
+ * is below 2^15 (such as the sign-terminated escape codes of MPEG-2).
  *
  * ---- Decode tables (VLCDecodeTable) -------------------------------------------------------------
  * An array of 32-bit words made of sub-tables: a sub-table of width w is a header word holding w,
@@ -104,7 +104,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeHuffmanPair_1u16s(const uint32_t** ppBitStr
 
 /* StatusNullPointer for a null argument; StatusNoMemory when the allocation fails; StatusOutOfRange for
  * a list outside the limits (an ordinary run above 63, a level of 0, a level with no slot in its run, a
- * code that does not fit its field). On failure *ppEncodeTable is untouched. */
+ * level of either sign up to its run's largest magnitude without a code, a code that does not fit its
+ * field). On failure *ppEncodeTable is untouched and nothing is left allocated. */
 ZYNEXPORT ZynStatus ZYNAPI zyniCreateRLEncodeTable(const int32_t* pSpec, int32_t** ppEncodeTable);
 
 /* Writes one 8x8 intra block in MPEG-2 style through a writing cursor: the DC difference against

@@ -245,6 +245,8 @@ TEST(RLEncodeTable, RefusesListsOutsideTheLimits) {
       {"run 64", {0, 1, 4, 0, 2, 0b10, 64, 1, 0b11, 64, -1, -1}},
       {"level 0", {0, 1, 4, 0, 1, 0b10, 0, 0, -1}},
       {"a level with no slot", {0, 1, 4, 0, 2, 0b10, 0, 3, 0b11, 0, -3, -1}},
+      {"a sign left out", {0, 1, 4, 0, 2, 0b10, 0, 1, 0b11, 0, 1, -1}},
+      {"a magnitude left out", {0, 1, 4, 0, 4, 0b00, 0, 2, 0b01, 0, -2, 0b10, 0, 2, 0b11, 0, -2, -1}},
       {"escape too long for its field", {0, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 255, 0, -1}},
       {"code too long for its field",
        {0, 1, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0x10000, 0, 1, 0x10001, 0, -1, -1}},

@@ -202,6 +202,27 @@ TEST(Mpeg4Quantization, ForwardMatchesTheTextbook) {
   }
 }
 
+// From 9 bits on the quantizer is any positive value: 2QP, the intra offset and the dc_scaler must not overflow.
+// Every level of a 16-bit block then rounds to 0, the DC included.
+TEST(Mpeg4Quantization, ForwardTakesHugeQuantizersFromNineBits) {
+  std::vector<uint8_t> matrix(64, 1);
+  const V src = At({{0, 1000}, {1, 1000}, {2, -32768}, {9, 32767}, {63, -5}});
+  for (const int qp : {1 << 30, (1 << 30) + 8, 0x7FFFFFFF})
+    for (const bool withMatrix : {false, true})
+      for (const int intra : {0, 1, 2}) {  // inter, intra luminance, intra chrominance
+        Spec spec;
+        (intra ? zyniQuantIntraInit_MPEG4 : zyniQuantInterInit_MPEG4)(withMatrix ? matrix.data() : nullptr, spec.At(0),
+                                                                      10);
+        Coefficients block(src);
+        int32_t n = -1;
+        ASSERT_EQ(intra ? zyniQuantIntra_MPEG4_16s_C1I(block.Data(), spec.At(0), qp, &n, intra - 1)
+                        : zyniQuantInter_MPEG4_16s_C1I(block.Data(), spec.At(0), qp, &n),
+                  StatusOk);
+        EXPECT_EQ(block.Values(), V(64, 0)) << qp << " matrix " << withMatrix << " intra " << intra;
+        EXPECT_EQ(n, 0);
+      }
+}
+
 TEST(Mpeg4Quantization, IntraDCWorkedExamples) {
   Spec spec;
   zyniQuantIntraInit_MPEG4(nullptr, spec.At(0), 8);
