@@ -3,6 +3,8 @@
 
 #include <stdint.h>
 
+#include <bit>
+
 #include "mpeg/wrapping_arithmetic.h"
 #include "simd/simd.h"
 
@@ -33,7 +35,8 @@ inline int32_t QuantizeUniform(int16_t* block, uint16_t add, uint16_t sub, uint3
   const U r = simd::Splat<U>(uint16_t(reciprocal)), a = simd::Splat<U>(add), s = simd::Splat<U>(sub);
   const V top = simd::Splat<V>(limit);
   using B = simd::Vector<int8_t, sizeof(V)>;
-  B zeros{};  // counts of zero levels, two vectors to a byte vector (the pack saturates, keeping 0 and not 0)
+  using U8 = simd::Vector<uint8_t, sizeof(V)>;
+  B packed[32 / kLanes];  // the levels, two vectors to a byte vector (the pack saturates, keeping 0 and not 0)
   V held{};
   for (int k = 0; k < 64; k += kLanes) {
     const V c = simd::Load<V>(block + k);
@@ -42,20 +45,28 @@ inline int32_t QuantizeUniform(int16_t* block, uint16_t add, uint16_t sub, uint3
     if constexpr (Sub) magnitude = simd::SubSat(magnitude, s);
     V level = simd::Cast<V>(simd::MulHigh(magnitude, r));
     if constexpr (Limit) level = simd::Min(level, top);
+    // The level is 0 where c is, so the sign of c can be taken without Sign's test for 0 where that is slow.
     const V negative = c >> 15;
-    const V out = (level ^ negative) - negative;
+    const V out = simd::kFastSign ? simd::Sign(level, c) : (level ^ negative) - negative;
     simd::Store(block + k, out);
     // Either value is 0 exactly when the other is: 128-bit builds count the stored one, which spares a copy of
     // the level; 256-bit builds the level, which is ready sooner.
     const V counted = simd::kWideBytes == 32 ? level : out;
-    if ((k / kLanes) % 2) {
-      zeros -= simd::PackSignedSat(held, counted) == 0;
-    } else {
+    if ((k / kLanes) % 2)
+      packed[k / kLanes / 2] = simd::PackSignedSat(held, counted);
+    else
       held = counted;
-    }
   }
-  using U8 = simd::Vector<uint8_t, sizeof(V)>;
-  int32_t count = 64 - int32_t(simd::SumLanes(simd::SumAbsDiff(simd::Cast<U8>(zeros), U8{})));
+  // The zeros from bit masks where the build counts bits in one instruction, else summed as bytes.
+  int32_t zeros = 0;
+  if constexpr (simd::kFastPopCount) {
+    for (const B& p : packed) zeros += std::popcount(uint32_t(simd::MoveMask(simd::Cast<U8>(p == 0))));
+  } else {
+    B perLane{};
+    for (const B& p : packed) perLane -= p == 0;
+    zeros = int32_t(simd::SumLanes(simd::SumAbsDiff(simd::Cast<U8>(perLane), U8{})));
+  }
+  int32_t count = 64 - zeros;
   if constexpr (First == 1) {
     count -= block[0] != 0;
     block[0] = kept;

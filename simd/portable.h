@@ -259,6 +259,13 @@ inline V MulHigh(V a, V b) {
   return detail::Map(a, b, [](int64_t x, int64_t y) { return (x * y) >> 16; });
 }
 
+// a where b > 0, -a where b < 0, 0 where b is 0; -(-32768) wraps to -32768.
+template <AnyVector V>
+requires std::is_same_v<LaneOf<V>, int16_t>
+inline V Sign(V a, V b) {
+  return detail::Map(a, b, [](int64_t x, int64_t y) { return y > 0 ? x : (y < 0 ? -x : 0); });
+}
+
 // (a x b + 2^14) >> 15, taken as 16 bits (only -32768 x -32768 leaves them).
 template <AnyVector V>
 requires std::is_same_v<LaneOf<V>, int16_t>

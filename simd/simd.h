@@ -75,6 +75,7 @@ using isa::Select;
 using isa::SelectScalar;
 using isa::ShiftBytesDown;
 using isa::ShiftBytesUp;
+using isa::Sign;
 using isa::Store;
 using isa::StoreHigh;
 using isa::StoreLow;
@@ -135,18 +136,24 @@ requires(kLanes<To> == kLanes<From>) [[gnu::always_inline]] inline To Convert(Fr
 }
 
 // The low eight bytes of eight rows in, their eight columns out, each widened to 16-bit lanes (lane i from row i).
-[[gnu::always_inline]] inline void TransposeBytes8x8(const U8x16 (&rows)[8], I16x8 (&columns)[8]) {
-  U16x8 a[4];
-  U32x4 b[4];
-  for (int i = 0; i < 4; ++i) a[i] = Cast<U16x8>(InterleaveLo(rows[2 * i], rows[2 * i + 1]));
+// 256-bit vectors hold two such blocks, one in each 128-bit half, each transposed on its own (the interleaves work
+// per half).
+template <class V8, class V16>
+requires(sizeof(V8) == sizeof(V16) && std::is_same_v<LaneOf<V8>, uint8_t> && std::is_same_v<LaneOf<V16>, int16_t>)
+    [[gnu::always_inline]] inline void TransposeBytes8x8(const V8 (&rows)[8], V16 (&columns)[8]) {
+  using U16 = Vector<uint16_t, sizeof(V8)>;
+  using U32 = Vector<uint32_t, sizeof(V8)>;
+  U16 a[4];
+  U32 b[4];
+  for (int i = 0; i < 4; ++i) a[i] = Cast<U16>(InterleaveLo(rows[2 * i], rows[2 * i + 1]));
   // b[0], b[1]: columns 0..3 and 4..7 of rows 0..3; b[2], b[3] the same of rows 4..7.
   for (int h = 0; h < 2; ++h) {
-    b[2 * h] = Cast<U32x4>(InterleaveLo(a[2 * h], a[2 * h + 1]));
-    b[2 * h + 1] = Cast<U32x4>(InterleaveHi(a[2 * h], a[2 * h + 1]));
+    b[2 * h] = Cast<U32>(InterleaveLo(a[2 * h], a[2 * h + 1]));
+    b[2 * h + 1] = Cast<U32>(InterleaveHi(a[2 * h], a[2 * h + 1]));
   }
   for (int k = 0; k < 2; ++k) {
-    const U8x16 lo = Cast<U8x16>(InterleaveLo(b[k], b[k + 2]));  // columns 4k, 4k + 1
-    const U8x16 hi = Cast<U8x16>(InterleaveHi(b[k], b[k + 2]));  // columns 4k + 2, 4k + 3
+    const V8 lo = Cast<V8>(InterleaveLo(b[k], b[k + 2]));  // columns 4k, 4k + 1
+    const V8 hi = Cast<V8>(InterleaveHi(b[k], b[k + 2]));  // columns 4k + 2, 4k + 3
     columns[4 * k] = WidenLo(lo), columns[4 * k + 1] = WidenHi(lo);
     columns[4 * k + 2] = WidenLo(hi), columns[4 * k + 3] = WidenHi(hi);
   }

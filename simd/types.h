@@ -50,6 +50,21 @@ inline constexpr bool kFastLeadingZeros = true;
 inline constexpr bool kFastLeadingZeros = false;
 #endif
 
+// Whether the build counts set bits in one instruction (POPCNT); where it does not, a kernel may count another way.
+#if defined(__POPCNT__)
+inline constexpr bool kFastPopCount = true;
+#else
+inline constexpr bool kFastPopCount = false;
+#endif
+
+// Whether MulHighRound and Sign are one instruction each (SSSE3 and later); without that they take six and five,
+// and a kernel may prefer another formula. Either way gives the same bits.
+#if defined(__SSSE3__)
+inline constexpr bool kFastMulHighRound = true, kFastSign = true;
+#else
+inline constexpr bool kFastMulHighRound = false, kFastSign = false;
+#endif
+
 using WideU8 = Vector<uint8_t, kWideBytes>;
 using WideI8 = Vector<int8_t, kWideBytes>;
 using WideU16 = Vector<uint16_t, kWideBytes>;

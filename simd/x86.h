@@ -371,6 +371,15 @@ ZYNQO_SIMD_INLINE I16x8 MulHighRound(I16x8 a, I16x8 b) {
   return I16x8(_mm_add_epi16(shifted, _mm_and_si128(_mm_srli_epi16(lo, 14), _mm_set1_epi16(1))));
 }
 #endif
+// a where b > 0, -a where b < 0, 0 where b is 0.
+#if defined(__SSSE3__)
+ZYNQO_SIMD_INLINE I16x8 Sign(I16x8 a, I16x8 b) { return I16x8(_mm_sign_epi16(M(a), M(b))); }
+#else
+ZYNQO_SIMD_INLINE I16x8 Sign(I16x8 a, I16x8 b) {
+  const __m128i negative = _mm_srai_epi16(M(b), 15), zero = _mm_cmpeq_epi16(M(b), _mm_setzero_si128());
+  return I16x8(_mm_andnot_si128(zero, _mm_sub_epi16(_mm_xor_si128(M(a), negative), negative)));
+}
+#endif
 // Unsigned bytes times signed bytes, each pair of products summed into a 16-bit lane with signed saturation.
 #if defined(__SSSE3__)
 ZYNQO_SIMD_INLINE I16x8 MulAddBytePairs(U8x16 a, I8x16 b) { return I16x8(_mm_maddubs_epi16(M(a), M(b))); }
@@ -391,7 +400,11 @@ ZYNQO_SIMD_INLINE I16x16 MulHighRound(I16x16 a, I16x16 b) { return I16x16(_mm256
 ZYNQO_SIMD_INLINE U16x16 MulHigh(U16x16 a, U16x16 b) { return U16x16(_mm256_mulhi_epu16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I32x8 SumWidened(I16x16 v) { return I32x8(_mm256_madd_epi16(M(v), _mm256_set1_epi16(1))); }
 ZYNQO_SIMD_INLINE I16x16 MulAddBytePairs(U8x32 a, I8x32 b) { return I16x16(_mm256_maddubs_epi16(M(a), M(b))); }
+ZYNQO_SIMD_INLINE I16x16 Sign(I16x16 a, I16x16 b) { return I16x16(_mm256_sign_epi16(M(a), M(b))); }
 #else
+ZYNQO_SIMD_INLINE I16x16 Sign(I16x16 a, I16x16 b) {
+  return detail::PerHalf([](auto x, auto y) { return Sign(x, y); }, a, b);
+}
 template <Vector256 V>
 ZYNQO_SIMD_INLINE auto SumAbsDiff(V a, V b) {
   return detail::PerHalf([](auto x, auto y) { return SumAbsDiff(x, y); }, a, b);

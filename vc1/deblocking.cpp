@@ -41,35 +41,40 @@ template <class V>
   const V a3 = simd::Min(simd::Cast<V>(simd::Abs(a1)), simd::Cast<V>(simd::Abs(a2)));
   const V absStep = simd::Cast<V>(simd::Abs(step));
   const V absClip = absStep >> 1;
-  const V pass = (absClip != V{}) & (abs0 < quant) & (a3 < abs0);
+  const V pass = (absClip > V{}) & (abs0 < quant) & (a3 < abs0);
   const V magnitude = simd::Min(((abs0 - a3) * 5) >> 3, absClip) & ((step ^ a0) >> 15);
   const V sign = step >> 15;
   d = (magnitude ^ sign) - sign;
   return pass;
 }
 
-// Filters sixteen lines whose samples P1..P8 are lo[0..7] (lines 0..7) and hi[0..7] (lines 8..15), 16-bit, and
-// returns the new P4 and P5 as bytes, one lane per line; false when nothing is to be written.
+// Filters sixteen lines whose samples P1..P8 are p[0..7], 16-bit, lane k for line k, and returns the new P4 and P5
+// as bytes, one lane per line; false when nothing is to be written. For builds with 256-bit vectors.
+template <simd::Vector256 V>
+[[gnu::always_inline]] inline bool FilterLines(const V (&p)[8], int32_t quant, const Segments& seg, U8x16& p4,
+                                               U8x16& p5) {
+  V d;
+  const V passes = FilterLanes(p, simd::Splat<V>(int16_t(quant)), d);
+  // The packs work within each 128-bit half: lines 0..7 land in bits 0..7, lines 8..15 in bits 16..23.
+  const uint32_t packed = simd::MoveMask(simd::Cast<simd::U8x32>(simd::PackSignedSat(passes, passes)));
+  const uint32_t pass = (packed & 0xFFu) | ((packed >> 8) & 0xFF00u);
+  const uint32_t write = WritableLanes(pass, seg);
+  if (!write) return false;
+  constexpr V bits = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, int16_t(-32768)};
+  d &= (simd::Splat<V>(int16_t(uint16_t(write))) & bits) != V{};
+  const V q4 = p[3] - d, q5 = p[4] + d;
+  p4 = simd::PackUnsignedSat(simd::LowHalf(q4), simd::HighHalf(q4));
+  p5 = simd::PackUnsignedSat(simd::LowHalf(q5), simd::HighHalf(q5));
+  return true;
+}
+
+// The same for lines 0..7 in lo[0..7] and lines 8..15 in hi[0..7].
 [[gnu::always_inline]] inline bool FilterLines(const I16x8 (&lo)[8], const I16x8 (&hi)[8], int32_t quant,
                                                const Segments& seg, U8x16& p4, U8x16& p5) {
   if constexpr (simd::kWideBytes == 32) {
-    // All sixteen lines in one vector.
-    using V = simd::I16x16;
-    V p[8];
+    simd::I16x16 p[8];
     for (int i = 0; i < 8; ++i) p[i] = simd::Combine(lo[i], hi[i]);
-    V d;
-    const V passes = FilterLanes(p, simd::Splat<V>(int16_t(quant)), d);
-    // The packs work within each 128-bit half: lines 0..7 land in bits 0..7, lines 8..15 in bits 16..23.
-    const uint32_t packed = simd::MoveMask(simd::Cast<simd::U8x32>(simd::PackSignedSat(passes, passes)));
-    const uint32_t pass = (packed & 0xFFu) | ((packed >> 8) & 0xFF00u);
-    const uint32_t write = WritableLanes(pass, seg);
-    if (!write) return false;
-    constexpr V bits = {1, 2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, int16_t(-32768)};
-    d &= (simd::Splat<V>(int16_t(uint16_t(write))) & bits) != V{};
-    const V q4 = p[3] - d, q5 = p[4] + d;
-    p4 = simd::PackUnsignedSat(simd::LowHalf(q4), simd::HighHalf(q4));
-    p5 = simd::PackUnsignedSat(simd::LowHalf(q5), simd::HighHalf(q5));
-    return true;
+    return FilterLines(p, quant, seg, p4, p5);
   } else {
     const I16x8 q = simd::Splat<I16x8>(int16_t(quant));
     I16x8 dLo, dHi;
@@ -98,10 +103,17 @@ void WidenLines(const U8x16 (&rows)[8], I16x8 (&lo)[8], I16x8 (&hi)[8]) {
   }
 }
 
-// Eight rows of eight bytes from p (rows `step` apart) as eight 16-bit columns, one lane per row.
-[[gnu::always_inline]] inline void TransposeRows(const uint8_t* p, ptrdiff_t step, I16x8 (&columns)[8]) {
-  U8x16 r[8];
-  for (int i = 0; i < 8; ++i) r[i] = simd::LoadLow<8>(p + i * step);
+// Eight rows of eight bytes from p (rows `step` apart) as eight 16-bit columns, one lane per row. The 256-bit form
+// takes rows 8..15 too, into the high halves, so that lane k is row k throughout.
+template <class V16>
+[[gnu::always_inline]] inline void TransposeRows(const uint8_t* p, ptrdiff_t step, V16 (&columns)[8]) {
+  simd::Vector<uint8_t, sizeof(V16)> r[8];
+  for (int i = 0; i < 8; ++i) {
+    if constexpr (sizeof(V16) == 16)
+      r[i] = simd::LoadLow<8>(p + i * step);
+    else
+      r[i] = simd::Combine(simd::LoadLow<8>(p + i * step), simd::LoadLow<8>(p + (i + 8) * step));
+  }
   simd::TransposeBytes8x8(r, columns);
 }
 
@@ -134,10 +146,16 @@ void HorizontalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& s
     else
       rows[i] = simd::LoadLow<Bytes>(p);
   }
-  I16x8 lo[8], hi[8];
-  WidenLines(rows, lo, hi);
   U8x16 p4, p5;
-  if (!FilterLines(lo, hi, quant, seg, p4, p5)) return;
+  if constexpr (simd::kWideBytes == 32) {
+    simd::I16x16 p[8];
+    for (int i = 0; i < 8; ++i) p[i] = simd::WidenAll(rows[i]);
+    if (!FilterLines(p, quant, seg, p4, p5)) return;
+  } else {
+    I16x8 lo[8], hi[8];
+    WidenLines(rows, lo, hi);
+    if (!FilterLines(lo, hi, quant, seg, p4, p5)) return;
+  }
   if constexpr (Bytes == 16) {
     simd::Store(a - step, p4);
     simd::Store(a, p5);
@@ -160,11 +178,17 @@ void StorePairs(uint8_t* p, ptrdiff_t step, U8x16 p4, U8x16 p5, int rows) {
 // A vertical edge of one plane: lines are rows 0..Rows-1, eight bytes at columns -4..3 each.
 template <int Rows>
 void VerticalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& seg) {
-  I16x8 lo[8], hi[8] = {};
-  TransposeRows(a - 4, step, lo);
-  if constexpr (Rows == 16) TransposeRows(a + 8 * step - 4, step, hi);
   U8x16 p4, p5;
-  if (!FilterLines(lo, hi, quant, seg, p4, p5)) return;
+  if constexpr (Rows == 16 && simd::kWideBytes == 32) {
+    simd::I16x16 p[8];
+    TransposeRows(a - 4, step, p);
+    if (!FilterLines(p, quant, seg, p4, p5)) return;
+  } else {
+    I16x8 lo[8], hi[8] = {};
+    TransposeRows(a - 4, step, lo);
+    if constexpr (Rows == 16) TransposeRows(a + 8 * step - 4, step, hi);
+    if (!FilterLines(lo, hi, quant, seg, p4, p5)) return;
+  }
   StorePairs(a, step, p4, p5, Rows);
 }
 

@@ -122,16 +122,27 @@ using V = simd::WideU8;
 using W = simd::WideU16;
 constexpr int kLanes = simd::kWideBytes;
 
-// (c (256 - w) + p w + 128) >> 8 of one vector, the weights widened in the order the samples widen. The sum equals
-// 256 c + (p - c) w + 128 and stays below 65536 for every weight up to 255, so the lanes may wrap on the way: one
-// multiplication a lane instead of two.
+// (c (256 - w) + p w + 128) >> 8 of 16-bit lanes holding samples. The sum equals 256 c + (p - c) w + 128 and stays
+// below 65536 for every weight up to 255, so the lanes may wrap on the way: one multiplication a lane instead of
+// two. Where the rounded high multiplication is one instruction, c + ((p - c) w 2^7 + 2^14) >> 15 is the same
+// value in three operations; `w` is then the weight times 2^7.
+[[gnu::always_inline]] inline W BlendLanes(W c, W p, W w) {
+  if constexpr (simd::kFastMulHighRound) {
+    using I = simd::Widened<V>;
+    return c + simd::Cast<W>(simd::MulHighRound(simd::Cast<I>(p - c), simd::Cast<I>(w)));
+  } else {
+    return ((c << 8) + (p - c) * w + simd::Splat<W>(128)) >> 8;
+  }
+}
+
+// Weights 0..255 as BlendLanes takes them.
+[[gnu::always_inline]] inline W BlendWeights(W w) { return simd::kFastMulHighRound ? w << 7 : w; }
+
+// The blend of one vector, the weights (from BlendWeights) widened in the order the samples widen.
 [[gnu::always_inline]] inline V Blend(V c, V p, W wLo, W wHi) {
   using I = simd::Widened<V>;
-  const W half = simd::Splat<W>(128);
-  const W cl = simd::Cast<W>(simd::WidenLo(c)), ch = simd::Cast<W>(simd::WidenHi(c));
-  const W pl = simd::Cast<W>(simd::WidenLo(p)), ph = simd::Cast<W>(simd::WidenHi(p));
-  const W lo = ((cl << 8) + (pl - cl) * wLo + half) >> 8;
-  const W hi = ((ch << 8) + (ph - ch) * wHi + half) >> 8;
+  const W lo = BlendLanes(simd::Cast<W>(simd::WidenLo(c)), simd::Cast<W>(simd::WidenLo(p)), wLo);
+  const W hi = BlendLanes(simd::Cast<W>(simd::WidenHi(c)), simd::Cast<W>(simd::WidenHi(p)), wHi);
   return simd::PackUnsignedSat(simd::Cast<I>(lo), simd::Cast<I>(hi));
 }
 
@@ -230,11 +241,16 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
     }
 }
 
-// Blend for weights that are the same for both bytes of each 16-bit lane: the even and the odd samples are taken
-// apart with masks and shifts rather than widened, and the odd results land in their bytes already.
+// Blend for weights (from BlendWeights) that are the same for both bytes of each 16-bit lane: the even and the odd
+// samples are taken apart with masks and shifts rather than widened. The wrapping form needs no mask for the even
+// samples' 256 c, and its odd results land in their bytes already.
 [[gnu::always_inline]] inline V BlendPairs(V c, V p, W w) {
   const W lowByte = simd::Splat<W>(0x00FF), highByte = simd::Splat<W>(0xFF00), half = simd::Splat<W>(128);
   const W cw = simd::Cast<W>(c), pw = simd::Cast<W>(p);
+  if constexpr (simd::kFastMulHighRound) {
+    const W even = BlendLanes(cw & lowByte, pw & lowByte, w), odd = BlendLanes(cw >> 8, pw >> 8, w);
+    return simd::Cast<V>(even | odd << 8);
+  }
   const W even = ((cw << 8) + ((pw & lowByte) - (cw & lowByte)) * w + half) >> 8;
   const W odd = ((cw & highByte) + ((pw >> 8) - (cw >> 8)) * w + half) & highByte;
   return simd::Cast<V>(even | odd);
@@ -254,7 +270,7 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
   uint8_t* dst = p.dst + y0 * ds;
   const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
   const IV32 motion = simd::Splat<IV32>(q.motionThreshold);
-  const W still = simd::Splat<W>(q.temporalWeight);
+  const W still = BlendWeights(simd::Splat<W>(q.temporalWeight));
   const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
   ptrdiff_t x = 0;
   for (; x + kLanes <= width; x += kLanes, cur += kLanes, prev += kLanes, dst += kLanes) {
@@ -273,16 +289,16 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
     // Both bytes of a 16-bit lane lie in one block.
     W w;
     if constexpr (History) {
-      uint8_t weights[kLanes];
+      uint32_t weights[kBlocks];  // both 16-bit lanes of a block
       for (int i = 0; i < kBlocks; ++i) {
         const int h = history[i];
         const bool m = moving[i] != 0;
         const int next = m ? (h >= 128 ? h >> 1 : 128) : (h >= 128 ? (h + 4 > 200 ? 200 : h + 4) : 128);
         history[i] = uint8_t(next);
-        for (int k = 0; k < 4; ++k) weights[4 * i + k] = uint8_t(m ? 0 : next);
+        weights[i] = uint32_t(m ? 0 : next) * 0x10001u;
       }
       history += kBlocks;
-      w = simd::Cast<W>(simd::Load<V>(weights)) & simd::Splat<W>(0x00FF);
+      w = BlendWeights(simd::Load<W>(weights));
     } else {
       w = still & ~simd::Cast<W>(moving);
     }
@@ -311,9 +327,27 @@ void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, u
   }
 }
 
-// The channel blocks of one macroblock of the default 4 x 4 blocks: byte j of a macroblock row belongs to block
-// kChannelBlockOf[j] (left luma, first chroma, right luma, second chroma).
-constexpr uint8_t kChannelBlockOf[16] = {0, 1, 0, 3, 0, 1, 0, 3, 2, 1, 2, 3, 2, 1, 2, 3};
+// The channel blocks of one macroblock of the default 4 x 4 blocks: 0 left luma, 1 first chroma, 2 right luma,
+// 3 second chroma. The bytes of a macroblock row go to blocks 0 1 0 3 0 1 0 3 2 1 2 3 2 1 2 3; the sums and the
+// spreading below are written out rather than looked up, which keeps them out of memory.
+inline void ChannelBlockSums(const uint8_t* c, int* sums) {
+  sums[0] = c[0] + c[2] + c[4] + c[6];
+  sums[1] = c[1] + c[5] + c[9] + c[13];
+  sums[2] = c[8] + c[10] + c[12] + c[14];
+  sums[3] = c[3] + c[7] + c[11] + c[15];
+}
+
+// One value a channel block, four a macroblock, spread over the bytes of the kLanes / 16 macroblocks.
+inline V SpreadOverChannelBlocks(const uint8_t* perBlock) {
+  uint32_t words[kLanes / 4];  // [luma, first chroma, luma, second chroma]
+  for (int m = 0; m < kLanes / 16; ++m) {
+    const uint8_t* b = perBlock + 4 * m;
+    const uint32_t chroma = uint32_t(b[1]) << 8 | uint32_t(b[3]) << 24;
+    words[4 * m] = words[4 * m + 1] = b[0] * 0x10001u | chroma;
+    words[4 * m + 2] = words[4 * m + 3] = b[2] * 0x10001u | chroma;
+  }
+  return simd::Load<V>(words);
+}
 
 // kLanes / 16 macroblocks of 4 x 4 channel blocks, wholly inside the picture: change counts from one vector a row,
 // summed per channel block, then one blend for the still ones.
@@ -331,8 +365,8 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
   }
   uint8_t counts[kLanes];
   simd::Store(counts, count);
-  int sums[kBlocks] = {};
-  for (int j = 0; j < kLanes; ++j) sums[(j / 16) * 4 + kChannelBlockOf[j % 16]] += counts[j];
+  int sums[kBlocks];
+  for (int m = 0; m < kLanes / 16; ++m) ChannelBlockSums(counts + 16 * m, sums + 4 * m);
   bool moving[kBlocks], anyMoving = false;
   uint8_t weight[kBlocks];
   for (int i = 0; i < kBlocks; ++i) {
@@ -346,16 +380,15 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
     }
     weight[i] = uint8_t(moving[i] ? 0 : w);
   }
-  uint8_t w8[kLanes];
-  for (int j = 0; j < kLanes; ++j) w8[j] = weight[(j / 16) * 4 + kChannelBlockOf[j % 16]];
-  const V weights = simd::Load<V>(w8);
-  const W wLo = simd::Cast<W>(simd::WidenLo(weights)), wHi = simd::Cast<W>(simd::WidenHi(weights));
+  const V weights = SpreadOverChannelBlocks(weight);
+  const W wLo = BlendWeights(simd::Cast<W>(simd::WidenLo(weights))),
+          wHi = BlendWeights(simd::Cast<W>(simd::WidenHi(weights)));
   for (int r = 0; r < 4; ++r) simd::Store(p.dst + (y0 + r) * p.dstStep + x, Blend(c[r], prev[r], wLo, wHi));
   if (!anyMoving) return;
   if (x >= 4 && x + kLanes + 4 <= bytes && y0 >= 1 && y0 + 5 <= p.height) {
-    uint8_t lanes[kLanes];
-    for (int j = 0; j < kLanes; ++j) lanes[j] = moving[(j / 16) * 4 + kChannelBlockOf[j % 16]] ? 0xFF : 0;
-    const V movingLanes = simd::Load<V>(lanes);
+    uint8_t marks[kBlocks];
+    for (int i = 0; i < kBlocks; ++i) marks[i] = moving[i] ? 0xFF : 0;
+    const V movingLanes = SpreadOverChannelBlocks(marks);
     for (int r = 0; r < 4; ++r) {
       uint8_t* out = p.dst + (y0 + r) * p.dstStep + x;
       simd::Store(out, simd::Select(movingLanes, SpatialVector<true>(p, x, y0 + r, q), simd::Load<V>(out)));

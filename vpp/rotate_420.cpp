@@ -110,15 +110,16 @@ template <class V>
         simd::Store(at + 8 * next, simd::HighHalf(v));
       }
     };
-    for (int g = 0; g < 2; ++g, o += 4 * next) {
+    for (int g = 0; g < 2; ++g) {
       const V64 u0 = simd::Cast<V64>(simd::InterleaveLo(t[0][g], t[1][g]));
       const V64 u1 = simd::Cast<V64>(simd::InterleaveHi(t[0][g], t[1][g]));
       const V64 v0 = simd::Cast<V64>(simd::InterleaveLo(t[2][g], t[3][g]));
       const V64 v1 = simd::Cast<V64>(simd::InterleaveHi(t[2][g], t[3][g]));
       store(o, simd::InterleaveLo(u0, v0));
-      store(o + next, simd::InterleaveHi(u0, v0));
-      store(o + 2 * next, simd::InterleaveLo(u1, v1));
-      store(o + 3 * next, simd::InterleaveHi(u1, v1));
+      store(o += next, simd::InterleaveHi(u0, v0));
+      store(o += next, simd::InterleaveLo(u1, v1));
+      store(o += next, simd::InterleaveHi(u1, v1));
+      o += next;
     }
   };
   turnLuma(0);
@@ -127,14 +128,14 @@ template <class V>
   uint8_t* orr = d.cr.At(x / 2, first / 2);
   const ptrdiff_t nextCb = d.cb.dx, nextCr = d.cr.dx;
   const U16x8 low = simd::Splat<U16x8>(0xFF);
-  for (int c = 0; c < 8; c += 2, ob += 2 * nextCb, orr += 2 * nextCr) {
+  for (int c = 0; c < 8; c += 2, ob += nextCb, orr += nextCr) {
     const U16x8 p0 = simd::Cast<U16x8>(pairs[c]), p1 = simd::Cast<U16x8>(pairs[c + 1]);
     const U8x16 cb = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
     const U8x16 cr = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
     simd::StoreLow<8>(ob, cb);
-    simd::StoreLow<8>(ob + nextCb, simd::ShiftBytesDown<8>(cb));
+    simd::StoreHigh<8>(ob += nextCb, cb);
     simd::StoreLow<8>(orr, cr);
-    simd::StoreLow<8>(orr + nextCr, simd::ShiftBytesDown<8>(cr));
+    simd::StoreHigh<8>(orr += nextCr, cr);
   }
   for (int h = 1; h < kHalves; ++h) {
     r = row0 + 16 * h;

@@ -171,6 +171,7 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V, V>(BOTH(MulAddPairs));
     Compare<V, V>(BOTH(MulHigh));
     Compare<V, V>(BOTH(MulHighRound));
+    Compare<V, V>(BOTH(Sign));
     Compare<V>(BOTH(SumWidened));
   });
   Compare<I16x8>(BOTH(MaxLane));
@@ -352,6 +353,14 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   simd::TransposeBytes8x8(narrow, columns);
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) EXPECT_EQ(columns[i][j], 16 * j + i + 120) << i << "," << j;
+  // In 256-bit rows the low eight bytes of each half make a block of their own.
+  U8x32 wide[8];
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 32; ++j) wide[i][j] = uint8_t(j % 16 < 8 ? 16 * i + j % 16 + 60 + 50 * (j / 16) : 7);
+  I16x16 wideColumns[8];
+  simd::TransposeBytes8x8(wide, wideColumns);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(wideColumns[i][j], 16 * (j % 8) + i + 60 + 50 * (j / 8)) << i << "," << j;
 }
 
 }  // namespace

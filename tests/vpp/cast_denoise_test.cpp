@@ -136,12 +136,14 @@ TEST(DenoiseCAST, MatchesTheDefinition) {
   odd.blockWidth = 6, odd.blockHeight = 3, odd.motionThreshold = 5, odd.temporalWeight = 0, odd.lumaRange = 0;
   DenoiseCASTParams wide = defaults;
   wide.blockWidth = 2, wide.blockHeight = 5, wide.diffThreshold = 2, wide.edgeCentreWeight = 0, wide.chromaRange = 40;
-  const DenoiseCASTParams* params[] = {nullptr, &odd, &wide};
+  DenoiseCASTParams heavy = defaults;  // the blend's extreme weight, with changes across the whole range below
+  heavy.temporalWeight = 255, heavy.motionThreshold = 16;
+  const DenoiseCASTParams* params[] = {nullptr, &odd, &wide, &heavy};
   for (bool interleaved : {false, true})
     for (int w : {2, 4, 5, 10, 34, 70})
       for (int h : {1, 4, 5, 9})
         for (const DenoiseCASTParams* pq : params)
-          for (int change : {0, 1, 30})
+          for (int change : {0, 1, 30, 255})
             for (bool withPrev : {false, true})
               for (bool withHistory : {false, true}) {
                 if (interleaved && w % 2) continue;
