@@ -175,6 +175,41 @@ TEST(LumaIntra, ModeFailsWhenItsBlockIsReached) {
   EXPECT_EQ(q, s8.data() + 128);
 }
 
+// A half macroblock reads its eight rows and the neighbours above and to the left of them, nothing below: here the
+// plane ends with the half's last row, which the sanitizer build holds the functions to. The samples equal those
+// of the same half inside a larger picture.
+TEST(LumaIntra, HalfFormsReadNothingBelowTheirRows) {
+  Random random(43);
+  const int32_t modes[8] = {1, 8, 1, 4, 6, 8, 5, 1};  // all read the left column
+  int16_t scale[64];
+  for (auto& s : scale) s = int16_t(random.Uniform(16, 40));
+  for (int form = 0; form < 3; ++form) {
+    Picture big(random);
+    Block<uint8_t> tight(21, 9, 21);  // the column to the left, the row above with its upper right
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 21; ++x) tight.Set(x, y, big.Mb()[(y - 1) * big.Step() + x - 1]);
+    const std::vector<int16_t> levels = LevelStream(random, 8, 64, 20);
+    std::vector<int16_t> a = levels, b = levels;
+    int16_t *pa = a.data(), *pb = b.data();
+    auto run = [&](int16_t** p, uint8_t* half, int32_t step) {
+      switch (form) {
+        case 0:
+          return zyniReconstructLumaIntraHalfMB_H264_16s8u_C1R(p, half, step, modes, 0xFF, 20, 0);
+        case 1:
+          return zyniReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R(p, half, step, modes, 0xFF, 20, 0, scale, 0);
+        default:
+          return zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(p, half, step, modes, 3, 20, 0, scale, 0);
+      }
+    };
+    ASSERT_EQ(run(&pa, big.Mb(), big.Step()), StatusOk) << form;
+    ASSERT_EQ(run(&pb, tight.Data() + 21 + 1, 21), StatusOk) << form;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(tight.Get(1 + x, 1 + y), big.Mb()[y * big.Step() + x]) << form;
+    EXPECT_EQ(pa - a.data(), pb - b.data());
+    EXPECT_EQ(a, b);
+  }
+}
+
 TEST(LumaIntra, BadArgumentsWriteNothing) {
   Random random(34);
   Picture pic(random);
