@@ -291,12 +291,24 @@ inline void PredictVertical(SampleBlock<T> b) {
       return StoreRepeated<W>(b.p, b.step, H,
                               W == 16 ? simd::Load<simd::U8x16>(b.p - b.step) : simd::LoadLow<8>(b.p - b.step));
   }
+  // The neighbours are read before anything is written: where rows overlap, writing a row may change them.
+  T top[W];
+  for (int x = 0; x < W; ++x) top[x] = b.Get(x, -1);
   for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x) b.Set(x, y, b.Get(x, -1));
+    for (int x = 0; x < W; ++x) b.Set(x, y, top[x]);
 }
 
 template <int W, int H, class T>
 inline void PredictHorizontal(SampleBlock<T> b) {
+  // Rows no more than the block's width apart overlap the left column: read it whole before writing.
+  const ptrdiff_t width = W * b.spacing;
+  if (b.step <= width && b.step >= -width) {
+    T left[H];
+    for (int y = 0; y < H; ++y) left[y] = b.Get(-1, y);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x) b.Set(x, y, left[y]);
+    return;
+  }
   for (int y = 0; y < H; ++y) {
     const T v = b.Get(-1, y);
     if constexpr (sizeof(T) == 1 && (W == 16 || W == 8)) {
@@ -338,15 +350,17 @@ inline void PredictDC16x16(SampleBlock<T> b, bool upper, bool left, int32_t mid)
 // half (rows 0 .. H/2 - 1 and H/2 .. H - 1).
 template <int H, class T>
 inline void PredictChromaDC(SampleBlock<T> b, bool upper, bool leftUpperHalf, bool leftLowerHalf, int32_t mid) {
-  int32_t st[2] = {0, 0};
+  // All sums before the first write, as in the other predictors.
+  int32_t st[2] = {0, 0}, side[H / 4] = {};
   if (upper)
     for (int x = 0; x < 8; ++x) st[x / 4] += b.Get(x, -1);
+  for (int g = 0; g < H / 4; ++g)
+    if (g < H / 8 ? leftUpperHalf : leftLowerHalf)
+      for (int y = 4 * g; y < 4 * g + 4; ++y) side[g] += b.Get(-1, y);
   for (int k = 0; k < H / 2; ++k) {
     const int xo = 4 * (k % 2), yo = 4 * (k / 2);
     const bool left = yo < H / 2 ? leftUpperHalf : leftLowerHalf;
-    int32_t sl = 0;
-    if (left)
-      for (int y = yo; y < yo + 4; ++y) sl += b.Get(-1, y);
+    const int32_t sl = side[yo / 4];
     const int32_t t = st[xo / 4];
     int32_t v;
     if (xo == 4 && yo == 0)

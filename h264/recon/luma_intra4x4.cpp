@@ -224,10 +224,12 @@ ZynStatus ReconstructIntra4x4Bytes(int16_t** ppSrcDstCoeff, uint8_t* plane, ptrd
   s.lowest[4] = 0;
   if (!(edgeFlags & EdgeUpperRightMissing)) std::memcpy(&s.lowest[4], above + 16, 4);
   for (int y = 0; y < 4; ++y) {
+    // A half reads the left column of its own eight rows only: the rows below may lie outside the picture.
+    s.rightmost[y] = kMid;
+    if (!left || y >= Blocks / 4) continue;
     const uint8_t* p = plane + 4 * y * step - 1;
     s.rightmost[y] =
-        left ? uint32_t(p[0]) | uint32_t(p[step]) << 8 | uint32_t(p[2 * step]) << 16 | uint32_t(p[3 * step]) << 24
-             : kMid;
+        uint32_t(p[0]) | uint32_t(p[step]) << 8 | uint32_t(p[2 * step]) << 16 | uint32_t(p[3 * step]) << 24;
   }
   s.corner[0] = edgeFlags & EdgeUpperLeftMissing ? 128 : above[-1];
   for (int y = 1; y < 4; ++y) s.corner[y] = s.rightmost[y - 1] >> 24;

@@ -11,7 +11,9 @@
  * - The packed coefficient stream: *ppSrcDstCoeff points to consecutive coefficient blocks, one for each set
  *   coded-block bit, in bit order. A macroblock function takes the blocks it needs, advances the caller's pointer
  *   past them, and uses them as working storage: afterwards a block holds its residual (or its dequantized values,
- *   as each function states). A failed argument check leaves pointer, stream and picture unchanged.
+ *   as each function states). Under transform bypass a block keeps its levels, except that an AC block whose DC is
+ *   given apart (Intra 16x16, chroma) takes that DC at position 0. A failed argument check leaves pointer, stream
+ *   and picture unchanged.
  * - Luma coded-block bits: whole-macroblock 4x4 forms use bit 1 + k for 4x4 block k in decoding order (bit 0 is the
  *   Intra 16x16 DC block); half-macroblock 4x4 forms and the 8x8 forms use bit k. Chroma layouts: see the chroma
  *   functions.
@@ -89,7 +91,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_32s_C1IR(const u
 
 /* Inverse 8x8 transform of 64 dequantized coefficients at 32 bits, added to the prediction:
  * dst = clip((h + 64 x pred + 32) >> 6). pSrcDst receives h (before the final shift): its low 16 bits in the 8-bit
- * form. pPred may be pDst; steps in bytes. StatusNullPointer (pPred, pSrcDst, pDst). */
+ * form, which adds h as that 16-bit value. pPred may be pDst; steps in bytes; bitDepth is not checked.
+ * StatusNullPointer (pPred, pSrcDst, pDst). */
 ZYNEXPORT ZynStatus ZYNAPI zyniTransformLuma8x8InvAddPred_H264_16s8u_C1R(const uint8_t* pPred, int32_t predStep,
                                                                          int16_t* pSrcDst, uint8_t* pDst,
                                                                          int32_t dstStep);
@@ -202,8 +205,11 @@ ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntra16x16_H264High_32s16u_IP1R(co
 /* Intra 4x4: for each 4x4 block in decoding order, predicts it by pIntraModes[k] (the nine 4x4 modes), substituting
  * the mid value for neighbours that edgeFlags marks missing (then StatusSamplesSubstituted; never for DC or the
  * upper right), and adds its residual when its cbp bit is set (whole forms bit 1 + k, half forms bit k). Half forms
- * do the eight blocks of a 16x8 half laid out as the upper half. A mode above 8 ends the call with
- * StatusOutOfRange when its block is reached: earlier blocks stay written, the stream pointer is not advanced.
+ * do the eight blocks of a 16x8 half laid out as the upper half. A coded block whose AC levels are all zero keeps
+ * its dequantized values and the others hold their residual, except in the caller-scaled half forms (8-bit and
+ * High), where every coded block holds its residual; the stream pointer advances with the warning too. A mode
+ * above 8 ends the call with StatusOutOfRange when its block is reached: earlier blocks stay written, the stream
+ * pointer is not advanced.
  * Statuses before any write: StatusNullPointer (ppSrcDstCoeff, plane, pIntraModes, *ppSrcDstCoeff, pLevelScale;
  * High: pParams first), StatusBadStep (HalfMB and High: step below 1), StatusOutOfRange (qp). */
 ZYNEXPORT ZynStatus ZYNAPI zyniReconstructLumaIntraMB_H264_16s8u_C1R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane,

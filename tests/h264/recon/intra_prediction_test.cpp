@@ -159,4 +159,53 @@ TEST(IntraPrediction, PlaneAndDcWorkedValues) {
   }
 }
 
+// With rows exactly a block wide the left neighbour of each row is the last sample of the row above it, which the
+// prediction overwrites: every predictor reads its neighbours before it writes.
+TEST(IntraPrediction, NeighboursAreReadBeforeTheBlockIsWritten) {
+  Random random(12);
+  for (int width : {8, 16})
+    for (int32_t mode : {0, 1}) {
+      const int dc = width == 8 ? 0 : 2, horizontal = 1;
+      const int32_t m = mode == 0 ? dc : horizontal;
+      std::vector<uint8_t> plane(size_t(width) * (width + 2));
+      for (auto& v : plane) v = uint8_t(random.Uniform(0, 255));
+      uint8_t* b = plane.data() + 2 * width;  // left neighbour of row y at b[y * width - 1]
+      int left[16];
+      for (int y = 0; y < width; ++y) left[y] = b[y * width - 1];
+      const ZynStatus status = width == 8 ? zyniPredictIntraChroma8x8_H264_8u_C1IR(b, width, m, 2)
+                                          : zyniPredictIntra_16x16_H264_8u_C1IR(b, width, m, 2);
+      ASSERT_EQ(status, StatusOk);
+      for (int y = 0; y < width; ++y) {
+        int want = left[y];
+        if (m == dc) {  // DC from the left column only: by quarter rows (chroma) or of all 16 (luma)
+          int sum = 0;
+          const int first = width == 8 ? y & ~3 : 0, n = width == 8 ? 4 : 16;
+          for (int i = first; i < first + n; ++i) sum += left[i];
+          want = (sum + n / 2) / n;
+        }
+        for (int x = 0; x < width; ++x) ASSERT_EQ(b[y * width + x], want) << width << " " << m << " " << y;
+      }
+    }
+  // The High 4:2:2 forms take any step: 8 samples, left column present.
+  for (uint32_t mode : {0u, 1u}) {
+    std::vector<uint16_t> u(8 * 18), v(8 * 18);
+    for (auto& s : u) s = uint16_t(random.Uniform(0, 1023));
+    v = u;
+    int32_t none[1];
+    int32_t* p = none;
+    const int16_t scale[16] = {16};
+    ReconParams_32s16u ru{&p, u.data() + 16, 8, 0, 0, scale, 0, 10}, rv{&p, v.data() + 16, 8, 0, 0, scale, 0, 10};
+    const ReconParams_32s16u* pp[2] = {&ru, &rv};
+    int left[16];
+    for (int y = 0; y < 16; ++y) left[y] = u[16 + 8 * y - 1];
+    ASSERT_EQ(zyniReconstructChroma422Intra4x4_H264High_32s16u_IP2R(pp, mode, 4, 16, 16), StatusOk);
+    for (int y = 0; y < 16; ++y) {
+      const int q = y & ~3;
+      const int want = mode == 1 ? left[y] : (left[q] + left[q + 1] + left[q + 2] + left[q + 3] + 2) >> 2;
+      for (int x = 0; x < 8; ++x) ASSERT_EQ(u[16 + 8 * y + x], want) << mode << " " << y;
+    }
+    EXPECT_EQ(u, v);
+  }
+}
+
 }  // namespace

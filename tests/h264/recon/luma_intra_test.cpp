@@ -175,6 +175,41 @@ TEST(LumaIntra, ModeFailsWhenItsBlockIsReached) {
   EXPECT_EQ(q, s8.data() + 128);
 }
 
+// A half macroblock reads its eight rows and the neighbours above and to the left of them, nothing below: here the
+// plane ends with the half's last row, which the sanitizer build holds the functions to. The samples equal those
+// of the same half inside a larger picture.
+TEST(LumaIntra, HalfFormsReadNothingBelowTheirRows) {
+  Random random(43);
+  const int32_t modes[8] = {1, 8, 1, 4, 6, 8, 5, 1};  // all read the left column
+  int16_t scale[64];
+  for (auto& s : scale) s = int16_t(random.Uniform(16, 40));
+  for (int form = 0; form < 3; ++form) {
+    Picture big(random);
+    Block<uint8_t> tight(21, 9, 21);  // the column to the left, the row above with its upper right
+    for (int y = 0; y < 9; ++y)
+      for (int x = 0; x < 21; ++x) tight.Set(x, y, big.Mb()[(y - 1) * big.Step() + x - 1]);
+    const std::vector<int16_t> levels = LevelStream(random, 8, 64, 20);
+    std::vector<int16_t> a = levels, b = levels;
+    int16_t *pa = a.data(), *pb = b.data();
+    auto run = [&](int16_t** p, uint8_t* half, int32_t step) {
+      switch (form) {
+        case 0:
+          return zyniReconstructLumaIntraHalfMB_H264_16s8u_C1R(p, half, step, modes, 0xFF, 20, 0);
+        case 1:
+          return zyniReconstructLumaIntraHalf4x4MB_H264_16s8u_C1R(p, half, step, modes, 0xFF, 20, 0, scale, 0);
+        default:
+          return zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(p, half, step, modes, 3, 20, 0, scale, 0);
+      }
+    };
+    ASSERT_EQ(run(&pa, big.Mb(), big.Step()), StatusOk) << form;
+    ASSERT_EQ(run(&pb, tight.Data() + 21 + 1, 21), StatusOk) << form;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 16; ++x) ASSERT_EQ(tight.Get(1 + x, 1 + y), big.Mb()[y * big.Step() + x]) << form;
+    EXPECT_EQ(pa - a.data(), pb - b.data());
+    EXPECT_EQ(a, b);
+  }
+}
+
 TEST(LumaIntra, BadArgumentsWriteNothing) {
   Random random(34);
   Picture pic(random);
@@ -318,6 +353,52 @@ TEST(LumaIntra, SixteenBySixteenBypassAndDepth) {
   EXPECT_EQ(plane[18], 512);
   EXPECT_EQ(plane[18 + 15 * 17 + 15], 512);
   EXPECT_EQ(plane[0], 0);
+}
+
+// The reference filtering and the nine 8x8 modes against the standard's equations, for mixes of missing neighbours,
+// at 8 and at 10 bits. The half forms predict blocks 0 and 1 (cbp 0); block 1 predicts from block 0.
+TEST(LumaIntra, EightByEightPredictionMatchesTheStandard) {
+  Random random(41);
+  constexpr int kEdgeFlags[] = {0, 1, 4, 16, 32, 5, 17, 20, 21, 36, 53};
+  for (int bitDepth : {8, 10})
+    for (int edgeFlags : kEdgeFlags)
+      for (int32_t mode = 0; mode <= 8; ++mode) {
+        const int mid = 1 << (bitDepth - 1);
+        Block<uint16_t> plane(40, 40, 80, 0);
+        plane.FillRandom(random, 0, (1 << bitDepth) - 1);
+        const auto before = plane.Samples();
+        const bool upper = !(edgeFlags & 4);
+        // Upper, left, upper-left and upper-right presence of blocks 0 and 1.
+        const bool present[2][4] = {{upper, !(edgeFlags & 1), !(edgeFlags & 16), upper},
+                                    {upper, true, upper, !(edgeFlags & 32)}};
+        for (int k = 0; k < 2; ++k) {
+          const int bx = 8 + 8 * k;
+          auto p = [&](int x, int y) { return int(plane.Get(bx + x, 8 + y)); };
+          const auto pred =
+              reference::Intra8x8(mode, p, present[k][0], present[k][1], present[k][2], present[k][3], mid);
+          for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) plane.Set(bx + x, 8 + y, uint16_t(pred[size_t(8 * y + x)]));
+        }
+        const auto want = plane.Samples();
+        const int32_t modes[2] = {mode, mode};
+        const int16_t scale[64] = {16};
+        int16_t none16[1];
+        int32_t none32[1];
+        int16_t* p16 = none16;
+        int32_t* p32 = none32;
+        plane.CopyFrom(before);
+        if (bitDepth == 8) {
+          Block<uint8_t> bytes(40, 40, 43, 1);
+          bytes.CopyFrom(std::vector<uint8_t>(before.begin(), before.end()));
+          ASSERT_EQ(zyniReconstructLumaIntraHalf8x8MB_H264_16s8u_C1R(&p16, bytes.Data() + 8 * 43 + 8, 43, modes, 0, 0,
+                                                                     uint8_t(edgeFlags), scale, 0),
+                    StatusOk);
+          EXPECT_EQ(bytes.Samples(), std::vector<uint8_t>(want.begin(), want.end())) << mode << " " << edgeFlags;
+        }
+        ReconParams_32s16u rec{&p32, plane.Data() + 8 * 40 + 8, 40, 0, 0, scale, 0, bitDepth};
+        ASSERT_EQ(zyniReconstructLumaIntraHalf8x8_H264High_32s16u_IP1R(&rec, modes, edgeFlags), StatusOk);
+        EXPECT_EQ(plane.Samples(), want) << mode << " " << edgeFlags << " " << bitDepth;
+      }
 }
 
 TEST(LumaIntra, EightByEightTwinsAgreeAndSubstitute) {

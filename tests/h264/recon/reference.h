@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -103,6 +104,98 @@ inline std::array<int64_t, 16> Inverse4x4Term16(const std::array<int64_t, 16>& d
     for (int i = 0; i < 4; ++i) r[4 * i + j] = (h[i] + 32) >> 6;
   }
   return r;
+}
+
+}  // namespace reference
+
+namespace reference {
+
+// H.264 Intra 8x8 prediction (8.3.2.2) of one block: p(x, y) reads the picture around the block, the four flags say
+// which neighbour groups are present, and a missing group stands in as `mid` (a missing upper right as copies of
+// p[7, -1]), unfiltered. Returns the 64 predicted samples in raster order.
+template <class Sample>
+std::array<int, 64> Intra8x8(int mode, Sample p, bool upper, bool left, bool upperLeft, bool upperRight, int mid) {
+  int t[17], l[8];  // t[0] = p[-1, -1], t[1 + x] = p[x, -1]; l[y] = p[-1, y]
+  for (int x = 0; x < 8; ++x) t[1 + x] = upper ? p(x, -1) : mid;
+  for (int x = 8; x < 16; ++x) t[1 + x] = upperRight ? p(x, -1) : t[8];
+  t[0] = upperLeft ? p(-1, -1) : mid;
+  for (int y = 0; y < 8; ++y) l[y] = left ? p(-1, y) : mid;
+  // 8.3.2.2.1: every formula reads the unfiltered samples.
+  int q[17], m[8];
+  std::copy(t, t + 17, q);
+  std::copy(l, l + 8, m);
+  if (upper) {
+    q[1] = upperLeft ? (t[0] + 2 * t[1] + t[2] + 2) >> 2 : (3 * t[1] + t[2] + 2) >> 2;
+    for (int x = 1; x < 15; ++x) q[1 + x] = (t[x] + 2 * t[1 + x] + t[2 + x] + 2) >> 2;
+    q[16] = (t[15] + 3 * t[16] + 2) >> 2;
+  }
+  if (upperLeft)
+    q[0] = upper && left ? (t[1] + 2 * t[0] + l[0] + 2) >> 2
+           : upper       ? (3 * t[0] + t[1] + 2) >> 2
+           : left        ? (3 * t[0] + l[0] + 2) >> 2
+                         : t[0];
+  if (left) {
+    m[0] = upperLeft ? (t[0] + 2 * l[0] + l[1] + 2) >> 2 : (3 * l[0] + l[1] + 2) >> 2;
+    for (int y = 1; y < 7; ++y) m[y] = (l[y - 1] + 2 * l[y] + l[y + 1] + 2) >> 2;
+    m[7] = (l[6] + 3 * l[7] + 2) >> 2;
+  }
+  // P(x, -1) for x = -1..15 and P(-1, y) for y = -1..7.
+  auto P = [&](int x, int y) { return y < 0 ? q[1 + x] : x < 0 ? m[y] : 0; };
+  auto tap3 = [](int a, int b, int c) { return (a + 2 * b + c + 2) >> 2; };
+  std::array<int, 64> out{};
+  int sumUpper = 0, sumLeft = 0;
+  for (int i = 0; i < 8; ++i) sumUpper += P(i, -1), sumLeft += P(-1, i);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int zVR = 2 * x - y, zHD = 2 * y - x, zHU = x + 2 * y;
+      int v = 0;
+      switch (mode) {
+        case 0:
+          v = P(x, -1);
+          break;
+        case 1:
+          v = P(-1, y);
+          break;
+        case 2:
+          v = upper && left ? (sumUpper + sumLeft + 8) >> 4
+              : upper       ? (sumUpper + 4) >> 3
+              : left        ? (sumLeft + 4) >> 3
+                            : mid;
+          break;
+        case 3:
+          v = x == 7 && y == 7 ? (P(14, -1) + 3 * P(15, -1) + 2) >> 2
+                               : tap3(P(x + y, -1), P(x + y + 1, -1), P(x + y + 2, -1));
+          break;
+        case 4:
+          v = x > y   ? tap3(P(x - y - 2, -1), P(x - y - 1, -1), P(x - y, -1))
+              : x < y ? tap3(P(-1, y - x - 2), P(-1, y - x - 1), P(-1, y - x))
+                      : tap3(P(0, -1), P(-1, -1), P(-1, 0));
+          break;
+        case 5:
+          v = zVR >= 0 && zVR % 2 == 0 ? (P(x - (y >> 1) - 1, -1) + P(x - (y >> 1), -1) + 1) >> 1
+              : zVR > 0                ? tap3(P(x - (y >> 1) - 2, -1), P(x - (y >> 1) - 1, -1), P(x - (y >> 1), -1))
+              : zVR == -1              ? tap3(P(-1, 0), P(-1, -1), P(0, -1))
+                                       : tap3(P(-1, y - 2 * x - 1), P(-1, y - 2 * x - 2), P(-1, y - 2 * x - 3));
+          break;
+        case 6:
+          v = zHD >= 0 && zHD % 2 == 0 ? (P(-1, y - (x >> 1) - 1) + P(-1, y - (x >> 1)) + 1) >> 1
+              : zHD > 0                ? tap3(P(-1, y - (x >> 1) - 2), P(-1, y - (x >> 1) - 1), P(-1, y - (x >> 1)))
+              : zHD == -1              ? tap3(P(-1, 0), P(-1, -1), P(0, -1))
+                                       : tap3(P(x - 2 * y - 1, -1), P(x - 2 * y - 2, -1), P(x - 2 * y - 3, -1));
+          break;
+        case 7:
+          v = y % 2 == 0 ? (P(x + (y >> 1), -1) + P(x + (y >> 1) + 1, -1) + 1) >> 1
+                         : tap3(P(x + (y >> 1), -1), P(x + (y >> 1) + 1, -1), P(x + (y >> 1) + 2, -1));
+          break;
+        default:
+          v = zHU > 13    ? P(-1, 7)
+              : zHU == 13 ? (P(-1, 6) + 3 * P(-1, 7) + 2) >> 2
+              : zHU % 2   ? tap3(P(-1, y + (x >> 1)), P(-1, y + (x >> 1) + 1), P(-1, y + (x >> 1) + 2))
+                          : (P(-1, y + (x >> 1)) + P(-1, y + (x >> 1) + 1) + 1) >> 1;
+      }
+      out[size_t(8 * y + x)] = v;
+    }
+  return out;
 }
 
 }  // namespace reference
