@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "h264/recon/level_scale.h"
+#include "h264/recon/wrapping.h"
 #include "simd/simd.h"
 
 namespace zynqo::h264 {
@@ -27,10 +28,6 @@ using Signed = simd::Vector<int16_t, sizeof(V)>;
 template <class V>
 using Quads = simd::Vector<int64_t, sizeof(V)>;
 
-template <class V>
-[[gnu::always_inline]] inline V Sra(V v, int n) {
-  return simd::Cast<V>(simd::Cast<Signed<V>>(v) >> n);
-}
 template <class V>
 [[gnu::always_inline]] inline V Lo64(V a, V b) {
   return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
