@@ -25,33 +25,18 @@ using Rows = U32x4[8][2];  // [row][half]
 
 using h264::Sra;
 
-[[gnu::always_inline]] inline void Transpose(Rows& m) {
-  for (int a = 0; a < 2; ++a)
-    for (int b = 0; b < 2; ++b) {
-      I32x4 q[4];
-      for (int i = 0; i < 4; ++i) q[i] = simd::Cast<I32x4>(m[4 * a + i][b]);
-      simd::Transpose4x4(q);
-      for (int i = 0; i < 4; ++i) m[4 * a + i][b] = simd::Cast<U32x4>(q[i]);
-    }
-  for (int i = 0; i < 4; ++i) {
-    const U32x4 t = m[i][1];
-    m[i][1] = m[4 + i][0];
-    m[4 + i][0] = t;
-  }
-}
-
 [[gnu::always_inline]] inline U32x4 Wrap16(U32x4 v) { return Sra(v << 16, 16); }
 
 // Both passes on m in place: m ends holding h. wrapRows takes the row results as 16 bits.
 [[gnu::always_inline]] inline void Inverse(Rows& m, bool wrapRows) {
-  Transpose(m);
+  simd::Transpose8x8(m);
   for (int half = 0; half < 2; ++half) {
     U32x4 x[8], y[8];
     for (int j = 0; j < 8; ++j) x[j] = m[j][half];
     Butterfly8(x, y);
     for (int j = 0; j < 8; ++j) m[j][half] = wrapRows ? Wrap16(y[j]) : y[j];
   }
-  Transpose(m);
+  simd::Transpose8x8(m);
   for (int half = 0; half < 2; ++half) {
     U32x4 x[8], y[8];
     for (int i = 0; i < 8; ++i) x[i] = m[i][half];
