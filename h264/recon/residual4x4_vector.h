@@ -40,15 +40,6 @@ template <class V>
 [[gnu::always_inline]] inline V SwapHalves(V v) {
   return simd::AlignBytes<8>(v, v);
 }
-// Transposes the 4x4 block a = rows 0, 1 and b = rows 2, 3 into a = columns 0, 1 and b = columns 2, 3 (in each
-// 128-bit half of a 256-bit vector on its own).
-template <class V>
-[[gnu::always_inline]] inline void Transpose(V& a, V& b) {
-  const V t0 = simd::InterleaveLo(a, b), t1 = simd::InterleaveHi(a, b);
-  a = simd::InterleaveLo(t0, t1);
-  b = simd::InterleaveHi(t0, t1);
-}
-
 // One butterfly pass on a = [x0 | x1], b = [x2 | x3]: x = [e0 | e1], y = [e3 | e2].
 template <class V>
 [[gnu::always_inline]] inline void Butterfly(V a, V b, V& x, V& y) {
@@ -89,11 +80,11 @@ template <class V, class... Vs>
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
   const bool narrow = Narrow(d01, d23);
-  Transpose(d01, d23);
+  simd::Transpose4x4(d01, d23);
   V x, y;
   Butterfly(d01, d23, x, y);
   V f01 = x + y, f23 = SwapHalves(x - y);
-  Transpose(f01, f23);
+  simd::Transpose4x4(f01, f23);
   Butterfly(f01, f23, x, y);
   if (narrow) {
     // x = [g0 | g1], y = [g3 | g2]: the sums give rows 0, 1, the differences rows 3, 2.
@@ -160,6 +151,41 @@ struct Scales {
 template <class V>
 [[gnu::always_inline]] inline V Dequantize(V c, V s, int p) {
   return p >= 4 ? c * s : ScaleLevels(c, s, p);
+}
+
+// One pass of the 4x4 Hadamard transform down the columns of a = rows 0, 1 and b = rows 2, 3, in place: row i of the
+// result is the sum of the rows with the signs of row i of H. Only sums, so 16-bit lanes wrap exactly as the 8-bit
+// functions take the transformed values.
+template <class V>
+[[gnu::always_inline]] inline void HadamardColumns(V& a, V& b) {
+  const V s = a + b, d = a - b;              // [r0 + r2 | r1 + r3], [r0 - r2 | r1 - r3]
+  const V lo = Lo64(s, d), hi = Hi64(s, d);  // [r0 + r2 | r0 - r2], [r1 + r3 | r1 - r3]
+  a = lo + hi;                               // rows 0 and 1 of H
+  b = SwapHalves(lo - hi);                   // rows 2 and 3
+}
+
+// The Intra 16x16 luma DC block at c of an 8-bit macroblock: f = H c H taken as 16 bits, then dequantized by the
+// flat rule of qp (scale null) or by the level-scale rule with base shift 6 and the caller's scale[0], the results
+// taken as 16 bits. They replace the levels at c and land in dc, in raster order.
+[[gnu::always_inline]] inline void LumaDC(int16_t* c, int qp, const int16_t* scale, int16_t (&dc)[16]) {
+  U16x8 a = simd::Load<U16x8>(c), b = simd::Load<U16x8>(c + 8);
+  // H c H = ((H c^T)^T transformed down its columns): two transposes around the two passes.
+  simd::Transpose4x4(a, b);
+  HadamardColumns(a, b);
+  simd::Transpose4x4(a, b);
+  HadamardColumns(a, b);
+  // The flat rule (f x L + 2^(n-1)) >> n with n = 2, 1, 0 by qp / 6 is the level-scale rule with base shift 4 at
+  // p = 4 - n; base shift 6 at p is base shift 4 at p - 2.
+  const bool flat = !scale;
+  const uint16_t level = uint16_t(flat ? LumaDCLevelScaleTable[qp] : scale[0]);
+  const U16x8 s = U16x8{} + level;
+  const int p = flat ? (qp < 6 ? 2 : qp < 12 ? 3 : 4) : qp / 6 - 2;
+  a = ScaleLevels(a, s, p);
+  b = ScaleLevels(b, s, p);
+  simd::Store(c, a);
+  simd::Store(c + 8, b);
+  simd::Store(dc, a);
+  simd::Store(dc + 8, b);
 }
 
 // Where a block's prediction is read and its reconstruction written (the same block in the macroblock functions).
@@ -290,18 +316,6 @@ template <bool Adjacent>
 // lane in use and the rows come out ready to add.
 namespace rows {
 
-template <class V>
-using Doubles = simd::Vector<uint32_t, sizeof(V)>;
-
-template <class V>
-[[gnu::always_inline]] inline V Lo32(V a, V b) {
-  return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
-}
-template <class V>
-[[gnu::always_inline]] inline V Hi32(V a, V b) {
-  return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
-}
-
 // From blocks A and B, each as rows 0, 1 and rows 2, 3, the four columns of both.
 template <class V>
 [[gnu::always_inline]] inline void Columns(V a01, V a23, V b01, V b23, V (&col)[4]) {
@@ -313,19 +327,6 @@ template <class V>
   col[1] = Hi64(a0, b0);
   col[2] = Lo64(a1, b1);
   col[3] = Hi64(a1, b1);
-}
-
-// Transposes each block's 4x4 in v (one vector per row or column of both blocks).
-template <class V>
-[[gnu::always_inline]] inline void Transpose(V (&v)[4]) {
-  const V t0 = simd::InterleaveLo(v[0], v[1]), t1 = simd::InterleaveHi(v[0], v[1]);
-  const V t2 = simd::InterleaveLo(v[2], v[3]), t3 = simd::InterleaveHi(v[2], v[3]);
-  // t0: A lines 0, 1 interleaved; t1: B lines 0, 1; t2, t3: lines 2, 3.
-  const V a0 = Lo32(t0, t2), a1 = Hi32(t0, t2), b0 = Lo32(t1, t3), b1 = Hi32(t1, t3);
-  v[0] = Lo64(a0, b0);
-  v[1] = Hi64(a0, b0);
-  v[2] = Lo64(a1, b1);
-  v[3] = Hi64(a1, b1);
 }
 
 // The four 16-bit terms of the butterfly; the caller forms the final sums.
@@ -362,7 +363,7 @@ template <class V>
   v[1] = e[1] + e[2];
   v[2] = e[1] - e[2];
   v[3] = e[0] - e[3];
-  Transpose(v);
+  simd::Transpose4x4(v);
   Terms(v, e);
   if (narrow) {
     const V e0 = e[0] + 32, e1 = e[1] + 32;
