@@ -132,7 +132,7 @@ constexpr uint16_t kBound = 21000;
 [[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8]) {
   U16x8 sum = simd::Abs(v[0]);
   for (int i = 1; i < 8; ++i) sum = simd::AddSat(sum, simd::Abs(v[i]));
-  return simd::AllZero(simd::Max(sum, U16x8{} + kBound) != U16x8{} + kBound);
+  return simd::AllZero(simd::SubSat(sum, U16x8{} + kBound));
 }
 
 // (h + 32) >> 6 for |h| below 2^15 - 32. Builds that multiply with rounding in one instruction take it as the
