@@ -188,6 +188,45 @@ template <class V>
   simd::Store(dc + 8, b);
 }
 
+// Bits k to k + 15 of the 32-bit products of c and m (signed), or for k < 0 the product shifted left by -k, taken
+// as 16 bits.
+[[gnu::always_inline]] inline U16x8 ProductBits(U16x8 lo, U16x8 hi, int k) {
+  if (k <= 0) return lo << -k;
+  return (lo >> k) | (hi << (16 - k));
+}
+
+// The 2x2 DC blocks of both 4:2:0 chroma planes, U's four levels then V's at c: f = the 2x2 Hadamard transform
+// taken as 16 bits, then (f x v(qp % 6, 0) << (qp / 6)) >> 1 by the flat rule of the plane's qp (its scale null),
+// or ((f x s0) << (qp / 6)) >> 5 with the caller's s0, taken as 16 bits. U's results in out[0..3], V's after them.
+[[gnu::always_inline]] inline void ChromaDC2x2Pair(const int16_t* c, const uint32_t (&qp)[2],
+                                                   const int16_t* const (&scale)[2], int16_t (&out)[8]) {
+  using simd::U32x4;
+  using simd::U64x2;
+  const U16x8 x = simd::Load<U16x8>(c);  // c0 c1 c2 c3, the block c0 c1 / c2 c3, of each plane
+  const U32x4 pairs = simd::Cast<U32x4>(x);
+  const U16x8 swapped = simd::Cast<U16x8>((pairs << 16) | (pairs >> 16));  // c1 c0 c3 c2
+  const U16x8 s = x + swapped, d = x - swapped;  // even lanes: c0 + c1, c2 + c3 and c0 - c1, c2 - c3
+  const U16x8 t = simd::Cast<U16x8>((simd::Cast<U32x4>(s) & 0xFFFFu) | (simd::Cast<U32x4>(d) << 16));  // s0 d0 s1 d1
+  const U64x2 quads = simd::Cast<U64x2>(t);
+  const U16x8 u = simd::Cast<U16x8>((quads << 32) | (quads >> 32));  // s1 d1 s0 d0
+  const U16x8 sum = t + u, diff = t - u;
+  const U16x8 f = simd::Cast<U16x8>((simd::Cast<U64x2>(sum) & 0xFFFFFFFFu) | (simd::Cast<U64x2>(diff) << 32));
+  uint16_t m[2];
+  int k[2];
+  for (int plane = 0; plane < 2; ++plane) {
+    m[plane] = uint16_t(scale[plane] ? scale[plane][0] : ClassLevelScaleTable4x4[qp[plane]][0]);
+    k[plane] = scale[plane] ? 5 - int(qp[plane]) / 6 : 1;
+  }
+  const U16x8 mv{m[0], m[0], m[0], m[0], m[1], m[1], m[1], m[1]};
+  const U16x8 lo = f * mv, hi = simd::Cast<U16x8>(simd::MulHigh(simd::Cast<I16x8>(f), simd::Cast<I16x8>(mv)));
+  U16x8 r = ProductBits(lo, hi, k[0]);
+  if (k[1] != k[0]) {
+    const U16x8 upper{0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    r = (r & ~upper) | (ProductBits(lo, hi, k[1]) & upper);
+  }
+  simd::Store(out, r);
+}
+
 // Where a block's prediction is read and its reconstruction written (the same block in the macroblock functions).
 struct PredDst {
   const uint8_t* pred;
