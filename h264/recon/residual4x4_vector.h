@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "h264/recon/dequantize.h"
 #include "h264/recon/level_scale.h"
 #include "h264/recon/wrapping.h"
 #include "simd/simd.h"
@@ -120,20 +121,6 @@ template <class V>
   return c * s;
 }
 
-// The level-scale rule with base shift 4 at p = qp / 6, taken as 16 bits: below 4 the product is rounded and
-// shifted right from its 32-bit value, assembled from the low and high halves with the carry of the rounding.
-template <class V>
-[[gnu::always_inline]] inline V ScaleLevels(V c, V s, int p) {
-  const V lo = c * s;
-  if (p >= 4) return lo << (p - 4);
-  const V hi = simd::Cast<V>(simd::MulHigh(simd::Cast<Signed<V>>(c), simd::Cast<Signed<V>>(s)));
-  const V round = V{} + uint16_t(1u << (3 - p));
-  const V sum = lo + round;
-  const V carry = simd::Cast<V>(sum < round);  // all ones where the low half carried
-  const int k = 4 - p;
-  return (sum >> k) | ((hi - carry) << (16 - k));
-}
-
 // The dequantization of every block of a call, prepared once: the levels times s (the class scales, or the caller's
 // scales shifted left by qp / 6 - 4, whose product wraps to the same 16 bits), or below qp 24 the caller's scales
 // by the rounded rule at p = qp / 6.
@@ -150,7 +137,7 @@ struct Scales {
 }
 template <class V>
 [[gnu::always_inline]] inline V Dequantize(V c, V s, int p) {
-  return p >= 4 ? c * s : ScaleLevels(c, s, p);
+  return p >= 4 ? c * s : ScaleLevelLanes<4>(c, s, p);
 }
 
 // One pass of the 4x4 Hadamard transform down the columns of a = rows 0, 1 and b = rows 2, 3, in place: row i of the
@@ -180,8 +167,8 @@ template <class V>
   const uint16_t level = uint16_t(flat ? LumaDCLevelScaleTable[qp] : scale[0]);
   const U16x8 s = U16x8{} + level;
   const int p = flat ? (qp < 6 ? 2 : qp < 12 ? 3 : 4) : qp / 6 - 2;
-  a = ScaleLevels(a, s, p);
-  b = ScaleLevels(b, s, p);
+  a = ScaleLevelLanes<4>(a, s, p);
+  b = ScaleLevelLanes<4>(b, s, p);
   simd::Store(c, a);
   simd::Store(c + 8, b);
   simd::Store(dc, a);
@@ -542,10 +529,10 @@ template <bool Adjacent>
   if (scale) {
     const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
     const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
-    a01 = ScaleLevels(a01, w01, qp / 6);
-    a23 = ScaleLevels(a23, w23, qp / 6);
-    b01 = ScaleLevels(b01, w01, qp / 6);
-    b23 = ScaleLevels(b23, w23, qp / 6);
+    a01 = ScaleLevelLanes<4>(a01, w01, qp / 6);
+    a23 = ScaleLevelLanes<4>(a23, w23, qp / 6);
+    b01 = ScaleLevelLanes<4>(b01, w01, qp / 6);
+    b23 = ScaleLevelLanes<4>(b23, w23, qp / 6);
   } else {
     const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
                 s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);

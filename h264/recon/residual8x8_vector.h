@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "h264/recon/dequantize.h"
 #include "h264/recon/transforms.h"
 #include "h264/recon/wrapping.h"
 #include "simd/simd.h"
@@ -167,19 +168,6 @@ constexpr uint16_t kBound = 21000;
   return true;
 }
 
-// The level-scale rule with base shift 6 in 16-bit lanes, taken as 16 bits: the 32-bit product is assembled from
-// its halves where it is shifted right.
-[[gnu::always_inline]] inline I16x8 ScaleLevels(I16x8 c, I16x8 s, int p) {
-  const U16x8 lo = simd::Cast<U16x8>(c) * simd::Cast<U16x8>(s);
-  if (p >= 6) return simd::Cast<I16x8>(U16x8(lo << (p - 6)));
-  const U16x8 hi = simd::Cast<U16x8>(simd::MulHigh(c, s));
-  const U16x8 round = U16x8{} + uint16_t(1u << (5 - p));
-  const U16x8 sum = lo + round;
-  const U16x8 carry = simd::Cast<U16x8>(sum < round);
-  const int k = 6 - p;
-  return simd::Cast<I16x8>(U16x8((sum >> k) | ((hi - carry) << (16 - k))));
-}
-
 }  // namespace narrow
 
 // The level-scale rule with base shift 6 on all 64 values; narrow takes each result as 16 bits.
@@ -216,7 +204,8 @@ template <class T, class C>
     if (!acZero) {
       I16x8 d[8];
       for (int i = 0; i < 8; ++i)
-        d[i] = narrow::ScaleLevels(simd::Load<I16x8>(c + 8 * i), simd::Load<I16x8>(scale + 8 * i), qp / 6);
+        d[i] = simd::Cast<I16x8>(
+            ScaleLevelLanes<6>(simd::Load<U16x8>(c + 8 * i), simd::Load<U16x8>(scale + 8 * i), qp / 6));
       if (narrow::Inverse(d)) {
         for (int i = 0; i < 8; ++i) {
           // |h| is at most 31500 or so here: h + 32 stays within 16 bits.
