@@ -308,7 +308,7 @@ template <bool Adjacent>
       };
       bytes = simd::Cast<U8x16>(simd::InterleaveLo(two(pA), two(pB)));
     }
-    return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
+    return simd::Cast<simd::U16x16>(simd::WidenAll(bytes));
   };
   const W s01 = rows(0) + r01, s23 = rows(2) + r23;
   const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
@@ -405,13 +405,12 @@ template <class V>
 
 // Adds rows 0 to 3 of four blocks: two side by side at p0 (the lower halves) and two at p1 (the upper halves).
 [[gnu::always_inline]] inline void AddRows(uint8_t* p0, uint8_t* p1, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
-  const U8x16 z{};
   for (int y = 0; y < 4; y += 2) {
     auto samples = [&](int row) {
       const U8x16 both =
           simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p0 + row * step)),
                                                simd::Cast<simd::U64x2>(simd::LoadLow<8>(p1 + row * step))));
-      return simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(both, z), simd::InterleaveHi(both, z)));
+      return simd::WidenAll(both);
     };
     const simd::I16x16 s0 = samples(y) + simd::Cast<simd::I16x16>(r[y]);
     const simd::I16x16 s1 = samples(y + 1) + simd::Cast<simd::I16x16>(r[y + 1]);
