@@ -112,6 +112,52 @@ requires(kLanes<To> == kLanes<From>) [[gnu::always_inline]] inline To Convert(Fr
   return __builtin_convertvector(v, To);
 }
 
+// A 4x4 block of 16-bit lanes as r01 = rows 0, 1 and r23 = rows 2, 3, transposed into columns 0, 1 and 2, 3; a
+// 256-bit pair holds two blocks, one in each 128-bit half, each transposed on its own (the interleaves work per
+// half). Unsigned lanes go through the same interleaves as the signed form.
+template <AnyVector V>
+requires(sizeof(LaneOf<V>) == 2 && !std::is_same_v<V, I16x8>)
+    [[gnu::always_inline]] inline void Transpose4x4(V& r01, V& r23) {
+  const V t0 = InterleaveLo(r01, r23), t1 = InterleaveHi(r01, r23);  // a0 c0 a1 c1 ..., b0 d0 b1 d1 ...
+  r01 = InterleaveLo(t0, t1);
+  r23 = InterleaveHi(t0, t1);
+}
+
+// Four rows of 16-bit lanes, each run of four lanes a row of its own 4x4 block (two blocks side by side in a 128-bit
+// row, four in a 256-bit one): every block transposed on its own, rows in, columns out.
+template <AnyVector V>
+requires(sizeof(LaneOf<V>) == 2) [[gnu::always_inline]] inline void Transpose4x4(V (&rows)[4]) {
+  using Pairs = Vector<uint32_t, sizeof(V)>;
+  using Quads = Vector<uint64_t, sizeof(V)>;
+  // Lines 0, 1 woven: block A's four pairs, then block B's; lines 2, 3 likewise.
+  const Pairs t0 = Cast<Pairs>(InterleaveLo(rows[0], rows[1])), t1 = Cast<Pairs>(InterleaveHi(rows[0], rows[1]));
+  const Pairs t2 = Cast<Pairs>(InterleaveLo(rows[2], rows[3])), t3 = Cast<Pairs>(InterleaveHi(rows[2], rows[3]));
+  const Quads a0 = Cast<Quads>(InterleaveLo(t0, t2)), a1 = Cast<Quads>(InterleaveHi(t0, t2));
+  const Quads b0 = Cast<Quads>(InterleaveLo(t1, t3)), b1 = Cast<Quads>(InterleaveHi(t1, t3));
+  rows[0] = Cast<V>(InterleaveLo(a0, b0));
+  rows[1] = Cast<V>(InterleaveHi(a0, b0));
+  rows[2] = Cast<V>(InterleaveLo(a1, b1));
+  rows[3] = Cast<V>(InterleaveHi(a1, b1));
+}
+
+// An 8x8 block of 32-bit lanes, each row as its left and right 128-bit halves ([row][half]), transposed in place:
+// each quarter on its own, then the two off-diagonal quarters swapped.
+template <Vector128 V>
+requires(sizeof(LaneOf<V>) == 4) [[gnu::always_inline]] inline void Transpose8x8(V (&rows)[8][2]) {
+  for (int a = 0; a < 2; ++a)
+    for (int b = 0; b < 2; ++b) {
+      I32x4 q[4];
+      for (int i = 0; i < 4; ++i) q[i] = Cast<I32x4>(rows[4 * a + i][b]);
+      Transpose4x4(q);
+      for (int i = 0; i < 4; ++i) rows[4 * a + i][b] = Cast<V>(q[i]);
+    }
+  for (int i = 0; i < 4; ++i) {
+    const V t = rows[i][1];
+    rows[i][1] = rows[4 + i][0];
+    rows[4 + i][0] = t;
+  }
+}
+
 // Two 8x8 blocks side by side, one in each 128-bit half of the rows, each transposed on its own (the interleaves
 // work per half).
 [[gnu::always_inline]] inline void Transpose8x8(I16x16 (&rows)[8]) {

@@ -1,5 +1,8 @@
 // 4:2:0 chroma inter macroblocks at 8 bits: the 2x2 DC blocks and the AC blocks of U and V added to the prediction.
 #include "h264/recon/chroma_inter.h"
+
+#include <cstring>
+
 #include "h264/recon/block_residual.h"
 #include "h264/recon/dc_dequantize.h"
 #include "zynqo/h264_recon.h"
@@ -29,27 +32,37 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
                                bool writeStream) {
   if (!(cbp & kChromaBits)) return StatusOk;
   int16_t* c = *ppSrcDstCoeff;
-  uint32_t dc[2][4] = {};
+  int16_t dc[2][4] = {};
   ResidualRule rule[2];
-  for (int plane = 0; plane < 2; ++plane) {
+  for (int plane = 0; plane < 2; ++plane)
     rule[plane] = {int(qp[plane]), scale[plane], bypassFlag && qp[plane] == 0, Range8()};
-    if (!(cbp & (0x20000u << plane))) continue;
-    LoadCoeffs(c, dc[plane]);
-    if (!rule[plane].bypass) {
-      ChromaDC2x2(dc[plane], rule[plane].qp, scale[plane]);
-      if (writeStream) StoreCoeffs(dc[plane], c);
+  if ((cbp & 0x60000) == 0x60000 && !rule[0].bypass && !rule[1].bypass) {
+    // Both DC blocks in one vector.
+    int16_t both[8];
+    vec4::ChromaDC2x2Pair(c, qp, scale, both);
+    for (int i = 0; i < 8; ++i) dc[i / 4][i % 4] = both[i];
+    if (writeStream) std::memcpy(c, both, sizeof both);
+    c += 8;
+  } else {
+    for (int plane = 0; plane < 2; ++plane) {
+      if (!(cbp & (0x20000u << plane))) continue;
+      uint32_t d[4];
+      LoadCoeffs(c, d);
+      if (!rule[plane].bypass) {
+        ChromaDC2x2(d, rule[plane].qp, scale[plane]);
+        if (writeStream) StoreCoeffs(d, c);
+      }
+      for (int i = 0; i < 4; ++i) dc[plane][i] = int16_t(d[i]);
+      c += 4;
     }
-    c += 4;
   }
   for (int plane = 0; plane < 2; ++plane) {
     if constexpr (kPairs) {
       // All four AC blocks of the plane in one pass, the upper pair in the lower halves.
       const SampleBlock<uint8_t> b = planes[plane];
       if ((cbp >> (19 + 4 * plane) & 15) == 15 && !rule[plane].bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
-        const int16_t d[4] = {int16_t(dc[plane][0]), int16_t(dc[plane][1]), int16_t(dc[plane][2]),
-                              int16_t(dc[plane][3])};
         vec4::ResidualQuadRows({c, c + 16, c + 32, c + 48}, b.p, b.p + 4 * b.step, b.step, rule[plane].scale,
-                               rule[plane].qp, d, false, writeStream);
+                               rule[plane].qp, dc[plane], false, writeStream);
         c += 64;
         continue;
       }
@@ -61,20 +74,20 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
         const uint32_t bit = 0x80000u << (4 * plane + k);
         uint8_t* p = b.p + 2 * k * b.step;
         if ((cbp & bit) && (cbp & (bit << 1))) {
-          const int16_t dcA = int16_t(dc[plane][k]), dcB = int16_t(dc[plane][k + 1]);
-          vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, b.step, sc, &dcA, &dcB, false, writeStream);
+          vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, b.step, sc, &dc[plane][k], &dc[plane][k + 1], false,
+                                    writeStream);
           c += 32;
         } else {
-          c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], b.At(0, 2 * k), rule[plane],
-                          DcOnlyLeaves::Residual, writeStream);
+          c = DcApartPair(c, cbp & bit, cbp & (bit << 1), uint32_t(dc[plane][k]), uint32_t(dc[plane][k + 1]),
+                          b.At(0, 2 * k), rule[plane], DcOnlyLeaves::Residual, writeStream);
         }
       }
       continue;
     }
     for (int k = 0; k < 4; k += 2) {
       const uint32_t bit = 0x80000u << (4 * plane + k);
-      c = DcApartPair(c, cbp & bit, cbp & (bit << 1), dc[plane][k], dc[plane][k + 1], planes[plane].At(0, 2 * k),
-                      rule[plane], DcOnlyLeaves::Residual, writeStream);
+      c = DcApartPair(c, cbp & bit, cbp & (bit << 1), uint32_t(dc[plane][k]), uint32_t(dc[plane][k + 1]),
+                      planes[plane].At(0, 2 * k), rule[plane], DcOnlyLeaves::Residual, writeStream);
     }
   }
   *ppSrcDstCoeff = c;

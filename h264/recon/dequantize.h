@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "h264/recon/level_scale.h"
 #include "h264/recon/wrapping.h"
+#include "simd/simd.h"
 
 namespace zynqo::h264 {
 
@@ -16,6 +18,23 @@ template <int B>
   const uint32_t product = c * U32(s);
   if (p < B) return Sra(product + (uint32_t(1) << (B - 1 - p)), B - p);
   return Shl(product, p - B);
+}
+
+// The same rule on 16-bit lanes (unsigned, so that products wrap), each result taken as 16 bits. Below B the 32-bit
+// product is assembled from its halves where it is shifted right, the carry of the rounding moved into the high
+// half. (Forming the rounded low half in 17 bits as a rounded mean took fewer instructions but measured slower.)
+template <int B, simd::AnyVector V>
+[[gnu::always_inline]] inline V ScaleLevelLanes(V c, V s, int p) {
+  static_assert(std::is_same_v<simd::LaneOf<V>, uint16_t>);
+  const V lo = c * s;
+  if (p >= B) return lo << (p - B);
+  using Signed = simd::Vector<int16_t, sizeof(V)>;
+  const V hi = simd::Cast<V>(simd::MulHigh(simd::Cast<Signed>(c), simd::Cast<Signed>(s)));
+  const V round = V{} + uint16_t(1u << (B - 1 - p));
+  const V sum = lo + round;
+  const V carry = simd::Cast<V>(sum < round);  // all ones where the low half carried
+  const int k = B - p;
+  return (sum >> k) | ((hi - carry) << (16 - k));
 }
 
 // Rule A.3 (4x4) or A.4 (8x8) over a block of N values; Narrow takes every result as 16 bits.

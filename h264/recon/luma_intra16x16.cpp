@@ -1,4 +1,6 @@
 // Intra 16x16 luma macroblocks: the prediction, the DC block and the AC blocks with their DC values.
+#include <type_traits>
+
 #include "h264/recon/block_residual.h"
 #include "h264/recon/dc_dequantize.h"
 #include "h264/recon/intra_predict.h"
@@ -46,20 +48,24 @@ void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const Res
   if (!(cbp & 0x1FFFF)) return;
   constexpr bool kNarrow = sizeof(C) == 2;
   C* c = *ppSrcDstCoeff;
-  uint32_t dc[16] = {};
+  // The dequantized DC values, in raster order: 16-bit in the 8-bit functions, as they take them.
+  std::conditional_t<kNarrow, int16_t, uint32_t> dc[16] = {};
   if (cbp & 1) {
-    LoadCoeffs(c, dc);
-    if (!rule.bypass) {
-      Hadamard4x4(dc, dc);
-      if (kNarrow)
-        for (uint32_t& f : dc) f = Wrap16(f);
-      if (dcRule == DcRule::Flat)
-        LumaDCFlat(dc, rule.qp);
+    if constexpr (kNarrow) {
+      if (!rule.bypass)
+        vec4::LumaDC(c, rule.qp, dcRule == DcRule::Flat ? nullptr : rule.scale, dc);
       else
-        LumaDCScaled(dc, rule.qp, rule.scale[0]);
-      if (kNarrow)
-        for (uint32_t& f : dc) f = Wrap16(f);
-      StoreCoeffs(dc, c);
+        for (int i = 0; i < 16; ++i) dc[i] = c[i];
+    } else {
+      LoadCoeffs(c, dc);
+      if (!rule.bypass) {
+        Hadamard4x4(dc, dc);
+        if (dcRule == DcRule::Flat)
+          LumaDCFlat(dc, rule.qp);
+        else
+          LumaDCScaled(dc, rule.qp, rule.scale[0]);
+        StoreCoeffs(dc, c);
+      }
     }
     c += 16;
   }
@@ -83,8 +89,9 @@ void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const Res
         continue;
       }
     }
-    c = DcApartPair(c, cbp & (2u << k), cbp & (4u << k), dc[BlockRasterIndex4x4[k]], dc[BlockRasterIndex4x4[k + 1]],
-                    mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule, DcOnlyLeaves::Dequantized, true);
+    c = DcApartPair(c, cbp & (2u << k), cbp & (4u << k), uint32_t(int32_t(dc[BlockRasterIndex4x4[k]])),
+                    uint32_t(int32_t(dc[BlockRasterIndex4x4[k + 1]])), mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule,
+                    DcOnlyLeaves::Dequantized, true);
   }
   *ppSrcDstCoeff = c;
 }

@@ -96,8 +96,8 @@ template <bool KeepDequantized, class V>
     d01 = vec4::MulLow(l01, s01);
     d23 = vec4::MulLow(l23, s23);
   } else {
-    d01 = vec4::ScaleLevels(l01, s01, q.shift);
-    d23 = vec4::ScaleLevels(l23, s23, q.shift);
+    d01 = ScaleLevelLanes<4>(l01, s01, q.shift);
+    d23 = ScaleLevelLanes<4>(l23, s23, q.shift);
   }
   // A block with no AC levels has the residual (d0 + 32) >> 6 everywhere, which the transform gives too.
   vec4::Inverse(d01, d23, r01, r23);

@@ -40,11 +40,13 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   const bool acZero = simd::AllZero(any);
   if (!acZero) {
     const int shift = qp / 6;
-    for (int i = 0; i < 8; ++i) d[i] = vec8::narrow::ScaleLevels(d[i], simd::Load<I16x8>(scale + 8 * i), shift);
+    for (int i = 0; i < 8; ++i)
+      d[i] = simd::Cast<I16x8>(
+          ScaleLevelLanes<6>(simd::Cast<simd::U16x8>(d[i]), simd::Load<simd::U16x8>(scale + 8 * i), shift));
     if (vec8::narrow::Inverse(d)) {
       for (int i = 0; i < 8; ++i) {
         // |h| is at most 31500 or so here: h + 32 stays within 16 bits, and |r| within 493.
-        r[i] = simd::Cast<I16x8>(vec8::narrow::Sra16(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
+        r[i] = simd::Cast<I16x8>(Sra(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
         simd::Store(c + 8 * i, r[i]);
       }
       return;

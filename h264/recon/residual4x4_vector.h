@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "h264/recon/dequantize.h"
 #include "h264/recon/level_scale.h"
+#include "h264/recon/wrapping.h"
 #include "simd/simd.h"
 
 namespace zynqo::h264 {
@@ -28,10 +30,6 @@ template <class V>
 using Quads = simd::Vector<int64_t, sizeof(V)>;
 
 template <class V>
-[[gnu::always_inline]] inline V Sra(V v, int n) {
-  return simd::Cast<V>(simd::Cast<Signed<V>>(v) >> n);
-}
-template <class V>
 [[gnu::always_inline]] inline V Lo64(V a, V b) {
   return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
 }
@@ -43,15 +41,6 @@ template <class V>
 [[gnu::always_inline]] inline V SwapHalves(V v) {
   return simd::AlignBytes<8>(v, v);
 }
-// Transposes the 4x4 block a = rows 0, 1 and b = rows 2, 3 into a = columns 0, 1 and b = columns 2, 3 (in each
-// 128-bit half of a 256-bit vector on its own).
-template <class V>
-[[gnu::always_inline]] inline void Transpose(V& a, V& b) {
-  const V t0 = simd::InterleaveLo(a, b), t1 = simd::InterleaveHi(a, b);
-  a = simd::InterleaveLo(t0, t1);
-  b = simd::InterleaveHi(t0, t1);
-}
-
 // One butterfly pass on a = [x0 | x1], b = [x2 | x3]: x = [e0 | e1], y = [e3 | e2].
 template <class V>
 [[gnu::always_inline]] inline void Butterfly(V a, V b, V& x, V& y) {
@@ -92,11 +81,11 @@ template <class V, class... Vs>
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V d01, V d23, V& r01, V& r23) {
   const bool narrow = Narrow(d01, d23);
-  Transpose(d01, d23);
+  simd::Transpose4x4(d01, d23);
   V x, y;
   Butterfly(d01, d23, x, y);
   V f01 = x + y, f23 = SwapHalves(x - y);
-  Transpose(f01, f23);
+  simd::Transpose4x4(f01, f23);
   Butterfly(f01, f23, x, y);
   if (narrow) {
     // x = [g0 | g1], y = [g3 | g2]: the sums give rows 0, 1, the differences rows 3, 2.
@@ -132,20 +121,6 @@ template <class V>
   return c * s;
 }
 
-// The level-scale rule with base shift 4 at p = qp / 6, taken as 16 bits: below 4 the product is rounded and
-// shifted right from its 32-bit value, assembled from the low and high halves with the carry of the rounding.
-template <class V>
-[[gnu::always_inline]] inline V ScaleLevels(V c, V s, int p) {
-  const V lo = c * s;
-  if (p >= 4) return lo << (p - 4);
-  const V hi = simd::Cast<V>(simd::MulHigh(simd::Cast<Signed<V>>(c), simd::Cast<Signed<V>>(s)));
-  const V round = V{} + uint16_t(1u << (3 - p));
-  const V sum = lo + round;
-  const V carry = simd::Cast<V>(sum < round);  // all ones where the low half carried
-  const int k = 4 - p;
-  return (sum >> k) | ((hi - carry) << (16 - k));
-}
-
 // The dequantization of every block of a call, prepared once: the levels times s (the class scales, or the caller's
 // scales shifted left by qp / 6 - 4, whose product wraps to the same 16 bits), or below qp 24 the caller's scales
 // by the rounded rule at p = qp / 6.
@@ -162,7 +137,81 @@ struct Scales {
 }
 template <class V>
 [[gnu::always_inline]] inline V Dequantize(V c, V s, int p) {
-  return p >= 4 ? c * s : ScaleLevels(c, s, p);
+  return p >= 4 ? c * s : ScaleLevelLanes<4>(c, s, p);
+}
+
+// One pass of the 4x4 Hadamard transform down the columns of a = rows 0, 1 and b = rows 2, 3, in place: row i of the
+// result is the sum of the rows with the signs of row i of H. Only sums, so 16-bit lanes wrap exactly as the 8-bit
+// functions take the transformed values.
+template <class V>
+[[gnu::always_inline]] inline void HadamardColumns(V& a, V& b) {
+  const V s = a + b, d = a - b;              // [r0 + r2 | r1 + r3], [r0 - r2 | r1 - r3]
+  const V lo = Lo64(s, d), hi = Hi64(s, d);  // [r0 + r2 | r0 - r2], [r1 + r3 | r1 - r3]
+  a = lo + hi;                               // rows 0 and 1 of H
+  b = SwapHalves(lo - hi);                   // rows 2 and 3
+}
+
+// The Intra 16x16 luma DC block at c of an 8-bit macroblock: f = H c H taken as 16 bits, then dequantized by the
+// flat rule of qp (scale null) or by the level-scale rule with base shift 6 and the caller's scale[0], the results
+// taken as 16 bits. They replace the levels at c and land in dc, in raster order.
+[[gnu::always_inline]] inline void LumaDC(int16_t* c, int qp, const int16_t* scale, int16_t (&dc)[16]) {
+  U16x8 a = simd::Load<U16x8>(c), b = simd::Load<U16x8>(c + 8);
+  // H c H = ((H c^T)^T transformed down its columns): two transposes around the two passes.
+  simd::Transpose4x4(a, b);
+  HadamardColumns(a, b);
+  simd::Transpose4x4(a, b);
+  HadamardColumns(a, b);
+  // The flat rule (f x L + 2^(n-1)) >> n with n = 2, 1, 0 by qp / 6 is the level-scale rule with base shift 4 at
+  // p = 4 - n; base shift 6 at p is base shift 4 at p - 2.
+  const bool flat = !scale;
+  const uint16_t level = uint16_t(flat ? LumaDCLevelScaleTable[qp] : scale[0]);
+  const U16x8 s = U16x8{} + level;
+  const int p = flat ? (qp < 6 ? 2 : qp < 12 ? 3 : 4) : qp / 6 - 2;
+  a = ScaleLevelLanes<4>(a, s, p);
+  b = ScaleLevelLanes<4>(b, s, p);
+  simd::Store(c, a);
+  simd::Store(c + 8, b);
+  simd::Store(dc, a);
+  simd::Store(dc + 8, b);
+}
+
+// Bits k to k + 15 of the 32-bit products of c and m (signed), or for k < 0 the product shifted left by -k, taken
+// as 16 bits.
+[[gnu::always_inline]] inline U16x8 ProductBits(U16x8 lo, U16x8 hi, int k) {
+  if (k <= 0) return lo << -k;
+  return (lo >> k) | (hi << (16 - k));
+}
+
+// The 2x2 DC blocks of both 4:2:0 chroma planes, U's four levels then V's at c: f = the 2x2 Hadamard transform
+// taken as 16 bits, then (f x v(qp % 6, 0) << (qp / 6)) >> 1 by the flat rule of the plane's qp (its scale null),
+// or ((f x s0) << (qp / 6)) >> 5 with the caller's s0, taken as 16 bits. U's results in out[0..3], V's after them.
+[[gnu::always_inline]] inline void ChromaDC2x2Pair(const int16_t* c, const uint32_t (&qp)[2],
+                                                   const int16_t* const (&scale)[2], int16_t (&out)[8]) {
+  using simd::U32x4;
+  using simd::U64x2;
+  const U16x8 x = simd::Load<U16x8>(c);  // c0 c1 c2 c3, the block c0 c1 / c2 c3, of each plane
+  const U32x4 pairs = simd::Cast<U32x4>(x);
+  const U16x8 swapped = simd::Cast<U16x8>((pairs << 16) | (pairs >> 16));  // c1 c0 c3 c2
+  const U16x8 s = x + swapped, d = x - swapped;  // even lanes: c0 + c1, c2 + c3 and c0 - c1, c2 - c3
+  const U16x8 t = simd::Cast<U16x8>((simd::Cast<U32x4>(s) & 0xFFFFu) | (simd::Cast<U32x4>(d) << 16));  // s0 d0 s1 d1
+  const U64x2 quads = simd::Cast<U64x2>(t);
+  const U16x8 u = simd::Cast<U16x8>((quads << 32) | (quads >> 32));  // s1 d1 s0 d0
+  const U16x8 sum = t + u, diff = t - u;
+  const U16x8 f = simd::Cast<U16x8>((simd::Cast<U64x2>(sum) & 0xFFFFFFFFu) | (simd::Cast<U64x2>(diff) << 32));
+  uint16_t m[2];
+  int k[2];
+  for (int plane = 0; plane < 2; ++plane) {
+    m[plane] = uint16_t(scale[plane] ? scale[plane][0] : ClassLevelScaleTable4x4[qp[plane]][0]);
+    k[plane] = scale[plane] ? 5 - int(qp[plane]) / 6 : 1;
+  }
+  const U16x8 mv{m[0], m[0], m[0], m[0], m[1], m[1], m[1], m[1]};
+  const U16x8 lo = f * mv, hi = simd::Cast<U16x8>(simd::MulHigh(simd::Cast<I16x8>(f), simd::Cast<I16x8>(mv)));
+  U16x8 r = ProductBits(lo, hi, k[0]);
+  if (k[1] != k[0]) {
+    const U16x8 upper{0, 0, 0, 0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    r = (r & ~upper) | (ProductBits(lo, hi, k[1]) & upper);
+  }
+  simd::Store(out, r);
 }
 
 // Where a block's prediction is read and its reconstruction written (the same block in the macroblock functions).
@@ -259,7 +308,7 @@ template <bool Adjacent>
       };
       bytes = simd::Cast<U8x16>(simd::InterleaveLo(two(pA), two(pB)));
     }
-    return simd::Combine(simd::Cast<U16x8>(simd::WidenLo(bytes)), simd::Cast<U16x8>(simd::WidenHi(bytes)));
+    return simd::Cast<simd::U16x16>(simd::WidenAll(bytes));
   };
   const W s01 = rows(0) + r01, s23 = rows(2) + r23;
   const simd::U8x32 out = simd::PackUnsignedSat(simd::Cast<simd::I16x16>(s01), simd::Cast<simd::I16x16>(s23));
@@ -293,18 +342,6 @@ template <bool Adjacent>
 // lane in use and the rows come out ready to add.
 namespace rows {
 
-template <class V>
-using Doubles = simd::Vector<uint32_t, sizeof(V)>;
-
-template <class V>
-[[gnu::always_inline]] inline V Lo32(V a, V b) {
-  return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
-}
-template <class V>
-[[gnu::always_inline]] inline V Hi32(V a, V b) {
-  return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Doubles<V>>(a), simd::Cast<Doubles<V>>(b)));
-}
-
 // From blocks A and B, each as rows 0, 1 and rows 2, 3, the four columns of both.
 template <class V>
 [[gnu::always_inline]] inline void Columns(V a01, V a23, V b01, V b23, V (&col)[4]) {
@@ -316,19 +353,6 @@ template <class V>
   col[1] = Hi64(a0, b0);
   col[2] = Lo64(a1, b1);
   col[3] = Hi64(a1, b1);
-}
-
-// Transposes each block's 4x4 in v (one vector per row or column of both blocks).
-template <class V>
-[[gnu::always_inline]] inline void Transpose(V (&v)[4]) {
-  const V t0 = simd::InterleaveLo(v[0], v[1]), t1 = simd::InterleaveHi(v[0], v[1]);
-  const V t2 = simd::InterleaveLo(v[2], v[3]), t3 = simd::InterleaveHi(v[2], v[3]);
-  // t0: A lines 0, 1 interleaved; t1: B lines 0, 1; t2, t3: lines 2, 3.
-  const V a0 = Lo32(t0, t2), a1 = Hi32(t0, t2), b0 = Lo32(t1, t3), b1 = Hi32(t1, t3);
-  v[0] = Lo64(a0, b0);
-  v[1] = Hi64(a0, b0);
-  v[2] = Lo64(a1, b1);
-  v[3] = Hi64(a1, b1);
 }
 
 // The four 16-bit terms of the butterfly; the caller forms the final sums.
@@ -365,7 +389,7 @@ template <class V>
   v[1] = e[1] + e[2];
   v[2] = e[1] - e[2];
   v[3] = e[0] - e[3];
-  Transpose(v);
+  simd::Transpose4x4(v);
   Terms(v, e);
   if (narrow) {
     const V e0 = e[0] + 32, e1 = e[1] + 32;
@@ -381,13 +405,12 @@ template <class V>
 
 // Adds rows 0 to 3 of four blocks: two side by side at p0 (the lower halves) and two at p1 (the upper halves).
 [[gnu::always_inline]] inline void AddRows(uint8_t* p0, uint8_t* p1, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
-  const U8x16 z{};
   for (int y = 0; y < 4; y += 2) {
     auto samples = [&](int row) {
       const U8x16 both =
           simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(p0 + row * step)),
                                                simd::Cast<simd::U64x2>(simd::LoadLow<8>(p1 + row * step))));
-      return simd::Cast<simd::I16x16>(simd::Combine(simd::InterleaveLo(both, z), simd::InterleaveHi(both, z)));
+      return simd::WidenAll(both);
     };
     const simd::I16x16 s0 = samples(y) + simd::Cast<simd::I16x16>(r[y]);
     const simd::I16x16 s1 = samples(y + 1) + simd::Cast<simd::I16x16>(r[y + 1]);
@@ -505,10 +528,10 @@ template <bool Adjacent>
   if (scale) {
     const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
     const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
-    a01 = ScaleLevels(a01, w01, qp / 6);
-    a23 = ScaleLevels(a23, w23, qp / 6);
-    b01 = ScaleLevels(b01, w01, qp / 6);
-    b23 = ScaleLevels(b23, w23, qp / 6);
+    a01 = ScaleLevelLanes<4>(a01, w01, qp / 6);
+    a23 = ScaleLevelLanes<4>(a23, w23, qp / 6);
+    b01 = ScaleLevelLanes<4>(b01, w01, qp / 6);
+    b23 = ScaleLevelLanes<4>(b23, w23, qp / 6);
   } else {
     const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
                 s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);

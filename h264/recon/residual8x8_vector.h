@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 
+#include "h264/recon/dequantize.h"
+#include "h264/recon/transforms.h"
+#include "h264/recon/wrapping.h"
 #include "simd/simd.h"
 
 namespace zynqo::h264::vec8 {
@@ -21,60 +24,24 @@ using simd::U8x16;
 
 using Rows = U32x4[8][2];  // [row][half]
 
-[[gnu::always_inline]] inline U32x4 Sra(U32x4 v, int n) { return simd::Cast<U32x4>(simd::Cast<I32x4>(v) >> n); }
-
-// The one-dimensional butterfly across eight vectors.
-[[gnu::always_inline]] inline void Butterfly(const U32x4 (&x)[8], U32x4 (&y)[8]) {
-  const U32x4 a0 = x[0] + x[4], a4 = x[0] - x[4];
-  const U32x4 a2 = Sra(x[2], 1) - x[6], a6 = x[2] + Sra(x[6], 1);
-  const U32x4 b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
-  const U32x4 a1 = x[5] - x[3] - x[7] - Sra(x[7], 1);
-  const U32x4 a3 = x[1] + x[7] - x[3] - Sra(x[3], 1);
-  const U32x4 a5 = x[7] - x[1] + x[5] + Sra(x[5], 1);
-  const U32x4 a7 = x[3] + x[5] + x[1] + Sra(x[1], 1);
-  const U32x4 b1 = a1 + Sra(a7, 2), b7 = a7 - Sra(a1, 2);
-  const U32x4 b3 = a3 + Sra(a5, 2), b5 = Sra(a3, 2) - a5;
-  y[0] = b0 + b7;
-  y[1] = b2 + b5;
-  y[2] = b4 + b3;
-  y[3] = b6 + b1;
-  y[4] = b6 - b1;
-  y[5] = b4 - b3;
-  y[6] = b2 - b5;
-  y[7] = b0 - b7;
-}
-
-[[gnu::always_inline]] inline void Transpose(Rows& m) {
-  for (int a = 0; a < 2; ++a)
-    for (int b = 0; b < 2; ++b) {
-      I32x4 q[4];
-      for (int i = 0; i < 4; ++i) q[i] = simd::Cast<I32x4>(m[4 * a + i][b]);
-      simd::Transpose4x4(q);
-      for (int i = 0; i < 4; ++i) m[4 * a + i][b] = simd::Cast<U32x4>(q[i]);
-    }
-  for (int i = 0; i < 4; ++i) {
-    const U32x4 t = m[i][1];
-    m[i][1] = m[4 + i][0];
-    m[4 + i][0] = t;
-  }
-}
+using h264::Sra;
 
 [[gnu::always_inline]] inline U32x4 Wrap16(U32x4 v) { return Sra(v << 16, 16); }
 
 // Both passes on m in place: m ends holding h. wrapRows takes the row results as 16 bits.
 [[gnu::always_inline]] inline void Inverse(Rows& m, bool wrapRows) {
-  Transpose(m);
+  simd::Transpose8x8(m);
   for (int half = 0; half < 2; ++half) {
     U32x4 x[8], y[8];
     for (int j = 0; j < 8; ++j) x[j] = m[j][half];
-    Butterfly(x, y);
+    Butterfly8(x, y);
     for (int j = 0; j < 8; ++j) m[j][half] = wrapRows ? Wrap16(y[j]) : y[j];
   }
-  Transpose(m);
+  simd::Transpose8x8(m);
   for (int half = 0; half < 2; ++half) {
     U32x4 x[8], y[8];
     for (int i = 0; i < 8; ++i) x[i] = m[i][half];
-    Butterfly(x, y);
+    Butterfly8(x, y);
     for (int i = 0; i < 8; ++i) m[i][half] = y[i];
   }
 }
@@ -166,10 +133,8 @@ constexpr uint16_t kBound = 21000;
 [[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8]) {
   U16x8 sum = simd::Abs(v[0]);
   for (int i = 1; i < 8; ++i) sum = simd::AddSat(sum, simd::Abs(v[i]));
-  return simd::AllZero(simd::Max(sum, U16x8{} + kBound) != U16x8{} + kBound);
+  return simd::AllZero(simd::SubSat(sum, U16x8{} + kBound));
 }
-
-[[gnu::always_inline]] inline U16x8 Sra16(U16x8 v, int n) { return simd::Cast<U16x8>(simd::Cast<I16x8>(v) >> n); }
 
 // (h + 32) >> 6 for |h| below 2^15 - 32. Builds that multiply with rounding in one instruction take it as the
 // rounded product of h and 512, beside the shifts and shuffles that bound the transform (measured faster in the
@@ -181,19 +146,11 @@ constexpr uint16_t kBound = 21000;
     return (h + 32) >> 6;
 }
 
+// The butterfly in 16-bit lanes, which wrap as unsigned ones.
 [[gnu::always_inline]] inline void Butterfly(const I16x8 (&in)[8], I16x8 (&out)[8]) {
-  U16x8 x[8];
+  U16x8 x[8], y[8];
   for (int i = 0; i < 8; ++i) x[i] = simd::Cast<U16x8>(in[i]);
-  const U16x8 a0 = x[0] + x[4], a4 = x[0] - x[4];
-  const U16x8 a2 = Sra16(x[2], 1) - x[6], a6 = x[2] + Sra16(x[6], 1);
-  const U16x8 b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
-  const U16x8 a1 = x[5] - x[3] - x[7] - Sra16(x[7], 1);
-  const U16x8 a3 = x[1] + x[7] - x[3] - Sra16(x[3], 1);
-  const U16x8 a5 = x[7] - x[1] + x[5] + Sra16(x[5], 1);
-  const U16x8 a7 = x[3] + x[5] + x[1] + Sra16(x[1], 1);
-  const U16x8 b1 = a1 + Sra16(a7, 2), b7 = a7 - Sra16(a1, 2);
-  const U16x8 b3 = a3 + Sra16(a5, 2), b5 = Sra16(a3, 2) - a5;
-  const U16x8 y[8] = {b0 + b7, b2 + b5, b4 + b3, b6 + b1, b6 - b1, b4 - b3, b2 - b5, b0 - b7};
+  Butterfly8(x, y);
   for (int i = 0; i < 8; ++i) out[i] = simd::Cast<I16x8>(y[i]);
 }
 
@@ -209,19 +166,6 @@ constexpr uint16_t kBound = 21000;
   if (!Within(f)) return false;
   Butterfly(f, m);
   return true;
-}
-
-// The level-scale rule with base shift 6 in 16-bit lanes, taken as 16 bits: the 32-bit product is assembled from
-// its halves where it is shifted right.
-[[gnu::always_inline]] inline I16x8 ScaleLevels(I16x8 c, I16x8 s, int p) {
-  const U16x8 lo = simd::Cast<U16x8>(c) * simd::Cast<U16x8>(s);
-  if (p >= 6) return simd::Cast<I16x8>(U16x8(lo << (p - 6)));
-  const U16x8 hi = simd::Cast<U16x8>(simd::MulHigh(c, s));
-  const U16x8 round = U16x8{} + uint16_t(1u << (5 - p));
-  const U16x8 sum = lo + round;
-  const U16x8 carry = simd::Cast<U16x8>(sum < round);
-  const int k = 6 - p;
-  return simd::Cast<I16x8>(U16x8((sum >> k) | ((hi - carry) << (16 - k))));
 }
 
 }  // namespace narrow
@@ -260,11 +204,12 @@ template <class T, class C>
     if (!acZero) {
       I16x8 d[8];
       for (int i = 0; i < 8; ++i)
-        d[i] = narrow::ScaleLevels(simd::Load<I16x8>(c + 8 * i), simd::Load<I16x8>(scale + 8 * i), qp / 6);
+        d[i] = simd::Cast<I16x8>(
+            ScaleLevelLanes<6>(simd::Load<U16x8>(c + 8 * i), simd::Load<U16x8>(scale + 8 * i), qp / 6));
       if (narrow::Inverse(d)) {
         for (int i = 0; i < 8; ++i) {
           // |h| is at most 31500 or so here: h + 32 stays within 16 bits.
-          const I16x8 r = simd::Cast<I16x8>(narrow::Sra16(simd::Cast<U16x8>(d[i]) + 32, 6));
+          const I16x8 r = simd::Cast<I16x8>(Sra(simd::Cast<U16x8>(d[i]) + 32, 6));
           simd::Store(c + 8 * i, r);
           AddRow8Small(p + i * step, p + i * step, r);
         }

@@ -59,17 +59,19 @@ inline void Inverse4x4(const uint32_t (&d)[16], uint32_t (&r)[16]) {
 // Both return r = (h + 32) >> 6; Inverse8x8H returns h itself at 32 bits.
 enum class Width8 { RowWrap16, Wide32 };
 
-// The one-dimensional 8x8 inverse butterfly, at 32 bits.
-[[gnu::always_inline]] inline void Butterfly8(const uint32_t (&x)[8], uint32_t (&y)[8]) {
-  const uint32_t a0 = x[0] + x[4], a4 = x[0] - x[4];
-  const uint32_t a2 = Sra(x[2], 1) - x[6], a6 = x[2] + Sra(x[6], 1);
-  const uint32_t b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
-  const uint32_t a1 = x[5] - x[3] - x[7] - Sra(x[7], 1);
-  const uint32_t a3 = x[1] + x[7] - x[3] - Sra(x[3], 1);
-  const uint32_t a5 = x[7] - x[1] + x[5] + Sra(x[5], 1);
-  const uint32_t a7 = x[3] + x[5] + x[1] + Sra(x[1], 1);
-  const uint32_t b1 = a1 + Sra(a7, 2), b7 = a7 - Sra(a1, 2);
-  const uint32_t b3 = a3 + Sra(a5, 2), b5 = Sra(a3, 2) - a5;
+// The one-dimensional 8x8 inverse butterfly (H.264 8.5.13.2), on plain 32-bit values or lane by lane on vectors of
+// unsigned lanes: every sum wraps at the width of its lane, and Sra takes the lanes as signed.
+template <class V>
+[[gnu::always_inline]] inline void Butterfly8(const V (&x)[8], V (&y)[8]) {
+  const V a0 = x[0] + x[4], a4 = x[0] - x[4];
+  const V a2 = Sra(x[2], 1) - x[6], a6 = x[2] + Sra(x[6], 1);
+  const V b0 = a0 + a6, b2 = a4 + a2, b4 = a4 - a2, b6 = a0 - a6;
+  const V a1 = x[5] - x[3] - x[7] - Sra(x[7], 1);
+  const V a3 = x[1] + x[7] - x[3] - Sra(x[3], 1);
+  const V a5 = x[7] - x[1] + x[5] + Sra(x[5], 1);
+  const V a7 = x[3] + x[5] + x[1] + Sra(x[1], 1);
+  const V b1 = a1 + Sra(a7, 2), b7 = a7 - Sra(a1, 2);
+  const V b3 = a3 + Sra(a5, 2), b5 = Sra(a3, 2) - a5;
   y[0] = b0 + b7;
   y[1] = b2 + b5;
   y[2] = b4 + b3;

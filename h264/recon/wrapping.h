@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "frame/clamp.h"
+#include "simd/types.h"
 
 namespace zynqo::h264 {
 
@@ -18,6 +19,13 @@ using zynqo::Clamp;
 
 // Arithmetic right shift; counts are masked to the width, as for any count the formulas can form.
 [[gnu::always_inline]] inline uint32_t Sra(uint32_t x, int n) { return uint32_t(int32_t(x) >> (n & 31)); }
+// The same on each lane of a vector, the lanes taken as signed whatever their type (n below the lane width), so that
+// one formula serves plain integers and vectors alike.
+template <simd::AnyVector V>
+[[gnu::always_inline]] inline V Sra(V v, int n) {
+  using Signed = simd::Vector<std::make_signed_t<simd::LaneOf<V>>, sizeof(V)>;
+  return V(Signed(v) >> n);
+}
 [[gnu::always_inline]] inline uint32_t Shl(uint32_t x, int n) { return x << (n & 31); }
 
 [[gnu::always_inline]] inline uint32_t U32(int32_t x) { return uint32_t(x); }

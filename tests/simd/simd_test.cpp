@@ -330,6 +330,30 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   EXPECT_EQ(Hex(&r01, 16), Hex(std::array{I16x8{0, 10, 20, 30, 1, 11, 21, 31}}.data(), 16));
   EXPECT_EQ(Hex(&r23, 16), Hex(std::array{I16x8{2, 12, 22, 32, 3, 13, 23, 33}}.data(), 16));
 
+  // Two 4x4 blocks in the halves of 256-bit vectors, and blocks side by side in rows, are transposed each on its own.
+  U16x16 w01, w23;
+  for (int j = 0; j < 16; ++j) {
+    w01[j] = uint16_t(100 * (j / 8) + 10 * (j % 8 / 4) + j % 4);
+    w23[j] = uint16_t(w01[j] + 20);
+  }
+  simd::Transpose4x4(w01, w23);
+  for (int j = 0; j < 16; ++j) {
+    EXPECT_EQ(w01[j], 100 * (j / 8) + 10 * (j % 4) + j % 8 / 4) << j;
+    EXPECT_EQ(w23[j], 100 * (j / 8) + 10 * (j % 4) + j % 8 / 4 + 2) << j;
+  }
+  U16x16 side[4];
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 16; ++j) side[i][j] = uint16_t(100 * (j / 4) + 10 * i + j % 4);
+  simd::Transpose4x4(side);
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 16; ++j) EXPECT_EQ(side[i][j], 100 * (j / 4) + 10 * (j % 4) + i) << i << "," << j;
+  U32x4 wide[8][2];
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) wide[i][j / 4][j % 4] = uint32_t(10 * i + j);
+  simd::Transpose8x8(wide);
+  for (int i = 0; i < 8; ++i)
+    for (int j = 0; j < 8; ++j) EXPECT_EQ(wide[i][j / 4][j % 4], uint32_t(10 * j + i)) << i << "," << j;
+
   // Two 8x8 blocks in the halves of 256-bit rows are transposed each on its own.
   I16x16 pair[8];
   for (int i = 0; i < 8; ++i)
