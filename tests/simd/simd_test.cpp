@@ -378,11 +378,11 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) EXPECT_EQ(columns[i][j], 16 * j + i + 120) << i << "," << j;
   // In 256-bit rows the low eight bytes of each half make a block of their own.
-  U8x32 wide[8];
+  U8x32 byteRows[8];
   for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 32; ++j) wide[i][j] = uint8_t(j % 16 < 8 ? 16 * i + j % 16 + 60 + 50 * (j / 16) : 7);
+    for (int j = 0; j < 32; ++j) byteRows[i][j] = uint8_t(j % 16 < 8 ? 16 * i + j % 16 + 60 + 50 * (j / 16) : 7);
   I16x16 wideColumns[8];
-  simd::TransposeBytes8x8(wide, wideColumns);
+  simd::TransposeBytes8x8(byteRows, wideColumns);
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 16; ++j) EXPECT_EQ(wideColumns[i][j], 16 * (j % 8) + i + 60 + 50 * (j / 8)) << i << "," << j;
 }
