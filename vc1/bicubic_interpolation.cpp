@@ -3,12 +3,15 @@
 #include <array>
 #include <utility>
 
+#include "motion/row_access.h"
 #include "simd/simd.h"
 #include "vc1/quarter_sample.h"
 
 namespace zynqo::vc1 {
 namespace {
 
+using motion::LoadBytes;
+using motion::StoreBytes;
 using simd::I16x8;
 using simd::I32x4;
 using simd::U8x16;
@@ -18,21 +21,6 @@ constexpr int16_t kTaps[4][4] = {{0, 0, 0, 0}, {-4, 53, 18, -3}, {-1, 9, 9, -1},
 constexpr int kShift[4] = {0, 6, 4, 6};
 // The two-direction case: the first (vertical) pass shifts by this, the second by 7.
 constexpr int FirstPassShift(int dx, int dy) { return kShift[dx] + kShift[dy] - 7; }
-
-template <int Bytes>
-[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
-  if constexpr (Bytes == 16)
-    return simd::Load<U8x16>(p);
-  else
-    return simd::LoadLow<Bytes>(p);
-}
-template <int Bytes>
-[[gnu::always_inline]] inline void StoreBytes(uint8_t* p, U8x16 v) {
-  if constexpr (Bytes == 16)
-    simd::Store(p, v);
-  else
-    simd::StoreLow<Bytes>(p, v);
-}
 
 // Up to 16 samples widened to 16 bits.
 struct Wide {

@@ -4,22 +4,17 @@
 #include <array>
 
 #include "motion/half_sample.h"
+#include "motion/row_access.h"
 #include "simd/simd.h"
 #include "vc1/quarter_sample.h"
 
 namespace zynqo::vc1 {
 namespace {
 
+using motion::LoadBytes;
+using motion::StoreBytes;
 using simd::I16x8;
 using simd::U8x16;
-
-template <int Bytes>
-[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
-  if constexpr (Bytes == 16)
-    return simd::Load<U8x16>(p);
-  else
-    return simd::LoadLow<Bytes>(p);
-}
 
 struct Wide {
   I16x8 lo, hi;
@@ -61,12 +56,7 @@ void Bilinear(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep
       sum = {above.lo * up + below.lo * down + round, above.hi * up + below.hi * down + round};
       above = below;
     }
-    const U8x16 out = simd::PackUnsignedSat(sum.lo >> 4, sum.hi >> 4);
-    uint8_t* d = dst + ptrdiff_t(y) * dstStep;
-    if constexpr (Bytes == 16)
-      simd::Store(d, out);
-    else
-      simd::StoreLow<Bytes>(d, out);
+    StoreBytes<Bytes>(dst + ptrdiff_t(y) * dstStep, simd::PackUnsignedSat(sum.lo >> 4, sum.hi >> 4));
   }
 }
 
