@@ -3,7 +3,8 @@
 // vertical-edge forms also store them back into their 16-bit sources.
 #include <cstring>
 
-#include "vc1/transform_pass.h"
+#include "simd/simd.h"
+#include "vc1/coefficient_block.h"
 #include "zynqo/vc1.h"
 
 namespace zynqo::vc1 {
