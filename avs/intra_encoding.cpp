@@ -14,13 +14,13 @@ namespace {
 constexpr int kLumaModes = 5;  // the flat modes 5..7 are never chosen
 constexpr int kChromaModes = 4;
 
-// Predicts the block with `mode` and writes source minus prediction into the slot (row step 16
-// bytes). Returns the SAD, or nothing when the mode needs a missing neighbour.
 struct Candidate {
   bool predicted;
   uint32_t sad;
 };
 
+// Predicts the block with the kernel and writes source minus prediction into the slot (row step 16
+// bytes). Returns the SAD, or nothing predicted when the mode needs a missing neighbour.
 Candidate Try(IntraKernel kernel, const uint8_t* src, int32_t srcStep, uint8_t* block, int32_t step, uint32_t flags,
               int16_t* slot) {
   if (!kernel(block, step, flags)) return {false, 0};
