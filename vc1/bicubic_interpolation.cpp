@@ -35,7 +35,6 @@ template <int Bytes>
     return {simd::WidenLo(v), I16x8{}};
 }
 
-// t0 a + t1 b + t2 c + t3 d + round, in 16-bit lanes (one-direction and first-pass sums stay within 18200).
 // The taps as vectors. They are read through a volatile view so that the compiler keeps one 16-bit multiply per
 // tap instead of expanding each constant into shifts and adds, which costs more on these short rows.
 struct TapVectors {
@@ -48,6 +47,7 @@ template <int F>
            simd::Splat<I16x8>(taps[3])}};
 }
 
+// t0 a + t1 b + t2 c + t3 d + round, in 16-bit lanes (one-direction and first-pass sums stay within 18200).
 [[gnu::always_inline]] inline I16x8 Taps16(const TapVectors& t, I16x8 a, I16x8 b, I16x8 c, I16x8 d, I16x8 round) {
   return a * t.t[0] + b * t.t[1] + c * t.t[2] + d * t.t[3] + round;
 }
