@@ -115,13 +115,6 @@ constexpr ChromaGroup k411EdgeBy2{4, 1, 2, 1, 4}, k411EdgeBy4{2, 1, 4, 2, 4};
 constexpr ChromaGroup k420By2{8, 2, 2, 2, 0}, k420By4{4, 1, 2, 4, 0};
 constexpr ChromaGroup k422By2{4, 1, 2, 2, 0}, k422By4{2, 1, 4, 4, 0};
 
-template <class K>
-ZynStatus ConvertOne(const int16_t* pSrc, uint8_t* pDst, int32_t dstStep) {
-  if (!pSrc || !pDst) return StatusNullPointer;
-  K::Run(pSrc, pDst, dstStep);
-  return StatusOk;
-}
-
 }  // namespace
 }  // namespace zynqo::dv
 
