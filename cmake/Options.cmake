@@ -60,11 +60,6 @@ if(ZYNQO_FUZZ)
   target_link_options(zynqo_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-if(ZYNQO_FUZZ)
-  # The library's code carries the fuzzers' coverage instrumentation, so that they see into it.
-  target_compile_options(zynqo_options INTERFACE -fsanitize=fuzzer-no-link)
-endif()
-
 # The library itself needs only the C run-time: no exceptions, RTTI or static constructors.
 add_library(zynqo_library_options INTERFACE)
 target_link_libraries(zynqo_library_options INTERFACE zynqo_options)
