@@ -72,9 +72,6 @@ target_include_directories(zynqo_library_options INTERFACE
 
 # zynqo_area(NAME SOURCES...): the object library of one folder.
 function(zynqo_area name)
-  if(ARGC LESS 2)
-    return()  # a folder whose second area has no sources yet
-  endif()
   add_library(zynqo_${name} OBJECT ${ARGN})
   target_link_libraries(zynqo_${name} PRIVATE zynqo_library_options zynqo_simd)
   set_property(GLOBAL APPEND PROPERTY ZYNQO_OBJECT_LIBRARIES zynqo_${name})
