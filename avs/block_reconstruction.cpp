@@ -5,6 +5,7 @@
 #include <array>
 
 #include "avs/standard_tables.h"
+#include "frame/clamp.h"
 #include "simd/simd.h"
 
 namespace zynqo::avs {
@@ -243,7 +244,7 @@ void ReconstructBlock8x8(const int16_t* coefficients, uint8_t* pSrcDst, int32_t 
   if (numCoeff == 1) {
     const int32_t d = dequantize(simd::Splat<I16x8>(coefficients[0]))[0];
     const int32_t sum = 8 * d + 64;
-    const int16_t residual = int16_t((sum < -32768 ? -32768 : sum > 32767 ? 32767 : sum) >> 7);
+    const int16_t residual = int16_t(Clamp(sum, -32768, 32767) >> 7);
     const I16x8 r = simd::Splat<I16x8>(residual);
     for (int y = 0; y < 8; ++y) {
       uint8_t* row = pSrcDst + ptrdiff_t(y) * srcDstStep;

@@ -5,6 +5,10 @@
 
 namespace zynqo::avs {
 
+// The largest quantization parameters of luma and chroma blocks.
+inline constexpr uint32_t kMaxLumaQP = 63;
+inline constexpr uint32_t kMaxChromaQP = 51;
+
 // Reconstructs the block at pSrcDst (which holds the prediction) from 64 coefficients in raster
 // order. numCoeff picks the shortcut: 1 the DC alone, 2..10 the upper-left 4x4 alone (the other
 // coefficients are ignored), anything else the full transform. qp indexes the dequantization table

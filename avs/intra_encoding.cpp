@@ -14,13 +14,13 @@ namespace {
 constexpr int kLumaModes = 5;  // the flat modes 5..7 are never chosen
 constexpr int kChromaModes = 4;
 
-// Predicts the block with `mode` and writes source minus prediction into the slot (row step 16
-// bytes). Returns the SAD, or nothing when the mode needs a missing neighbour.
 struct Candidate {
   bool predicted;
   uint32_t sad;
 };
 
+// Predicts the block with the kernel and writes source minus prediction into the slot (row step 16
+// bytes). Returns the SAD, or nothing predicted when the mode needs a missing neighbour.
 Candidate Try(IntraKernel kernel, const uint8_t* src, int32_t srcStep, uint8_t* block, int32_t step, uint32_t flags,
               int16_t* slot) {
   if (!kernel(block, step, flags)) return {false, 0};
@@ -40,7 +40,7 @@ ZynStatus ZYNAPI zyniDisassembleLumaIntra_AVS_16s8u_C1R(const uint8_t* pSrc, int
                                                         int32_t srcDstStep, int16_t** ppDstCoeff, uint32_t* pPredModes,
                                                         uint32_t* pCbp, uint32_t QP, uint32_t edgeFlags) {
   if (!pSrc || !pSrcDst || !ppDstCoeff || !*ppDstCoeff || !pPredModes || !pCbp) return StatusNullPointer;
-  if (QP > 63) return StatusOutOfRange;
+  if (QP > kMaxLumaQP) return StatusOutOfRange;
   int16_t* slot = *ppDstCoeff;
   uint32_t cbp = 0;
   for (int32_t b = 0; b < 4; ++b) {
@@ -74,7 +74,7 @@ ZynStatus ZYNAPI zyniDisassembleChroma420Intra_AVS_16s8u_C1R(const uint8_t* cons
   if (!ppSrc || !ppSrcDst || !ppSrc[0] || !ppSrc[1] || !ppSrcDst[0] || !ppSrcDst[1] || !ppDstCoeff || !*ppDstCoeff ||
       !pPredMode || !pCbp)
     return StatusNullPointer;
-  if (QP > 51) return StatusOutOfRange;
+  if (QP > kMaxChromaQP) return StatusOutOfRange;
   int16_t* const slots[2] = {*ppDstCoeff, *ppDstCoeff + 64};
   const uint32_t flags = edgeFlags | kLowerLeftMissing;
   uint32_t bestSad = UINT32_MAX, bestMode = 0;

@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include "frame/clamp.h"
+
 namespace zynqo::avs {
 namespace {
 
@@ -101,7 +103,7 @@ bool Plane(uint8_t* block, int32_t step, uint32_t flags) {
   const int32_t c = (17 * iv + 16) >> 5;
   Fill(block, step, [&](int x, int y) {
     const int32_t v = (a + (x - 3) * b + (y - 3) * c + 16) >> 5;
-    return v < 0 ? 0 : v > 255 ? 255 : v;
+    return Clamp(v, 0, 255);
   });
   return true;
 }

@@ -9,9 +9,6 @@
 namespace zynqo::avs {
 namespace {
 
-constexpr uint32_t kMaxLumaQP = 63;
-constexpr uint32_t kMaxChromaQP = 51;
-
 // Takes the next block from the packed coefficient stream when its coded-block bit is set.
 struct CoefficientStream {
   const int16_t* next;

@@ -2,6 +2,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "frame/clamp.h"
 #include "simd/simd.h"
 #include "zynqo/avs.h"
 
@@ -16,7 +17,7 @@ using simd::U16x8;
 void WeightNarrow(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, uint32_t scale,
                   int32_t offset, int32_t width, int32_t height) {
   const U16x8 weight = simd::Splat<U16x8>(uint16_t(scale));
-  const I16x8 add = simd::Splat<I16x8>(int16_t(offset < -4096 ? -4096 : offset > 4096 ? 4096 : offset));
+  const I16x8 add = simd::Splat<I16x8>(int16_t(Clamp(offset, -4096, 4096)));
   auto weigh = [&](simd::U8x16 s) {
     const U16x8 product = (simd::Cast<U16x8>(simd::WidenLo(s)) * weight + 16) >> 5;
     const I16x8 sum = simd::AddSat(simd::Cast<I16x8>(product), add);
@@ -34,7 +35,7 @@ void WeightWide(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t d
   for (int32_t y = 0; y < height; ++y, src += srcStep, dst += dstStep)
     for (int32_t x = 0; x < width; ++x) {
       const int32_t v = int32_t(((src[x] * scale + 16) >> 5) + uint32_t(offset));
-      dst[x] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+      dst[x] = uint8_t(Clamp(v, 0, 255));
     }
 }
 

@@ -60,11 +60,6 @@ if(ZYNQO_FUZZ)
   target_link_options(zynqo_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
-if(ZYNQO_FUZZ)
-  # The library's code carries the fuzzers' coverage instrumentation, so that they see into it.
-  target_compile_options(zynqo_options INTERFACE -fsanitize=fuzzer-no-link)
-endif()
-
 # The library itself needs only the C run-time: no exceptions, RTTI or static constructors.
 add_library(zynqo_library_options INTERFACE)
 target_link_libraries(zynqo_library_options INTERFACE zynqo_options)
@@ -77,9 +72,6 @@ target_include_directories(zynqo_library_options INTERFACE
 
 # zynqo_area(NAME SOURCES...): the object library of one folder.
 function(zynqo_area name)
-  if(ARGC LESS 2)
-    return()  # a folder whose second area has no sources yet
-  endif()
   add_library(zynqo_${name} OBJECT ${ARGN})
   target_link_libraries(zynqo_${name} PRIVATE zynqo_library_options zynqo_simd)
   set_property(GLOBAL APPEND PROPERTY ZYNQO_OBJECT_LIBRARIES zynqo_${name})

@@ -1,5 +1,5 @@
-// The arrays of five macroblocks that the 4:2:2 conversions take, and the rules by which each form treats
-// null entries in them.
+// The macroblocks that the 4:2:2 conversions take, one or an array of five, and the rules by which each form
+// treats null entries in the arrays.
 #pragma once
 
 #include <stddef.h>
@@ -47,6 +47,14 @@ ZynStatus ConvertFive(const int16_t* const* pSrc, uint8_t* const* pDst, int32_t 
     if (Rule == NullRule::FailWhenReached && (!pSrc[m] || !pDst[m])) return StatusNullPointer;
     K::Run(pSrc[m], pDst[m], dstStep);
   }
+  return StatusOk;
+}
+
+// The forms that take one macroblock: both pointers are required.
+template <class K>
+ZynStatus ConvertOne(const int16_t* pSrc, uint8_t* pDst, int32_t dstStep) {
+  if (!pSrc || !pDst) return StatusNullPointer;
+  K::Run(pSrc, pDst, dstStep);
   return StatusOk;
 }
 

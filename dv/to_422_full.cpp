@@ -159,9 +159,7 @@ extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_5MBDV_16s8u_P3C2R(const int16
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_EdgeDV_16s8u_P3C2R(const int16_t* pSrc, uint8_t* pDst,
                                                                       int32_t dstStep) {
-  if (!pSrc || !pDst) return StatusNullPointer;
-  Convert411Edge(pSrc, pDst, dstStep);
-  return StatusOk;
+  return ConvertOne<Kernel<Convert411Edge>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_16x4x5MB_DV_16s8u_P3C2R(const int16_t* const pSrc[5],
@@ -171,9 +169,7 @@ extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_16x4x5MB_DV_16s8u_P3C2R(const
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb411ToYCbCr422_8x8MB_DV_16s8u_P3C2R(const int16_t* pSrc, uint8_t* pDst,
                                                                         int32_t dstStep) {
-  if (!pSrc || !pDst) return StatusNullPointer;
-  Convert411EdgeSmall(pSrc, pDst, dstStep);
-  return StatusOk;
+  return ConvertOne<Kernel<Convert411EdgeSmall>>(pSrc, pDst, dstStep);
 }
 
 extern "C" ZynStatus ZYNAPI zyniYCrCb420ToYCbCr422_5MBDV_16s8u_P3C2R(const int16_t* const pSrc[5],

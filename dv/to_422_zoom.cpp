@@ -2,12 +2,14 @@
 // zero, of the source samples it covers (by 8: the first value of one block, which stands for all of it).
 #include "dv/macroblock_arrays.h"
 #include "frame/clamp.h"
+#include "motion/row_access.h"
 #include "simd/simd.h"
 #include "zynqo/dv.h"
 
 namespace zynqo::dv {
 namespace {
 
+using motion::LoadBytes;
 using simd::I16x8;
 using simd::I32x4;
 using simd::U8x16;
@@ -57,15 +59,6 @@ template <int R, int C>
     if constexpr (C == 2) simd::StoreLow<4>(out, bytes);
     if constexpr (C == 4) out[0] = bytes[0], out[1] = bytes[2];
   }
-}
-
-// Up to 16 bytes from p, exactly N of them.
-template <int N>
-[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
-  if constexpr (N == 16)
-    return simd::Load<U8x16>(p);
-  else
-    return simd::LoadLow<N>(p);
 }
 
 // One macroblock reduced by F: the luma and chroma means laid out as small pictures first, then each output
@@ -121,13 +114,6 @@ constexpr ChromaGroup k411By2{4, 1, 2, 1, 0}, k411By4{2, 1, 4, 2, 0};
 constexpr ChromaGroup k411EdgeBy2{4, 1, 2, 1, 4}, k411EdgeBy4{2, 1, 4, 2, 4};
 constexpr ChromaGroup k420By2{8, 2, 2, 2, 0}, k420By4{4, 1, 2, 4, 0};
 constexpr ChromaGroup k422By2{4, 1, 2, 2, 0}, k422By4{2, 1, 4, 4, 0};
-
-template <class K>
-ZynStatus ConvertOne(const int16_t* pSrc, uint8_t* pDst, int32_t dstStep) {
-  if (!pSrc || !pDst) return StatusNullPointer;
-  K::Run(pSrc, pDst, dstStep);
-  return StatusOk;
-}
 
 }  // namespace
 }  // namespace zynqo::dv

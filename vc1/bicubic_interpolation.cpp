@@ -3,12 +3,15 @@
 #include <array>
 #include <utility>
 
+#include "motion/row_access.h"
 #include "simd/simd.h"
 #include "vc1/quarter_sample.h"
 
 namespace zynqo::vc1 {
 namespace {
 
+using motion::LoadBytes;
+using motion::StoreBytes;
 using simd::I16x8;
 using simd::I32x4;
 using simd::U8x16;
@@ -18,21 +21,6 @@ constexpr int16_t kTaps[4][4] = {{0, 0, 0, 0}, {-4, 53, 18, -3}, {-1, 9, 9, -1},
 constexpr int kShift[4] = {0, 6, 4, 6};
 // The two-direction case: the first (vertical) pass shifts by this, the second by 7.
 constexpr int FirstPassShift(int dx, int dy) { return kShift[dx] + kShift[dy] - 7; }
-
-template <int Bytes>
-[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
-  if constexpr (Bytes == 16)
-    return simd::Load<U8x16>(p);
-  else
-    return simd::LoadLow<Bytes>(p);
-}
-template <int Bytes>
-[[gnu::always_inline]] inline void StoreBytes(uint8_t* p, U8x16 v) {
-  if constexpr (Bytes == 16)
-    simd::Store(p, v);
-  else
-    simd::StoreLow<Bytes>(p, v);
-}
 
 // Up to 16 samples widened to 16 bits.
 struct Wide {
@@ -47,7 +35,6 @@ template <int Bytes>
     return {simd::WidenLo(v), I16x8{}};
 }
 
-// t0 a + t1 b + t2 c + t3 d + round, in 16-bit lanes (one-direction and first-pass sums stay within 18200).
 // The taps as vectors. They are read through a volatile view so that the compiler keeps one 16-bit multiply per
 // tap instead of expanding each constant into shifts and adds, which costs more on these short rows.
 struct TapVectors {
@@ -60,6 +47,7 @@ template <int F>
            simd::Splat<I16x8>(taps[3])}};
 }
 
+// t0 a + t1 b + t2 c + t3 d + round, in 16-bit lanes (one-direction and first-pass sums stay within 18200).
 [[gnu::always_inline]] inline I16x8 Taps16(const TapVectors& t, I16x8 a, I16x8 b, I16x8 c, I16x8 d, I16x8 round) {
   return a * t.t[0] + b * t.t[1] + c * t.t[2] + d * t.t[3] + round;
 }

@@ -4,22 +4,17 @@
 #include <array>
 
 #include "motion/half_sample.h"
+#include "motion/row_access.h"
 #include "simd/simd.h"
 #include "vc1/quarter_sample.h"
 
 namespace zynqo::vc1 {
 namespace {
 
+using motion::LoadBytes;
+using motion::StoreBytes;
 using simd::I16x8;
 using simd::U8x16;
-
-template <int Bytes>
-[[gnu::always_inline]] inline U8x16 LoadBytes(const uint8_t* p) {
-  if constexpr (Bytes == 16)
-    return simd::Load<U8x16>(p);
-  else
-    return simd::LoadLow<Bytes>(p);
-}
 
 struct Wide {
   I16x8 lo, hi;
@@ -61,17 +56,11 @@ void Bilinear(const uint8_t* src, int32_t srcStep, uint8_t* dst, int32_t dstStep
       sum = {above.lo * up + below.lo * down + round, above.hi * up + below.hi * down + round};
       above = below;
     }
-    const U8x16 out = simd::PackUnsignedSat(sum.lo >> 4, sum.hi >> 4);
-    uint8_t* d = dst + ptrdiff_t(y) * dstStep;
-    if constexpr (Bytes == 16)
-      simd::Store(d, out);
-    else
-      simd::StoreLow<Bytes>(d, out);
+    StoreBytes<Bytes>(dst + ptrdiff_t(y) * dstStep, simd::PackUnsignedSat(sum.lo >> 4, sum.hi >> 4));
   }
 }
 
 using QuarterKernel = void (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int, int, int);
-using motion::HalfPel;
 
 // The odd positions' kernels: dx 0, dy 0, and both fractions non-zero.
 template <int Bytes, int H, int Distance>
@@ -79,27 +68,15 @@ constexpr std::array<QuarterKernel, 3> kQuarterKernels = {Bilinear<Bytes, H, Dis
                                                           Bilinear<Bytes, H, Distance, true, false>,
                                                           Bilinear<Bytes, H, Distance, true, true>};
 
-// Entry dy + 2 dx + roundingControl of the even positions: copy, vertical, horizontal and diagonal half samples.
-template <int Bytes, int H, int Distance>
-constexpr std::array<motion::HalfPelKernel, 8> kEvenKernels = {
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Full, 0, Distance>,
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Full, 0, Distance>,
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Vertical, 0, Distance>,
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Vertical, 1, Distance>,
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Horizontal, 0, Distance>,
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Horizontal, 1, Distance>,
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Both, 0, Distance>,
-    motion::InterpolateHalfPel<Bytes, H, HalfPel::Both, 1, Distance>,
-};
-
+// The even positions are the half-sample kernels of motion compensation, by HalfPelTableIndex.
 struct Tables {
   std::array<QuarterKernel, 3> quarter;
-  std::array<motion::HalfPelKernel, 8> even;
+  const motion::HalfPelKernel* even;
 };
 
 template <int Bytes, int H, int Distance>
 constexpr Tables MakeTables() {
-  return {kQuarterKernels<Bytes, H, Distance>, kEvenKernels<Bytes, H, Distance>};
+  return {kQuarterKernels<Bytes, H, Distance>, motion::kInterpolateHalfPelTable<Bytes, H, Distance>};
 }
 
 // One channel: 16x16, 8x8, 8x4, 4x4; two channels (bytes x rows): 8x8 as 16 x 8, 8x4 as 16 x 4, 4x4 as 8 x 4.
@@ -128,7 +105,7 @@ void InterpolateBilinear(const InterpolateQPParams_VC1_8u& p, bool twoChannels) 
   if ((dx | dy) & 1)
     t.quarter[dx == 0 ? 0 : dy == 0 ? 1 : 2](p.pSrc, p.srcStep, p.pDst, p.dstStep, dx, dy, r);
   else
-    t.even[dy + 2 * dx + r](p.pSrc, p.srcStep, p.pDst, p.dstStep);
+    t.even[motion::HalfPelTableIndex((dx >> 1) | (dy & 2), r)](p.pSrc, p.srcStep, p.pDst, p.dstStep);  // dx, dy 0 or 2
 }
 
 }  // namespace zynqo::vc1

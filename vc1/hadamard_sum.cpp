@@ -1,7 +1,8 @@
 // The 8x8 Walsh-Hadamard transform in natural order and the sum of the absolute values of its coefficients, a
 // block cost for an encoder. The transform is linear, so 16-bit lanes that wrap give exactly the low 16 bits
 // that the coefficients are stored as.
-#include "vc1/transform_pass.h"
+#include "simd/simd.h"
+#include "vc1/coefficient_block.h"
 #include "zynqo/vc1.h"
 
 namespace zynqo::vc1 {

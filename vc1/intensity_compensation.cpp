@@ -46,8 +46,7 @@ SourceLine LineOf(const InterpolateICBlockParams_VC1_8u& p, int64_t R) {
     }
   }
   // Pictures of fewer than two lines are outside the contract; keep even those reads inside the frame.
-  if (s.frameRow > frameHeight - 1) s.frameRow = frameHeight - 1;
-  if (s.frameRow < 0) s.frameRow = 0;
+  s.frameRow = Clamp<int64_t>(s.frameRow, 0, frameHeight - 1);
   return s;
 }
 

@@ -3,7 +3,8 @@
 // reports the non-zero region of what it wrote, for the inverse transforms.
 #include <bit>
 
-#include "vc1/transform_pass.h"
+#include "simd/simd.h"
+#include "vc1/coefficient_block.h"
 #include "zynqo/vc1.h"
 
 namespace zynqo::vc1 {
@@ -63,8 +64,6 @@ constexpr InverseKernel kInverseKernels[2][2] = {
     {Reconstruct<false, 4>, Reconstruct<false, 8>},
     {Reconstruct<true, 4>, Reconstruct<true, 8>},
 };
-
-bool InterSide(int32_t side) { return side == 4 || side == 8; }
 
 ZynStatus InverseIntra(const int16_t* src, int32_t srcStep, int16_t* dst, int32_t dstStep, int32_t doubleQuant,
                        Size* nz, bool nonuniform) {

@@ -3,7 +3,8 @@
 // vertical-edge forms also store them back into their 16-bit sources.
 #include <cstring>
 
-#include "vc1/transform_pass.h"
+#include "simd/simd.h"
+#include "vc1/coefficient_block.h"
 #include "zynqo/vc1.h"
 
 namespace zynqo::vc1 {
@@ -22,40 +23,8 @@ struct EdgeLines {
 
 [[gnu::always_inline]] inline I32x4 Wide(const int16_t* p) { return simd::WidenLo(LoadRow<4>(p)); }
 
-// Lines 0..Lines-1 of a horizontal edge; even lines round with 4 then 3, odd lines with 3 then 4. TwoPlane: the
-// form with the differences d1, d2 wrapped to 16 bits. The bytes clamp the full results.
-template <int Lines, bool TwoPlane>
-void FilterLines(EdgeLines& e) {
-  const I32x4 r0 = {4, 3, 4, 3}, r1 = {3, 4, 3, 4};
-  for (int q = 0; q < Lines; q += 8) {
-    I32x4 y[4][2];
-    for (int h = 0; h < 2; ++h) {
-      const int at = q + 4 * h;
-      const I32x4 x0 = Wide(e.x[0] + at), x1 = Wide(e.x[1] + at), x2 = Wide(e.x[2] + at), x3 = Wide(e.x[3] + at);
-      if constexpr (TwoPlane) {
-        const I32x4 d1 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x3 - x0) << 16) >> 16;
-        const I32x4 d2 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x2 + x3 - x0 - x1) << 16) >> 16;
-        y[0][h] = x0 + ((d1 + r0) >> 3);
-        y[1][h] = x1 + ((d2 + r1) >> 3);
-        y[2][h] = x2 + ((r0 - d2) >> 3);
-        y[3][h] = x3 + ((r1 - d1) >> 3);
-      } else {
-        y[0][h] = (x0 * 7 + x3 + r0) >> 3;
-        y[1][h] = (x1 * 7 - x0 + x2 + x3 + r1) >> 3;
-        y[2][h] = (x2 * 7 + x0 + x1 - x3 + r0) >> 3;
-        y[3][h] = (x3 * 7 + x0 + r1) >> 3;
-      }
-    }
-    for (int k = 0; k < 4; ++k) {
-      const I16x8 clamped = simd::PackSignedSat(y[k][0], y[k][1]);
-      simd::StoreLow<8>(e.out[k] + q, simd::PackUnsignedSat(clamped, clamped));
-    }
-  }
-}
-
-// ---- Vertical edges: four rows at a time, straight from the sources ------------------------------------------
-
-// The line filter on four lines (rows first..first+3, first even) in 32-bit lanes.
+// The line filter on four lines in 32-bit lanes, a line a lane; lines 0 and 2 round with 4 then 3, lines 1 and 3
+// with 3 then 4. TwoPlane: the form with the differences d1, d2 wrapped to 16 bits.
 template <bool TwoPlane>
 [[gnu::always_inline]] inline void FilterQuad(const I32x4 (&x)[4], I32x4 (&y)[4]) {
   const I32x4 r0 = {4, 3, 4, 3}, r1 = {3, 4, 3, 4};
@@ -73,6 +42,27 @@ template <bool TwoPlane>
     y[3] = (x[3] * 7 + x[0] + r1) >> 3;
   }
 }
+
+// Lines 0..Lines-1 of a horizontal edge, four at a time. The bytes clamp the full results.
+template <int Lines, bool TwoPlane>
+void FilterLines(EdgeLines& e) {
+  for (int q = 0; q < Lines; q += 8) {
+    I32x4 y[4][2];
+    for (int h = 0; h < 2; ++h) {
+      const int at = q + 4 * h;
+      const I32x4 x[4] = {Wide(e.x[0] + at), Wide(e.x[1] + at), Wide(e.x[2] + at), Wide(e.x[3] + at)};
+      I32x4 filtered[4];
+      FilterQuad<TwoPlane>(x, filtered);
+      for (int k = 0; k < 4; ++k) y[k][h] = filtered[k];
+    }
+    for (int k = 0; k < 4; ++k) {
+      const I16x8 clamped = simd::PackSignedSat(y[k][0], y[k][1]);
+      simd::StoreLow<8>(e.out[k] + q, simd::PackUnsignedSat(clamped, clamped));
+    }
+  }
+}
+
+// ---- Vertical edges: four rows at a time, straight from the sources ------------------------------------------
 
 // Columns 0 and 1 of four source rows as two vectors of 32-bit lanes.
 [[gnu::always_inline]] inline void LoadColumnPairs(const int16_t* p, ptrdiff_t step, const int* rows, I32x4& c0,

@@ -1,7 +1,8 @@
 // The VC-1 forward quantizers of an encoder: division by the double quantizer step as a 16-bit multiply, a
 // fixed shift of 16 and the row's shift, from the divisor table, which defines the exact results.
+#include "simd/simd.h"
+#include "vc1/coefficient_block.h"
 #include "vc1/standard_tables.h"
-#include "vc1/transform_pass.h"
 #include "zynqo/vc1.h"
 
 namespace zynqo::vc1 {
@@ -61,7 +62,6 @@ constexpr QuantKernel kQuantKernels[2][3] = {
 };
 
 bool QuantInRange(int32_t doubleQuant) { return doubleQuant >= 2 && doubleQuant <= 62; }
-bool InterSide(int32_t side) { return side == 4 || side == 8; }
 
 ZynStatus QuantizeIntra(int16_t* block, int32_t step, int32_t doubleQuant, bool nonuniform) {
   if (!block) return StatusNullPointer;

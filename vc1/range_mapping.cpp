@@ -1,4 +1,5 @@
 // VC-1 range mapping (SMPTE 421M, 8.1.1.4 RANGE_MAPY / RANGE_MAPUV): samples move away from 128 by (R + 9) / 8.
+#include "frame/clamp.h"
 #include "simd/simd.h"
 #include "zynqo/vc1.h"
 
@@ -43,7 +44,7 @@ void MapRegion(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t ds
     if (x + 2 <= width) MapRun<2>(s + x, d + x, scale), x += 2;
     if (x < width) {
       const int32_t t = (((int32_t(s[x]) - 128) * (rangeMap + 9) + 4) >> 3) + 128;
-      d[x] = uint8_t(t < 0 ? 0 : t > 255 ? 255 : t);
+      d[x] = uint8_t(Clamp(t, 0, 255));
     }
   }
 }
