@@ -24,15 +24,10 @@ namespace zynqo::motion {
 // Positions in the order of the prediction-type code, index (predictionType >> 2) & 3.
 enum class HalfPel : int { Full = 0, Vertical = 1, Horizontal = 2, Both = 3 };
 
-constexpr bool HasDx(HalfPel p) { return (int(p) & 2) != 0; }
 constexpr bool HasDy(HalfPel p) { return (int(p) & 1) != 0; }
 
 // predictionType: bit 3 horizontal, bit 2 vertical; no other bit counts.
 constexpr HalfPel PositionOfPredictionType(int32_t predictionType) { return HalfPel((predictionType >> 2) & 3); }
-// halfPelFlags: bit 0 horizontal, bit 1 vertical.
-constexpr HalfPel PositionOfHalfPelFlags(int32_t halfPelFlags) {
-  return HalfPel(((halfPelFlags & 1) << 1) | ((halfPelFlags >> 1) & 1));
-}
 
 // Means of unsigned lanes, exact: Rounding 0 rounds halves up, 1 rounds them down.
 template <int Rounding, class V>

@@ -11,11 +11,6 @@ namespace zynqo::mpeg {
 [[gnu::always_inline]] inline int32_t MulWrap(int32_t a, int32_t b) { return int32_t(uint32_t(a) * uint32_t(b)); }
 [[gnu::always_inline]] inline int32_t AddWrap(int32_t a, int32_t b) { return int32_t(uint32_t(a) + uint32_t(b)); }
 [[gnu::always_inline]] inline int32_t Sign(int32_t v) { return (v > 0) - (v < 0); }
-// Division by a positive power of two, truncating toward zero, for every int32 value.
-template <int Shift>
-[[gnu::always_inline]] inline int32_t DivPow2(int32_t v) {
-  return (v + ((v >> 31) & ((1 << Shift) - 1))) >> Shift;
-}
 
 // MPEG mismatch control: when the sum of the block is even, bit 0 of the last coefficient is toggled
 // (an odd value moves one toward minus infinity, an even one toward plus infinity).
