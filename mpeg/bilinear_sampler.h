@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/clamp.h"
+
 namespace zynqo::mpeg {
 
 struct ClampedPlane {
@@ -12,8 +14,8 @@ struct ClampedPlane {
   ptrdiff_t step;
   int32_t maxX, maxY;  // the last column and row
 
-  int32_t ClampX(int32_t x) const { return x < 0 ? 0 : x > maxX ? maxX : x; }
-  int32_t ClampY(int32_t y) const { return y < 0 ? 0 : y > maxY ? maxY : y; }
+  int32_t ClampX(int32_t x) const { return Clamp(x, 0, maxX); }
+  int32_t ClampY(int32_t y) const { return Clamp(y, 0, maxY); }
   bool Inside(int32_t x, int32_t y) const { return x >= 0 && x <= maxX && y >= 0 && y <= maxY; }
   int32_t At(int32_t x, int32_t y) const { return origin[ClampY(y) * step + ClampX(x)]; }
 };

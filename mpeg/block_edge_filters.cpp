@@ -1,5 +1,6 @@
 // H.263 block boundary and deblocking filters and the MPEG-4 post-processing deblocking filter, each written once
 // over the samples across an edge and run along horizontal or vertical edges.
+#include "frame/clamp.h"
 #include "mpeg/edge_samples.h"
 #include "zynqo/mpeg_pixels.h"
 
@@ -76,8 +77,8 @@ void Deblock_MPEG4(uint8_t* edge, ptrdiff_t step, ptrdiff_t across, int32_t qp, 
   s[9] = simd::WidenLo(hi[1]);
 
   // Differences lie in 0 .. 255 and counts in 0 .. 9, so the thresholds are clamped to 16 bits unchanged in effect.
-  const I16x8 t1 = simd::Splat<I16x8>(int16_t(thr1 < -1 ? -1 : thr1 > 255 ? 255 : thr1));
-  const I16x8 t2 = simd::Splat<I16x8>(int16_t(thr2 < 0 ? 0 : thr2 > 10 ? 10 : thr2));
+  const I16x8 t1 = simd::Splat<I16x8>(int16_t(Clamp<int32_t>(thr1, -1, 255)));
+  const I16x8 t2 = simd::Splat<I16x8>(int16_t(Clamp<int32_t>(thr2, 0, 10)));
   const I16x8 q = simd::Splat<I16x8>(int16_t(qp));
   I16x8 count{};
   for (int k = 0; k < 9; ++k) count -= AbsI16(s[k] - s[k + 1]) <= t1;

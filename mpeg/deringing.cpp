@@ -1,5 +1,6 @@
 // MPEG-4 post-processing deringing: the thresholds of a macroblock's six blocks, and the adaptive 3x3 smoothing
 // of one 8x8 block.
+#include "frame/clamp.h"
 #include "motion/half_sample.h"
 #include "zynqo/mpeg_pixels.h"
 
@@ -40,7 +41,7 @@ template <int Offset>
 
 void Smooth(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstStep, int32_t qp, int32_t threshold) {
   // Samples are 0 .. 255, so a threshold beyond that range compares as 0 or 256 does.
-  const I16x8 thr = simd::Splat<I16x8>(int16_t(threshold < 0 ? 0 : threshold > 256 ? 256 : threshold));
+  const I16x8 thr = simd::Splat<I16x8>(int16_t(Clamp<int32_t>(threshold, 0, 256)));
   const I16x8 limit = simd::Splat<I16x8>(int16_t(qp >> 1));
   I16x8 left[3], centre[3], right[3], ones[3], zeros[3];
   auto loadRow = [&](int slot, int y) {

@@ -1,4 +1,5 @@
 // MPEG-4 quantization specifications, forward and inverse quantization of a block in place.
+#include "frame/clamp.h"
 #include "mpeg/quant_spec.h"
 #include "mpeg/uniform_quantization.h"
 #include "zynqo/mpeg_coding.h"
@@ -137,7 +138,7 @@ ZynStatus InitInverse(const uint8_t* pQuantMatrix, void* pSpec, int32_t bitsPerP
 // The bit depth of an inverse specification, read as the range check of Init left it.
 int32_t InverseMax(const QuantInvSpec_MPEG4* spec) {
   const int32_t b = spec->bitsPerPixel;
-  return ReconstructionMax(b < 4 ? 4 : b > 12 ? 12 : b);
+  return ReconstructionMax(Clamp(b, 4, 12));
 }
 
 }  // namespace

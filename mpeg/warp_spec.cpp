@@ -1,6 +1,7 @@
 // The MPEG-4 sprite and GMC warp of a VOP (ISO/IEC 14496-2, sprite reference points and warping equations): its
 // specification, the global motion vector of a macroblock, and the brightness change of a static sprite.
 #include "mpeg/warp_spec.h"
+#include "frame/clamp.h"
 
 #include "simd/double_precision.h"
 
@@ -113,12 +114,10 @@ int16_t RoundToUnit(const WarpSpec& spec, int32_t sum) {
   const int k = spec.warpingAccuracy + 8 - (spec.quarterSample ? 1 : 0);
   const int32_t half = 1 << (k - 1);
   const int32_t v = sum >= 0 ? Sra(Add(sum, half), k) : Sra(Add(Sub(sum, 1), half), k);
-  return int16_t(v < spec.mvMin ? spec.mvMin : v > spec.mvMax ? spec.mvMax : v);
+  return int16_t(Clamp<int32_t>(v, spec.mvMin, spec.mvMax));
 }
 
-int16_t Clamp16(const WarpSpec& spec, int16_t v) {
-  return int16_t(v < spec.mvMin ? spec.mvMin : v > spec.mvMax ? spec.mvMax : v);
-}
+int16_t Clamp16(const WarpSpec& spec, int16_t v) { return int16_t(Clamp<int32_t>(v, spec.mvMin, spec.mvMax)); }
 
 }  // namespace
 }  // namespace zynqo::mpeg
@@ -211,7 +210,7 @@ ZynStatus ZYNAPI zyniChangeSpriteBrightness_MPEG4_8u_C1IR(uint8_t* pSrcDst, int3
   for (int32_t y = 0; y < roiSize.height; ++y, pSrcDst += srcDstStep) {
     for (int32_t x = 0; x < roiSize.width; ++x) {
       const int32_t v = (pSrcDst[x] * factor + 520) >> 10;
-      pSrcDst[x] = uint8_t(v < 0 ? 0 : v > 255 ? 255 : v);
+      pSrcDst[x] = uint8_t(Clamp(v, 0, 255));
     }
   }
   return StatusOk;

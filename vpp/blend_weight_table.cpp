@@ -1,12 +1,13 @@
 // The blend deinterlacer's context: its size, the weight table built from two thresholds and two weights, and
 // its allocation and release.
+#include "frame/clamp.h"
 #include "frame/vector_helpers.h"
 #include "vpp/blend_context.h"
 
 namespace zynqo::vpp {
 namespace {
 
-int32_t Saturate32(int64_t v) { return v < INT32_MIN ? INT32_MIN : (v > INT32_MAX ? INT32_MAX : int32_t(v)); }
+int32_t Saturate32(int64_t v) { return int32_t(Clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
 
 ZynStatus CheckArguments(int32_t width, int32_t height, const int32_t* pThresholds, const double* pConstants) {
   if (!pThresholds || !pConstants) return StatusNullPointer;
@@ -24,7 +25,7 @@ void BuildWeightTable(int32_t* pThresholds, double* pConstants, BlendDeinterlace
   }
   const int64_t t0 = pThresholds[0], t1 = pThresholds[1];
   // The weights are not NaN (checked), so plain comparisons order them.
-  auto clamp = [](double v) { return v < -32768.0 ? -32768.0 : (v > 32767.0 ? 32767.0 : v); };
+  auto clamp = [](double v) { return Clamp(v, -32768.0, 32767.0); };
   const double lo = clamp(pConstants[0] < pConstants[1] ? pConstants[0] : pConstants[1]);
   const double hi = clamp(pConstants[0] < pConstants[1] ? pConstants[1] : pConstants[0]);
   pConstants[0] = lo;
@@ -70,7 +71,7 @@ void BuildWeightTable(int32_t* pThresholds, double* pConstants, BlendDeinterlace
     c.lowerLimit = Saturate32(lower);
     for (int i = 0; i < 256; ++i) {
       const int64_t v = B + i * A;
-      w[i] = v < 0 ? 0 : (v > 256 ? 256 : v);
+      w[i] = Clamp<int64_t>(v, 0, 256);
     }
   }
   for (int i = 0; i < 256; ++i) {

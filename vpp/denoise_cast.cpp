@@ -1,5 +1,6 @@
 // The content-adaptive spatio-temporal denoiser: still blocks blend with the previous picture, moving blocks
 // (and every block of a first picture) go through a 3 x 3 sigma filter.
+#include "frame/clamp.h"
 #include "frame/vector_helpers.h"
 #include "simd/simd.h"
 #include "zynqo/vpp.h"
@@ -77,7 +78,7 @@ void Spatial(const Pictures& p, const ChannelBlock& b, int32_t y0, int rows, con
       int sum = 0, n = 0;
       for (int dy = -1; dy <= 1; ++dy) {
         ptrdiff_t yy = y + dy;
-        yy = yy < 0 ? 0 : (yy >= p.height ? p.height - 1 : yy);
+        yy = Clamp<ptrdiff_t>(yy, 0, p.height - 1);
         for (int dx = -1; dx <= 1; ++dx) {
           ptrdiff_t xx = x + dx * b.dist;
           xx = xx < b.first ? b.first : (xx > b.last ? b.last : xx);

@@ -1,5 +1,6 @@
 // The mosquito-noise denoiser: blocks around strong edges get their non-edge pixels replaced by small smoothing
 // or median-type filters.
+#include "frame/clamp.h"
 #include "frame/vector_helpers.h"
 #include "simd/simd.h"
 #include "vpp/region_check.h"
@@ -159,7 +160,7 @@ void Classify(const Call& k, int x, int y, int32_t* record) {
   using simd::I16x8;
   using simd::U8x16;
   auto row8 = [](const uint8_t* p) { return simd::WidenLo(simd::LoadLow<8>(p)); };
-  auto clamp16 = [](int32_t v) { return int16_t(v < -1 ? -1 : (v > 4096 ? 4096 : v)); };
+  auto clamp16 = [](int32_t v) { return int16_t(Clamp(v, -1, 4096)); };
   I16x8 movingLanes = simd::Splat<I16x8>(0);
   const I16x8 motionLimit = simd::Splat<I16x8>(clamp16(s.motionThreshold));
   for (int r = 2; r < 10; ++r) {

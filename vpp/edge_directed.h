@@ -5,13 +5,14 @@
 
 #include <stdint.h>
 
+#include "frame/clamp.h"
 #include "simd/simd.h"
 
 namespace zynqo::vpp {
 
 inline int Median3(int a, int b, int c) {
   const int lo = a < b ? a : b, hi = a < b ? b : a;
-  return c < lo ? lo : (c > hi ? hi : c);
+  return Clamp(c, lo, hi);
 }
 
 template <simd::AnyVector V>

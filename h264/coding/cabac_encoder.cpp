@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "core/zyncore.h"
+#include "frame/clamp.h"
 #include "h264/coding/cabac_coder.h"
 #include "zynqo/h264_coding.h"
 
@@ -32,7 +33,7 @@ ZynStatus CheckInit(const uint32_t* pBuf, uint32_t bitOffset, uint32_t bufSize, 
 }
 
 void InitContexts(uint8_t* contexts, int32_t sliceQP, int32_t initIdc) {
-  const int32_t qp = sliceQP < 0 ? 0 : sliceQP > 51 ? 51 : sliceQP;
+  const int32_t qp = Clamp(sliceQP, 0, 51);
   const int kind = initIdc + 1;
   for (uint32_t ctx = 0; ctx < kCabacContexts; ++ctx) {
     const bool used = kind == 0 ? (ctx <= 10 || ctx >= 60) : ctx >= 11;
