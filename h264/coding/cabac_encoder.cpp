@@ -3,8 +3,8 @@
 #include <stdint.h>
 #include <string.h>
 
-#include "core/zyncore.h"
 #include "frame/clamp.h"
+#include "frame/vector_helpers.h"
 #include "h264/coding/cabac_coder.h"
 #include "zynqo/h264_coding.h"
 
@@ -107,7 +107,7 @@ ZynStatus ZYNAPI zyniCABACInitAlloc_H264(CABACEncoderState_H264** ppState, uint3
                                          uint32_t bufSize, int32_t sliceQP, int32_t initIdc) {
   if (!ppState || !pBuf) return StatusNullPointer;
   if (const ZynStatus status = CheckInit(pBuf, bitOffset, bufSize, initIdc)) return status;
-  auto* state = static_cast<CABACEncoderState_H264*>(zynMalloc(sizeof(CABACEncoderState_H264)));
+  auto* state = reinterpret_cast<CABACEncoderState_H264*>(AllocVector_8u(int32_t(sizeof(CABACEncoderState_H264))));
   if (!state) return StatusAllocFailed;
   memset(state, 0, sizeof *state);
   InitState(state, pBuf, bitOffset, bufSize, sliceQP, initIdc);
@@ -117,7 +117,7 @@ ZynStatus ZYNAPI zyniCABACInitAlloc_H264(CABACEncoderState_H264** ppState, uint3
 
 ZynStatus ZYNAPI zyniCABACFree_H264(CABACEncoderState_H264* pState) {
   if (!pState) return StatusNullPointer;
-  zynFree(pState);
+  FreeVector(pState);
   return StatusOk;
 }
 
