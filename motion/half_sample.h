@@ -139,6 +139,22 @@ inline int32_t PredictAnyRounding(const uint8_t* row, ptrdiff_t step, int x, int
   }
 }
 
+// The same with the position as a value: the kernels for other rounding values are one function a block shape,
+// not one a position, since no real caller passes those values.
+template <int Distance>
+inline int32_t PredictAnyRounding(HalfPel position, const uint8_t* row, ptrdiff_t step, int x, int32_t rounding) {
+  switch (position) {
+    case HalfPel::Full:
+      return PredictAnyRounding<Distance, HalfPel::Full>(row, step, x, rounding);
+    case HalfPel::Vertical:
+      return PredictAnyRounding<Distance, HalfPel::Vertical>(row, step, x, rounding);
+    case HalfPel::Horizontal:
+      return PredictAnyRounding<Distance, HalfPel::Horizontal>(row, step, x, rounding);
+    default:
+      return PredictAnyRounding<Distance, HalfPel::Both>(row, step, x, rounding);
+  }
+}
+
 // Kernel tables hold the byte-mean kernels of rounding 0 and 1 and, third, the one for any other value.
 inline constexpr int kAnyRounding = 2;
 constexpr int RoundingIndex(int32_t rounding) { return uint32_t(rounding) < 2 ? int(rounding) : kAnyRounding; }

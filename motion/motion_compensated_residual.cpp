@@ -9,20 +9,43 @@
 namespace zynqo::motion {
 namespace {
 
+// The kernels for rounding values other than 0 and 1, the positions as values.
+template <int W, int Distance, class Diff>
+[[gnu::noinline]] ZynStatus SubtractAnyRounding(HalfPel position, const uint8_t* ref, ptrdiff_t refStep,
+                                                const uint8_t* src, ptrdiff_t srcStep, Diff diff, int16_t* pred,
+                                                ptrdiff_t predStep, int rows, int32_t rounding) {
+  for (int y = 0; y < rows; ++y, ref += refStep, src += srcStep, diff.Skip()) {
+    for (int x = 0; x < W; ++x) {
+      const int32_t p = PredictAnyRounding<Distance>(position, ref, refStep, x, rounding);
+      diff.Set(x, int32_t(uint32_t(src[x]) - uint32_t(p)));
+      if (pred) SetSample(pred, x, int16_t(p));
+    }
+    if (pred) pred = Advance(pred, predStep);
+  }
+  return StatusOk;
+}
+template <int W, int Distance, class Diff>
+[[gnu::noinline]] ZynStatus SubtractBiAnyRounding(HalfPel positionF, HalfPel positionB, const uint8_t* refF,
+                                                  ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
+                                                  const uint8_t* src, ptrdiff_t srcStep, Diff diff, int rows,
+                                                  int32_t rounding) {
+  for (int y = 0; y < rows; ++y, refF += refStepF, refB += refStepB, src += srcStep, diff.Skip()) {
+    for (int x = 0; x < W; ++x) {
+      const int64_t f = PredictAnyRounding<Distance>(positionF, refF, refStepF, x, rounding);
+      const int64_t b = PredictAnyRounding<Distance>(positionB, refB, refStepB, x, rounding);
+      diff.Set(x, int32_t((2 * int64_t(src[x]) - f - b) >> 1));
+    }
+  }
+  return StatusOk;
+}
+
 // One-way: diff = src - P, and P itself to pred when pred is given (one channel only).
 // Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int Distance, class Diff, HalfPel Position, int Rounding>
 ZynStatus SubtractHalfPelPred(const uint8_t* ref, ptrdiff_t refStep, const uint8_t* src, ptrdiff_t srcStep, Diff diff,
                               int16_t* pred, ptrdiff_t predStep, int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
-    for (int y = 0; y < rows; ++y, ref += refStep, src += srcStep, diff.Skip()) {
-      for (int x = 0; x < W; ++x) {
-        const int32_t p = PredictAnyRounding<Distance, Position>(ref, refStep, x, rounding);
-        diff.Set(x, int32_t(uint32_t(src[x]) - uint32_t(p)));
-        if (pred) SetSample(pred, x, int16_t(p));
-      }
-      if (pred) pred = Advance(pred, predStep);
-    }
+    return SubtractAnyRounding<W, Distance>(Position, ref, refStep, src, srcStep, diff, pred, predStep, rows, rounding);
   } else if (pred) {
     ForEachPredictedRow<W, Distance, Position, Rounding>(
         ref, refStep, rows, [sub = SubtractRows<W, Diff>{src, srcStep, diff}, pred, predStep](U8x16 p) mutable {
@@ -41,20 +64,15 @@ template <int W, int Distance, class Diff, HalfPel PositionF, HalfPel PositionB,
 ZynStatus SubtractBiHalfPelPred(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
                                 const uint8_t* src, ptrdiff_t srcStep, Diff diff, int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
-    for (int y = 0; y < rows; ++y, refF += refStepF, refB += refStepB, src += srcStep, diff.Skip()) {
-      for (int x = 0; x < W; ++x) {
-        const int64_t f = PredictAnyRounding<Distance, PositionF>(refF, refStepF, x, rounding);
-        const int64_t b = PredictAnyRounding<Distance, PositionB>(refB, refStepB, x, rounding);
-        diff.Set(x, int32_t((2 * int64_t(src[x]) - f - b) >> 1));
-      }
-    }
+    return SubtractBiAnyRounding<W, Distance>(PositionF, PositionB, refF, refStepF, refB, refStepB, src, srcStep, diff,
+                                              rows, rounding);
   } else {
     RowPredictor<W, Distance, PositionF, Rounding> f(refF, refStepF);
     RowPredictor<W, Distance, PositionB, Rounding> b(refB, refStepB);
     SubtractRows<W, Diff> sink{src, srcStep, diff};
     for (int y = 0; y < rows; ++y) sink(simd::Average(f.Next(), b.Next()));
+    return StatusOk;
   }
-  return StatusOk;
 }
 
 template <class Diff>

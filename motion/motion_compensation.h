@@ -12,6 +12,37 @@
 
 namespace zynqo::motion {
 
+// The kernels for rounding values other than 0 and 1, the positions as values.
+template <int W, int Distance, class Residual>
+[[gnu::noinline]] ZynStatus MotionCompensateAnyRounding(HalfPel position, const uint8_t* ref, ptrdiff_t refStep,
+                                                        Residual residual, uint8_t* dst, ptrdiff_t dstStep, int rows,
+                                                        int32_t rounding) {
+  for (int y = 0; y < rows; ++y, ref += refStep, dst += dstStep, residual.Skip()) {
+    uint8_t out[W];
+    for (int x = 0; x < W; ++x)
+      out[x] = uint8_t(Clamp<int64_t>(
+          int64_t(PredictAnyRounding<Distance>(position, ref, refStep, x, rounding)) + residual.At(x), 0, 255));
+    __builtin_memcpy(dst, out, W);
+  }
+  return StatusOk;
+}
+template <int W, int Distance, class Residual>
+[[gnu::noinline]] ZynStatus MotionCompensateBidirAnyRounding(HalfPel positionF, HalfPel positionB, const uint8_t* refF,
+                                                             ptrdiff_t refStepF, const uint8_t* refB,
+                                                             ptrdiff_t refStepB, Residual residual, uint8_t* dst,
+                                                             ptrdiff_t dstStep, int rows, int32_t rounding) {
+  for (int y = 0; y < rows; ++y, refF += refStepF, refB += refStepB, dst += dstStep, residual.Skip()) {
+    uint8_t out[W];
+    for (int x = 0; x < W; ++x) {
+      const int64_t f = PredictAnyRounding<Distance>(positionF, refF, refStepF, x, rounding);
+      const int64_t b = PredictAnyRounding<Distance>(positionB, refB, refStepB, x, rounding);
+      out[x] = uint8_t(Clamp<int64_t>((f + b + 2 * int64_t(residual.At(x)) + 1) >> 1, 0, 255));
+    }
+    __builtin_memcpy(dst, out, W);
+  }
+  return StatusOk;
+}
+
 // One-way: dst = clamp(P + residual). Rows of W bytes at neighbour distance Distance; Residual is PlaneResidual
 // or TwoPlaneResidual. Each row's inputs are read before it is stored, so dst may be ref (with the same step).
 // Kernels return the status of the export that calls them last, so that the call is a jump.
@@ -19,18 +50,12 @@ template <int W, int Distance, class Residual, HalfPel Position, int Rounding>
 ZynStatus MotionCompensate(const uint8_t* ref, ptrdiff_t refStep, Residual residual, uint8_t* dst, ptrdiff_t dstStep,
                            int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
-    for (int y = 0; y < rows; ++y, ref += refStep, dst += dstStep, residual.Skip()) {
-      uint8_t out[W];
-      for (int x = 0; x < W; ++x)
-        out[x] = uint8_t(Clamp<int64_t>(
-            int64_t(PredictAnyRounding<Distance, Position>(ref, refStep, x, rounding)) + residual.At(x), 0, 255));
-      __builtin_memcpy(dst, out, W);
-    }
+    return MotionCompensateAnyRounding<W, Distance>(Position, ref, refStep, residual, dst, dstStep, rows, rounding);
   } else {
     ForEachPredictedRow<W, Distance, Position, Rounding>(ref, refStep, rows,
                                                          AddResidualRows<W, Residual>{residual, dst, dstStep});
+    return StatusOk;
   }
-  return StatusOk;
 }
 
 // Bidirectional: dst = clamp(((F + B + 1) >> 1) + residual), which is (F + B + 2 residual + 1) >> 1 clamped.
@@ -38,22 +63,15 @@ template <int W, int Distance, class Residual, HalfPel PositionF, HalfPel Positi
 ZynStatus MotionCompensateBidir(const uint8_t* refF, ptrdiff_t refStepF, const uint8_t* refB, ptrdiff_t refStepB,
                                 Residual residual, uint8_t* dst, ptrdiff_t dstStep, int rows, int32_t rounding) {
   if constexpr (Rounding == kAnyRounding) {
-    for (int y = 0; y < rows; ++y, refF += refStepF, refB += refStepB, dst += dstStep, residual.Skip()) {
-      uint8_t out[W];
-      for (int x = 0; x < W; ++x) {
-        const int64_t f = PredictAnyRounding<Distance, PositionF>(refF, refStepF, x, rounding);
-        const int64_t b = PredictAnyRounding<Distance, PositionB>(refB, refStepB, x, rounding);
-        out[x] = uint8_t(Clamp<int64_t>((f + b + 2 * int64_t(residual.At(x)) + 1) >> 1, 0, 255));
-      }
-      __builtin_memcpy(dst, out, W);
-    }
+    return MotionCompensateBidirAnyRounding<W, Distance>(PositionF, PositionB, refF, refStepF, refB, refStepB, residual,
+                                                         dst, dstStep, rows, rounding);
   } else {
     RowPredictor<W, Distance, PositionF, Rounding> f(refF, refStepF);
     RowPredictor<W, Distance, PositionB, Rounding> b(refB, refStepB);
     AddResidualRows<W, Residual> sink{residual, dst, dstStep};
     for (int y = 0; y < rows; ++y) sink(simd::Average(f.Next(), b.Next()));
+    return StatusOk;
   }
-  return StatusOk;
 }
 
 template <class Residual>
