@@ -15,82 +15,142 @@ enum Kind { Copy = 0, Hor = 1, Ver = 2, HorVer = 3 };
 // Byte pairs pay where the build multiplies them in one instruction.
 constexpr bool kBytePairs = simd::kWideBytes == 32;
 
-// 8-bit samples: the two (or four) weighted samples of each output are byte pairs summed by MulAddBytePairs,
-// where no sum saturates (weights at most 64, summing to 8 or 64). Rows of at most 8 outputs go two to a
-// 256-bit vector where the build has one.
-template <int W, int Next, int K, bool Split>
-void ChromaKernelBytes(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, uint8_t* dst2, ptrdiff_t dstStep,
-                       int32_t dx, int32_t dy, int32_t height) {
-  using simd::I16x8;
-  using simd::I8x16;
-  using simd::U8x16;
-  constexpr int16_t kRound = K == HorVer ? 32 : 4;
-  constexpr int kShift = K == HorVer ? 6 : 3;
-  // The weights of a pair as one 16-bit lane: (8 - d) | d << 8 is 8 + 255 d, and a multiple of it by at most 8
-  // carries nothing from the low byte into the high one.
-  const int32_t d = K == Ver ? dy : dx, pair = 8 + 255 * d;
-  const uint16_t firstPair = uint16_t(K == HorVer ? pair * (8 - dy) : pair), secondPair = uint16_t(pair * dy);
-  const I8x16 first = simd::Cast<I8x16>(simd::Splat<simd::U16x8>(firstPair));
-  const I8x16 second = simd::Cast<I8x16>(simd::Splat<simd::U16x8>(secondPair));
-  // Vector i of the sample pairs of the row at p: each sample with its neighbour to the right (below for Ver).
-  const auto pairs = [&](const uint8_t* p, int i) {
-    const U8x16 a = LoadPacked<uint8_t, W>(p).v[0], b = LoadPacked<uint8_t, W>(K == Ver ? p + srcStep : p + Next).v[0];
-    return i ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
-  };
-  const auto emit = [&](int32_t y, U8x16 out) {
-    uint8_t* q = dst + y * dstStep;
-    if constexpr (Split) {
-      // Even bytes (Cb) to the first plane, odd bytes (Cr) to the second.
-      const auto even = simd::Cast<I16x8>(out) & int16_t(0xFF);
-      const auto odd = simd::Cast<I16x8>(simd::Cast<simd::U16x8>(out) >> 8);
-      simd::StoreLow<W / 2>(q, simd::PackUnsignedSat(even, even));
-      simd::StoreLow<W / 2>(dst2 + y * dstStep, simd::PackUnsignedSat(odd, odd));
-    } else {
-      StorePacked<uint8_t, W>(q, {out});
-    }
-  };
-  int32_t y = 0;
-  if constexpr (simd::kWideBytes == 32 && W <= 8) {
-    const auto first2 = simd::Cast<simd::I8x32>(simd::Splat<simd::U16x16>(firstPair));
-    const auto second2 = simd::Cast<simd::I8x32>(simd::Splat<simd::U16x16>(secondPair));
-    U8x16 upper = pairs(src, 0);  // HorVer: the pairs of row y, carried from the step before
-    // Rows y and y + 1 from the pairs of rows y, y + 1 and (HorVer) y + 2, one row to each 128-bit lane.
-    const auto twoRows = [&](U8x16 a, U8x16 b, U8x16 c) {
-      simd::I16x16 sum = simd::MulAddBytePairs(simd::Combine(a, b), first2);
-      if constexpr (K == HorVer) sum += simd::MulAddBytePairs(simd::Combine(b, c), second2);
-      return (sum + kRound) >> kShift;
-    };
-    for (; height - y >= 2; y += 2) {
-      const uint8_t* p = src + y * srcStep;
-      const U8x16 middle = pairs(p + srcStep, 0), lower = K == HorVer ? pairs(p + 2 * srcStep, 0) : U8x16{};
-      const auto rows = twoRows(K == HorVer ? upper : pairs(p, 0), middle, lower);
-      const simd::U8x32 packed = simd::PackUnsignedSat(rows, rows);
-      emit(y, simd::LowHalf(packed));
-      emit(y + 1, simd::HighHalf(packed));
-      upper = lower;
-    }
+// A position is dy x 8 + dx.
+constexpr int KindOf(int position) { return (position >= 8) * 2 + (position % 8 != 0); }
+
+// The weights of each position's byte pairs as MulAddBytePairs takes them, the 16-bit pair repeated in a 32-bit
+// lane: (8 - d) | d << 8 is 8 + 255 d, and a multiple of it by at most 8 carries nothing from the low byte into the
+// high one. first weighs the pairs of row y, second those of row y + 1 (HorVer); Ver pairs each sample with the one
+// below it. Every kind's weights sum to 64, so that one rounding, (sum + 32) >> 6, serves them all.
+struct PairWeights {
+  uint32_t first, second;
+};
+inline constexpr std::array<PairWeights, 64> kPairWeights = [] {
+  std::array<PairWeights, 64> table{};
+  for (int position = 0; position < 64; ++position) {
+    const int dx = position % 8, dy = position / 8;
+    const uint32_t pair = 8 + 255 * uint32_t(dx ? dx : dy);
+    const uint32_t first = dx ? pair * uint32_t(8 - dy) : pair * 8, second = dx ? pair * uint32_t(dy) : 0;
+    table[position] = {first * 0x10001u, second * 0x10001u};
   }
-  for (; y < height; ++y) {
-    const uint8_t* p = src + y * srcStep;
-    I16x8 sum[2];
-    for (int i = 0; i < (W > 8 ? 2 : 1); ++i) {
-      sum[i] = simd::MulAddBytePairs(pairs(p, i), first);
-      if constexpr (K == HorVer) sum[i] += simd::MulAddBytePairs(pairs(p + srcStep, i), second);
-      sum[i] = (sum[i] + kRound) >> kShift;
-    }
-    emit(y, simd::PackUnsignedSat(sum[0], sum[W > 8 ? 1 : 0]));
-  }
+  return table;
+}();
+
+// (sum + 32) >> 6 for sums within 0 .. 16320, as one rounding multiply (by a constant in memory, which the multiply
+// reads where it stands).
+alignas(32) inline constexpr int16_t kTimes512[16] = {512, 512, 512, 512, 512, 512, 512, 512,
+                                                      512, 512, 512, 512, 512, 512, 512, 512};
+template <class V>
+[[gnu::always_inline]] inline V RoundBy64(V sum) {
+  return simd::MulHighRound(sum, simd::Load<V>(kTimes512));
 }
 
-// W samples per row (bytes of an interleaved row), the horizontal neighbour Next samples away (2 for
-// interleaved bytes); Split writes the even bytes to dst and the odd ones to dst2.
-template <class T, int W, int Next, int K, bool Split>
-void ChromaKernel(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx, int32_t dy,
-                  int32_t height) {
-  if constexpr (sizeof(T) == 1 && K != Copy && kBytePairs) {
-    ChromaKernelBytes<W, Next, K, Split>(src, srcStep, dst, dst2, dstStep, dx, dy, height);
-    return;
+// Where the kernels write: Split sends the even bytes (Cb) of each row to dst and the odd ones (Cr) to dst2.
+template <class T, bool Split>
+struct ChromaOut;
+template <class T>
+struct ChromaOut<T, false> {
+  T* dst;
+  ptrdiff_t step;
+};
+template <class T>
+struct ChromaOut<T, true> {
+  T* dst;
+  T* dst2;
+  ptrdiff_t step;
+};
+
+template <class T, bool Split>
+[[gnu::always_inline]] inline ChromaOut<T, Split> RowsDown(ChromaOut<T, Split> out, int32_t rows) {
+  out.dst += rows * out.step;
+  if constexpr (Split) out.dst2 += rows * out.step;
+  return out;
+}
+
+// 8-bit samples: the two (or four) weighted samples of each output are byte pairs summed by MulAddBytePairs,
+// where no sum saturates.
+template <int W, int Next, int K, bool Split>
+struct ChromaBytes {
+  // Vector i of the sample pairs of the row at p: each sample with the next column's, or with the row below's (Ver).
+  [[gnu::always_inline]] static simd::U8x16 Pairs(const uint8_t* p, ptrdiff_t srcStep, int i) {
+    const simd::U8x16 a = LoadPacked<uint8_t, W>(p).v[0];
+    const simd::U8x16 b = LoadPacked<uint8_t, W>(p + (K == Ver ? srcStep : Next)).v[0];
+    return i ? simd::InterleaveHi(a, b) : simd::InterleaveLo(a, b);
   }
+  [[gnu::always_inline]] static void Emit(ChromaOut<uint8_t, Split> out, int32_t y, simd::U8x16 v) {
+    uint8_t* q = out.dst + y * out.step;
+    if constexpr (Split) {
+      const auto even = simd::Cast<simd::I16x8>(v) & int16_t(0xFF);
+      const auto odd = simd::Cast<simd::I16x8>(simd::Cast<simd::U16x8>(v) >> 8);
+      simd::StoreLow<W / 2>(q, simd::PackUnsignedSat(even, even));
+      simd::StoreLow<W / 2>(out.dst2 + y * out.step, simd::PackUnsignedSat(odd, odd));
+    } else {
+      StorePacked<uint8_t, W>(q, {v});
+    }
+  }
+  // Row by row, in 128-bit vectors.
+  [[gnu::always_inline]] static void Rows(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
+                                          int32_t position, int32_t height) {
+    const auto first = simd::Cast<simd::I8x16>(simd::Splat<simd::U32x4>(kPairWeights[position].first));
+    const auto second = simd::Cast<simd::I8x16>(simd::Splat<simd::U32x4>(kPairWeights[position].second));
+    for (int32_t y = 0; y < height; ++y) {
+      const uint8_t* p = src + y * srcStep;
+      simd::I16x8 sum[2];
+      for (int i = 0; i < (W > 8 ? 2 : 1); ++i) {
+        sum[i] = simd::MulAddBytePairs(Pairs(p, srcStep, i), first);
+        if constexpr (K == HorVer) sum[i] += simd::MulAddBytePairs(Pairs(p + srcStep, srcStep, i), second);
+        sum[i] = RoundBy64(sum[i]);
+      }
+      Emit(out, y, simd::PackUnsignedSat(sum[0], sum[W > 8 ? 1 : 0]));
+    }
+  }
+  // The last row of an odd height, out of line so that the two-row loop keeps its registers.
+  [[gnu::noinline]] static void LastRow(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
+                                        int32_t position) {
+    Rows(src, srcStep, out, position, 1);
+  }
+
+  // Rows of at most 8 outputs go two to a 256-bit vector where the build has them.
+  [[gnu::always_inline]] static void Run(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
+                                         int32_t position, int32_t height) {
+    if constexpr (simd::kWideBytes == 32 && W <= 8) {
+      const auto first = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].first));
+      const auto second = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].second));
+      simd::U8x16 upper = Pairs(src, srcStep, 0);  // HorVer: the pairs of row y, carried from the step before
+      int32_t y = 0;
+      for (; height - y >= 2; y += 2) {
+        const uint8_t* p = src + y * srcStep;
+        const simd::U8x16 middle = Pairs(p + srcStep, srcStep, 0);
+        simd::I16x16 sum =
+            simd::MulAddBytePairs(simd::Combine(K == HorVer ? upper : Pairs(p, srcStep, 0), middle), first);
+        if constexpr (K == HorVer) {
+          const simd::U8x16 lower = Pairs(p + 2 * srcStep, srcStep, 0);
+          sum += simd::MulAddBytePairs(simd::Combine(middle, lower), second);
+          upper = lower;
+        }
+        const simd::I16x16 rows = RoundBy64(sum);
+        const simd::U8x32 packed = simd::PackUnsignedSat(rows, rows);
+        Emit(out, y, simd::LowHalf(packed));
+        Emit(out, y + 1, simd::HighHalf(packed));
+      }
+      if (y < height) LastRow(src + y * srcStep, srcStep, RowsDown(out, y), position);
+    } else {
+      Rows(src, srcStep, out, position, height);
+    }
+  }
+};
+
+// W samples per row (bytes of an interleaved row), the horizontal neighbour Next samples away (2 for
+// interleaved bytes).
+// Kernels return StatusOk, so that an export can hand over to one with a jump.
+template <class T, int W, int Next, int Position, bool Split>
+ZynStatus ChromaKernel(const T* src, ptrdiff_t srcStep, ChromaOut<T, Split> out, int32_t position, int32_t height) {
+  constexpr int K = KindOf(Position);
+  if constexpr (sizeof(T) == 1 && K != Copy && kBytePairs) {
+    ChromaBytes<W, Next, K, Split>::Run(src, srcStep, out, position, height);
+    return StatusOk;
+  }
+  const int32_t dx = position % 8, dy = position / 8;
   using R = WideRow<T, W>;
   using L = simd::LaneOf<decltype(R{}.v[0])>;
   const L wa = L((8 - dx) * (8 - dy)), wb = L(dx * (8 - dy)), wc = L((8 - dx) * dy), wd = L(dx * dy);
@@ -100,9 +160,9 @@ void ChromaKernel(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t ds
   if constexpr (K == HorVer) upper = LoadWide<T, W>(src), upperNext = LoadWide<T, W>(src + Next);
   for (int32_t y = 0; y < height; ++y) {
     const T* p = src + y * srcStep;
-    PackedRow<T, W> out;
+    PackedRow<T, W> result;
     if constexpr (K == Copy) {
-      out = LoadPacked<T, W>(p);
+      result = LoadPacked<T, W>(p);
     } else if constexpr (K == HorVer) {
       const R lower = LoadWide<T, W>(p + srcStep), lowerNext = LoadWide<T, W>(p + srcStep + Next);
       R s;
@@ -110,66 +170,86 @@ void ChromaKernel(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t ds
         s.v[i] = (upper.v[i] * wa + upperNext.v[i] * wb + lower.v[i] * wc + lowerNext.v[i] * wd + L(32)) >> 6;
       upper = lower;
       upperNext = lowerNext;
-      out = Narrow<T, W>(s, 65535);
+      result = Narrow<T, W>(s, 65535);
     } else {
       const R a = LoadWide<T, W>(p), b = LoadWide<T, W>(p + (K == Ver ? srcStep : Next));
       R s;
       for (size_t i = 0; i < sizeof(s.v) / sizeof(s.v[0]); ++i) s.v[i] = (a.v[i] * w0 + b.v[i] * w1 + L(4)) >> 3;
-      out = Narrow<T, W>(s, 65535);
+      result = Narrow<T, W>(s, 65535);
     }
-    T* q = dst + y * dstStep;
+    T* q = out.dst + y * out.step;
     if constexpr (Split) {
       // Even bytes (Cb) to the first plane, odd bytes (Cr) to the second.
-      const auto pairs = simd::Cast<simd::I16x8>(out.v[0]);
+      const auto pairs = simd::Cast<simd::I16x8>(result.v[0]);
       const auto cb = pairs & int16_t(0xFF), cr = simd::Cast<simd::I16x8>(simd::Cast<simd::U16x8>(pairs) >> 8);
       simd::StoreLow<W / 2>(q, simd::PackUnsignedSat(cb, cb));
-      simd::StoreLow<W / 2>(dst2 + y * dstStep, simd::PackUnsignedSat(cr, cr));
+      simd::StoreLow<W / 2>(out.dst2 + y * out.step, simd::PackUnsignedSat(cr, cr));
     } else {
-      StorePacked<T, W>(q, out);
+      StorePacked<T, W>(q, result);
     }
   }
+  return StatusOk;
 }
 
-template <class T>
-using ChromaKernelFn = void (*)(const T*, ptrdiff_t, T*, T*, ptrdiff_t, int32_t, int32_t, int32_t);
+template <class T, bool Split>
+using ChromaKernelFn = ZynStatus (*)(const T*, ptrdiff_t, ChromaOut<T, Split>, int32_t, int32_t);
 
+// A kernel for each position: one instance for each kind, which the position table repeats.
 template <class T, int W, int Next, bool Split>
-constexpr std::array<ChromaKernelFn<T>, 4> kKinds = {
-    &ChromaKernel<T, W, Next, Copy, Split>, &ChromaKernel<T, W, Next, Hor, Split>,
-    &ChromaKernel<T, W, Next, Ver, Split>, &ChromaKernel<T, W, Next, HorVer, Split>};
+constexpr std::array<ChromaKernelFn<T, Split>, 64> kPositions = [] {
+  std::array<ChromaKernelFn<T, Split>, 64> table{};
+  constexpr ChromaKernelFn<T, Split> kinds[4] = {
+      &ChromaKernel<T, W, Next, 0, Split>, &ChromaKernel<T, W, Next, 1, Split>, &ChromaKernel<T, W, Next, 8, Split>,
+      &ChromaKernel<T, W, Next, 9, Split>};
+  for (int position = 0; position < 64; ++position) table[position] = kinds[KindOf(position)];
+  return table;
+}();
 
-// Kernels by width class (2, 4, 8 samples or pairs) and kind.
+// Kernels by width class (2, 4, 8 samples or pairs) and position.
 enum Layout { Planar, Interleaved, InterleavedToPlanes };
 template <class T, Layout Lay>
-constexpr std::array<std::array<ChromaKernelFn<T>, 4>, 3> kChromaKernels =
-    Lay == Planar ? std::array{kKinds<T, 2, 1, false>, kKinds<T, 4, 1, false>, kKinds<T, 8, 1, false>}
-                  : std::array{kKinds<T, 4, 2, Lay == InterleavedToPlanes>, kKinds<T, 8, 2, Lay == InterleavedToPlanes>,
-                               kKinds<T, 16, 2, Lay == InterleavedToPlanes>};
+constexpr auto kChromaKernels = [] {
+  constexpr bool kSplit = Lay == InterleavedToPlanes;
+  if constexpr (Lay == Planar)
+    return std::array{kPositions<T, 2, 1, false>, kPositions<T, 4, 1, false>, kPositions<T, 8, 1, false>};
+  else
+    return std::array{kPositions<T, 4, 2, kSplit>, kPositions<T, 8, 2, kSplit>, kPositions<T, 16, 2, kSplit>};
+}();
+
+template <class T, Layout Lay>
+[[gnu::always_inline]] inline ChromaOut<T, Lay == InterleavedToPlanes> OutAt(T* dst, T* dst2, ptrdiff_t dstStep) {
+  if constexpr (Lay == InterleavedToPlanes)
+    return {dst, dst2, dstStep};
+  else
+    return {dst, dstStep};
+}
 
 // Widths other than 8, 4 and 2 are sums of those; the kernels take any height.
 template <class T, Layout Lay>
-[[gnu::noinline]] void RunChromaTiles(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep, int32_t dx,
-                                      int32_t dy, int32_t width, int32_t height) {
-  const int kind = (dy != 0) * 2 + (dx != 0);
+[[gnu::noinline]] ZynStatus RunChromaTiles(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep,
+                                           int32_t dx, int32_t dy, int32_t width, int32_t height) {
+  const int32_t position = dy * 8 + dx;
   constexpr int kUnit = Lay == Planar ? 1 : 2;  // stored samples per position
   int32_t x = 0;
   for (int widthClass = 2; widthClass >= 0; --widthClass)
     for (const int32_t w = 2 << widthClass; width - x >= w; x += w) {
-      const ptrdiff_t out = Lay == InterleavedToPlanes ? x : x * kUnit;
-      kChromaKernels<T, Lay>[widthClass][kind](src + x * kUnit, srcStep, dst + out, dst2 ? dst2 + out : nullptr,
-                                               dstStep, dx, dy, height);
+      const ptrdiff_t at = Lay == InterleavedToPlanes ? x : x * kUnit;
+      kChromaKernels<T, Lay>[widthClass][position](
+          src + x * kUnit, srcStep, OutAt<T, Lay>(dst + at, dst2 ? dst2 + at : nullptr, dstStep), position, height);
     }
+  return StatusOk;
 }
 
 // Most blocks take one kernel, called straight from the export.
 template <class T, Layout Lay>
-[[gnu::always_inline]] inline void RunChroma(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep,
-                                             int32_t dx, int32_t dy, int32_t width, int32_t height) {
+[[gnu::always_inline]] inline ZynStatus RunChroma(const T* src, ptrdiff_t srcStep, T* dst, T* dst2, ptrdiff_t dstStep,
+                                                  int32_t dx, int32_t dy, int32_t width, int32_t height) {
   if (width == 8 || width == 4 || width == 2) {
-    kChromaKernels<T, Lay>[width >> 2][(dy != 0) * 2 + (dx != 0)](src, srcStep, dst, dst2, dstStep, dx, dy, height);
-    return;
+    const int32_t position = dy * 8 + dx;
+    return kChromaKernels<T, Lay>[width >> 2][position](src, srcStep, OutAt<T, Lay>(dst, dst2, dstStep), position,
+                                                        height);
   }
-  RunChromaTiles<T, Lay>(src, srcStep, dst, dst2, dstStep, dx, dy, width, height);
+  return RunChromaTiles<T, Lay>(src, srcStep, dst, dst2, dstStep, dx, dy, width, height);
 }
 
 // Width 0, 2, 4, ..., 14 and an even height.
@@ -255,8 +335,7 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C1R(const uint8_t* pSr
   if (!pSrc || !pDst) return StatusNullPointer;
   if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
   if (!SizeA(roiSize)) return StatusBadSize;
-  RunChroma<uint8_t, Planar>(pSrc, srcStep, pDst, nullptr, dstStep, dx, dy, roiSize.width, roiSize.height);
-  return StatusOk;
+  return RunChroma<uint8_t, Planar>(pSrc, srcStep, pDst, nullptr, dstStep, dx, dy, roiSize.width, roiSize.height);
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C2P2R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDstU,
@@ -265,16 +344,15 @@ extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_8u_C2P2R(const uint8_t* p
   if (!pSrc || !pDstU || !pDstV) return StatusNullPointer;
   if (uint32_t(dx) > 7 || uint32_t(dy) > 7) return StatusValueOutOfRange;
   if (!SizeA(roiSize)) return StatusBadSize;
-  RunChroma<uint8_t, InterleavedToPlanes>(pSrc, srcStep, pDstU, pDstV, dstStep, dx, dy, roiSize.width, roiSize.height);
-  return StatusOk;
+  return RunChroma<uint8_t, InterleavedToPlanes>(pSrc, srcStep, pDstU, pDstV, dstStep, dx, dy, roiSize.width,
+                                                 roiSize.height);
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChroma_H264_16u_C1R(const InterpolateParams_H264_16u* pParams) {
   if (const ZynStatus status = Check16u(pParams); status != StatusOk) return status;
   const InterpolateParams_H264_16u& p = *pParams;
-  RunChroma<uint16_t, Planar>(p.pSrc, p.srcStep, p.pDst, nullptr, p.dstStep, p.dx, p.dy, p.roiSize.width,
-                              p.roiSize.height);
-  return StatusOk;
+  return RunChroma<uint16_t, Planar>(p.pSrc, p.srcStep, p.pDst, nullptr, p.dstStep, p.dx, p.dy, p.roiSize.width,
+                                     p.roiSize.height);
 }
 
 extern "C" ZynStatus ZYNAPI zyniInterpolateChromaBlock_H264_8u_P2R(const InterpolateBlockParams_8u* pParams) {
