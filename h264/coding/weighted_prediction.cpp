@@ -337,12 +337,83 @@ template <Kind K, bool Folded, int Channels>
   }
 }
 
+// Planar 8-bit blocks 16, 8 or 4 wide whose weights SmallWeights admits: (s1 w1 + s2 w2 + lead) >> shift in 16-bit
+// lanes, lead being the rounding with the offset << shift folded in, inlined into each export so that the common
+// block reaches its loop with no planning and no call. Where MulAddBytePairs is one instruction, one prediction pairs
+// each sample with a 1 that weighs the lead, and two pair their samples; RoundOnly (the lead is 2^(shift - 1), as
+// the implicit weights have it) rounds and shifts in one multiply there.
+template <Kind K, int W, bool RoundOnly>
+[[gnu::always_inline]] inline void WeighSmallRows(const uint8_t* a, ptrdiff_t stepA, const uint8_t* b, ptrdiff_t stepB,
+                                                  uint8_t* out, ptrdiff_t outStep, int32_t height, int32_t w1,
+                                                  int32_t w2, int32_t lead, int32_t shift) {
+  using V = RowsOf<W>;
+  using U = simd::Vector<uint16_t, sizeof(V)>;
+  using I = simd::Vector<int16_t, sizeof(V)>;
+  using Bytes = simd::Vector<int8_t, sizeof(V)>;
+  constexpr bool kBytePairs = simd::kWideBytes == 32;
+  const auto bytePair = [](int32_t lo, int32_t hi) {
+    return simd::Cast<Bytes>(simd::Splat<U>(uint16_t(uint8_t(lo) | uint8_t(hi) << 8)));
+  };
+  const Bytes pairs = K == Kind::One ? bytePair(w1, lead) : bytePair(w1, w2);
+  const U u1 = simd::Splat<U>(uint16_t(w1)), u2 = simd::Splat<U>(uint16_t(w2)),
+          rounding = simd::Splat<U>(uint16_t(lead));
+  // Sums wrap as unsigned lanes; with these weights the sum that the shift sees is exact.
+  const auto finish = [&](U sum, bool leadAdded) {
+    if constexpr (RoundOnly && kBytePairs)
+      return simd::MulHighRound(simd::Cast<I>(sum), simd::Splat<I>(int16_t(1 << (15 - shift))));
+    else
+      return simd::Cast<I>(leadAdded ? sum : sum + rounding) >> shift;
+  };
+  for (int32_t y = 0; y < height; y += kRowsPer<W>) {
+    const V va = LoadRows<W>(a + y * stepA, stepA);
+    I lo, hi;
+    if constexpr (kBytePairs) {
+      const V vb = K == Kind::One ? simd::Splat<V>(1) : LoadRows<W>(b + y * stepB, stepB);
+      lo = finish(simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveLo(va, vb), pairs)), K == Kind::One);
+      hi = finish(simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveHi(va, vb), pairs)), K == Kind::One);
+    } else {
+      U sumLo = simd::Cast<U>(simd::WidenLo(va)) * u1, sumHi = simd::Cast<U>(simd::WidenHi(va)) * u1;
+      if constexpr (K == Kind::Two) {
+        const V vb = LoadRows<W>(b + y * stepB, stepB);
+        sumLo += simd::Cast<U>(simd::WidenLo(vb)) * u2;
+        sumHi += simd::Cast<U>(simd::WidenHi(vb)) * u2;
+      }
+      lo = finish(sumLo, false);
+      hi = finish(sumHi, false);
+    }
+    StoreRows<W>(out + y * outStep, outStep, simd::PackUnsignedSat(lo, hi));
+  }
+}
+
+// Whether WeighSmallRows served the block.
+template <Kind K, bool RoundOnly>
+[[gnu::always_inline]] inline bool WeighSmall(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2, ptrdiff_t step2,
+                                              uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height,
+                                              const Weights& k) {
+  if (!SmallWeights<K, 1>(k)) return false;
+  const int32_t lead = int32_t(k.round + int64_t(k.offset[0]) * (int64_t(1) << k.shift));
+  const auto run = [&]<int W>() {
+    if (height % kRowsPer<W> != 0) return false;
+    WeighSmallRows<K, W, RoundOnly>(s1, step1, s2, step2, dst, dstStep, height, k.w1[0], k.w2[0], lead, k.shift);
+    return true;
+  };
+  switch (width) {
+    case 16:
+      return run.template operator()<16>();
+    case 8:
+      return run.template operator()<8>();
+    case 4:
+      return run.template operator()<4>();
+    default:
+      return false;
+  }
+}
+
 // Channels 1: the weights of the even and odd samples are one (planar blocks), 2: they may differ (interleaved).
-// Inlined into each export, whose fixed rounding and shift settle most of the tests at compile time.
 template <class T, Kind K, int Channels = 1>
-[[gnu::always_inline]] inline void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst,
-                                              ptrdiff_t dstStep, int32_t width, int32_t height, const Weights& k,
-                                              int32_t maxValue) {
+[[gnu::noinline]] void WeighBlockInGeneral(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst,
+                                           ptrdiff_t dstStep, int32_t width, int32_t height, const Weights& k,
+                                           int32_t maxValue) {
   if constexpr (K == Kind::Mean || sizeof(T) == 2) {
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
   } else if (SmallWeights<K, Channels>(k) &&
@@ -358,6 +429,17 @@ template <class T, Kind K, int Channels = 1>
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue,
                            K == Kind::Two && FitsPairs<Channels>(k));
   }
+}
+
+// Inlined into each export, whose fixed rounding and shift settle most of the tests at compile time; the planar
+// 8-bit blocks that streams mostly give take WeighSmall, the rest the general planning.
+template <class T, Kind K, int Channels = 1, bool RoundOnly = false>
+[[gnu::always_inline]] inline void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst,
+                                              ptrdiff_t dstStep, int32_t width, int32_t height, const Weights& k,
+                                              int32_t maxValue) {
+  if constexpr (sizeof(T) == 1 && K != Kind::Mean && Channels == 1)
+    if (WeighSmall<K, RoundOnly>(s1, step1, s2, step2, dst, dstStep, width, height, k)) return;
+  WeighBlockInGeneral<T, K, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue);
 }
 
 bool PowerOfTwoSide(int32_t v) { return v == 2 || v == 4 || v == 8 || v == 16; }
@@ -387,8 +469,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(const uin
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighBlock<uint8_t, Kind::Two>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
-                                 Implicit(w1, w2), 255);
+  WeighBlock<uint8_t, Kind::Two, 1, true>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
+                                          Implicit(w1, w2), 255);
   return StatusOk;
 }
 
@@ -398,8 +480,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uin
                                                                        int32_t w2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (roiSize.height < 1 || roiSize.width < 1) return StatusOk;
-  WeighBlock<uint8_t, Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
-                                 Implicit(w1, w2), 255);
+  WeighBlock<uint8_t, Kind::Two, 1, true>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width,
+                                          roiSize.height, Implicit(w1, w2), 255);
   return StatusOk;
 }
 
