@@ -364,6 +364,8 @@ template <Kind K, int W, bool RoundOnly>
     else
       return simd::Cast<I>(leadAdded ? sum : sum + rounding) >> shift;
   };
+  // Two steps a pass: the loop's own work is a good part of the little that each step does.
+#pragma GCC unroll 2
   for (int32_t y = 0; y < height; y += kRowsPer<W>) {
     const V va = LoadRows<W>(a + y * stepA, stepA);
     I lo, hi;
@@ -410,9 +412,10 @@ template <Kind K, bool RoundOnly>
 }
 
 // Channels 1: the weights of the even and odd samples are one (planar blocks), 2: they may differ (interleaved).
+// The weights go by value, so that the export's own path never stores them.
 template <class T, Kind K, int Channels = 1>
 [[gnu::noinline]] void WeighBlockInGeneral(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst,
-                                           ptrdiff_t dstStep, int32_t width, int32_t height, const Weights& k,
+                                           ptrdiff_t dstStep, int32_t width, int32_t height, const Weights k,
                                            int32_t maxValue) {
   if constexpr (K == Kind::Mean || sizeof(T) == 2) {
     WeighRows<T, K, false>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue, true);
