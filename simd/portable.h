@@ -334,6 +334,18 @@ inline V AlignBytes(V hi, V lo) {
   return detail::AlignBlocks<N>(hi, lo);
 }
 
+// Byte i of each 128-bit block is byte indices[i] & 15 of the same block of table, or 0 where indices[i] has its top
+// bit set.
+template <class V>
+requires(sizeof(LaneOf<V>) == 1) inline V ShuffleBytes(V table, V indices) {
+  V r{};
+  for (int i = 0; i < kLanes<V>; ++i) {
+    const uint8_t index = uint8_t(indices[i]);
+    r[i] = index & 0x80 ? LaneOf<V>(0) : table[i / 16 * 16 + (index & 15)];
+  }
+  return r;
+}
+
 inline void Transpose4x4(I16x8& r01, I16x8& r23) {
   const I16x8 a = r01, b = r23;
   for (int i = 0; i < 4; ++i)

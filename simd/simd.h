@@ -75,6 +75,7 @@ using isa::Select;
 using isa::SelectScalar;
 using isa::ShiftBytesDown;
 using isa::ShiftBytesUp;
+using isa::ShuffleBytes;
 using isa::Sign;
 using isa::Store;
 using isa::StoreHigh;

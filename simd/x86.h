@@ -505,6 +505,17 @@ ZYNQO_SIMD_INLINE V AlignBytes(V hi, V lo) {
 #endif
 }
 
+template <AnyVector V>
+requires(sizeof(LaneOf<V>) == 1) ZYNQO_SIMD_INLINE V ShuffleBytes(V table, V indices) {
+#if defined(__AVX2__)
+  if constexpr (sizeof(V) == 32) return V(_mm256_shuffle_epi8(M(table), M(indices)));
+#endif
+#if defined(__SSSE3__)
+  if constexpr (sizeof(V) == 16) return V(_mm_shuffle_epi8(M(table), M(indices)));
+#endif
+  return portable::ShuffleBytes(table, indices);
+}
+
 #if defined(__AVX2__)
 ZYNQO_SIMD_INLINE uint32_t MoveMask(U8x32 v) { return uint32_t(_mm256_movemask_epi8(M(v))); }
 

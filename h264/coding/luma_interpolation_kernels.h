@@ -172,10 +172,43 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, in
   const simd::I16x16 v = (sum + int16_t(16)) >> 5;
   return simd::PackUnsignedSat(v, v);
 }
-// Position b of two rows of 8.
+// Position b of two rows of 8, the taps summed as byte pairs: each 128-bit lane holds a row's columns -2 .. 5 and
+// 3 .. 10, from which three byte shuffles make the pairs (E, F), (G, H) and (I, J) of its eight outputs. No pair sum
+// saturates, and the three add up to the six-tap sum, within -2550 .. 10710.
+namespace pairs8 {
+constexpr int Byte(int column) { return column <= 5 ? column + 2 : column + 5; }
+struct Shuffles {
+  alignas(32) int8_t index[3][32];
+};
+inline constexpr Shuffles kShuffles = [] {
+  Shuffles s{};
+  for (int t = 0; t < 3; ++t)
+    for (int i = 0; i < 32; ++i) {
+      const int x = i % 16 / 2, column = x - 2 + 2 * t + i % 2;
+      s.index[t][i] = int8_t(Byte(column));
+    }
+  return s;
+}();
+alignas(32) inline constexpr int8_t kTaps[3][32] = {
+    {1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5},
+    {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20,
+     20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20},
+    {-5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1}};
+}  // namespace pairs8
 [[gnu::always_inline]] inline simd::U8x32 Half8x2(const uint8_t* p, ptrdiff_t step) {
-  return Round8x2(SixTap(Widen8x2(p - 2, step), Widen8x2(p - 1, step), Widen8x2(p, step), Widen8x2(p + 1, step),
-                         Widen8x2(p + 2, step), Widen8x2(p + 3, step)));
+  using simd::U8x32;
+  const auto row = [](const uint8_t* r) {
+    return simd::Cast<simd::U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(r - 2)),
+                                                      simd::Cast<simd::U64x2>(simd::LoadLow<8>(r + 3))));
+  };
+  const U8x32 v = simd::Combine(row(p), row(p + step));
+  simd::I16x16 sum{};
+  for (int t = 0; t < 3; ++t)
+    sum += simd::MulAddBytePairs(simd::ShuffleBytes(v, simd::Load<U8x32>(pairs8::kShuffles.index[t])),
+                                 simd::Load<simd::I8x32>(pairs8::kTaps[t]));
+  // (sum + 16) >> 5 as one rounding multiply.
+  const simd::I16x16 rounded = simd::MulHighRound(sum, simd::Splat<simd::I16x16>(1024));
+  return simd::PackUnsignedSat(rounded, rounded);
 }
 // Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
 // y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's.

@@ -194,6 +194,7 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V>(BOTH(InterleaveHalves));
   });
   ForTypes<U64x2, I64x2, U32x4, I32x4, U64x4, I64x4, U32x8, I32x8>([]<class V>() { Compare<V>(BOTH(SumLanes)); });
+  ForTypes<U8x16, I8x16, U8x32>([]<class V>() { Compare<V, V>(BOTH(ShuffleBytes)); });
   ForTypes<U8x16, I16x8, U8x32>([]<class V>() {
     ForInts(std::make_integer_sequence<int, 17>{}, []<int N>() {
       Compare<V>(BOTH(ShiftBytesDown<N>));
@@ -316,6 +317,8 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   EXPECT_EQ(sad[0], 8u * 16);
   EXPECT_EQ(sad[1], 8u * 16);
   EXPECT_EQ(simd::MoveMask(simd::Cast<U8x16>(I16x8{-1, 0, 0, 0, 0, 0, 0, 1})), 0b11);
+  const U8x16 picked = simd::ShuffleBytes(hi, U8x16{15, 0x80, 3, 0x13, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(Hex(&picked, 5), "1f00131300");  // an index's low four bits; a set top bit gives 0
 
   // The two halves of a 256-bit interleave stay apart.
   const I32x8 x{0, 1, 2, 3, 4, 5, 6, 7}, y = x + 10;
