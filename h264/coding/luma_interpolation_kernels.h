@@ -194,22 +194,26 @@ alignas(32) inline constexpr int8_t kTaps[3][32] = {
     {20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20,
      20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20},
     {-5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1, -5, 1}};
-}  // namespace pairs8
-[[gnu::always_inline]] inline simd::U8x32 Half8x2(const uint8_t* p, ptrdiff_t step) {
-  using simd::U8x32;
-  const auto row = [](const uint8_t* r) {
-    return simd::Cast<simd::U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(r - 2)),
-                                                      simd::Cast<simd::U64x2>(simd::LoadLow<8>(r + 3))));
-  };
-  const U8x32 v = simd::Combine(row(p), row(p + step));
+// Columns -2 .. 5 and 3 .. 10 of the row at r, as Half8x2's lanes hold them.
+[[gnu::always_inline]] inline simd::U8x16 Columns(const uint8_t* r) {
+  return simd::Cast<simd::U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(r - 2)),
+                                                    simd::Cast<simd::U64x2>(simd::LoadLow<8>(r + 3))));
+}
+// The rounded six-tap sums of the eight outputs of each lane.
+[[gnu::always_inline]] inline simd::I16x16 SixTapRounded(simd::U8x32 v) {
   simd::I16x16 sum{};
   for (int t = 0; t < 3; ++t)
-    sum += simd::MulAddBytePairs(simd::ShuffleBytes(v, simd::Load<U8x32>(pairs8::kShuffles.index[t])),
-                                 simd::Load<simd::I8x32>(pairs8::kTaps[t]));
+    sum += simd::MulAddBytePairs(simd::ShuffleBytes(v, simd::Load<simd::U8x32>(kShuffles.index[t])),
+                                 simd::Load<simd::I8x32>(kTaps[t]));
   // (sum + 16) >> 5 as one rounding multiply.
-  const simd::I16x16 rounded = simd::MulHighRound(sum, simd::Splat<simd::I16x16>(1024));
-  return simd::PackUnsignedSat(rounded, rounded);
+  return simd::MulHighRound(sum, simd::Splat<simd::I16x16>(1024));
 }
+}  // namespace pairs8
+[[gnu::always_inline]] inline simd::U8x32 Half8x2(const uint8_t* p, ptrdiff_t step) {
+  const simd::I16x16 rows = pairs8::SixTapRounded(simd::Combine(pairs8::Columns(p), pairs8::Columns(p + step)));
+  return simd::PackUnsignedSat(rows, rows);
+}
+
 // Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
 // y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's.
 template <class T>
@@ -334,16 +338,13 @@ template <class T, int W, Operand Op, bool Narrow10>
   return simd::Combine(simd::Load<simd::U8x16>(p), simd::Load<simd::U8x16>(p + step));
 }
 [[gnu::always_inline]] inline auto HalfTwoRows(const uint8_t* p, ptrdiff_t step) {
-  using simd::I16x16;
-  I16x16 lo[6], hi[6];
-  for (int k = 0; k < 6; ++k) {
-    const auto v = LoadTwoRows(p + k - 2, step);
-    lo[k] = simd::Cast<I16x16>(simd::WidenLo(v));
-    hi[k] = simd::Cast<I16x16>(simd::WidenHi(v));
-  }
-  const I16x16 a = (SixTap(lo[0], lo[1], lo[2], lo[3], lo[4], lo[5]) + int16_t(16)) >> 5;
-  const I16x16 b = (SixTap(hi[0], hi[1], hi[2], hi[3], hi[4], hi[5]) + int16_t(16)) >> 5;
-  return simd::PackUnsignedSat(a, b);
+  // A row to a 256-bit vector, outputs 0 .. 7 in the low lane and 8 .. 15 in the high one, the lanes laid out as
+  // Half8x2 has them; the pack of two rows holds half of each in each lane.
+  const auto row = [](const uint8_t* r) {
+    return simd::Combine(pairs8::Columns(r), pairs8::Columns(r + 8));
+  };
+  const simd::I16x16 a = pairs8::SixTapRounded(row(p)), b = pairs8::SixTapRounded(row(p + step));
+  return simd::InterleaveHalves(simd::PackUnsignedSat(a, b));
 }
 template <Operand Op>
 [[gnu::always_inline]] inline auto ComputeTwoRows(const uint8_t* p, ptrdiff_t step, const uint8_t* tile) {
