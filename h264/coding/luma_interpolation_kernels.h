@@ -281,8 +281,19 @@ void Centre(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, int32_t 
   using I = std::conditional_t<sizeof(T) == 1, int16_t, int32_t>;
   WorkArea<I, 16, 32> mid;
   // Columns -2 .. W - 3, then W - 5 .. W + 2 (overlapping the first part).
-  VerticalPass<T, W>(src - 2, srcStep, height,
-                     [&](int32_t y, WideRow<T, W> v) { StoreIntermediate<T, W>(mid.Row(y), v); });
+  if constexpr (simd::kWideBytes == 32 && sizeof(T) == 1 && W == 16) {
+    // Sixteen columns to a 256-bit vector, widened as they are loaded.
+    const auto row = [&](ptrdiff_t r) { return simd::WidenAll(simd::Load<simd::U8x16>(src - 2 + r * srcStep)); };
+    simd::I16x16 r0 = row(-2), r1 = row(-1), r2 = row(0), r3 = row(1), r4 = row(2);
+    for (int32_t y = 0; y < height; ++y) {
+      const simd::I16x16 r5 = row(y + 3);
+      simd::Store(mid.Row(y), SixTap(r0, r1, r2, r3, r4, r5));
+      r0 = r1, r1 = r2, r2 = r3, r3 = r4, r4 = r5;
+    }
+  } else {
+    VerticalPass<T, W>(src - 2, srcStep, height,
+                       [&](int32_t y, WideRow<T, W> v) { StoreIntermediate<T, W>(mid.Row(y), v); });
+  }
   VerticalPass<T, 8>(src + W - 5, srcStep, height,
                      [&](int32_t y, WideRow<T, 8> v) { StoreIntermediate<T, 8>(mid.Row(y) + W - 3, v); });
   int32_t y = 0;
