@@ -351,9 +351,7 @@ template <class T, int W, Operand Op, bool Narrow10>
 [[gnu::always_inline]] inline auto HalfTwoRows(const uint8_t* p, ptrdiff_t step) {
   // A row to a 256-bit vector, outputs 0 .. 7 in the low lane and 8 .. 15 in the high one, the lanes laid out as
   // Half8x2 has them; the pack of two rows holds half of each in each lane.
-  const auto row = [](const uint8_t* r) {
-    return simd::Combine(pairs8::Columns(r), pairs8::Columns(r + 8));
-  };
+  const auto row = [](const uint8_t* r) { return simd::Combine(pairs8::Columns(r), pairs8::Columns(r + 8)); };
   const simd::I16x16 a = pairs8::SixTapRounded(row(p)), b = pairs8::SixTapRounded(row(p + step));
   return simd::InterleaveHalves(simd::PackUnsignedSat(a, b));
 }

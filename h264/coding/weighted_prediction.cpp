@@ -461,6 +461,34 @@ Weights Unidirectional(int32_t logWD, int32_t w, int32_t o) {
   return {{w, w}, {0, 0}, {o, o}, lw ? int32_t(1) << (lw - 1) : 0, lw};
 }
 
+// 8-bit planar exports hand over the numbers their weights come from: the inlined path keeps the weights in
+// registers, and the general one makes them again out of line.
+struct ImplicitWeights {
+  int32_t w1, w2;
+  Weights operator()() const { return Implicit(w1, w2); }
+};
+struct ExplicitWeights {
+  int32_t logWD, w1, o1, w2, o2;
+  Weights operator()() const { return Bidirectional(logWD, w1, o1, w2, o2); }
+};
+struct OneWeight {
+  int32_t logWD, weight, offset;
+  Weights operator()() const { return Unidirectional(logWD, weight, offset); }
+};
+
+template <Kind K, class Make>
+[[gnu::noinline]] void WeighMadeInGeneral(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2, ptrdiff_t step2,
+                                          uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height, Make make) {
+  WeighBlockInGeneral<uint8_t, K>(s1, step1, s2, step2, dst, dstStep, width, height, make(), 255);
+}
+template <Kind K, bool RoundOnly = false, class Make>
+[[gnu::always_inline]] inline void WeighMade(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2, ptrdiff_t step2,
+                                             uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height,
+                                             Make make) {
+  if (!WeighSmall<K, RoundOnly>(s1, step1, s2, step2, dst, dstStep, width, height, make()))
+    WeighMadeInGeneral<K>(s1, step1, s2, step2, dst, dstStep, width, height, make);
+}
+
 }  // namespace
 }  // namespace zynqo::h264
 
@@ -472,8 +500,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(const uin
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighBlock<uint8_t, Kind::Two, 1, true>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
-                                          Implicit(w1, w2), 255);
+  WeighMade<Kind::Two, true>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
+                             ImplicitWeights{w1, w2});
   return StatusOk;
 }
 
@@ -483,8 +511,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uin
                                                                        int32_t w2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (roiSize.height < 1 || roiSize.width < 1) return StatusOk;
-  WeighBlock<uint8_t, Kind::Two, 1, true>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width,
-                                          roiSize.height, Implicit(w1, w2), 255);
+  WeighMade<Kind::Two, true>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
+                             ImplicitWeights{w1, w2});
   return StatusOk;
 }
 
@@ -495,8 +523,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pS
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighBlock<uint8_t, Kind::Two>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
-                                 Bidirectional(logWD, w1, o1, w2, o2), 255);
+  WeighMade<Kind::Two>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
+                       ExplicitWeights{logWD, w1, o1, w2, o2});
   return StatusOk;
 }
 
@@ -508,8 +536,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* pS
   if (Above(roiSize.width, src1Step) || Above(roiSize.width, src2Step) || Above(roiSize.width, dstStep))
     return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighBlock<uint8_t, Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
-                                 Bidirectional(logWD, w1, o1, w2, o2), 255);
+  WeighMade<Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
+                       ExplicitWeights{logWD, w1, o1, w2, o2});
   return StatusOk;
 }
 
@@ -593,8 +621,8 @@ extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1R(uint8_t* pSrcDst, 
   if (!pSrcDst) return StatusNullPointer;
   if (Above(roiSize.width, srcDstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighBlock<uint8_t, Kind::One>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize.width,
-                                 roiSize.height, Unidirectional(logWD, weight, offset), 255);
+  WeighMade<Kind::One>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize.width, roiSize.height,
+                       OneWeight{logWD, weight, offset});
   return StatusOk;
 }
 
