@@ -116,10 +116,12 @@ struct ChromaBytes {
     if constexpr (simd::kWideBytes == 32 && W <= 8) {
       const auto first = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].first));
       const auto second = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].second));
-      simd::U8x16 upper = Pairs(src, srcStep, 0);  // HorVer: the pairs of row y, carried from the step before
-      int32_t y = 0;
-      for (; height - y >= 2; y += 2) {
-        const uint8_t* p = src + y * srcStep;
+      if (height <= 0) return;
+      // HorVer: the pairs of row y, carried from the step before.
+      simd::U8x16 upper = K == HorVer ? Pairs(src, srcStep, 0) : simd::U8x16{};
+      const uint8_t* p = src;
+      ChromaOut<uint8_t, Split> at = out;
+      for (int32_t pairsLeft = height >> 1; pairsLeft > 0; --pairsLeft) {
         const simd::U8x16 middle = Pairs(p + srcStep, srcStep, 0);
         simd::I16x16 sum =
             simd::MulAddBytePairs(simd::Combine(K == HorVer ? upper : Pairs(p, srcStep, 0), middle), first);
@@ -130,10 +132,12 @@ struct ChromaBytes {
         }
         const simd::I16x16 rows = RoundBy64(sum);
         const simd::U8x32 packed = simd::PackUnsignedSat(rows, rows);
-        Emit(out, y, simd::LowHalf(packed));
-        Emit(out, y + 1, simd::HighHalf(packed));
+        Emit(at, 0, simd::LowHalf(packed));
+        Emit(at, 1, simd::HighHalf(packed));
+        p += 2 * srcStep;
+        at = RowsDown(at, 2);
       }
-      if (y < height) LastRow(src + y * srcStep, srcStep, RowsDown(out, y), position);
+      if (height % 2) LastRow(p, srcStep, at, position);
     } else {
       Rows(src, srcStep, out, position, height);
     }
