@@ -36,13 +36,10 @@ inline constexpr std::array<PairWeights, 64> kPairWeights = [] {
   return table;
 }();
 
-// (sum + 32) >> 6 for sums within 0 .. 16320, as one rounding multiply (by a constant in memory, which the multiply
-// reads where it stands).
-alignas(32) inline constexpr int16_t kTimes512[16] = {512, 512, 512, 512, 512, 512, 512, 512,
-                                                      512, 512, 512, 512, 512, 512, 512, 512};
+// (sum + 32) >> 6 for sums within 0 .. 16320, as one rounding multiply.
 template <class V>
 [[gnu::always_inline]] inline V RoundBy64(V sum) {
-  return simd::MulHighRound(sum, simd::Load<V>(kTimes512));
+  return simd::MulHighRound(sum, simd::Splat<V>(512));
 }
 
 // Where the kernels write: Split sends the even bytes (Cb) of each row to dst and the odd ones (Cr) to dst2.
@@ -145,8 +142,7 @@ struct ChromaBytes {
 };
 
 // W samples per row (bytes of an interleaved row), the horizontal neighbour Next samples away (2 for
-// interleaved bytes).
-// Kernels return StatusOk, so that an export can hand over to one with a jump.
+// interleaved bytes). Kernels return StatusOk, so that an export can hand over to one with a jump.
 template <class T, int W, int Next, int Position, bool Split>
 ZynStatus ChromaKernel(const T* src, ptrdiff_t srcStep, ChromaOut<T, Split> out, int32_t position, int32_t height) {
   constexpr int K = KindOf(Position);
