@@ -101,19 +101,23 @@ struct ChromaBytes {
       Emit(out, y, simd::PackUnsignedSat(sum[0], sum[W > 8 ? 1 : 0]));
     }
   }
-  // The last row of an odd height, out of line so that the two-row loop keeps its registers.
-  [[gnu::noinline]] static void LastRow(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
-                                        int32_t position) {
-    Rows(src, srcStep, out, position, 1);
+
+  // Blocks of an odd height (which no export passes) row by row, out of line: the two-row loop then needs nothing
+  // after it, and keeps no registers for it.
+  [[gnu::noinline]] static ZynStatus OddHeight(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
+                                               int32_t position, int32_t height) {
+    Rows(src, srcStep, out, position, height);
+    return StatusOk;
   }
 
   // Rows of at most 8 outputs go two to a 256-bit vector where the build has them.
-  [[gnu::always_inline]] static void Run(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
-                                         int32_t position, int32_t height) {
+  [[gnu::always_inline]] static ZynStatus Run(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
+                                              int32_t position, int32_t height) {
     if constexpr (simd::kWideBytes == 32 && W <= 8) {
       const auto first = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].first));
       const auto second = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].second));
-      if (height <= 0) return;
+      if (height % 2) return OddHeight(src, srcStep, out, position, height);
+      if (height <= 0) return StatusOk;
       // HorVer: the pairs of row y, carried from the step before.
       simd::U8x16 upper = K == HorVer ? Pairs(src, srcStep, 0) : simd::U8x16{};
       const uint8_t* p = src;
@@ -134,9 +138,10 @@ struct ChromaBytes {
         p += 2 * srcStep;
         at = RowsDown(at, 2);
       }
-      if (height % 2) LastRow(p, srcStep, at, position);
+      return StatusOk;
     } else {
       Rows(src, srcStep, out, position, height);
+      return StatusOk;
     }
   }
 };
@@ -147,8 +152,7 @@ template <class T, int W, int Next, int Position, bool Split>
 ZynStatus ChromaKernel(const T* src, ptrdiff_t srcStep, ChromaOut<T, Split> out, int32_t position, int32_t height) {
   constexpr int K = KindOf(Position);
   if constexpr (sizeof(T) == 1 && K != Copy && kBytePairs) {
-    ChromaBytes<W, Next, K, Split>::Run(src, srcStep, out, position, height);
-    return StatusOk;
+    return ChromaBytes<W, Next, K, Split>::Run(src, srcStep, out, position, height);
   }
   const int32_t dx = position % 8, dy = position / 8;
   using R = WideRow<T, W>;
