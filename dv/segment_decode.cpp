@@ -86,10 +86,6 @@ void DecodeSegment(const uint8_t* pSrc, const uint32_t* pScan, const CodeEntry* 
   }
 }
 
-bool AnyNull(const void* a, const void* b, const void* c, const void* d, const void* e) {
-  return !a || !b || !c || !d || !e;
-}
-
 const CodeEntry* Entries(const HuffmanTable_DV* pTable) { return reinterpret_cast<const CodeEntry*>(pTable); }
 
 }  // namespace
@@ -101,7 +97,7 @@ using namespace zynqo::dv;
 extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegment_DV_8u16s(const uint8_t* pSrc, const uint32_t* pScan,
                                                               const HuffmanTable_DV* pTable, int16_t* pDst,
                                                               uint32_t* pBlockParams) {
-  if (AnyNull(pSrc, pDst, pBlockParams, pScan, pTable)) return StatusNullPointer;
+  if (!pSrc || !pDst || !pBlockParams || !pScan || !pTable) return StatusNullPointer;
   DecodeSegment<kLayoutDV, false, true>(pSrc, pScan, Entries(pTable), pDst, pBlockParams, 64);
   return StatusOk;
 }
@@ -109,7 +105,7 @@ extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegment_DV_8u16s(const uint8_t* pSr
 extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegment_DV100_8u16s(const uint8_t* pSrc, const uint32_t* pScan,
                                                                  const HuffmanTable_DV* pTable, int16_t* pDst,
                                                                  uint32_t* pBlockParams) {
-  if (AnyNull(pSrc, pDst, pBlockParams, pScan, pTable)) return StatusNullPointer;
+  if (!pSrc || !pDst || !pBlockParams || !pScan || !pTable) return StatusNullPointer;
   DecodeSegment<kLayoutDV100, true, true>(pSrc, pScan, Entries(pTable), pDst, pBlockParams, 64);
   return StatusOk;
 }
@@ -117,7 +113,7 @@ extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegment_DV100_8u16s(const uint8_t* 
 extern "C" ZynStatus ZYNAPI zyniHuffmanDecodeSegmentOnePass_DV_8u16s(const uint8_t* pSrc, const uint32_t* pScan,
                                                                      const HuffmanTable_DV* pTable, int16_t* pDst,
                                                                      uint32_t* pBlockParams, uint8_t scanLimit) {
-  if (AnyNull(pSrc, pDst, pBlockParams, pScan, pTable)) return StatusNullPointer;
+  if (!pSrc || !pDst || !pBlockParams || !pScan || !pTable) return StatusNullPointer;
   // The limit compares as a signed 8-bit value: 128 to 255 stop before the first AC coefficient.
   DecodeSegment<kLayoutDV, false, false>(pSrc, pScan, Entries(pTable), pDst, pBlockParams,
                                          static_cast<int8_t>(scanLimit));

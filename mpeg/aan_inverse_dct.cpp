@@ -163,7 +163,7 @@ template <Out Kind>
   if constexpr (Kind == Out::Bytes) {
     return v;
   } else {
-    return simd::Min(simd::Max(v, simd::Splat<I16x8>(-256)), simd::Splat<I16x8>(255));
+    return simd::Clamp(v, simd::Splat<I16x8>(-256), simd::Splat<I16x8>(255));
   }
 }
 

@@ -61,7 +61,7 @@ void Smooth(const uint8_t* src, ptrdiff_t srcStep, uint8_t* dst, ptrdiff_t dstSt
     const I16x8 x = centre[mid];
     const I16x8 sum = 4 * x + 2 * (centre[up] + left[mid] + right[mid] + centre[down]) + left[up] + right[up] +
                       left[down] + right[down] + simd::Splat<I16x8>(8);
-    const I16x8 f = simd::Min(simd::Max(sum >> 4, x - limit), x + limit);
+    const I16x8 f = simd::Clamp(sum >> 4, x - limit, x + limit);
     const I16x8 out = simd::Select(uniform, f, x);
     StoreBytes<8>(dst + y * dstStep, simd::PackUnsignedSat(out, out));
   }

@@ -209,8 +209,7 @@ void InversePlane(const int16_t* src, I16x8 (&rows)[8]) {
   Inverse<true>(in, y);
   for (int k = 0; k < 8; ++k) {
     const I32x8 s = simd::Cast<I32x8>(y[k]);
-    rows[k] = simd::Min(simd::Max(simd::PackSignedSat(simd::LowHalf(s), simd::HighHalf(s)), I16x8{}),
-                        simd::Splat<I16x8>(255));
+    rows[k] = simd::Clamp(simd::PackSignedSat(simd::LowHalf(s), simd::HighHalf(s)), I16x8{}, simd::Splat<I16x8>(255));
   }
   simd::Transpose8x8(rows);
 }

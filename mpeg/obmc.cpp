@@ -150,10 +150,6 @@ void OBMCQuarterPel(const uint8_t* src, ptrdiff_t step, uint8_t* dst, ptrdiff_t 
   Blend<8>(p, dst, dstStep);
 }
 
-bool AnyNull(const void* a, const void* b, const void* c, const void* d, const void* e, const void* f, const void* g) {
-  return !a || !b || !c || !d || !e || !f || !g;
-}
-
 }  // namespace
 }  // namespace zynqo::mpeg
 
@@ -166,7 +162,7 @@ ZynStatus ZYNAPI zyniOBMC16x16HP_MPEG4_8u_C1R(const uint8_t* pSrc, int32_t srcSt
                                               const MotionVector* pMVCur, const MotionVector* pMVLeft,
                                               const MotionVector* pMVRight, const MotionVector* pMVAbove,
                                               const MotionVector* pMVBelow, int32_t roundingControl) {
-  if (AnyNull(pSrc, pDst, pMVCur, pMVLeft, pMVRight, pMVAbove, pMVBelow)) return StatusNullPointer;
+  if (!pSrc || !pDst || !pMVCur || !pMVLeft || !pMVRight || !pMVAbove || !pMVBelow) return StatusNullPointer;
   OBMCHalfPel<16>(pSrc, srcStep, pDst, dstStep, pMVCur, pMVLeft, pMVRight, pMVAbove, pMVBelow, roundingControl & 1);
   return StatusOk;
 }
@@ -175,7 +171,7 @@ ZynStatus ZYNAPI zyniOBMC8x8HP_MPEG4_8u_C1R(const uint8_t* pSrc, int32_t srcStep
                                             const MotionVector* pMVCur, const MotionVector* pMVLeft,
                                             const MotionVector* pMVRight, const MotionVector* pMVAbove,
                                             const MotionVector* pMVBelow, int32_t roundingControl) {
-  if (AnyNull(pSrc, pDst, pMVCur, pMVLeft, pMVRight, pMVAbove, pMVBelow)) return StatusNullPointer;
+  if (!pSrc || !pDst || !pMVCur || !pMVLeft || !pMVRight || !pMVAbove || !pMVBelow) return StatusNullPointer;
   OBMCHalfPel<8>(pSrc, srcStep, pDst, dstStep, pMVCur, pMVLeft, pMVRight, pMVAbove, pMVBelow, roundingControl & 1);
   return StatusOk;
 }
@@ -184,7 +180,7 @@ ZynStatus ZYNAPI zyniOBMC8x8QP_MPEG4_8u_C1R(const uint8_t* pSrc, int32_t srcStep
                                             const MotionVector* pMVCur, const MotionVector* pMVLeft,
                                             const MotionVector* pMVRight, const MotionVector* pMVAbove,
                                             const MotionVector* pMVBelow, int32_t roundingControl) {
-  if (AnyNull(pSrc, pDst, pMVCur, pMVLeft, pMVRight, pMVAbove, pMVBelow)) return StatusNullPointer;
+  if (!pSrc || !pDst || !pMVCur || !pMVLeft || !pMVRight || !pMVAbove || !pMVBelow) return StatusNullPointer;
   OBMCQuarterPel(pSrc, srcStep, pDst, dstStep, pMVCur, pMVLeft, pMVRight, pMVAbove, pMVBelow, roundingControl & 1);
   return StatusOk;
 }

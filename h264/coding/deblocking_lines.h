@@ -176,8 +176,8 @@ template <bool MayBeStrong>
     nq0 = simd::SubSat(simd::AddSat(q0, down), up);
     // p1 + clip(((p2 + avg) >> 1) - p1, -tc0, tc0) is (p2 + avg) >> 1 kept within p1 -+ tc0.
     const U8x16 avg = simd::Average(p0, q0);
-    const U8x16 p1n = simd::Min(simd::Max(MeanDown(p2, avg), simd::SubSat(p1, e.tc0)), simd::AddSat(p1, e.tc0));
-    const U8x16 q1n = simd::Min(simd::Max(MeanDown(q2, avg), simd::SubSat(q1, e.tc0)), simd::AddSat(q1, e.tc0));
+    const U8x16 p1n = simd::Clamp(MeanDown(p2, avg), simd::SubSat(p1, e.tc0), simd::AddSat(p1, e.tc0));
+    const U8x16 q1n = simd::Clamp(MeanDown(q2, avg), simd::SubSat(q1, e.tc0), simd::AddSat(q1, e.tc0));
     np1 = simd::Select(notNormal | farP, p1, p1n);
     nq1 = simd::Select(notNormal | farQ, q1, q1n);
   }

@@ -78,7 +78,7 @@ template <int W>
   NarrowRow<W> r;
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
     const auto shifted = simd::Cast<I>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
-    r.v[i] = simd::Cast<V>(simd::Min(simd::Max(shifted, I{}), simd::Splat<I>(int16_t(maxValue))));
+    r.v[i] = simd::Cast<V>(simd::Clamp(shifted, I{}, simd::Splat<I>(int16_t(maxValue))));
   }
   return r;
 }

@@ -116,15 +116,14 @@ template <class T, int W>
     } else if (maxValue <= 32767) {
       // Saturating to 16 bits keeps order and both ends outside 0 .. maxValue: clamp after the pack.
       const auto packed = simd::PackSignedSat(lo, hi);
-      r.v[i] = simd::Cast<simd::U16x8>(
-          simd::Min(simd::Max(packed, simd::I16x8{}), simd::Splat<simd::I16x8>(int16_t(maxValue))));
+      r.v[i] = simd::Cast<simd::U16x8>(simd::Clamp(packed, simd::I16x8{}, simd::Splat<simd::I16x8>(int16_t(maxValue))));
     } else {
       // Clamped first, then moved into the signed range for the SSE2 pack and back.
       const auto top = simd::Splat<simd::I32x4>(maxValue < 65535 ? maxValue : 65535);
       const auto zero = simd::I32x4{};
       const auto bias = simd::Splat<simd::I32x4>(32768);
-      const auto a = simd::Min(simd::Max(lo, zero), top) - bias;
-      const auto b = simd::Min(simd::Max(hi, zero), top) - bias;
+      const auto a = simd::Clamp(lo, zero, top) - bias;
+      const auto b = simd::Clamp(hi, zero, top) - bias;
       r.v[i] = simd::Cast<simd::U16x8>(simd::PackSignedSat(a, b)) ^ uint16_t(0x8000);
     }
   }

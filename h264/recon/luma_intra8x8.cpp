@@ -55,7 +55,7 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   vec8::Rows m;
   vec8::Load(c, m);
   vec8::Dequantize(m, scale, qp, true);
-  auto limited = [](I16x8 v) { return simd::Min(simd::Max(v, I16x8{} - 256), I16x8{} + 256); };
+  auto limited = [](I16x8 v) { return simd::Clamp(v, I16x8{} - 256, I16x8{} + 256); };
   if (acZero) {
     const simd::U32x4 dc = vec8::Wrap16(simd::U32x4{} + vec8::Sra(m[0][0] + 32, 6)[0]);
     vec8::Store(m, c);

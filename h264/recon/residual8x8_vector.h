@@ -83,7 +83,7 @@ using h264::Sra;
 
 // 8-bit samples: dst = clip(pred + clamp(r, -256, 256)), r given as eight 16-bit values per row.
 [[gnu::always_inline]] inline void AddRow8(const uint8_t* pred, uint8_t* dst, I16x8 r) {
-  const I16x8 limited = simd::Min(simd::Max(r, I16x8{} - 256), I16x8{} + 256);
+  const I16x8 limited = simd::Clamp(r, I16x8{} - 256, I16x8{} + 256);
   const I16x8 p = simd::WidenLo(simd::LoadLow<8>(pred));
   simd::StoreLow<8>(dst, simd::PackUnsignedSat(p + limited, p + limited));
 }
@@ -103,8 +103,8 @@ using h264::Sra;
   const I32x4 lo = simd::Cast<I32x4>(simd::WidenLo(p)), hi = simd::Cast<I32x4>(simd::WidenHi(p));
   const I32x4 l = I32x4{} + limit, z = I32x4{}, top = I32x4{} + maxVal;
   auto one = [&](I32x4 pv, U32x4 rv) {
-    const I32x4 s = pv + simd::Min(simd::Max(simd::Cast<I32x4>(rv), z - l), l);
-    return simd::Min(simd::Max(s, z), top);
+    const I32x4 s = pv + simd::Clamp(simd::Cast<I32x4>(rv), z - l, l);
+    return simd::Clamp(s, z, top);
   };
   const U16x8 out = simd::PackUnsignedSat(one(lo, r0), one(hi, r1));
   std::memcpy(dst, &out, sizeof(out));
