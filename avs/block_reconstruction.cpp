@@ -49,11 +49,6 @@ constexpr PairTables kPairs = MakePairTables();
   return simd::PackSignedSat(lo + round, hi + round) >> shift;
 }
 
-// The low 16 bits of each lane, sign-extended.
-[[gnu::always_inline]] inline I32x4 Wrap16(I32x4 v) {
-  return simd::Cast<I32x4>(simd::Cast<simd::U32x4>(v) << 16) >> 16;
-}
-
 // Dequantized values of at most this magnitude keep every partial sum of a transform pass, its
 // rounding term included, within 16 bits (the column sums of |T| reach 57), so that the pass needs no
 // saturation and 16-bit butterflies give its exact result. Legal streams stay far below it.
@@ -114,7 +109,8 @@ struct Dequantizer {
     I32x4 lo = simd::MulAddPairs(simd::InterleaveLo(c, c), pairScale);
     I32x4 hi = simd::MulAddPairs(simd::InterleaveHi(c, c), pairScale);
     if (k.largest) lo += simd::WidenLo(c), hi += simd::WidenHi(c);
-    return simd::PackSignedSat(Wrap16((lo + k.round) >> k.shift), Wrap16((hi + k.round) >> k.shift));
+    return simd::PackSignedSat(simd::SignExtend16((lo + k.round) >> k.shift),
+                               simd::SignExtend16((hi + k.round) >> k.shift));
   }
   // Coefficients within kNarrowCoefficients, whose values need no wrapping.
   template <class V>

@@ -23,7 +23,7 @@ using simd::U8x16;
 
 // The low 16 bits of each lane.
 [[gnu::always_inline]] inline I16x8 Wrap16(U32x8 v) {
-  const I32x8 s = simd::Cast<I32x8>(v << 16) >> 16;
+  const I32x8 s = simd::SignExtend16(v);
   return simd::PackSignedSat(simd::LowHalf(s), simd::HighHalf(s));
 }
 

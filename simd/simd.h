@@ -227,6 +227,13 @@ requires(sizeof(V8) == sizeof(V16) && std::is_same_v<LaneOf<V8>, uint8_t> && std
   }
 }
 
+// The low 16 bits of every 32-bit lane, sign-extended to the whole lane: the value a 16-bit variable would keep.
+template <AnyVector V>
+requires(sizeof(LaneOf<V>) == 4) [[gnu::always_inline]] inline Vector<int32_t, sizeof(V)> SignExtend16(V v) {
+  using Unsigned = Vector<uint32_t, sizeof(V)>;
+  return Cast<Vector<int32_t, sizeof(V)>>(Cast<Unsigned>(v) << 16) >> 16;
+}
+
 // Every lane limited to lo .. hi (lane by lane; lo <= hi).
 template <AnyVector V>
 [[gnu::always_inline]] inline V Clamp(V v, V lo, V hi) {

@@ -29,8 +29,8 @@ template <bool TwoPlane>
 [[gnu::always_inline]] inline void FilterQuad(const I32x4 (&x)[4], I32x4 (&y)[4]) {
   const I32x4 r0 = {4, 3, 4, 3}, r1 = {3, 4, 3, 4};
   if constexpr (TwoPlane) {
-    const I32x4 d1 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x[3] - x[0]) << 16) >> 16;
-    const I32x4 d2 = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(x[2] + x[3] - x[0] - x[1]) << 16) >> 16;
+    const I32x4 d1 = simd::SignExtend16(x[3] - x[0]);
+    const I32x4 d2 = simd::SignExtend16(x[2] + x[3] - x[0] - x[1]);
     y[0] = x[0] + ((d1 + r0) >> 3);
     y[1] = x[1] + ((d2 + r1) >> 3);
     y[2] = x[2] + ((r0 - d2) >> 3);
@@ -73,7 +73,7 @@ void FilterLines(EdgeLines& e) {
     std::memcpy(&pair, RowAt(p, step, rows[i]), 4);
     pairs[i] = pair;
   }
-  c0 = simd::Cast<I32x4>(pairs << 16) >> 16;
+  c0 = simd::SignExtend16(pairs);
   c1 = simd::Cast<I32x4>(pairs) >> 16;
 }
 
@@ -89,7 +89,7 @@ void FilterLines(EdgeLines& e) {
 // The stored values y0..y3 of four lines, clamped to bytes, as four bytes per line (one 32-bit lane each).
 [[gnu::always_inline]] inline simd::U32x4 LineBytes(const I32x4 (&y)[4]) {
   I32x4 s[4];
-  for (int k = 0; k < 4; ++k) s[k] = simd::Cast<I32x4>(simd::Cast<simd::U32x4>(y[k]) << 16) >> 16;
+  for (int k = 0; k < 4; ++k) s[k] = simd::SignExtend16(y[k]);
   // y0 and y2 of the four lines, then y1 and y3: interleaving twice puts each line's four bytes together.
   const U8x16 bytes = simd::PackUnsignedSat(simd::PackSignedSat(s[0], s[2]), simd::PackSignedSat(s[1], s[3]));
   const U8x16 t = simd::InterleaveLo(bytes, simd::ShiftBytesDown<8>(bytes));

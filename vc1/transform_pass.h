@@ -169,9 +169,7 @@ template <int Shift>
 
 // The low 16 bits of each 32-bit lane, as a signed 16-bit vector (lo lanes first).
 [[gnu::always_inline]] inline I16x8 Low16(I32x4 lo, I32x4 hi) {
-  const I32x4 l = simd::Cast<I32x4>(simd::Cast<U32x4>(lo) << 16) >> 16;
-  const I32x4 h = simd::Cast<I32x4>(simd::Cast<U32x4>(hi) << 16) >> 16;
-  return simd::PackSignedSat(l, h);
+  return simd::PackSignedSat(simd::SignExtend16(lo), simd::SignExtend16(hi));
 }
 
 }  // namespace zynqo::vc1

@@ -26,7 +26,7 @@ using Rows = U32x4[8][2];  // [row][half]
 
 using h264::Sra;
 
-[[gnu::always_inline]] inline U32x4 Wrap16(U32x4 v) { return Sra(v << 16, 16); }
+[[gnu::always_inline]] inline U32x4 Wrap16(U32x4 v) { return simd::Cast<U32x4>(simd::SignExtend16(v)); }
 
 // Both passes on m in place: m ends holding h. wrapRows takes the row results as 16 bits.
 [[gnu::always_inline]] inline void Inverse(Rows& m, bool wrapRows) {
