@@ -5,6 +5,7 @@
 #include <array>
 
 #include "avs/standard_tables.h"
+#include "avs/transform_pairs.h"
 #include "frame/clamp.h"
 #include "simd/simd.h"
 
@@ -15,33 +16,7 @@ using simd::I16x16;
 using simd::I16x8;
 using simd::I32x4;
 
-// The transform as multiply-add pairs. Horizontal pass: output k of a row is the sum over j of
-// D[j] T[j][k], taken two j at a time: kRowPairs[p][h] holds (T[2p][k], T[2p+1][k]) for the four k of
-// half h. Vertical pass: output row y is the sum over i of H[i] T[i][y]: kColumnPairs[y][p] holds
-// (T[2p][y], T[2p+1][y]) four times.
-struct PairTables {
-  int16_t rows[4][2][8];
-  int16_t columns[8][4][8];
-};
-
-constexpr PairTables MakePairTables() {
-  PairTables t{};
-  for (int p = 0; p < 4; ++p)
-    for (int k = 0; k < 8; ++k) {
-      t.rows[p][k / 4][2 * (k % 4)] = kTransform[2 * p][k];
-      t.rows[p][k / 4][2 * (k % 4) + 1] = kTransform[2 * p + 1][k];
-    }
-  for (int y = 0; y < 8; ++y)
-    for (int p = 0; p < 4; ++p)
-      for (int lane = 0; lane < 4; ++lane) {
-        t.columns[y][p][2 * lane] = kTransform[2 * p][y];
-        t.columns[y][p][2 * lane + 1] = kTransform[2 * p + 1][y];
-      }
-  return t;
-}
-constexpr PairTables kPairs = MakePairTables();
-
-[[gnu::always_inline]] inline I16x8 Constant(const int16_t (&values)[8]) { return simd::Load<I16x8>(values); }
+constexpr TransformPairs kPairs = MakeTransformPairs(false);
 
 // Sum of the pair products, rounded: sat16(sum + round) >> shift, as the standard saturates each
 // pass's exact sum once before its rounding shift.

@@ -1,7 +1,10 @@
 // The encoder's forward 8x8 transform with quantization (GB/T 20090.2).
 #include "avs/forward_transform.h"
 
+#include <array>
+
 #include "avs/standard_tables.h"
+#include "avs/transform_pairs.h"
 #include "simd/simd.h"
 #include "zynqo/avs.h"
 
@@ -22,34 +25,15 @@ constexpr int32_t kNorm[4][4] = {{32768, 37958, 36158, 37958},
                                  {36158, 41884, 39898, 41884},
                                  {37958, 43969, 41884, 43969}};
 
-// Pair tables of the two passes. Rows: Y[i][v] = sum over j of X[i][j] T[v][j], two j at a time, so
-// kRowPairs[p][h] holds (T[v][2p], T[v][2p + 1]) for the four v of half h. Columns: C[u] = sum over i of
-// T[u][i] Y[i], so kColumnPairs[u][p] holds (T[u][2p], T[u][2p + 1]) four times.
-struct PairTables {
-  int16_t rows[4][2][8];
-  int16_t columns[8][4][8];
-  uint8_t zigzagIndex[64];
-};
+constexpr TransformPairs kPairs = MakeTransformPairs(true);
 
-constexpr PairTables MakePairTables() {
-  PairTables t{};
-  for (int p = 0; p < 4; ++p)
-    for (int v = 0; v < 8; ++v) {
-      t.rows[p][v / 4][2 * (v % 4)] = kTransform[v][2 * p];
-      t.rows[p][v / 4][2 * (v % 4) + 1] = kTransform[v][2 * p + 1];
-    }
-  for (int u = 0; u < 8; ++u)
-    for (int p = 0; p < 4; ++p)
-      for (int lane = 0; lane < 4; ++lane) {
-        t.columns[u][p][2 * lane] = kTransform[u][2 * p];
-        t.columns[u][p][2 * lane + 1] = kTransform[u][2 * p + 1];
-      }
-  for (int s = 0; s < 64; ++s) t.zigzagIndex[kScan[0][s]] = uint8_t(s);
-  return t;
+// The zig-zag position of each raster position.
+constexpr std::array<uint8_t, 64> MakeZigzagIndex() {
+  std::array<uint8_t, 64> index{};
+  for (int s = 0; s < 64; ++s) index[kScan[0][s]] = uint8_t(s);
+  return index;
 }
-constexpr PairTables kPairs = MakePairTables();
-
-[[gnu::always_inline]] inline I16x8 Constant(const int16_t (&values)[8]) { return simd::Load<I16x8>(values); }
+constexpr std::array<uint8_t, 64> kZigzagIndex = MakeZigzagIndex();
 
 // |c| x norm >> 16 as unsigned 32 bits, then (m x scale + rounding) >> 19.
 [[gnu::always_inline]] inline I32x4 Quantize(I32x4 c, U32x4 norm, uint32_t scale, uint32_t rounding) {
@@ -101,7 +85,7 @@ int32_t TransformQuantize(const int16_t* pSrc, int16_t* pDst, uint32_t QP, bool 
   for (int u = 0; u < 8; ++u) simd::Store(pDst + 8 * u, levels[u]);
   int32_t count = 0;
   for (; nonZero; nonZero &= nonZero - 1) {
-    const int32_t index = kPairs.zigzagIndex[__builtin_ctzll(nonZero)] + 1;
+    const int32_t index = kZigzagIndex[__builtin_ctzll(nonZero)] + 1;
     count = index > count ? index : count;
   }
   return count;
