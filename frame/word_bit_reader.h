@@ -5,6 +5,7 @@
 // back once, so the hot loops of the entropy decoders touch memory only for the stream words.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 namespace zynqo {
@@ -18,11 +19,11 @@ struct WordBitReader {
   // counts are masked so that a position or width out of range gives garbage, never undefined behaviour;
   // positions stay in 0..31 for n up to 32.
   [[gnu::always_inline]] uint32_t Read(int32_t n) {
-    const int32_t q = position - n;
+    const int32_t q = Minus(position, n);
     // The second word takes part only when the bits reach into it (q below -1); otherwise the current
     // word is loaded twice and its copy shifted out. No branch, and no read past what the code needs.
     const uint64_t window = uint64_t{word[0]} << 32 | word[q < -1];
-    const uint32_t bits = static_cast<uint32_t>(window >> ((q + 33) & 63));
+    const uint32_t bits = static_cast<uint32_t>(window >> ((static_cast<uint32_t>(q) + 33) & 63));
     word += q < 0;
     position = q & 31;
     return bits & ((uint32_t{1} << (n & 31)) - 1);
@@ -34,19 +35,26 @@ struct WordBitReader {
     return copy.Read(n);
   }
 
+  // Moves past n bits (n >= 0), however many words that takes.
   void Skip(int32_t n) {
-    position -= n;
-    while (position < 0) {
-      position += 32;
-      ++word;
+    position = Minus(position, n);
+    if (position < 0) {
+      word += -static_cast<ptrdiff_t>(position >> 5);
+      position &= 31;
     }
   }
 
   // Gives back n bits (0..31) that were read and not used.
   [[gnu::always_inline]] void GiveBack(int32_t n) {
-    const int32_t p = position + n;
+    const int32_t p = Minus(position, -n);
     word -= p > 31;
     position = p & 31;
+  }
+
+ private:
+  // a - b, wrapping: a caller's cursor may hold any value.
+  [[gnu::always_inline]] static int32_t Minus(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
   }
 };
 

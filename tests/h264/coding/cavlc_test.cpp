@@ -549,3 +549,20 @@ TEST(CavlcPrepare, BadArguments) {
 }
 
 }  // namespace
+
+// The position is not range-checked: any value decodes to a status, with the cursor arithmetic wrapping (the
+// sanitizer build checks that).
+TEST(Cavlc, AnyPositionDecodesToAStatus) {
+  const CavlcTables& t = CavlcTables::Get();
+  const std::vector<uint32_t> words(48, 0x5A5A5A5Au);
+  for (int32_t position : {INT32_MIN, INT32_MIN + 3, -1000000, -1, 32, 1 << 30, INT32_MAX}) {
+    const uint32_t* stream = words.data() + 1;
+    int32_t offset = position;
+    int16_t count, block[16];
+    int16_t* dst = block;
+    const ZynStatus s = zyniDecodeCAVLCCoeffs_H264_1u16s(&stream, &offset, &count, &dst, 0, 16, t.CoeffToken(),
+                                                         t.totalZeros4x4, t.runBefore, kZigzag4x4);
+    EXPECT_TRUE(s == StatusOk || s == StatusVLCError) << position;
+    EXPECT_LE(stream, words.data() + 41) << position;
+  }
+}
