@@ -17,15 +17,16 @@ struct WordBitWriter {
   [[gnu::always_inline]] void Put(uint32_t value, int32_t n) {
     // 64-bit arithmetic keeps every shift below the width, also for n = 32 and out-of-range cursors.
     const uint64_t bits = value & ((uint64_t{1} << (n & 63)) - 1);
-    const int32_t over = n - freeBits;
-    if (over < 0) {
+    // Wrapping arithmetic on the cursor: a caller's may hold any value.
+    const uint32_t over = static_cast<uint32_t>(n) - static_cast<uint32_t>(freeBits);
+    if (static_cast<int32_t>(over) < 0) {
       *word |= static_cast<uint32_t>(bits << (-over & 63));
-      freeBits = -over;
+      freeBits = static_cast<int32_t>(-over);
     } else {
       *word |= static_cast<uint32_t>(bits >> (over & 63));
       ++word;
       if (over > 0) *word = static_cast<uint32_t>(bits << ((32 - over) & 63));
-      freeBits = 32 - over;
+      freeBits = static_cast<int32_t>(32 - over);
     }
   }
 };

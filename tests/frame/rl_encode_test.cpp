@@ -166,6 +166,15 @@ TEST(WordBitWriter, FillingAWordLeavesTheNextUntouchedAndCrossingOverwritesIt) {
     EXPECT_EQ(words[1], 0x80000000u);
     EXPECT_EQ(free, 31);
   }
+  // A cursor outside 1..32 is not range-checked: the arithmetic wraps (the sanitizer build checks that) and
+  // the code goes into the word or the next.
+  for (int32_t wild : {INT32_MIN, INT32_MAX, -5, 40}) {
+    uint32_t words[3] = {};
+    uint32_t* p = words;
+    int32_t free = wild;
+    EXPECT_EQ(zyniPutNonIntraBlock(&p, &free, block, t.get(), scan, 2, 0b11, 0), StatusOk);
+    EXPECT_LE(p, words + 1) << wild;
+  }
 }
 
 // Decodes a block written with the MPEG-2 table zero, escapes included.
