@@ -58,6 +58,15 @@ ZynStatus QuantInvAddPred4x4(const T* pPred, int32_t predStep, C* pSrcDst, const
   return StatusOk;
 }
 
+// The 8-bit export's blocks without AC levels or with overlapping rows. Out of line, with the export's own
+// arguments, so that the export reaches it by a jump and saves no registers on its vector path.
+[[gnu::noinline]] ZynStatus QuantInvAddPred4x4Bytes(const uint8_t* pPred, int32_t predStep, int16_t* pSrcDst,
+                                                    const int16_t* pDC, uint8_t* pDst, int32_t dstStep, int32_t qp,
+                                                    int32_t hasAC, const int16_t* pLevelScale) {
+  return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
+                                                              pLevelScale, Range8());
+}
+
 }  // namespace
 
 extern "C" ZynStatus ZYNAPI zyniDequantTransformResidualAndAdd_H264_16s_C1I(const uint8_t* pPred, int16_t* pSrcDst,
@@ -167,8 +176,7 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const 
     vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
     return StatusOk;
   }
-  return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
-                                                              pLevelScale, Range8());
+  return QuantInvAddPred4x4Bytes(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC, pLevelScale);
 }
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_32s_C1IR(const uint16_t* pPred, int32_t predStep,
