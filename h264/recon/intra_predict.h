@@ -656,14 +656,6 @@ template <int O0, int O1, int O2, int O3>
   }
 }
 
-// Stores the four rows of v.
-[[gnu::always_inline]] inline void StoreRows(uint8_t* p, ptrdiff_t step, U8x16 v) {
-  simd::StoreLow<4>(p, v);
-  simd::StoreLow<4>(p + step, simd::ShiftBytesDown<4>(v));
-  simd::StoreLow<4>(p + 2 * step, simd::ShiftBytesDown<8>(v));
-  simd::StoreLow<4>(p + 3 * step, simd::ShiftBytesDown<12>(v));
-}
-
 }  // namespace intra4
 
 }  // namespace zynqo::h264

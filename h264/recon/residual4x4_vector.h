@@ -12,6 +12,7 @@
 
 #include "h264/recon/dequantize.h"
 #include "h264/recon/level_scale.h"
+#include "h264/recon/residual_add.h"
 #include "h264/recon/wrapping.h"
 #include "simd/simd.h"
 
@@ -108,11 +109,7 @@ template <class V>
 [[gnu::always_inline]] inline void Add(const uint8_t* pred, ptrdiff_t predStep, uint8_t* dst, ptrdiff_t dstStep,
                                        U16x8 r01, U16x8 r23) {
   const U16x8 s01 = LoadRows(pred, predStep) + r01, s23 = LoadRows(pred + 2 * predStep, predStep) + r23;
-  const U8x16 out = simd::PackUnsignedSat(simd::Cast<I16x8>(s01), simd::Cast<I16x8>(s23));
-  simd::StoreLow<4>(dst, out);
-  simd::StoreLow<4>(dst + dstStep, simd::ShiftBytesDown<4>(out));
-  simd::StoreLow<4>(dst + 2 * dstStep, simd::ShiftBytesDown<8>(out));
-  simd::StoreLow<4>(dst + 3 * dstStep, simd::ShiftBytesDown<12>(out));
+  StoreRows4x4(dst, dstStep, simd::PackUnsignedSat(simd::Cast<I16x8>(s01), simd::Cast<I16x8>(s23)));
 }
 
 // c x s taken as 16 bits (the class and flat rules).
@@ -321,14 +318,8 @@ template <bool Adjacent>
     simd::StoreLow<8>(pA + 2 * step, bottom);
     simd::StoreHigh<8>(pA + 3 * step, bottom);
   } else {
-    simd::StoreLow<4>(pA, outA);
-    simd::StoreLow<4>(pA + step, simd::ShiftBytesDown<4>(outA));
-    simd::StoreLow<4>(pA + 2 * step, simd::ShiftBytesDown<8>(outA));
-    simd::StoreLow<4>(pA + 3 * step, simd::ShiftBytesDown<12>(outA));
-    simd::StoreLow<4>(pB, outB);
-    simd::StoreLow<4>(pB + step, simd::ShiftBytesDown<4>(outB));
-    simd::StoreLow<4>(pB + 2 * step, simd::ShiftBytesDown<8>(outB));
-    simd::StoreLow<4>(pB + 3 * step, simd::ShiftBytesDown<12>(outB));
+    StoreRows4x4(pA, step, outA);
+    StoreRows4x4(pB, step, outB);
   }
 }
 [[gnu::always_inline]] inline void ResidualPair(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,

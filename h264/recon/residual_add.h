@@ -7,6 +7,7 @@
 #include <type_traits>
 
 #include "h264/recon/wrapping.h"
+#include "simd/simd.h"
 
 namespace zynqo::h264 {
 
@@ -71,6 +72,16 @@ template <int N, class T>
 inline void AddConstant(SampleBlock<T> b, uint32_t r, SampleRange range) {
   for (int y = 0; y < N; ++y)
     for (int x = 0; x < N; ++x) b.Set(x, y, AddLimited(b.Get(x, y), r, range));
+}
+
+// Stores the rows of a 4x4 block of bytes, row y in bytes 4y to 4y + 3 of v. Each row is taken out of v as a lane,
+// which where instructions have two operands costs one instruction less than shifting a copy of v down.
+[[gnu::always_inline]] inline void StoreRows4x4(uint8_t* p, ptrdiff_t step, simd::U8x16 v) {
+  const simd::U32x4 rows = simd::Cast<simd::U32x4>(v);
+  for (int y = 0; y < 4; ++y) {
+    const uint32_t row = rows[y];
+    std::memcpy(p + y * step, &row, sizeof row);
+  }
 }
 
 }  // namespace zynqo::h264
