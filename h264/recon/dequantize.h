@@ -20,9 +20,10 @@ template <int B>
   return Shl(product, p - B);
 }
 
-// The same rule on 16-bit lanes (unsigned, so that products wrap), each result taken as 16 bits. Below B the 32-bit
-// product is assembled from its halves where it is shifted right, the carry of the rounding moved into the high
-// half. (Forming the rounded low half in 17 bits as a rounded mean took fewer instructions but measured slower.)
+// The same rule on 16-bit lanes (unsigned, so that products wrap), each result taken as 16 bits. Below B the result
+// is bits k to k + 15 of the rounded 32-bit product (k = B - p): the high half shifted up, plus the rounded low half
+// floor((lo + 2^(k-1)) / 2^k) = floor((floor(lo / 2^(k-1)) + 1) / 2), a mean with zero, which reaches 2^(16-k)
+// exactly where the rounding carries into the high half.
 template <int B, simd::AnyVector V>
 [[gnu::always_inline]] inline V ScaleLevelLanes(V c, V s, int p) {
   static_assert(std::is_same_v<simd::LaneOf<V>, uint16_t>);
@@ -30,11 +31,8 @@ template <int B, simd::AnyVector V>
   if (p >= B) return lo << (p - B);
   using Signed = simd::Vector<int16_t, sizeof(V)>;
   const V hi = simd::Cast<V>(simd::MulHigh(simd::Cast<Signed>(c), simd::Cast<Signed>(s)));
-  const V round = V{} + uint16_t(1u << (B - 1 - p));
-  const V sum = lo + round;
-  const V carry = simd::Cast<V>(sum < round);  // all ones where the low half carried
   const int k = B - p;
-  return (sum >> k) | ((hi - carry) << (16 - k));
+  return simd::Average(lo >> (k - 1), V{}) + (hi << (16 - k));
 }
 
 // Rule A.3 (4x4) or A.4 (8x8) over a block of N values; Narrow takes every result as 16 bits.
