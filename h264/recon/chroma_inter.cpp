@@ -61,8 +61,8 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
       // All four AC blocks of the plane in one pass, the upper pair in the lower halves.
       const SampleBlock<uint8_t> b = planes[plane];
       if ((cbp >> (19 + 4 * plane) & 15) == 15 && !rule[plane].bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
-        vec4::ResidualQuadRows({c, c + 16, c + 32, c + 48}, b.p, b.p + 4 * b.step, b.step, rule[plane].scale,
-                               rule[plane].qp, dc[plane], false, writeStream);
+        vec4::ResidualQuadRows({c, c + 16, c + 32, c + 48}, b.p, b.p + 4 * b.step, b.step,
+                               vec4::ScalesOf(rule[plane].scale, rule[plane].qp), dc[plane], false, writeStream);
         c += 64;
         continue;
       }

@@ -49,24 +49,8 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
   }
   if constexpr (N == 16) {
     // A fixed walk over the 16 positions, testing each bit, keeps the block addresses out of the loop.
-    for (int k = 0; k < 16; k += 2) {  // blocks 2m and 2m + 1 lie side by side
-      if constexpr (sizeof(T) == 1 && sizeof(C) == 2 && kPairs) {
-        // A fully coded half (blocks 8h to 8h + 7) goes as two rows of four blocks: 8h, 8h + 1, 8h + 4, 8h + 5, then
-        // the four below them.
-        if ((k & 7) == 0 && ((bits >> k) & 0xFF) == 0xFF && !rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 16)) {
-          for (int j = 0; j < 2; ++j) {
-            C* q = c + 32 * j;
-            uint8_t* p = mb.At(0, kBlockY4x4[k] + 4 * j).p;
-            vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, mb.step, rule.scale, rule.qp, nullptr, false,
-                                   true);
-          }
-          c += 128;
-          k += 6;
-          continue;
-        }
-      }
+    for (int k = 0; k < 16; k += 2)  // blocks 2m and 2m + 1 lie side by side
       c = PlainPair(c, bits & (1u << k), bits & (2u << k), mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule);
-    }
     *ppSrcDstCoeff = c;
     return;
   }

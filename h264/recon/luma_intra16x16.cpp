@@ -43,6 +43,49 @@ void Predict16x16(SampleBlock<T> b, int32_t intraMode, uint32_t edgeFlags, int32
 // How the DC block is dequantized: the flat rule (8-bit, no table) or the scaled rule.
 enum class DcRule { Flat, Scaled };
 
+// The AC blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart, without bypass, with the
+// dequantized DC values dc in raster order. The dequantization is prepared once for all of them; side-by-side coded
+// pairs go together, and where the build has 256-bit vectors a fully coded half goes as two rows of four blocks
+// (8h, 8h + 1, 8h + 4, 8h + 5, then the four below them). Returns the stream position past the blocks read.
+int16_t* AcBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const ResidualRule& rule,
+                    const int16_t (&dc)[16]) {
+  const vec4::Scales sc = vec4::ScalesOf(rule.scale, rule.qp);
+  for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
+    if constexpr (kPairs) {
+      if ((k & 7) == 0 && (bits >> k & 0xFF) == 0xFF) {
+        for (int j = 0; j < 2; ++j) {
+          int16_t* q = c + 32 * j;
+          const int first = k + 2 * j;
+          const int16_t d[4] = {dc[BlockRasterIndex4x4[first]], dc[BlockRasterIndex4x4[first + 1]],
+                                dc[BlockRasterIndex4x4[first + 4]], dc[BlockRasterIndex4x4[first + 5]]};
+          uint8_t* p = mb + kBlockY4x4[first] * step;
+          vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, step, sc, d, true, true);
+        }
+        c += 128;
+        k += 6;
+        continue;
+      }
+    }
+    uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
+    const int16_t* d = &dc[BlockRasterIndex4x4[k]];  // block k + 1 lies to the right: its DC follows
+    const uint32_t two = bits >> k & 3;
+    if (two == 3) {
+      vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, d, d + 1, true, true);
+      c += 32;
+      continue;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (two >> i & 1) {
+        vec4::Residual(c, {p + 4 * i, step, p + 4 * i, step}, sc, d + i, true, true);
+        c += 16;
+      } else if (d[i] != 0) {
+        vec4::AddConstant({p + 4 * i, step, p + 4 * i, step}, int16_t((d[i] + 32) >> 6));
+      }
+    }
+  }
+  return c;
+}
+
 template <class T, class C>
 void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const ResidualRule& rule, DcRule dcRule) {
   if (!(cbp & 0x1FFFF)) return;
@@ -69,26 +112,13 @@ void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const Res
     }
     c += 16;
   }
-  for (int k = 0; k < 16; k += 2) {  // blocks 2m and 2m + 1 lie side by side
-    if constexpr (sizeof(T) == 1 && kNarrow && kPairs) {
-      // A fully coded half (blocks 8h to 8h + 7) goes as two rows of four blocks: 8h, 8h + 1, 8h + 4, 8h + 5, then
-      // the four below them.
-      if ((k & 7) == 0 && (cbp >> (1 + k) & 0xFF) == 0xFF && !rule.bypass && mb.spacing == 1 &&
-          RowsApart(mb.step, 16)) {
-        for (int j = 0; j < 2; ++j) {
-          C* q = c + 32 * j;
-          const int first = k + 2 * j;
-          const int16_t d[4] = {int16_t(dc[BlockRasterIndex4x4[first]]), int16_t(dc[BlockRasterIndex4x4[first + 1]]),
-                                int16_t(dc[BlockRasterIndex4x4[first + 4]]),
-                                int16_t(dc[BlockRasterIndex4x4[first + 5]])};
-          uint8_t* p = mb.At(0, kBlockY4x4[first]).p;
-          vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, mb.step, rule.scale, rule.qp, d, true, true);
-        }
-        c += 128;
-        k += 6;
-        continue;
-      }
+  if constexpr (sizeof(T) == 1 && kNarrow) {
+    if (!rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 16)) {
+      *ppSrcDstCoeff = AcBlocks8u(c, mb.p, mb.step, cbp >> 1, rule, dc);
+      return;
     }
+  }
+  for (int k = 0; k < 16; k += 2) {  // blocks 2m and 2m + 1 lie side by side
     c = DcApartPair(c, cbp & (2u << k), cbp & (4u << k), uint32_t(int32_t(dc[BlockRasterIndex4x4[k]])),
                     uint32_t(int32_t(dc[BlockRasterIndex4x4[k + 1]])), mb.At(kBlockX4x4[k], kBlockY4x4[k]), rule,
                     DcOnlyLeaves::Dequantized, true);

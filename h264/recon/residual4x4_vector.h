@@ -503,8 +503,8 @@ template <bool Adjacent>
 // Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
 // with their four DC values apart when dc is given; equal to two calls of ResidualTwo.
 [[gnu::always_inline]] inline void ResidualQuadRows(int16_t* const (&c)[4], uint8_t* p0, uint8_t* p1, ptrdiff_t step,
-                                                    const int16_t* scale, int qp, const int16_t* dc,
-                                                    bool keepDequantized, bool writeStream) {
+                                                    const Scales& sc, const int16_t* dc, bool keepDequantized,
+                                                    bool writeStream) {
   using W = simd::U16x16;
   U16x8 raw01[4], raw23[4];
   bool acZero[4];
@@ -516,22 +516,11 @@ template <bool Adjacent>
   }
   W a01 = simd::Combine(raw01[0], raw01[2]), a23 = simd::Combine(raw23[0], raw23[2]);
   W b01 = simd::Combine(raw01[1], raw01[3]), b23 = simd::Combine(raw23[1], raw23[3]);
-  if (scale) {
-    const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
-    const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
-    a01 = ScaleLevelLanes<4>(a01, w01, qp / 6);
-    a23 = ScaleLevelLanes<4>(a23, w23, qp / 6);
-    b01 = ScaleLevelLanes<4>(b01, w01, qp / 6);
-    b23 = ScaleLevelLanes<4>(b23, w23, qp / 6);
-  } else {
-    const U16x8 s01 = simd::Load<U16x8>(ClassScale4x4[qp].data()),
-                s23 = simd::Load<U16x8>(ClassScale4x4[qp].data() + 8);
-    const W w01 = simd::Combine(s01, s01), w23 = simd::Combine(s23, s23);
-    a01 = MulLow(a01, w01);
-    a23 = MulLow(a23, w23);
-    b01 = MulLow(b01, w01);
-    b23 = MulLow(b23, w23);
-  }
+  const W w01 = simd::Combine(sc.s01, sc.s01), w23 = simd::Combine(sc.s23, sc.s23);
+  a01 = Dequantize(a01, w01, sc.p);
+  a23 = Dequantize(a23, w23, sc.p);
+  b01 = Dequantize(b01, w01, sc.p);
+  b23 = Dequantize(b23, w23, sc.p);
   if (dc) {
     const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     const W keep = simd::Combine(notDc, notDc);
