@@ -68,10 +68,52 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   for (int i = 0; i < 8; ++i) r[i] = limited(vec8::Narrow(m[i][0], m[i][1]));
 }
 
+// The residual rows of two coded 8-bit blocks at c0 and c1 at once, one block to each 128-bit half, with the stream
+// and the rows that two calls of Residual8x8 give; those calls serve a pair that leaves the 16-bit bound or has a
+// block without AC levels.
+[[gnu::noinline, maybe_unused]] void Residual8x8Pair(int16_t* c0, int16_t* c1, const int16_t* scale, int qp,
+                                                     simd::I16x8 (&r0)[8], simd::I16x8 (&r1)[8]) {
+  using simd::I16x16;
+  using simd::I16x8;
+  using simd::U16x16;
+  using simd::U16x8;
+  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
+  I16x8 any0 = simd::Load<I16x8>(c0) & kNotDc, any1 = simd::Load<I16x8>(c1) & kNotDc;
+  for (int i = 1; i < 8; ++i) {
+    any0 |= simd::Load<I16x8>(c0 + 8 * i);
+    any1 |= simd::Load<I16x8>(c1 + 8 * i);
+  }
+  if (!simd::AllZero(any0) && !simd::AllZero(any1)) {
+    const int shift = qp / 6;
+    I16x16 d[8];
+    for (int i = 0; i < 8; ++i) {
+      const U16x8 s = simd::Load<U16x8>(scale + 8 * i);
+      d[i] = simd::Cast<I16x16>(ScaleLevelLanes<6>(
+          simd::Combine(simd::Load<U16x8>(c0 + 8 * i), simd::Load<U16x8>(c1 + 8 * i)), simd::Combine(s, s), shift));
+    }
+    if (vec8::narrow::Inverse(d)) {
+      for (int i = 0; i < 8; ++i) {
+        // As in Residual8x8: h + 32 stays within 16 bits.
+        const I16x16 r = simd::Cast<I16x16>(Sra(simd::Cast<U16x16>(d[i]) + 32, 6));
+        r0[i] = simd::LowHalf(r);
+        r1[i] = simd::HighHalf(r);
+        simd::Store(c0 + 8 * i, r0[i]);
+        simd::Store(c1 + 8 * i, r1[i]);
+      }
+      return;
+    }
+  }
+  Residual8x8(c0, scale, qp, r0);
+  Residual8x8(c1, scale, qp, r1);
+}
+
 template <class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
+  // In builds with 256-bit vectors the residual of block k + 1 (k even) found together with that of block k.
+  [[maybe_unused]] simd::I16x8 pending[8];
+  [[maybe_unused]] bool havePending = false;
   for (int k = 0; k < blocks; ++k) {
     const IntraGroups g = GroupsOf8x8(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
@@ -84,7 +126,25 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
         // Rows apart and without bypass, the residual is found first and added to the prediction in registers.
         const bool inRegisters = !rule.bypass && RowsApart(b.step, 8);
         simd::I16x8 rows[8], r[8];
-        if (coded && inRegisters) Residual8x8(c, rule.scale, rule.qp, r);
+        if (coded && inRegisters) {
+          if constexpr (kPairs) {
+            // Block k + 1 joins when it is coded, its mode is valid and it takes this path too, so that a bad mode
+            // or the other path still finds its levels untouched.
+            const IntraGroups next = GroupsOf8x8(k + 1, edgeFlags);
+            if (havePending) {
+              for (int y = 0; y < 8; ++y) r[y] = pending[y];
+              havePending = false;
+            } else if (k % 2 == 0 && k + 1 < blocks && (cbp & (2u << k)) && uint32_t(pIntraModes[k + 1]) <= 8 &&
+                       next.upper && next.left && next.upperLeft) {
+              Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, pending);
+              havePending = true;
+            } else {
+              Residual8x8(c, rule.scale, rule.qp, r);
+            }
+          } else {
+            Residual8x8(c, rule.scale, rule.qp, r);
+          }
+        }
         intra8::PredictRows(bytes, g.upperRight, int(mode), rows);
         if (inRegisters && coded)
           for (int y = 0; y < 8; ++y) rows[y] += r[y];

@@ -130,10 +130,11 @@ namespace narrow {
 constexpr uint16_t kBound = 21000;
 
 // Whether, lane by lane, the magnitudes of the eight vectors sum to at most kBound.
-[[gnu::always_inline]] inline bool Within(const I16x8 (&v)[8]) {
-  U16x8 sum = simd::Abs(v[0]);
+template <class V>
+[[gnu::always_inline]] inline bool Within(const V (&v)[8]) {
+  auto sum = simd::Abs(v[0]);
   for (int i = 1; i < 8; ++i) sum = simd::AddSat(sum, simd::Abs(v[i]));
-  return simd::AllZero(simd::SubSat(sum, U16x8{} + kBound));
+  return simd::AllZero(simd::SubSat(sum, decltype(sum){} + kBound));
 }
 
 // (h + 32) >> 6 for |h| below 2^15 - 32. Builds that multiply with rounding in one instruction take it as the
@@ -147,20 +148,24 @@ constexpr uint16_t kBound = 21000;
 }
 
 // The butterfly in 16-bit lanes, which wrap as unsigned ones.
-[[gnu::always_inline]] inline void Butterfly(const I16x8 (&in)[8], I16x8 (&out)[8]) {
-  U16x8 x[8], y[8];
-  for (int i = 0; i < 8; ++i) x[i] = simd::Cast<U16x8>(in[i]);
+template <class V>
+[[gnu::always_inline]] inline void Butterfly(const V (&in)[8], V (&out)[8]) {
+  using U = simd::Vector<uint16_t, sizeof(V)>;
+  U x[8], y[8];
+  for (int i = 0; i < 8; ++i) x[i] = simd::Cast<U>(in[i]);
   Butterfly8(x, y);
-  for (int i = 0; i < 8; ++i) out[i] = simd::Cast<I16x8>(y[i]);
+  for (int i = 0; i < 8; ++i) out[i] = simd::Cast<V>(y[i]);
 }
 
-// d rows in, h rows out; false when the block leaves the bound (m is then unchanged).
-[[gnu::always_inline]] inline bool Inverse(I16x8 (&m)[8]) {
-  I16x8 t[8];
+// d rows in, h rows out; false when the block leaves the bound (m is then unchanged). In 256-bit vectors, two blocks
+// side by side, one in each 128-bit half, and false when either leaves it.
+template <class V>
+[[gnu::always_inline]] inline bool Inverse(V (&m)[8]) {
+  V t[8];
   for (int i = 0; i < 8; ++i) t[i] = m[i];
   simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
   if (!Within(t)) return false;
-  I16x8 f[8];
+  V f[8];
   Butterfly(t, f);
   simd::Transpose8x8(f);  // one lane per column
   if (!Within(f)) return false;
