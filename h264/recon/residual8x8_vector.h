@@ -129,12 +129,34 @@ namespace narrow {
 
 constexpr uint16_t kBound = 21000;
 
+// Below this sum of all 64 magnitudes a column of row results sums to at most 1.5 x kTotal + 26 < kBound + 30 in
+// magnitude, which leaves the column pass within 16 bits as well.
+constexpr uint16_t kTotal = 14000;
+
+// Lane by lane, the magnitudes of the eight vectors summed (saturating).
+template <class V>
+[[gnu::always_inline]] inline auto Magnitudes(const V (&v)[8]) {
+  auto sum = simd::Abs(v[0]);
+  for (int i = 1; i < 8; ++i) sum = simd::AddSat(sum, simd::Abs(v[i]));
+  return sum;
+}
+
 // Whether, lane by lane, the magnitudes of the eight vectors sum to at most kBound.
 template <class V>
 [[gnu::always_inline]] inline bool Within(const V (&v)[8]) {
-  auto sum = simd::Abs(v[0]);
-  for (int i = 1; i < 8; ++i) sum = simd::AddSat(sum, simd::Abs(v[i]));
+  const auto sum = Magnitudes(v);
   return simd::AllZero(simd::SubSat(sum, decltype(sum){} + kBound));
+}
+
+// Whether the lanes of each 128-bit half of sums add up to at most kTotal.
+template <class U>
+[[gnu::always_inline]] inline bool TotalSmall(U sums) {
+  sums = simd::AddSat(sums, simd::ShiftBytesDown<8>(sums));
+  sums = simd::AddSat(sums, simd::ShiftBytesDown<4>(sums));
+  sums = simd::AddSat(sums, simd::ShiftBytesDown<2>(sums));
+  U first{};  // lane 0 of each half, which now holds its total
+  for (int i = 0; i < simd::kLanes<U>; i += 8) first[i] = 0xFFFF;
+  return simd::AllZero(simd::SubSat(sums, U{} + kTotal) & first);
 }
 
 // (h + 32) >> 6 for |h| below 2^15 - 32. Builds that multiply with rounding in one instruction take it as the
@@ -164,11 +186,12 @@ template <class V>
   V t[8];
   for (int i = 0; i < 8; ++i) t[i] = m[i];
   simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
-  if (!Within(t)) return false;
+  const auto rowSums = Magnitudes(t);
+  if (!simd::AllZero(simd::SubSat(rowSums, decltype(rowSums){} + kBound))) return false;
   V f[8];
   Butterfly(t, f);
   simd::Transpose8x8(f);  // one lane per column
-  if (!Within(f)) return false;
+  if (!TotalSmall(rowSums) && !Within(f)) return false;
   Butterfly(f, m);
   return true;
 }

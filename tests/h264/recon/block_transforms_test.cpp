@@ -209,10 +209,15 @@ TEST(BlockTransforms, Dequantize8x8Branches) {
 TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
   Random random(3);
   for (int run = 0; run < 30; ++run) {
+    // Blocks whose magnitudes sum to less than the vector paths' bounds, about as much, and more.
+    const int amplitude = run < 10 ? 300 : run < 20 ? 450 : 650;
     std::array<int64_t, 64> d{};
     std::vector<int16_t> c16(64);
     std::vector<int32_t> c32(64);
-    for (int i = 0; i < 64; ++i) c16[i] = int16_t(d[i] = c32[i] = int32_t(random.Uniform(-300, 300)));
+    for (int i = 0; i < 64; ++i) c16[i] = int16_t(d[i] = c32[i] = int32_t(random.Uniform(-amplitude, amplitude)));
+    // One column of large values: the row results fit 16 bits, their sums down the columns do not.
+    if (run % 10 == 9)
+      for (int i = 0; i < 64; ++i) c16[i] = int16_t(d[i] = c32[i] = i % 8 == 0 ? 4500 : 0);
     const auto h = reference::Inverse8x8H(d);
     Block<uint8_t> pred(8, 8, 19, 1), dst(8, 8, 8, 0);
     Block<uint16_t> pred16(8, 8, 21, 1);
@@ -229,7 +234,8 @@ TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
     for (int i = 0; i < 64; ++i) {
       EXPECT_EQ(c16[i], int16_t(h[i]));
       EXPECT_EQ(c32[i], h[i]);
-      EXPECT_EQ(dst.Get(i % 8, i / 8), reference::Clip(p8[i] + ((h[i] + 32) >> 6), 0, 255));
+      // The 8-bit form adds h as the 16-bit value it stores.
+      EXPECT_EQ(dst.Get(i % 8, i / 8), reference::Clip(p8[i] + ((reference::W16(h[i]) + 32) >> 6), 0, 255));
       EXPECT_EQ(pred16.Get(i % 8, i / 8), reference::Clip(p16[i] + ((h[i] + 32) >> 6), 0, 4095));
     }
     EXPECT_TRUE(pred.GapsIntact() && dst.GapsIntact() && pred16.GapsIntact());
