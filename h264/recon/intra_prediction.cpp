@@ -18,29 +18,44 @@ extern "C" ZynStatus ZYNAPI zyniPredictIntra_4x4_H264_8u_C1IR(uint8_t* pSrcDst, 
   return substituted ? StatusSamplesSubstituted : StatusOk;
 }
 
+namespace {
+
+// The 16x16 modes each out of line, reached by a jump: the export then saves no registers for the others' needs.
+template <int Mode>
+[[gnu::noinline]] ZynStatus Predict16x16(uint8_t* p, ptrdiff_t step, bool upper, bool left) {
+  const SampleBlock<uint8_t> b{p, step, 1};
+  if constexpr (Mode == 0)
+    PredictVertical<16, 16>(b);
+  else if constexpr (Mode == 1)
+    PredictHorizontal<16, 16>(b);
+  else if constexpr (Mode == 2)
+    PredictDC16x16(b, upper, left, 128);
+  else
+    PredictPlane<16, 16>(b, 255);
+  return StatusOk;
+}
+
+}  // namespace
+
 extern "C" ZynStatus ZYNAPI zyniPredictIntra_16x16_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep,
                                                                 int32_t intraPredMode, int32_t availability) {
   if (!pSrcDst) return StatusNullPointer;
   if (srcDstStep < 16) return StatusBadStep;
   const bool upper = availability & IntraUpperAvailable, left = availability & IntraLeftAvailable;
   const bool corner = availability & IntraUpperLeftAvailable;
-  const auto b = BlockOfBytes(pSrcDst, srcDstStep);
+  const ptrdiff_t step = srcDstStep;
   switch (uint32_t(intraPredMode)) {
     case 0:
       if (!upper) return StatusPredictionUnavailable;
-      PredictVertical<16, 16>(b);
-      return StatusOk;
+      return Predict16x16<0>(pSrcDst, step, upper, left);
     case 1:
       if (!left) return StatusPredictionUnavailable;
-      PredictHorizontal<16, 16>(b);
-      return StatusOk;
+      return Predict16x16<1>(pSrcDst, step, upper, left);
     case 2:
-      PredictDC16x16(b, upper, left, 128);
-      return StatusOk;
+      return Predict16x16<2>(pSrcDst, step, upper, left);
     case 3:
       if (!(upper && left && corner)) return StatusPredictionUnavailable;
-      PredictPlane<16, 16>(b, 255);
-      return StatusOk;
+      return Predict16x16<3>(pSrcDst, step, upper, left);
     default:
       return StatusOutOfRange;
   }
