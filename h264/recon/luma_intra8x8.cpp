@@ -111,8 +111,9 @@ template <class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
-  // In builds with 256-bit vectors the residual of block k + 1 (k even) found together with that of block k.
-  [[maybe_unused]] simd::I16x8 pending[8];
+  // The residual rows of block k; in builds with 256-bit vectors those of block k + 1 (k even) are found together
+  // with them, and wait in the other half until block k + 1 is predicted.
+  simd::I16x8 residual[2][8];
   [[maybe_unused]] bool havePending = false;
   for (int k = 0; k < blocks; ++k) {
     const IntraGroups g = GroupsOf8x8(k, edgeFlags);
@@ -125,18 +126,18 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
         const SampleBlock<uint8_t> bytes{b.p, b.step, 1};
         // Rows apart and without bypass, the residual is found first and added to the prediction in registers.
         const bool inRegisters = !rule.bypass && RowsApart(b.step, 8);
-        simd::I16x8 rows[8], r[8];
+        simd::I16x8 rows[8];
+        simd::I16x8(&r)[8] = residual[k & 1];
         if (coded && inRegisters) {
           if constexpr (kPairs) {
             // Block k + 1 joins when it is coded, its mode is valid and it takes this path too, so that a bad mode
             // or the other path still finds its levels untouched.
             const IntraGroups next = GroupsOf8x8(k + 1, edgeFlags);
             if (havePending) {
-              for (int y = 0; y < 8; ++y) r[y] = pending[y];
               havePending = false;
             } else if (k % 2 == 0 && k + 1 < blocks && (cbp & (2u << k)) && uint32_t(pIntraModes[k + 1]) <= 8 &&
                        next.upper && next.left && next.upperLeft) {
-              Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, pending);
+              Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, residual[1]);
               havePending = true;
             } else {
               Residual8x8(c, rule.scale, rule.qp, r);
