@@ -656,6 +656,15 @@ template <int O0, int O1, int O2, int O3>
   }
 }
 
+// Stores the four rows of v. (The residual paths take the rows out as lanes instead, see StoreRows4x4; here, where
+// the next blocks' edges are taken from the same vector, shifting measured faster.)
+[[gnu::always_inline]] inline void StoreRows(uint8_t* p, ptrdiff_t step, U8x16 v) {
+  simd::StoreLow<4>(p, v);
+  simd::StoreLow<4>(p + step, simd::ShiftBytesDown<4>(v));
+  simd::StoreLow<4>(p + 2 * step, simd::ShiftBytesDown<8>(v));
+  simd::StoreLow<4>(p + 3 * step, simd::ShiftBytesDown<12>(v));
+}
+
 }  // namespace intra4
 
 }  // namespace zynqo::h264

@@ -13,8 +13,8 @@ extern "C" ZynStatus ZYNAPI zyniPredictIntra_4x4_H264_8u_C1IR(uint8_t* pSrcDst, 
   const IntraGroups g{(availability & IntraUpperAvailable) != 0, (availability & IntraLeftAvailable) != 0,
                       (availability & IntraUpperLeftAvailable) != 0, (availability & IntraUpperRightAvailable) != 0};
   bool substituted;
-  StoreRows4x4(pSrcDst, srcDstStep,
-               intra4::Predict(intra4::LoadEdges(pSrcDst, srcDstStep, g), int(mode), g, substituted));
+  intra4::StoreRows(pSrcDst, srcDstStep,
+                    intra4::Predict(intra4::LoadEdges(pSrcDst, srcDstStep, g), int(mode), g, substituted));
   return substituted ? StatusSamplesSubstituted : StatusOk;
 }
 

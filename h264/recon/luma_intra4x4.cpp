@@ -196,7 +196,7 @@ template <bool KeepDequantized, int K>
   const simd::I32x4 column = simd::Cast<simd::I32x4>(simd::Cast<U32x4>(out) >> 24);
   const simd::I16x8 packed = simd::PackSignedSat(column, column);
   w.s.rightmost[by] = simd::Cast<U32x4>(simd::PackUnsignedSat(packed, packed))[0];
-  StoreRows4x4(w.plane + 4 * by * w.step + 4 * bx, w.step, out);
+  intra4::StoreRows(w.plane + 4 * by * w.step + 4 * bx, w.step, out);
   return true;
 }
 
