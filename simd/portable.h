@@ -111,6 +111,13 @@ inline void StoreHigh(void* p, V v) {
   std::memcpy(p, reinterpret_cast<const uint8_t*>(&v) + 8, Bytes);
 }
 
+template <int Bytes, Vector128 V>
+inline V LoadHigh(V v, const void* p) {
+  static_assert(Bytes == 8);
+  std::memcpy(reinterpret_cast<uint8_t*>(&v) + 8, p, Bytes);
+  return v;
+}
+
 template <AnyVector V>
 inline HalfOf<V> LowHalf(V v) {
   HalfOf<V> r;

@@ -104,6 +104,13 @@ ZYNQO_SIMD_INLINE void StoreHigh(void* p, V v) {
   _mm_storeh_pd(static_cast<double*>(p), _mm_castsi128_pd(M(v)));
 }
 
+// v with its upper 8 bytes loaded from p: two rows of 8 bytes come together in two loads, with no interleave.
+template <int Bytes, Vector128 V>
+ZYNQO_SIMD_INLINE V LoadHigh(V v, const void* p) {
+  static_assert(Bytes == 8);
+  return V(_mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(M(v)), static_cast<const double*>(p))));
+}
+
 // ---- Halves -----------------------------------------------------------------------------------------------------
 
 #if defined(__AVX2__)
@@ -675,7 +682,10 @@ ZYNQO_SIMD_INLINE void Transpose8x16(const U8x16 (&in)[8], U8x16 (&out)[16]) {
 
 // ---- Horizontal sums --------------------------------------------------------------------------------------------
 
-ZYNQO_SIMD_INLINE uint64_t SumLanes(U64x2 v) { return U64x2(_mm_add_epi64(M(v), _mm_unpackhi_epi64(M(v), M(v))))[0]; }
+// pshufd moves the upper lane down into a register of its own, where SSE2's unpack would need a copy first.
+ZYNQO_SIMD_INLINE uint64_t SumLanes(U64x2 v) {
+  return U64x2(_mm_add_epi64(M(v), _mm_shuffle_epi32(M(v), _MM_SHUFFLE(1, 0, 3, 2))))[0];
+}
 ZYNQO_SIMD_INLINE int64_t SumLanes(I64x2 v) { return int64_t(SumLanes(U64x2(v))); }
 ZYNQO_SIMD_INLINE uint32_t SumLanes(U32x4 v) {
   const __m128i s = _mm_add_epi32(M(v), _mm_shuffle_epi32(M(v), _MM_SHUFFLE(1, 0, 3, 2)));

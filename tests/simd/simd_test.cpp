@@ -266,6 +266,10 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
     portable::StoreHigh<8>(b.data(), v);
     EXPECT_EQ(a, b);
     EXPECT_EQ(0, std::memcmp(a.data(), reinterpret_cast<const uint8_t*>(&v) + 8, 8));
+    const U8x16 x = x86::LoadHigh<8>(v, a.data()), y = portable::LoadHigh<8>(v, a.data());
+    EXPECT_EQ(Hex(&x, 16), Hex(&y, 16));
+    EXPECT_EQ(0, std::memcmp(&x, &v, 8));
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&x) + 8, a.data(), 8));
   }
   ForTypes<U8x16, I32x4, U16x16, I64x4>([]<class V>() {
     std::vector<uint8_t> src(sizeof(V) + 1), dst(sizeof(V));
