@@ -67,11 +67,20 @@ template <class V>
   return simd::MulAddPairs(even, even) + simd::MulAddPairs(odd, odd);
 }
 
-// Two rows of 8 bytes, the first in the low half.
-[[gnu::always_inline]] inline U8x16 LoadTwoRows8(const uint8_t* p, ptrdiff_t step) {
-  return simd::Cast<U8x16>(
-      simd::InterleaveLo(simd::Cast<simd::U64x2>(LoadBytes<8>(p)), simd::Cast<simd::U64x2>(LoadBytes<8>(p + step))));
+// Two rows of W bytes from any two addresses, the first in the low half: rows of 8 in a 128-bit vector, rows of
+// 16 in a 256-bit one.
+template <int W>
+[[gnu::always_inline]] inline auto RowPair(const uint8_t* first, const uint8_t* second) {
+  static_assert(W == 8 || W == 16);
+  if constexpr (W == 16) {
+    return simd::Combine(LoadBytes<16>(first), LoadBytes<16>(second));
+  } else {
+    return simd::LoadHigh<8>(LoadBytes<8>(first), second);
+  }
 }
+
+// Two consecutive rows of 8 bytes, the first in the low half.
+[[gnu::always_inline]] inline U8x16 LoadTwoRows8(const uint8_t* p, ptrdiff_t step) { return RowPair<8>(p, p + step); }
 
 // A row of up to 16 signed 16-bit values: lanes 0 .. 7 in lo, 8 .. 15 in hi.
 struct Row16 {

@@ -29,20 +29,18 @@ ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRe
     }
     *pSAD = int32_t(simd::SumLanes(sum[0] + sum[1]));
   } else if constexpr (Position == HalfPel::Full && W >= 8) {
-    // Four rows per step from one pointer each, two rows to a vector.
-    const ptrdiff_t s = srcStep, r = refStep;
-    using Sum = std::conditional_t<W == 16, simd::WideU64, U64x2>;
-    Sum sum[2] = {};
-    for (int y = 0; y < H; y += 4, pSrc += 4 * s, pRef += 4 * r) {
-      if constexpr (W == 16) {
-        sum[0] += simd::SumAbsDiff(LoadWideRows16(pSrc, s), LoadWideRows16(pRef, r));
-        sum[1] += simd::SumAbsDiff(LoadWideRows16(pSrc + 2 * s, s), LoadWideRows16(pRef + 2 * r, r));
-      } else {
-        sum[0] += simd::SumAbsDiff(LoadTwoRows8(pSrc, s), LoadTwoRows8(pRef, r));
-        sum[1] += simd::SumAbsDiff(LoadTwoRows8(pSrc + 2 * s, s), LoadTwoRows8(pRef + 2 * r, r));
-      }
-    }
-    *pSAD = int32_t(simd::SumLanes(sum[0] + sum[1]));
+    // Four rows at a time, two to a vector, each group addressed from the block's pointers: base + step and
+    // base + 2 step are free in an address, and base + 3 step takes the step's triple.
+    const ptrdiff_t s = srcStep, r = refStep, s3 = 3 * s, r3 = 3 * r;
+    const auto fourRows = [&](int y) {
+      const uint8_t* a = pSrc + y * s;
+      const uint8_t* b = pRef + y * r;
+      return simd::SumAbsDiff(RowPair<W>(a, a + s), RowPair<W>(b, b + r)) +
+             simd::SumAbsDiff(RowPair<W>(a + 2 * s, a + s3), RowPair<W>(b + 2 * r, b + r3));
+    };
+    auto sum = fourRows(0);
+    for (int y = 4; y < H; y += 4) sum += fourRows(y);
+    *pSAD = int32_t(simd::SumLanes(sum));
   } else {
     SumAbsDiffRows<W> sink{pSrc, srcStep};
     ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);
@@ -85,7 +83,7 @@ inline constexpr SumAbsDiffKernel<uint16_t> kSumAbsDiffTable_16u[4] = {
 template <class Sample>
 ZynStatus ByTable(const SumAbsDiffKernel<Sample> (&table)[4], const Sample* pSrc, int32_t srcStep, const Sample* pRef,
                   int32_t refStep, int32_t* pSAD, int32_t predictionType) {
-  if (!pSrc | !pRef | !pSAD) return StatusNullPointer;
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
   return table[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSAD);
 }
 
@@ -93,10 +91,10 @@ ZynStatus ByTable(const SumAbsDiffKernel<Sample> (&table)[4], const Sample* pSrc
 template <int W, int H>
 ZynStatus ByPosition_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD,
                         int32_t predictionType) {
-  if (!pSrc | !pRef | !pSAD) return StatusNullPointer;
-  const HalfPel position = PositionOfPredictionType(predictionType);
-  if (position == HalfPel::Full) return SumAbsDiff_8u<W, H, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSAD);
-  return kSumAbsDiffTable_8u<W, H>[int(position)](pSrc, srcStep, pRef, refStep, pSAD);
+  if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
+  if ((predictionType & PredictionBothHalf) == 0) [[likely]]
+    return SumAbsDiff_8u<W, H, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSAD);
+  return kSumAbsDiffTable_8u<W, H>[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSAD);
 }
 
 template <int W, int H>
