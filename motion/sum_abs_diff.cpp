@@ -16,27 +16,23 @@ using simd::U64x2;
 // Kernels end the export: they return its status, so that the export's table call is its last jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
-  if constexpr (Position == HalfPel::Full && W == 16 && kRowsPerWide == 1) {
-    // The upper and lower halves of the rows walked by pointers of their own, so that the last loads do not wait
-    // behind a chain of 15 address additions (the 256-bit builds take two rows a vector and four a step).
-    const ptrdiff_t s = srcStep, r = refStep;
-    const uint8_t* lowerSrc = pSrc + H / 2 * s;
-    const uint8_t* lowerRef = pRef + H / 2 * r;
-    U64x2 sum[2] = {};
-    for (int y = 0; y < H / 2; ++y, pSrc += s, pRef += r, lowerSrc += s, lowerRef += r) {
-      sum[0] += simd::SumAbsDiff(LoadBytes<16>(pSrc), LoadBytes<16>(pRef));
-      sum[1] += simd::SumAbsDiff(LoadBytes<16>(lowerSrc), LoadBytes<16>(lowerRef));
-    }
-    *pSAD = int32_t(simd::SumLanes(sum[0] + sum[1]));
-  } else if constexpr (Position == HalfPel::Full && W >= 8) {
-    // Four rows at a time, two to a vector, each group addressed from the block's pointers: base + step and
-    // base + 2 step are free in an address, and base + 3 step takes the step's triple.
+  if constexpr (Position == HalfPel::Full && W >= 8) {
+    // Four rows at a time, each group addressed from the block's pointers: base + step and base + 2 step are free
+    // in an address, and base + 3 step takes the step's triple. Rows of 8, and rows of 16 in 256-bit builds, go
+    // two to a vector.
     const ptrdiff_t s = srcStep, r = refStep, s3 = 3 * s, r3 = 3 * r;
     const auto fourRows = [&](int y) {
       const uint8_t* a = pSrc + y * s;
       const uint8_t* b = pRef + y * r;
-      return simd::SumAbsDiff(RowPair<W>(a, a + s), RowPair<W>(b, b + r)) +
-             simd::SumAbsDiff(RowPair<W>(a + 2 * s, a + s3), RowPair<W>(b + 2 * r, b + r3));
+      if constexpr (W == 16 && kRowsPerWide == 1) {
+        const auto rowSum = [](const uint8_t* p, const uint8_t* q) {
+          return simd::SumAbsDiff(LoadBytes<16>(p), LoadBytes<16>(q));
+        };
+        return (rowSum(a, b) + rowSum(a + s, b + r)) + (rowSum(a + 2 * s, b + 2 * r) + rowSum(a + s3, b + r3));
+      } else {
+        return simd::SumAbsDiff(RowPair<W>(a, a + s), RowPair<W>(b, b + r)) +
+               simd::SumAbsDiff(RowPair<W>(a + 2 * s, a + s3), RowPair<W>(b + 2 * r, b + r3));
+      }
     };
     auto sum = fourRows(0);
     for (int y = 4; y < H; y += 4) sum += fourRows(y);
