@@ -1,7 +1,5 @@
 // Sums of absolute differences: one block at a half-sample position, two interleaved channels, the sub-blocks
 // of a macroblock, and runs of candidate positions.
-#include <type_traits>
-
 #include "motion/half_sample.h"
 #include "zynqo/motion.h"
 
