@@ -23,11 +23,24 @@ using LumaKernel = void (*)(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t d
 
 namespace luma {
 
-// E - 5F + 20G + 20H - 5I + J.
+// 5 x: one multiply on 16-bit lanes, which wrap alike; a shift and an add on wider ones.
+template <class V>
+[[gnu::always_inline]] inline V Times5(V x) {
+  if constexpr (sizeof(simd::LaneOf<V>) == 2)
+    return x * simd::LaneOf<V>(5);
+  else
+    return (x << 2) + x;
+}
+template <class V, int N>
+[[gnu::always_inline]] inline Lanes<V, N> Times5(Lanes<V, N> a) {
+  for (int i = 0; i < N; ++i) a.v[i] = Times5(a.v[i]);
+  return a;
+}
+
+// E - 5F + 20G + 20H - 5I + J, the middle taps as 5 (4 (G + H) - (F + I)).
 template <class R>
 [[gnu::always_inline]] inline R SixTap(R e, R f, R g, R h, R i, R j) {
-  const R gh = g + h, fi = f + i;
-  return (e + j) + ((gh << 4) + (gh << 2)) - ((fi << 2) + fi);
+  return (e + j) + Times5(((g + h) << 2) - (f + i));
 }
 
 template <class T, int W>
