@@ -90,8 +90,9 @@ template <int W>
   using I = simd::Vector<int16_t, sizeof(V)>;
   NarrowRow<W> r;
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
-    const auto shifted = simd::Cast<I>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
-    r.v[i] = simd::Cast<V>(simd::Clamp(shifted, I{}, simd::Splat<I>(int16_t(maxValue))));
+    // 0 .. 1343 once the offset is off, which a saturating subtraction clamps below.
+    const V shifted = simd::SubSat((sum.v[i] + uint16_t(10240 + 16)) >> 5, simd::Splat<V>(320));
+    r.v[i] = simd::Cast<V>(simd::Min(simd::Cast<I>(shifted), simd::Splat<I>(int16_t(maxValue))));
   }
   return r;
 }
@@ -105,8 +106,9 @@ template <int W, class T>
   static_assert(sizeof(T) == 2);
   const auto e = LoadNarrow<W>(p - 2 * along), f = LoadNarrow<W>(p - along), g = LoadNarrow<W>(p),
              h = LoadNarrow<W>(p + along), i = LoadNarrow<W>(p + 2 * along), j = LoadNarrow<W>(p + 3 * along);
-  // e, h and j cover every column read, -2 .. W + 2.
-  Collect<W>(acc, e), Collect<W>(acc, h), Collect<W>(acc, j);
+  // e and j cover every column read, -2 .. W + 2, but for column 2 of a block 4 wide.
+  Collect<W>(acc, e), Collect<W>(acc, j);
+  if constexpr (W < 5) Collect<W>(acc, h);
   return FinishNarrowHalf<W>(SixTap(e, f, g, h, i, j), maxValue);
 }
 
