@@ -230,9 +230,10 @@ alignas(32) inline constexpr int8_t kTaps[3][32] = {
 }
 
 // Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
-// y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's.
-template <class T>
-void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height) {
+// y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's. Out(y, rows) takes rows y and
+// y + 1, rounded, as Store8x2 lays them out.
+template <class T, class Out>
+[[gnu::always_inline]] inline void VerticalPass8x2(const T* p, ptrdiff_t step, int32_t height, Out out) {
   static_assert(sizeof(T) == 1);
   using simd::I16x16;
   using simd::I16x8;
@@ -242,7 +243,7 @@ void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int3
   I16x16 c[6] = {simd::Combine(x[0], x[1]), simd::Combine(x[1], x[2]), simd::Combine(x[2], x[3]),
                  simd::Combine(x[3], x[4]), simd::Combine(x[4], x[5]), simd::Combine(x[5], last)};
   for (int32_t y = 0;; y += 2) {
-    Store8x2(out + y * outStep, outStep, Round8x2(SixTap(c[0], c[1], c[2], c[3], c[4], c[5])));
+    out(y, Round8x2(SixTap(c[0], c[1], c[2], c[3], c[4], c[5])));
     if (height - y < 4) return;
     const I16x8 a = row(y + 5), b = row(y + 6);
     c[0] = c[2], c[1] = c[3], c[2] = c[4], c[3] = c[5];
@@ -252,10 +253,16 @@ void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int3
   }
 }
 
-// Returns the samples read, collected.
-template <int W, class T>
-NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height,
-                                   int32_t maxValue) {
+template <class T>
+void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height) {
+  VerticalPass8x2(p, step, height, [&](int32_t y, simd::U8x32 v) { Store8x2(out + y * outStep, outStep, v); });
+}
+
+// The vertical filter of samples of at most 10 bits, as VerticalPass: Out(y, row) takes each row, rounded and
+// clamped. Returns the samples read, collected.
+template <int W, class T, class Out>
+[[gnu::always_inline]] inline NarrowVector<W> VerticalPassNarrow(const T* p, ptrdiff_t step, int32_t height,
+                                                                 int32_t maxValue, Out out) {
   static_assert(sizeof(T) == 2);
   NarrowVector<W> acc{};
   using R = NarrowRow<W>;
@@ -265,7 +272,7 @@ NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t
   for (int32_t y = 0; y < height; ++y) {
     const R r5 = LoadNarrow<W>(p + (y + 3) * step);
     Collect<W>(acc, r5);
-    StoreNarrow<W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
+    out(y, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
     r0 = r1;
     r1 = r2;
     r2 = r3;
@@ -273,6 +280,13 @@ NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t
     r4 = r5;
   }
   return acc;
+}
+
+template <int W, class T>
+NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height,
+                                   int32_t maxValue) {
+  return VerticalPassNarrow<W>(p, step, height, maxValue,
+                               [&](int32_t y, NarrowRow<W> r) { StoreNarrow<W>(out + y * outStep, r); });
 }
 
 // The horizontal six-tap filter of exact 16-bit intermediates a .. f (from m), rounded: (sum + 512) >> 10, in
@@ -426,6 +440,40 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
     else if constexpr (kTiled(Op))
       VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
   };
+  // The mean of h or m with an operand made row by row: the vertical filter runs down the block beside it, with
+  // no tile between them, where its window of rows fits a register each.
+  constexpr Operand kVertical = kTiled(kPos.first) ? kPos.first : kPos.second;
+  constexpr Operand kOther = kTiled(kPos.first) ? kPos.second : kPos.first;
+  constexpr bool kNarrowWindow =
+      Narrow10 ? sizeof(NarrowRow<W>) <= sizeof(NarrowVector<W>) : sizeof(WideRow<T, W>) <= 16;
+  if constexpr (kPos.mean && kVertical != Operand::J && kTiled(kVertical) && !kTiled(kOther) &&
+                (kNarrowWindow || kTwoRows8)) {
+    const T* vertical = src + (kVertical == Operand::Mv ? 1 : 0);
+    if constexpr (kTwoRows8) {
+      if (height > 0 && height % 2 == 0) {
+        VerticalPass8x2(vertical, srcStep, height, [&](int32_t y, simd::U8x32 v) {
+          Store8x2(dst + y * dstStep, dstStep,
+                   simd::Average(v, Compute8x2<kOther>(src + y * srcStep, srcStep, nullptr)));
+        });
+        return;
+      }
+    }
+    if constexpr (Narrow10) {
+      acc |= VerticalPassNarrow<W>(vertical, srcStep, height, maxValue, [&](int32_t y, NarrowRow<W> v) {
+        StoreNarrow<W>(dst + y * dstStep,
+                       Mean(v, Compute<T, W, kOther, true>(src + y * srcStep, srcStep, nullptr, maxValue, acc)));
+      });
+      if (simd::AnyNonZero(acc & uint16_t(0xFC00)))
+        Kernel<T, W, Index, false>(src, srcStep, dst, dstStep, height, maxValue);
+    } else {
+      VerticalPass<T, W>(vertical, srcStep, height, [&](int32_t y, WideRow<T, W> sum) {
+        const PackedRow<T, W> v = Narrow<T, W>(AddConstant(sum, 16) >> 5, maxValue);
+        StorePacked<T, W>(dst + y * dstStep,
+                          Mean(v, Compute<T, W, kOther, false>(src + y * srcStep, srcStep, nullptr, maxValue, acc)));
+      });
+    }
+    return;
+  }
   if constexpr (!kPos.mean && kTiled(kPos.first)) {
     // j or h alone: straight into the destination.
     makeTile.template operator()<kPos.first>(dst, dstStep);
