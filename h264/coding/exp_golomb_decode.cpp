@@ -2,11 +2,9 @@
 #include <stdint.h>
 
 #include "frame/word_bit_reader.h"
-#include "h264/coding/zero_run.h"
 #include "zynqo/h264_coding.h"
 
 using namespace zynqo;
-using namespace zynqo::h264;
 
 namespace {
 
@@ -14,7 +12,7 @@ namespace {
 template <uint32_t MaxZeros>
 [[gnu::always_inline]] inline bool DecodeCodeNum(WordBitReader& reader, uint32_t& codeNum) {
   constexpr uint32_t kRefused = 33;
-  const uint32_t zeros = CountZeroRun(reader, kRefused);
+  const uint32_t zeros = reader.ZeroRun(kRefused);
   if (zeros == kRefused) return false;
   if (zeros == 0) {
     codeNum = 0;
