@@ -229,26 +229,33 @@ alignas(32) inline constexpr int8_t kTaps[3][32] = {
   return simd::PackUnsignedSat(rows, rows);
 }
 
-// Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
-// y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's. Out(y, rows) takes rows y and
-// y + 1, rounded, as Store8x2 lays them out.
+// Position h of a block 8 wide and of an even height, two rows a step, the taps summed as byte pairs as Half8x2
+// sums them: pair k holds rows k and k + 1 byte by byte, and each 128-bit lane of a step's three vectors holds
+// the pairs (E, F), (G, H) and (I, J) of one output row, y in the low lane and y + 1 in the high one. Each step
+// keeps two of the last step's vectors. Out(y, rows) takes rows y and y + 1, rounded, as Store8x2 lays them out.
 template <class T, class Out>
 [[gnu::always_inline]] inline void VerticalPass8x2(const T* p, ptrdiff_t step, int32_t height, Out out) {
   static_assert(sizeof(T) == 1);
-  using simd::I16x16;
-  using simd::I16x8;
-  const auto row = [&](int r) { return simd::Cast<I16x8>(simd::WidenLo(simd::LoadLow<8>(p + r * step))); };
-  I16x8 last = row(4);
-  const I16x8 x[6] = {row(-2), row(-1), row(0), row(1), row(2), row(3)};
-  I16x16 c[6] = {simd::Combine(x[0], x[1]), simd::Combine(x[1], x[2]), simd::Combine(x[2], x[3]),
-                 simd::Combine(x[3], x[4]), simd::Combine(x[4], x[5]), simd::Combine(x[5], last)};
+  using simd::U8x16;
+  const auto row = [&](int r) { return simd::LoadLow<8>(p + r * step); };
+  const auto pair = [](U8x16 upper, U8x16 lower) { return simd::InterleaveLo(upper, lower); };
+  const auto taps = [](int t) { return simd::Load<simd::I8x32>(pairs8::kTaps[t]); };
+  U8x16 r[7];
+  for (int k = 0; k < 7; ++k) r[k] = row(k - 2);
+  simd::U8x32 ef = simd::Combine(pair(r[0], r[1]), pair(r[1], r[2]));
+  simd::U8x32 gh = simd::Combine(pair(r[2], r[3]), pair(r[3], r[4]));
+  simd::U8x32 ij = simd::Combine(pair(r[4], r[5]), pair(r[5], r[6]));
+  U8x16 last = r[6];
   for (int32_t y = 0;; y += 2) {
-    out(y, Round8x2(SixTap(c[0], c[1], c[2], c[3], c[4], c[5])));
+    const simd::I16x16 sum =
+        simd::MulAddBytePairs(ef, taps(0)) + simd::MulAddBytePairs(gh, taps(1)) + simd::MulAddBytePairs(ij, taps(2));
+    // (sum + 16) >> 5 as one rounding multiply.
+    const simd::I16x16 rounded = simd::MulHighRound(sum, simd::Splat<simd::I16x16>(1024));
+    out(y, simd::PackUnsignedSat(rounded, rounded));
     if (height - y < 4) return;
-    const I16x8 a = row(y + 5), b = row(y + 6);
-    c[0] = c[2], c[1] = c[3], c[2] = c[4], c[3] = c[5];
-    c[4] = simd::Combine(last, a);
-    c[5] = simd::Combine(a, b);
+    const U8x16 a = row(y + 5), b = row(y + 6);
+    ef = gh, gh = ij;
+    ij = simd::Combine(pair(last, a), pair(a, b));
     last = b;
   }
 }
