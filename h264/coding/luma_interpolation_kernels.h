@@ -170,22 +170,14 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, in
   });
 }
 
-// Rows of 8 bytes two to a 256-bit vector, where the build has one: the row at p in the low 128-bit lane, the row
-// at p + step in the high one, widened (Widen8x2) or as bytes in the low half of each lane (Load8x2).
-[[gnu::always_inline]] inline simd::I16x16 Widen8x2(const uint8_t* p, ptrdiff_t step) {
-  return simd::Combine(simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p))),
-                       simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p + step))));
-}
+// Rows of 8 bytes two to a 256-bit vector, where the build has one: the row at p in the low 128-bit lane and the
+// row at p + step in the high one, as bytes in the low half of each lane.
 [[gnu::always_inline]] inline simd::U8x32 Load8x2(const uint8_t* p, ptrdiff_t step) {
   return simd::Combine(simd::LoadLow<8>(p), simd::LoadLow<8>(p + step));
 }
 [[gnu::always_inline]] inline void Store8x2(uint8_t* p, ptrdiff_t step, simd::U8x32 v) {
   simd::StoreLow<8>(p, simd::LowHalf(v));
   simd::StoreLow<8>(p + step, simd::HighHalf(v));
-}
-[[gnu::always_inline]] inline simd::U8x32 Round8x2(simd::I16x16 sum) {
-  const simd::I16x16 v = (sum + int16_t(16)) >> 5;
-  return simd::PackUnsignedSat(v, v);
 }
 // Position b of two rows of 8, the taps summed as byte pairs: each 128-bit lane holds a row's columns -2 .. 5 and
 // 3 .. 10, from which three byte shuffles make the pairs (E, F), (G, H) and (I, J) of its eight outputs. No pair sum
