@@ -59,7 +59,7 @@ struct WordBitReader {
           return limit;
         }
         // At most 32 bits: one step to the next word at most, taken without a branch.
-        position -= static_cast<int32_t>(z + 1);
+        position = Minus(position, static_cast<int32_t>(z + 1));
         word += position < 0 ? 1 : 0;
         position &= 31;
         return zeros + z;
