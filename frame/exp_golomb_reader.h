@@ -12,19 +12,12 @@ namespace zynqo {
 // includes a stream of zeros, are refused: false, with the reader left where it was. The word after
 // the current one is read only when the zeros run into it.
 [[gnu::always_inline]] inline bool ReadExpGolomb(WordBitReader& reader, int32_t k, uint32_t& codeNumber) {
-  const int32_t left = reader.position + 1;  // bits still unread in the current word
-  const uint32_t current = reader.word[0] << (31 - (reader.position & 31));
-  int32_t zeros;
-  if (current) {
-    zeros = __builtin_clz(current);
-  } else {
-    const uint32_t next = reader.word[1];
-    zeros = left + (next ? __builtin_clz(next) : 32);
-  }
-  if (zeros + k + 1 > 31) return false;
+  const uint32_t limit = static_cast<uint32_t>(31 - k);
   WordBitReader after = reader;
-  after.Skip(zeros);
-  codeNumber = after.Read(zeros + k + 1) - (uint32_t{1} << k);
+  const uint32_t zeros = after.ZeroRun(limit);
+  if (zeros >= limit) return false;
+  // The 1 bit is read: the z + k bits after it complete the suffix.
+  codeNumber = (uint32_t{1} << (zeros + k)) - (uint32_t{1} << k) + after.Read(static_cast<int32_t>(zeros) + k);
   reader = after;
   return true;
 }

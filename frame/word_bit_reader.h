@@ -14,10 +14,10 @@ struct WordBitReader {
   const uint32_t* word;
   int32_t position;  // 31..0: the next bit of *word
 
-  // The next n bits (1..31) as an unsigned number, moving past them. The word after the current one is
-  // loaded only when the bits reach into it: a read that ends on bit 0 needs nothing beyond. Shift
-  // counts are masked so that a position or width out of range gives garbage, never undefined behaviour;
-  // positions stay in 0..31 for n up to 32.
+  // The next n bits (0..31; 0 reads nothing and gives 0) as an unsigned number, moving past them. The word
+  // after the current one is loaded only when the bits reach into it: a read that ends on bit 0 needs nothing
+  // beyond. Shift counts are masked so that a position or width out of range gives garbage, never undefined
+  // behaviour; positions stay in 0..31 for n up to 32.
   [[gnu::always_inline]] uint32_t Read(int32_t n) {
     const int32_t q = Minus(position, n);
     // The second word takes part only when the bits reach into it (q below -1); otherwise the current
@@ -41,6 +41,36 @@ struct WordBitReader {
     if (position < 0) {
       word += -static_cast<ptrdiff_t>(position >> 5);
       position &= 31;
+    }
+  }
+
+  // Moves past the zeros before the next 1 bit and that bit, and returns how many zeros there were; at `limit`
+  // zeros with no 1 bit yet, stops after them and returns `limit`. The next word is loaded only when the run of
+  // zeros reaches it.
+  [[gnu::always_inline]] uint32_t ZeroRun(uint32_t limit) {
+    uint32_t zeros = 0;
+    for (;;) {
+      const uint32_t bits = word[0] << (31 - (position & 31));  // the unread bits, left-aligned
+      const uint32_t available = static_cast<uint32_t>(position & 31) + 1;
+      if (bits != 0) {
+        const uint32_t z = static_cast<uint32_t>(__builtin_clz(bits));
+        if (zeros + z >= limit) {
+          Skip(static_cast<int32_t>(limit - zeros));
+          return limit;
+        }
+        // At most 32 bits: one step to the next word at most, taken without a branch.
+        position = Minus(position, static_cast<int32_t>(z + 1));
+        word += position < 0 ? 1 : 0;
+        position &= 31;
+        return zeros + z;
+      }
+      if (zeros + available >= limit) {
+        Skip(static_cast<int32_t>(limit - zeros));
+        return limit;
+      }
+      zeros += available;
+      ++word;
+      position = 31;
     }
   }
 

@@ -5,13 +5,18 @@
 
 namespace zynqo::h264 {
 
+// A block that one tile covers, as most are.
+inline bool IsOneTile(int32_t width, int32_t height, int32_t maxSide, int32_t minWidth) {
+  return height > 0 && height <= maxSide && width >= minWidth && width <= maxSide && (width & (width - 1)) == 0;
+}
+
 // Calls tile(x, y, width, height) for tiles of at most maxSide x maxSide covering width x height, each tile
 // width a power of two no smaller than minWidth (the widths accepted are sums of such). Nothing for an empty
 // or negative size.
 template <class Tile>
 void ForEachTile(int32_t width, int32_t height, int32_t maxSide, int32_t minWidth, Tile tile) {
-  if (height > 0 && height <= maxSide && width >= minWidth && width <= maxSide && (width & (width - 1)) == 0) {
-    tile(0, 0, width, height);  // one tile, as most blocks are
+  if (IsOneTile(width, height, maxSide, minWidth)) {
+    tile(0, 0, width, height);
     return;
   }
   for (int32_t y = 0; y < height; y += maxSide) {

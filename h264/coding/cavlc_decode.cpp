@@ -4,7 +4,6 @@
 
 #include "frame/word_bit_reader.h"
 #include "h264/coding/coeff_token_remap.h"
-#include "h264/coding/zero_run.h"
 #include "zynqo/h264_coding.h"
 
 using namespace zynqo;
@@ -96,7 +95,7 @@ template <class Coeff, Block B>
           i >= 1 && suffixLength < 6 &&
           previous > static_cast<uint32_t>(kSuffixLengthThresholds[suffixLength < 6 ? suffixLength : 5]);
       suffixLength = i == 1 && previous > 3 ? 2 : suffixLength + grow;
-      const uint32_t prefix = CountZeroRun(reader, 35);
+      const uint32_t prefix = reader.ZeroRun(35);
       if (prefix >= 35) return Outcome::Rewind;
       int32_t level;
       if (prefix < 16) {

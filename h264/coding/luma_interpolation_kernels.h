@@ -23,11 +23,24 @@ using LumaKernel = void (*)(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t d
 
 namespace luma {
 
-// E - 5F + 20G + 20H - 5I + J.
+// 5 x: one multiply on 16-bit lanes, which wrap alike; a shift and an add on wider ones.
+template <class V>
+[[gnu::always_inline]] inline V Times5(V x) {
+  if constexpr (sizeof(simd::LaneOf<V>) == 2)
+    return x * simd::LaneOf<V>(5);
+  else
+    return (x << 2) + x;
+}
+template <class V, int N>
+[[gnu::always_inline]] inline Lanes<V, N> Times5(Lanes<V, N> a) {
+  for (int i = 0; i < N; ++i) a.v[i] = Times5(a.v[i]);
+  return a;
+}
+
+// E - 5F + 20G + 20H - 5I + J, the middle taps as 5 (4 (G + H) - (F + I)).
 template <class R>
 [[gnu::always_inline]] inline R SixTap(R e, R f, R g, R h, R i, R j) {
-  const R gh = g + h, fi = f + i;
-  return (e + j) + ((gh << 4) + (gh << 2)) - ((fi << 2) + fi);
+  return (e + j) + Times5(((g + h) << 2) - (f + i));
 }
 
 template <class T, int W>
@@ -77,8 +90,9 @@ template <int W>
   using I = simd::Vector<int16_t, sizeof(V)>;
   NarrowRow<W> r;
   for (size_t i = 0; i < sizeof(r.v) / sizeof(r.v[0]); ++i) {
-    const auto shifted = simd::Cast<I>(((sum.v[i] + uint16_t(10240 + 16)) >> 5) - uint16_t(320));
-    r.v[i] = simd::Cast<V>(simd::Clamp(shifted, I{}, simd::Splat<I>(int16_t(maxValue))));
+    // 0 .. 1343 once the offset is off, which a saturating subtraction clamps below.
+    const V shifted = simd::SubSat((sum.v[i] + uint16_t(10240 + 16)) >> 5, simd::Splat<V>(320));
+    r.v[i] = simd::Cast<V>(simd::Min(simd::Cast<I>(shifted), simd::Splat<I>(int16_t(maxValue))));
   }
   return r;
 }
@@ -92,8 +106,9 @@ template <int W, class T>
   static_assert(sizeof(T) == 2);
   const auto e = LoadNarrow<W>(p - 2 * along), f = LoadNarrow<W>(p - along), g = LoadNarrow<W>(p),
              h = LoadNarrow<W>(p + along), i = LoadNarrow<W>(p + 2 * along), j = LoadNarrow<W>(p + 3 * along);
-  // e, h and j cover every column read, -2 .. W + 2.
-  Collect<W>(acc, e), Collect<W>(acc, h), Collect<W>(acc, j);
+  // e and j cover every column read, -2 .. W + 2, but for column 2 of a block 4 wide.
+  Collect<W>(acc, e), Collect<W>(acc, j);
+  if constexpr (W < 5) Collect<W>(acc, h);
   return FinishNarrowHalf<W>(SixTap(e, f, g, h, i, j), maxValue);
 }
 
@@ -155,22 +170,14 @@ void VerticalHalf(const T* src, ptrdiff_t srcStep, T* out, ptrdiff_t outStep, in
   });
 }
 
-// Rows of 8 bytes two to a 256-bit vector, where the build has one: the row at p in the low 128-bit lane, the row
-// at p + step in the high one, widened (Widen8x2) or as bytes in the low half of each lane (Load8x2).
-[[gnu::always_inline]] inline simd::I16x16 Widen8x2(const uint8_t* p, ptrdiff_t step) {
-  return simd::Combine(simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p))),
-                       simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(p + step))));
-}
+// Rows of 8 bytes two to a 256-bit vector, where the build has one: the row at p in the low 128-bit lane and the
+// row at p + step in the high one, as bytes in the low half of each lane.
 [[gnu::always_inline]] inline simd::U8x32 Load8x2(const uint8_t* p, ptrdiff_t step) {
   return simd::Combine(simd::LoadLow<8>(p), simd::LoadLow<8>(p + step));
 }
 [[gnu::always_inline]] inline void Store8x2(uint8_t* p, ptrdiff_t step, simd::U8x32 v) {
   simd::StoreLow<8>(p, simd::LowHalf(v));
   simd::StoreLow<8>(p + step, simd::HighHalf(v));
-}
-[[gnu::always_inline]] inline simd::U8x32 Round8x2(simd::I16x16 sum) {
-  const simd::I16x16 v = (sum + int16_t(16)) >> 5;
-  return simd::PackUnsignedSat(v, v);
 }
 // Position b of two rows of 8, the taps summed as byte pairs: each 128-bit lane holds a row's columns -2 .. 5 and
 // 3 .. 10, from which three byte shuffles make the pairs (E, F), (G, H) and (I, J) of its eight outputs. No pair sum
@@ -214,33 +221,47 @@ alignas(32) inline constexpr int8_t kTaps[3][32] = {
   return simd::PackUnsignedSat(rows, rows);
 }
 
-// Position h of a block 8 wide and of an even height, two rows a step: tap k of rows y and y + 1 pairs rows
-// y + k - 2 and y + k - 1, so that four of each step's six taps are the last step's.
-template <class T>
-void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height) {
+// Position h of a block 8 wide and of an even height, two rows a step, the taps summed as byte pairs as Half8x2
+// sums them: pair k holds rows k and k + 1 byte by byte, and each 128-bit lane of a step's three vectors holds
+// the pairs (E, F), (G, H) and (I, J) of one output row, y in the low lane and y + 1 in the high one. Each step
+// keeps two of the last step's vectors. Out(y, rows) takes rows y and y + 1, rounded, as Store8x2 lays them out.
+template <class T, class Out>
+[[gnu::always_inline]] inline void VerticalPass8x2(const T* p, ptrdiff_t step, int32_t height, Out out) {
   static_assert(sizeof(T) == 1);
-  using simd::I16x16;
-  using simd::I16x8;
-  const auto row = [&](int r) { return simd::Cast<I16x8>(simd::WidenLo(simd::LoadLow<8>(p + r * step))); };
-  I16x8 last = row(4);
-  const I16x8 x[6] = {row(-2), row(-1), row(0), row(1), row(2), row(3)};
-  I16x16 c[6] = {simd::Combine(x[0], x[1]), simd::Combine(x[1], x[2]), simd::Combine(x[2], x[3]),
-                 simd::Combine(x[3], x[4]), simd::Combine(x[4], x[5]), simd::Combine(x[5], last)};
+  using simd::U8x16;
+  const auto row = [&](int r) { return simd::LoadLow<8>(p + r * step); };
+  const auto pair = [](U8x16 upper, U8x16 lower) { return simd::InterleaveLo(upper, lower); };
+  const auto taps = [](int t) { return simd::Load<simd::I8x32>(pairs8::kTaps[t]); };
+  U8x16 r[7];
+  for (int k = 0; k < 7; ++k) r[k] = row(k - 2);
+  simd::U8x32 ef = simd::Combine(pair(r[0], r[1]), pair(r[1], r[2]));
+  simd::U8x32 gh = simd::Combine(pair(r[2], r[3]), pair(r[3], r[4]));
+  simd::U8x32 ij = simd::Combine(pair(r[4], r[5]), pair(r[5], r[6]));
+  U8x16 last = r[6];
   for (int32_t y = 0;; y += 2) {
-    Store8x2(out + y * outStep, outStep, Round8x2(SixTap(c[0], c[1], c[2], c[3], c[4], c[5])));
+    const simd::I16x16 sum =
+        simd::MulAddBytePairs(ef, taps(0)) + simd::MulAddBytePairs(gh, taps(1)) + simd::MulAddBytePairs(ij, taps(2));
+    // (sum + 16) >> 5 as one rounding multiply.
+    const simd::I16x16 rounded = simd::MulHighRound(sum, simd::Splat<simd::I16x16>(1024));
+    out(y, simd::PackUnsignedSat(rounded, rounded));
     if (height - y < 4) return;
-    const I16x8 a = row(y + 5), b = row(y + 6);
-    c[0] = c[2], c[1] = c[3], c[2] = c[4], c[3] = c[5];
-    c[4] = simd::Combine(last, a);
-    c[5] = simd::Combine(a, b);
+    const U8x16 a = row(y + 5), b = row(y + 6);
+    ef = gh, gh = ij;
+    ij = simd::Combine(pair(last, a), pair(a, b));
     last = b;
   }
 }
 
-// Returns the samples read, collected.
-template <int W, class T>
-NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height,
-                                   int32_t maxValue) {
+template <class T>
+void VerticalHalf8x2(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height) {
+  VerticalPass8x2(p, step, height, [&](int32_t y, simd::U8x32 v) { Store8x2(out + y * outStep, outStep, v); });
+}
+
+// The vertical filter of samples of at most 10 bits, as VerticalPass: Out(y, row) takes each row, rounded and
+// clamped. Returns the samples read, collected.
+template <int W, class T, class Out>
+[[gnu::always_inline]] inline NarrowVector<W> VerticalPassNarrow(const T* p, ptrdiff_t step, int32_t height,
+                                                                 int32_t maxValue, Out out) {
   static_assert(sizeof(T) == 2);
   NarrowVector<W> acc{};
   using R = NarrowRow<W>;
@@ -250,7 +271,7 @@ NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t
   for (int32_t y = 0; y < height; ++y) {
     const R r5 = LoadNarrow<W>(p + (y + 3) * step);
     Collect<W>(acc, r5);
-    StoreNarrow<W>(out + y * outStep, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
+    out(y, FinishNarrowHalf<W>(SixTap(r0, r1, r2, r3, r4, r5), maxValue));
     r0 = r1;
     r1 = r2;
     r2 = r3;
@@ -258,6 +279,13 @@ NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t
     r4 = r5;
   }
   return acc;
+}
+
+template <int W, class T>
+NarrowVector<W> VerticalHalfNarrow(const T* p, ptrdiff_t step, T* out, ptrdiff_t outStep, int32_t height,
+                                   int32_t maxValue) {
+  return VerticalPassNarrow<W>(p, step, height, maxValue,
+                               [&](int32_t y, NarrowRow<W> r) { StoreNarrow<W>(out + y * outStep, r); });
 }
 
 // The horizontal six-tap filter of exact 16-bit intermediates a .. f (from m), rounded: (sum + 512) >> 10, in
@@ -411,6 +439,40 @@ void Kernel(const T* src, ptrdiff_t srcStep, T* dst, ptrdiff_t dstStep, int32_t 
     else if constexpr (kTiled(Op))
       VerticalHalf<T, W>(src + (Op == Operand::Mv ? 1 : 0), srcStep, out, outStep, height, maxValue);
   };
+  // The mean of h or m with an operand made row by row: the vertical filter runs down the block beside it, with
+  // no tile between them, where its window of rows fits a register each.
+  constexpr Operand kVertical = kTiled(kPos.first) ? kPos.first : kPos.second;
+  constexpr Operand kOther = kTiled(kPos.first) ? kPos.second : kPos.first;
+  constexpr bool kNarrowWindow =
+      Narrow10 ? sizeof(NarrowRow<W>) <= sizeof(NarrowVector<W>) : sizeof(WideRow<T, W>) <= 16;
+  if constexpr (kPos.mean && kVertical != Operand::J && kTiled(kVertical) && !kTiled(kOther) &&
+                (kNarrowWindow || kTwoRows8)) {
+    const T* vertical = src + (kVertical == Operand::Mv ? 1 : 0);
+    if constexpr (kTwoRows8) {
+      if (height > 0 && height % 2 == 0) {
+        VerticalPass8x2(vertical, srcStep, height, [&](int32_t y, simd::U8x32 v) {
+          Store8x2(dst + y * dstStep, dstStep,
+                   simd::Average(v, Compute8x2<kOther>(src + y * srcStep, srcStep, nullptr)));
+        });
+        return;
+      }
+    }
+    if constexpr (Narrow10) {
+      acc |= VerticalPassNarrow<W>(vertical, srcStep, height, maxValue, [&](int32_t y, NarrowRow<W> v) {
+        StoreNarrow<W>(dst + y * dstStep,
+                       Mean(v, Compute<T, W, kOther, true>(src + y * srcStep, srcStep, nullptr, maxValue, acc)));
+      });
+      if (simd::AnyNonZero(acc & uint16_t(0xFC00)))
+        Kernel<T, W, Index, false>(src, srcStep, dst, dstStep, height, maxValue);
+    } else {
+      VerticalPass<T, W>(vertical, srcStep, height, [&](int32_t y, WideRow<T, W> sum) {
+        const PackedRow<T, W> v = Narrow<T, W>(AddConstant(sum, 16) >> 5, maxValue);
+        StorePacked<T, W>(dst + y * dstStep,
+                          Mean(v, Compute<T, W, kOther, false>(src + y * srcStep, srcStep, nullptr, maxValue, acc)));
+      });
+    }
+    return;
+  }
   if constexpr (!kPos.mean && kTiled(kPos.first)) {
     // j or h alone: straight into the destination.
     makeTile.template operator()<kPos.first>(dst, dstStep);

@@ -148,6 +148,13 @@ TEST(AVSDecode, WorkedExamples) {
     const Decoded d = Decode(intra, bits);
     EXPECT_EQ(d.block[0], int16_t(70000 & 0xFFFF));
   }
+  {  // the longest escape increment taken has 31 bits from its 1 bit on; one more is refused
+    const uint64_t longest = (uint64_t{1} << 31) - 3;  // 29 zeros at order 1
+    const Decoded d = Decode(intra, ExpGolomb(60, 2) + ExpGolomb(longest, 1) + ExpGolomb(0, 2));
+    EXPECT_EQ(d.status, StatusOk);
+    EXPECT_EQ(d.block[0], int16_t((longest + 4) & 0xFFFF));
+    EXPECT_EQ(Decode(intra, ExpGolomb(60, 2) + ExpGolomb(longest + 1, 1) + ExpGolomb(0, 2)).status, StatusVLCError);
+  }
   {  // a run past position 63 ends the block, keeping the pairs before it
     const std::string bits = Encode(intra, {{40, 1}}, false) + ExpGolomb(59 + 2 * 30, 2) + ExpGolomb(0, 1);
     const Decoded d = Decode(intra, bits);

@@ -51,7 +51,8 @@ TEST(LumaInterpolation, EveryPositionAndSizeMatchesTheStandard8u) {
   for (int w : {4, 8, 12, 16, 20, 24, 28})
     for (int h : {4, 8, 12, 16, 20, 36})
       for (int pos = 0; pos < 16; ++pos)
-        for (int extreme = -1; extreme < 4; extreme += (w == 16 && h == 16) ? 1 : 5) {
+        // Every extreme on a square of each kernel width (4, 8, 16), whose kernels sum their taps differently.
+        for (int extreme = -1; extreme < 4; extreme += w == h && (w == 4 || w == 8 || w == 16) ? 1 : 5) {
           const int dx = pos & 3, dy = pos >> 2;
           LumaCase<uint8_t> c(dx, dy, w, h, random, 255, extreme);
           ASSERT_EQ(
