@@ -243,17 +243,17 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
 }
 
 // Blend for weights (from BlendWeights) that are the same for both bytes of each 16-bit lane: the even and the odd
-// samples are taken apart with masks and shifts rather than widened. The wrapping form needs no mask for the even
-// samples' 256 c, and its odd results land in their bytes already.
-[[gnu::always_inline]] inline V BlendPairs(V c, V p, W w) {
+// samples are taken apart with masks and shifts rather than widened. Without the rounded high multiplication each
+// half is c (256 - w) + p w + 128, below 65536, with `rest` = 256 - w; the rounded form does not need `rest`.
+[[gnu::always_inline]] inline V BlendPairs(V c, V p, W w, W rest) {
   const W lowByte = simd::Splat<W>(0x00FF), highByte = simd::Splat<W>(0xFF00), half = simd::Splat<W>(128);
   const W cw = simd::Cast<W>(c), pw = simd::Cast<W>(p);
   if constexpr (simd::kFastMulHighRound) {
     const W even = BlendLanes(cw & lowByte, pw & lowByte, w), odd = BlendLanes(cw >> 8, pw >> 8, w);
     return simd::Cast<V>(even | odd << 8);
   }
-  const W even = ((cw << 8) + ((pw & lowByte) - (cw & lowByte)) * w + half) >> 8;
-  const W odd = ((cw & highByte) + ((pw >> 8) - (cw >> 8)) * w + half) & highByte;
+  const W even = ((cw & lowByte) * rest + (pw & lowByte) * w + half) >> 8;
+  const W odd = ((cw >> 8) * rest + (pw >> 8) * w + half) & highByte;
   return simd::Cast<V>(even | odd);
 }
 
@@ -262,7 +262,6 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
 template <bool History>
 ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, const DenoiseCASTParams& q,
                             uint8_t* history) {
-  using U32 = simd::Vector<uint32_t, kLanes>;
   using IV32 = simd::Vector<int32_t, kLanes>;
   constexpr int kBlocks = kLanes / 4;
   const ptrdiff_t s = p.step, ds = p.dstStep;
@@ -270,8 +269,8 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
   const uint8_t* prev = p.prev + y0 * s;
   uint8_t* dst = p.dst + y0 * ds;
   const V threshold = simd::Splat<V>(q.diffThreshold), one8 = simd::Splat<V>(1);
-  const IV32 motion = simd::Splat<IV32>(q.motionThreshold);
-  const W still = BlendWeights(simd::Splat<W>(q.temporalWeight));
+  const IV32 motion = simd::Splat<IV32>(q.motionThreshold << 8);
+  const W still = BlendWeights(simd::Splat<W>(q.temporalWeight)), full = simd::Splat<W>(256);
   const ChannelBlock one{0, 1, 4, 0, width - 1, q.lumaRange, 0};
   ptrdiff_t x = 0;
   for (; x + kLanes <= width; x += kLanes, cur += kLanes, prev += kLanes, dst += kLanes) {
@@ -282,13 +281,13 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
       pr[r] = simd::Load<V>(prev + r * s);
       count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], pr[r]), threshold), one8);  // 1 for a changed sample
     }
-    // Each 32-bit lane holds the four column counts of one block.
-    U32 sums = simd::Cast<U32>(count);
-    sums += sums >> 8;
-    sums = (sums + (sums >> 16)) & 0xFF;
-    const IV32 moving = simd::Cast<IV32>(sums) > motion;  // counts <= 16
-    // Both bytes of a 16-bit lane lie in one block.
-    W w;
+    // Each 32-bit lane holds the four column counts of one block, each at most 4: with both 16-bit halves times
+    // 257, bits 8 to 15 of their sum hold the block's count.
+    const IV32 sums = simd::MulAddPairs(simd::Cast<simd::WideI16>(count), simd::Splat<simd::WideI16>(257));
+    const IV32 moving = (sums & 0xFF00) > motion;
+    // Both bytes of a 16-bit lane lie in one block. Without history every block takes the same weight: the moving
+    // ones get all their samples from the sigma filter below, whatever the blend wrote.
+    W w = still;
     if constexpr (History) {
       uint32_t weights[kBlocks];  // both 16-bit lanes of a block
       for (int i = 0; i < kBlocks; ++i) {
@@ -300,10 +299,9 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
       }
       history += kBlocks;
       w = BlendWeights(simd::Load<W>(weights));
-    } else {
-      w = still & ~simd::Cast<W>(moving);
     }
-    for (int r = 0; r < 4; ++r) simd::Store(dst + r * ds, BlendPairs(c[r], pr[r], w));
+    const W rest = full - w;
+    for (int r = 0; r < 4; ++r) simd::Store(dst + r * ds, BlendPairs(c[r], pr[r], w, rest));
     const V movingLanes = simd::Cast<V>(moving);
     if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
   }
