@@ -59,89 +59,88 @@ using simd::U8x16;
 // tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
 // the source rows are taken in reverse).
 //
-// Luma goes eight pixels to a 128-bit half; the widest vector of the build takes both halves of the tile at once.
-// The first stage of the byte transpose comes straight from the interleaved rows: the high byte of each 16-bit lane
-// of one row beside the high byte of the next. Chroma goes as (Cb, Cr) pairs of the rounded row-pair means: one
-// 8 x 8 transpose of 16-bit lanes turns both planes, and the mean is the same whichever row comes first. The first
-// luma half shares its loads with chroma; a second half loads its rows again, since holding all of them would
-// overflow the registers.
+// The tile goes in halves of eight pixels, each a 128-bit half of its rows; the widest vector of the build takes
+// both halves at once. Each half is done from one load of its sixteen rows. The first stage of the luma byte
+// transpose comes straight from the interleaved rows: the high byte of each 16-bit lane of one row beside the high
+// byte of the next. Chroma takes the rounded mean of each row pair (the same whichever row comes first), whose even
+// bytes hold Cb and Cr of a pixel pair in turn; two row pairs side by side in 16-bit lanes and two rounds of
+// interleaves then leave one pixel pair in each 128-bit vector: its Cb row in the low eight bytes, its Cr row in the
+// high eight.
 //
 // Addresses and steps are copied out of `d` first: the byte stores could otherwise alias them, and each would be
 // read again after every store.
 template <class V>
-[[gnu::always_inline]] inline void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
-                                            ptrdiff_t first, bool reversed) {
+[[gnu::always_inline]] inline void TurnHalf(const uint8_t* r, ptrdiff_t rowStep, uint8_t* luma, ptrdiff_t next,
+                                            uint8_t* cb, ptrdiff_t nextCb, uint8_t* cr, ptrdiff_t nextCr) {
   using V8 = simd::Vector<uint8_t, sizeof(V)>;
   using V32 = simd::Vector<uint32_t, sizeof(V)>;
   using V64 = simd::Vector<uint64_t, sizeof(V)>;
-  constexpr int kHalves = 32 / sizeof(V);
-  const uint8_t* const row0 = reversed ? src + 15 * step : src;
-  const ptrdiff_t rowStep = reversed ? -step : step;
-  const V high = simd::Splat<V>(0xFF00);
-  V s1[8];
-  I16x8 pairs[8];
-  const uint8_t* r = row0;
-  for (int k = 0; k < 8; ++k, r += 2 * rowStep) {
-    const V a = simd::Load<V>(r), b = simd::Load<V>(r + rowStep);
-    s1[k] = (a >> 8) | (b & high);
-    if constexpr (kHalves == 2) {
-      pairs[k] =
-          simd::Cast<I16x8>(EvenBytes(simd::Average(simd::Cast<U8x16>(a), simd::Cast<U8x16>(b)),
-                                      simd::Average(simd::Load<U8x16>(r + 16), simd::Load<U8x16>(r + rowStep + 16))));
-    } else {
-      const V8 m = simd::Average(simd::Cast<V8>(a), simd::Cast<V8>(b));
-      pairs[k] = simd::Cast<I16x8>(EvenBytes(simd::LowHalf(m), simd::HighHalf(m)));
+  const V high = simd::Splat<V>(0xFF00), low = simd::Splat<V>(0x00FF);
+  // c[j]: 16-bit lanes Cb, Cr of pixel pairs 0 to 3 of the half in turn, each with row pairs 2j and 2j + 1.
+  V s1[8], c[4];
+  for (int j = 0; j < 4; ++j) {
+    V mean[2];
+    for (int i = 0; i < 2; ++i, r += 2 * rowStep) {
+      const V a = simd::Load<V>(r), b = simd::Load<V>(r + rowStep);
+      s1[2 * j + i] = (a >> 8) | (b & high);
+      mean[i] = simd::Cast<V>(simd::Average(simd::Cast<V8>(a), simd::Cast<V8>(b)));
     }
+    c[j] = (mean[0] & low) | (mean[1] << 8);
   }
-  uint8_t* const luma = d.y.At(x, first);
-  const ptrdiff_t next = d.y.dx;
-  auto turnLuma = [&](int h) {
-    V32 t[4][2];
-    for (int m = 0; m < 4; ++m) {
-      t[m][0] = simd::Cast<V32>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
-      t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
-    }
-    uint8_t* o = luma + 8 * h * next;
-    auto store = [&](uint8_t* at, V64 v) {
-      if constexpr (sizeof(V) == 16) {
-        simd::Store(at, v);
-      } else {
-        simd::Store(at, simd::LowHalf(v));  // the tile's pixel p, then p + 8
-        simd::Store(at + 8 * next, simd::HighHalf(v));
-      }
-    };
-    for (int g = 0; g < 2; ++g) {
-      const V64 u0 = simd::Cast<V64>(simd::InterleaveLo(t[0][g], t[1][g]));
-      const V64 u1 = simd::Cast<V64>(simd::InterleaveHi(t[0][g], t[1][g]));
-      const V64 v0 = simd::Cast<V64>(simd::InterleaveLo(t[2][g], t[3][g]));
-      const V64 v1 = simd::Cast<V64>(simd::InterleaveHi(t[2][g], t[3][g]));
-      store(o, simd::InterleaveLo(u0, v0));
-      store(o += next, simd::InterleaveHi(u0, v0));
-      store(o += next, simd::InterleaveLo(u1, v1));
-      store(o += next, simd::InterleaveHi(u1, v1));
-      o += next;
+  V32 t[4][2];
+  for (int m = 0; m < 4; ++m) {
+    t[m][0] = simd::Cast<V32>(simd::InterleaveLo(s1[2 * m], s1[2 * m + 1]));
+    t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
+  }
+  auto store = [&](uint8_t* at, V64 v) {
+    if constexpr (sizeof(V) == 16) {
+      simd::Store(at, v);
+    } else {
+      simd::Store(at, simd::LowHalf(v));  // the tile's pixel p, then p + 8
+      simd::Store(at + 8 * next, simd::HighHalf(v));
     }
   };
-  turnLuma(0);
-  simd::Transpose8x8(pairs);
-  uint8_t* ob = d.cb.At(x / 2, first / 2);
-  uint8_t* orr = d.cr.At(x / 2, first / 2);
-  const ptrdiff_t nextCb = d.cb.dx, nextCr = d.cr.dx;
-  const U16x8 low = simd::Splat<U16x8>(0xFF);
-  for (int c = 0; c < 8; c += 2, ob += nextCb, orr += nextCr) {
-    const U16x8 p0 = simd::Cast<U16x8>(pairs[c]), p1 = simd::Cast<U16x8>(pairs[c + 1]);
-    const U8x16 cb = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 & low), simd::Cast<I16x8>(p1 & low));
-    const U8x16 cr = simd::PackUnsignedSat(simd::Cast<I16x8>(p0 >> 8), simd::Cast<I16x8>(p1 >> 8));
-    simd::StoreLow<8>(ob, cb);
-    simd::StoreHigh<8>(ob += nextCb, cb);
-    simd::StoreLow<8>(orr, cr);
-    simd::StoreHigh<8>(orr += nextCr, cr);
+  for (int g = 0; g < 2; ++g) {
+    const V64 u0 = simd::Cast<V64>(simd::InterleaveLo(t[0][g], t[1][g]));
+    const V64 u1 = simd::Cast<V64>(simd::InterleaveHi(t[0][g], t[1][g]));
+    const V64 v0 = simd::Cast<V64>(simd::InterleaveLo(t[2][g], t[3][g]));
+    const V64 v1 = simd::Cast<V64>(simd::InterleaveHi(t[2][g], t[3][g]));
+    store(luma, simd::InterleaveLo(u0, v0));
+    store(luma += next, simd::InterleaveHi(u0, v0));
+    store(luma += next, simd::InterleaveLo(u1, v1));
+    store(luma += next, simd::InterleaveHi(u1, v1));
+    luma += next;
   }
-  for (int h = 1; h < kHalves; ++h) {
-    r = row0 + 16 * h;
-    for (int k = 0; k < 8; ++k, r += 2 * rowStep) s1[k] = (simd::Load<V>(r) >> 8) | (simd::Load<V>(r + rowStep) & high);
-    turnLuma(h);
+  const V32 u0 = simd::Cast<V32>(simd::InterleaveLo(c[0], c[1])), u1 = simd::Cast<V32>(simd::InterleaveHi(c[0], c[1]));
+  const V32 v0 = simd::Cast<V32>(simd::InterleaveLo(c[2], c[3])), v1 = simd::Cast<V32>(simd::InterleaveHi(c[2], c[3]));
+  const V8 pairs[4] = {simd::Cast<V8>(simd::InterleaveLo(u0, v0)), simd::Cast<V8>(simd::InterleaveHi(u0, v0)),
+                       simd::Cast<V8>(simd::InterleaveLo(u1, v1)), simd::Cast<V8>(simd::InterleaveHi(u1, v1))};
+  for (int i = 0; i < 4; ++i, cb += nextCb, cr += nextCr) {
+    if constexpr (sizeof(V) == 16) {
+      simd::StoreLow<8>(cb, pairs[i]);
+      simd::StoreHigh<8>(cr, pairs[i]);
+    } else {
+      const U8x16 lo = simd::LowHalf(pairs[i]), hi = simd::HighHalf(pairs[i]);  // pixel pairs i and i + 4
+      simd::StoreLow<8>(cb, lo);
+      simd::StoreHigh<8>(cr, lo);
+      simd::StoreLow<8>(cb + 4 * nextCb, hi);
+      simd::StoreHigh<8>(cr + 4 * nextCr, hi);
+    }
   }
+}
+
+template <class V>
+[[gnu::always_inline]] inline void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
+                                            ptrdiff_t first, bool reversed) {
+  const uint8_t* const row0 = reversed ? src + 15 * step : src;
+  const ptrdiff_t rowStep = reversed ? -step : step;
+  uint8_t* const luma = d.y.At(x, first);
+  uint8_t* const cb = d.cb.At(x / 2, first / 2);
+  uint8_t* const cr = d.cr.At(x / 2, first / 2);
+  const ptrdiff_t next = d.y.dx, nextCb = d.cb.dx, nextCr = d.cr.dx;
+  TurnHalf<V>(row0, rowStep, luma, next, cb, nextCb, cr, nextCr);
+  if constexpr (sizeof(V) == 16)
+    TurnHalf<V>(row0 + 16, rowStep, luma + 8 * next, next, cb + 4 * nextCb, nextCb, cr + 4 * nextCr, nextCr);
 }
 
 // No turn: each tile row is one destination row.
@@ -231,14 +230,17 @@ void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, pt
           HalfTurnTile(src + y * step + 2 * x, step, d, x, y);
       }
   } else {
-    // Column strips, so that the destination rows of a quarter turn fill from one end to the other; two tiles
-    // wide, so that each 64-byte line of the source is used whole while it is at hand.
-    for (ptrdiff_t x = 0, x1; x < w; x = NextTile(x1, w)) {
-      x1 = NextTile(x, w);
-      for (ptrdiff_t y = 0; y < h; y = NextTile(y, h)) {
-        TurnTile<simd::WideU16>(src + y * step + 2 * x, step, d, x, reversed ? y + 15 : y, reversed);
-        if (x1 < w) TurnTile<simd::WideU16>(src + y * step + 2 * x1, step, d, x1, reversed ? y + 15 : y, reversed);
-      }
+    // Column strips, so that the destination rows of a quarter turn fill from one end to the other; four tiles
+    // wide, so that each 64-byte line of the source is used whole while it is at hand, and each source page serves
+    // four tiles for every time its address is looked up.
+    constexpr int kStripTiles = 4;
+    for (ptrdiff_t x = 0; x < w;) {
+      ptrdiff_t xs[kStripTiles];
+      int n = 0;
+      for (; n < kStripTiles && x < w; ++n, x = NextTile(x, w)) xs[n] = x;
+      for (ptrdiff_t y = 0; y < h; y = NextTile(y, h))
+        for (int i = 0; i < n; ++i)
+          TurnTile<simd::WideU16>(src + y * step + 2 * xs[i], step, d, xs[i], reversed ? y + 15 : y, reversed);
     }
   }
 }
