@@ -4,15 +4,10 @@
 #include "simd/simd.h"
 #include "vpp/blend_context.h"
 #include "vpp/edge_directed.h"
+#include "vpp/plane_view.h"
 
 namespace zynqo::vpp {
 namespace {
-
-struct Plane {
-  const uint8_t* p;
-  ptrdiff_t step;
-  const uint8_t* Row(int y) const { return p + y * step; }
-};
 
 struct Weights {
   uint16_t w[kBlendWeights];  // a copy: the caller's table may lie at any address
@@ -29,8 +24,8 @@ constexpr int kLanes = simd::kWideBytes;
 inline int Blend(const Weights& t, int med, int e, int m) { return (med * t.w[256 + m] + e * t.w[m]) >> 8; }
 
 template <int H>
-void RebuildLine(const Plane& prev, const Plane& cur, const Plane& next, const Plane& temporal, uint8_t* out, int y,
-                 ptrdiff_t n, int keptField, const Weights& t) {
+void RebuildLine(const PlaneView& prev, const PlaneView& cur, const PlaneView& next, const PlaneView& temporal,
+                 uint8_t* out, int y, ptrdiff_t n, int keptField, const Weights& t) {
   const uint8_t* above = cur.Row(y - 1);
   const uint8_t* here = cur.Row(y);
   const uint8_t* below = cur.Row(y + 1);
@@ -113,7 +108,7 @@ void RebuildLine(const Plane& prev, const Plane& cur, const Plane& next, const P
 }
 
 template <int H>
-void Deinterlace(const Plane& prev, const Plane& cur, const Plane& next, uint8_t* pDst, ptrdiff_t dstStep,
+void Deinterlace(const PlaneView& prev, const PlaneView& cur, const PlaneView& next, uint8_t* pDst, ptrdiff_t dstStep,
                  int32_t width, int32_t height, int32_t fieldOrder, int32_t keptField, int32_t copyKeptField,
                  const BlendDeinterlaceContext& c) {
   Weights t;
@@ -123,7 +118,7 @@ void Deinterlace(const Plane& prev, const Plane& cur, const Plane& next, uint8_t
   t.lowerAll = t.lower > 255, t.lowerNone = t.lower <= 0;
   t.upperAll = t.upper < 0, t.upperNone = t.upper >= 255;
   const int kept = keptField & 1;
-  const Plane& temporal = (fieldOrder & 1) == kept ? prev : next;
+  const PlaneView& temporal = (fieldOrder & 1) == kept ? prev : next;
   const ptrdiff_t n = ptrdiff_t(width) * H;
   // Byte counts of the row copies fit 32 bits: a C2 line of more than 2^31 bytes is no picture.
   auto copyLine = [&](int y) { CopyBytes(cur.Row(y), pDst + y * dstStep, n); };

@@ -2,6 +2,7 @@
 // samples close to the centre.
 #include "frame/vector_helpers.h"
 #include "simd/simd.h"
+#include "vpp/plane_view.h"
 #include "vpp/region_check.h"
 #include "zynqo/vpp.h"
 
@@ -12,12 +13,6 @@ namespace {
 static_assert(sizeof(DenoiseAdaptiveState) == 20, "the state's stated layout on 32-bit x86");
 #endif
 
-struct Plane {
-  const uint8_t* p;
-  ptrdiff_t step;
-  int at(ptrdiff_t x, ptrdiff_t y) const { return p[y * step + x]; }
-};
-
 struct Window {
   ptrdiff_t x0, x1, y0, y1;  // inclusive plane columns and rows
 };
@@ -26,11 +21,11 @@ struct Thresholded {
   int64_t sum = 0, count = 0;
 };
 
-Thresholded WindowNear(const Plane& plane, const Window& w, int c, int32_t threshold) {
+Thresholded WindowNear(const PlaneView& plane, const Window& w, int c, int32_t threshold) {
   Thresholded t;
   for (ptrdiff_t y = w.y0; y <= w.y1; ++y)
     for (ptrdiff_t x = w.x0; x <= w.x1; ++x) {
-      const int s = plane.at(x, y);
+      const int s = plane.At(x, y);
       if ((c > s ? c - s : s - c) < threshold) t.sum += s, ++t.count;
     }
   return t;
@@ -50,20 +45,20 @@ struct Params {
   int32_t planeWidth, planeHeight, rx, ry, threshold, mode;
 };
 
-uint8_t FilterSample(const Plane src[3], const Params& k, ptrdiff_t x, ptrdiff_t y, const Divider& divide) {
+uint8_t FilterSample(const PlaneView src[3], const Params& k, ptrdiff_t x, ptrdiff_t y, const Divider& divide) {
   const Window w{x - k.rx < 0 ? 0 : x - k.rx, x + k.rx > k.planeWidth - 1 ? k.planeWidth - 1 : x + k.rx,
                  y - k.ry < 0 ? 0 : y - k.ry, y + k.ry > k.planeHeight - 1 ? k.planeHeight - 1 : y + k.ry};
-  const Plane& cur = src[1];
-  const int c = cur.at(x, y);
+  const PlaneView& cur = src[1];
+  const int c = cur.At(x, y);
   int64_t sc = 0;
   for (ptrdiff_t v = w.y0; v <= w.y1; ++v)
-    for (ptrdiff_t u = w.x0; u <= w.x1; ++u) sc += cur.at(u, v);
+    for (ptrdiff_t u = w.x0; u <= w.x1; ++u) sc += cur.At(u, v);
   const int64_t nc = (w.y1 - w.y0 + 1) * (w.x1 - w.x0 + 1);
   const Thresholded before = WindowNear(src[0], w, c, k.threshold);
   const Thresholded after = WindowNear(src[2], w, c, k.threshold);
   int64_t sum = sc, count = nc;
   if (before.count + after.count != 0) {
-    sum += (k.mode & 1 ? before.sum : src[0].at(x, y)) + (k.mode & 2 ? after.sum : src[2].at(x, y));
+    sum += (k.mode & 1 ? before.sum : src[0].At(x, y)) + (k.mode & 2 ? after.sum : src[2].At(x, y));
     count += (k.mode & 1 ? before.count : 1) + (k.mode & 2 ? after.count : 1);
   }
   return uint8_t(divide.Mean(sum, count));
@@ -75,11 +70,12 @@ constexpr int kLanes = simd::kWideBytes;
 
 // kLanes samples of a row whose windows lie wholly inside the plane. Windows of at most 85 samples keep the sums of
 // all three planes within 16 bits and the counts within a byte; the division goes through the table per sample.
-void FilterVector(const Plane src[3], const Params& k, ptrdiff_t x, ptrdiff_t y, const Divider& divide, uint8_t* out) {
+void FilterVector(const PlaneView src[3], const Params& k, ptrdiff_t x, ptrdiff_t y, const Divider& divide,
+                  uint8_t* out) {
   const ptrdiff_t step = src[1].step;
-  const uint8_t* before = src[0].p + y * step + x;
-  const uint8_t* cur = src[1].p + y * step + x;
-  const uint8_t* after = src[2].p + y * step + x;
+  const uint8_t* before = src[0].Row(y) + x;
+  const uint8_t* cur = src[1].Row(y) + x;
+  const uint8_t* after = src[2].Row(y) + x;
   const V c = simd::Load<V>(cur);
   const int limit = k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1);
   const V vlimit = simd::Splat<V>(uint8_t(limit < 0 ? 0 : limit)), zero = simd::Splat<V>(0);
@@ -128,11 +124,11 @@ void FilterVector(const Plane src[3], const Params& k, ptrdiff_t x, ptrdiff_t y,
   }
 }
 
-void Filter(const Plane src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t roiX, int32_t roiY, int32_t roiWidth,
+void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t roiX, int32_t roiY, int32_t roiWidth,
             int32_t roiHeight, const Params& k, const Divider& divide) {
   const bool left = roiX == 0, right = int64_t(roiX) + roiWidth == k.planeWidth;
   const bool top = roiY == 0, bottom = int64_t(roiY) + roiHeight == k.planeHeight;
-  const Plane& cur = src[1];
+  const PlaneView& cur = src[1];
   const bool vector = (2 * int64_t(k.rx) + 1) * (2 * int64_t(k.ry) + 1) <= 85;
   for (ptrdiff_t Y = top; Y < roiHeight - bottom; ++Y) {
     const ptrdiff_t y = roiY + Y;
@@ -149,9 +145,9 @@ void Filter(const Plane src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t roiX, 
       pDst[y * dstStep + x] = FilterSample(src, k, x, y, divide);
     }
   }
-  auto copyRow = [&](ptrdiff_t y) { CopyBytes(cur.p + y * cur.step + roiX, pDst + y * dstStep + roiX, roiWidth); };
+  auto copyRow = [&](ptrdiff_t y) { CopyBytes(cur.Row(y) + roiX, pDst + y * dstStep + roiX, roiWidth); };
   auto copyColumn = [&](ptrdiff_t x) {
-    for (ptrdiff_t Y = 0; Y < roiHeight; ++Y) pDst[(roiY + Y) * dstStep + x] = uint8_t(cur.at(x, roiY + Y));
+    for (ptrdiff_t Y = 0; Y < roiHeight; ++Y) pDst[(roiY + Y) * dstStep + x] = uint8_t(cur.At(x, roiY + Y));
   };
   if (top) copyRow(roiY);
   if (bottom) copyRow(roiY + roiHeight - 1);
@@ -214,7 +210,7 @@ extern "C" ZynStatus ZYNAPI zyniFilterDenoiseAdaptive_8u_C1R(const uint8_t* cons
       roiWidth != pState->roiWidth)
     return StatusBadSize;
   if (mode < 0 || mode > 3) return StatusNotProcessed;
-  const Plane src[3] = {{pSrc[0], srcStep}, {pSrc[1], srcStep}, {pSrc[2], srcStep}};
+  const PlaneView src[3] = {{pSrc[0], srcStep}, {pSrc[1], srcStep}, {pSrc[2], srcStep}};
   const int64_t area = (2 * int64_t(radiusX) + 1) * (2 * int64_t(radiusY) + 1);
   const Divider divide{pState->pRecipTable, area <= 257};
   Filter(src, pDst, dstStep, roiX, roiY, roiWidth, roiHeight,

@@ -4,18 +4,13 @@
 
 #include <string.h>
 
+#include "vpp/plane_view.h"
 #include "vpp/rotated_addressing.h"
 
 namespace zynqo::vpp {
 namespace {
 
 inline int M(int a, int b) { return (a + b + 1) >> 1; }
-
-struct Source {
-  const uint8_t* p;
-  ptrdiff_t step;
-  int at(ptrdiff_t byte, ptrdiff_t row) const { return p[row * step + byte]; }
-};
 
 // The fixed trees of rounded means over a block of z rows. `s(j, r)` is sample j of the channel in row r.
 template <int Z, bool Luma, class Sample>
@@ -65,7 +60,7 @@ inline void Put(const Rotated& d, ptrdiff_t x, ptrdiff_t y, uint16_t word) {
 }
 
 template <int Z>
-void Downscale(const Source& s, const Rotated& d, ptrdiff_t W, ptrdiff_t H, bool average, bool rgb555) {
+void Downscale(const PlaneView& s, const Rotated& d, ptrdiff_t W, ptrdiff_t H, bool average, bool rgb555) {
   for (ptrdiff_t y = 0; y < H; ++y) {
     const ptrdiff_t row0 = Z * y;
     for (ptrdiff_t x = 0; x < W; x += 2) {
@@ -74,24 +69,24 @@ void Downscale(const Source& s, const Rotated& d, ptrdiff_t W, ptrdiff_t H, bool
       int cb, cr, luma[2];
       const int count = lone ? 1 : 2;
       if (!average) {
-        cb = s.at(base, row0);
-        cr = s.at(base + 2, row0);
-        for (int k = 0; k < count; ++k) luma[k] = s.at(base + 2 * Z * k + 1, row0);
+        cb = s.At(base, row0);
+        cr = s.At(base + 2, row0);
+        for (int k = 0; k < count; ++k) luma[k] = s.At(base + 2 * Z * k + 1, row0);
       } else if (!lone) {
         auto chroma = [&](int offset) {
-          return PairMean<Z, false>([&](int j, int r) { return s.at(base + 4 * j + offset, row0 + r); });
+          return PairMean<Z, false>([&](int j, int r) { return s.At(base + 4 * j + offset, row0 + r); });
         };
         cb = chroma(0);
         cr = chroma(2);
         for (int k = 0; k < 2; ++k)
-          luma[k] = PairMean<Z, true>([&](int j, int r) { return s.at(base + 2 * Z * k + 2 * j + 1, row0 + r); });
+          luma[k] = PairMean<Z, true>([&](int j, int r) { return s.At(base + 2 * Z * k + 2 * j + 1, row0 + r); });
       } else {
         auto chroma = [&](int offset) {
-          return LoneMean<Z>([&](int j, int r) { return s.at(base + 4 * j + offset, row0 + r); }, Z / 2);
+          return LoneMean<Z>([&](int j, int r) { return s.At(base + 4 * j + offset, row0 + r); }, Z / 2);
         };
         cb = chroma(0);
         cr = chroma(2);
-        luma[0] = LoneMean<Z>([&](int j, int r) { return s.at(base + 2 * j + 1, row0 + r); }, Z);
+        luma[0] = LoneMean<Z>([&](int j, int r) { return s.At(base + 2 * j + 1, row0 + r); }, Z);
       }
       for (int k = 0; k < count; ++k) Put(d, x + k, y, Rgb(luma[k], cb, cr, rgb555));
     }
@@ -114,7 +109,7 @@ extern "C" ZynStatus ZYNAPI zyniResizeCCRotate_8u_C2R(const uint8_t* pSrc, int32
   if (rotation < 0 || rotation > 3) return StatusValueOutOfRange;
   const ptrdiff_t W = roiSize.width / zoomFactor, H = roiSize.height / zoomFactor;
   const Rotated d(pDst, 2 * ptrdiff_t(dstStep / 2), W, H, rotation, 2);
-  const Source s{pSrc, srcStep};
+  const PlaneView s{pSrc, srcStep};
   const bool average = interpolation == 2, rgb555 = rgb555Flag != 0;
   if (zoomFactor == 2)
     Downscale<2>(s, d, W, H, average, rgb555);
