@@ -143,22 +143,20 @@ template <class V>
     TurnHalf<V>(row0 + 16, rowStep, luma + 8 * next, next, cb + 4 * nextCb, nextCb, cr + 4 * nextCr, nextCr);
 }
 
-// No turn: each tile row is one destination row.
-void UprightTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
-  for (int r = 0; r < 16; ++r) {
-    const uint8_t* row = src + r * step;
-    const U16x8 a = simd::Cast<U16x8>(simd::Load<U8x16>(row)), b = simd::Cast<U16x8>(simd::Load<U8x16>(row + 16));
-    simd::Store(d.y.At(x, y + r), simd::PackUnsignedSat(simd::Cast<I16x8>(a >> 8), simd::Cast<I16x8>(b >> 8)));
-  }
-  for (int pair = 0; pair < 8; ++pair) {
-    const uint8_t* r0 = src + 2 * pair * step;
-    const U16x8 chroma =
-        simd::Cast<U16x8>(EvenBytes(simd::Average(simd::Load<U8x16>(r0), simd::Load<U8x16>(r0 + step)),
-                                    simd::Average(simd::Load<U8x16>(r0 + 16), simd::Load<U8x16>(r0 + step + 16))));
-    const I16x8 cb = simd::Cast<I16x8>(chroma & simd::Splat<U16x8>(0xFF)), cr = simd::Cast<I16x8>(chroma >> 8);
-    simd::StoreLow<8>(d.cb.At(x / 2, y / 2 + pair), simd::PackUnsignedSat(cb, cb));
-    simd::StoreLow<8>(d.cr.At(x / 2, y / 2 + pair), simd::PackUnsignedSat(cr, cr));
-  }
+// No turn: 16 pixels of one row pair, two luma rows and one chroma row of each plane.
+void UprightPair(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x, ptrdiff_t y) {
+  const U8x16 a0 = simd::Load<U8x16>(src), a1 = simd::Load<U8x16>(src + 16);
+  const U8x16 b0 = simd::Load<U8x16>(src + step), b1 = simd::Load<U8x16>(src + step + 16);
+  auto luma = [](U8x16 lo, U8x16 hi) {
+    return simd::PackUnsignedSat(simd::Cast<I16x8>(simd::Cast<U16x8>(lo) >> 8),
+                                 simd::Cast<I16x8>(simd::Cast<U16x8>(hi) >> 8));
+  };
+  simd::Store(d.y.At(x, y), luma(a0, a1));
+  simd::Store(d.y.At(x, y + 1), luma(b0, b1));
+  const U16x8 chroma = simd::Cast<U16x8>(EvenBytes(simd::Average(a0, b0), simd::Average(a1, b1)));
+  const I16x8 cb = simd::Cast<I16x8>(chroma & simd::Splat<U16x8>(0xFF)), cr = simd::Cast<I16x8>(chroma >> 8);
+  simd::StoreLow<8>(d.cb.At(x / 2, y / 2), simd::PackUnsignedSat(cb, cb));
+  simd::StoreLow<8>(d.cr.At(x / 2, y / 2), simd::PackUnsignedSat(cr, cr));
 }
 
 // The half turn transposes twice, with the rows taken in reverse each time: that reverses both directions
@@ -220,15 +218,15 @@ void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, pt
     return;
   }
   const bool reversed = rotation == 2;
-  if (rotation == 0 || rotation == 3) {
+  if (rotation == 0) {
+    // One row pair at a time: the source and each destination plane are read and written as a few streams, which
+    // the processor's prefetching follows.
+    for (ptrdiff_t y = 0; y < h; y += 2)
+      for (ptrdiff_t x = 0; x < w; x = NextTile(x, w)) UprightPair(src + y * step + 2 * x, step, d, x, y);
+  } else if (rotation == 3) {
     // Rows of tiles, so that source and destination are both walked row by row.
     for (ptrdiff_t y = 0; y < h; y = NextTile(y, h))
-      for (ptrdiff_t x = 0; x < w; x = NextTile(x, w)) {
-        if (rotation == 0)
-          UprightTile(src + y * step + 2 * x, step, d, x, y);
-        else
-          HalfTurnTile(src + y * step + 2 * x, step, d, x, y);
-      }
+      for (ptrdiff_t x = 0; x < w; x = NextTile(x, w)) HalfTurnTile(src + y * step + 2 * x, step, d, x, y);
   } else {
     // Column strips, so that the destination rows of a quarter turn fill from one end to the other; four tiles
     // wide, so that each 64-byte line of the source is used whole while it is at hand, and each source page serves
