@@ -259,7 +259,7 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
 
 // One row of the default 4 x 4 blocks of one plane, kLanes / 4 blocks side by side and wholly inside the picture:
 // the change counts of all of them at once, then one blend for the still ones. Returns the first column left over.
-template <bool History>
+template <bool History, bool AnyChange>
 ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, const DenoiseCASTParams& q,
                             uint8_t* history) {
   using IV32 = simd::Vector<int32_t, kLanes>;
@@ -279,12 +279,21 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
     for (int r = 0; r < 4; ++r) {
       c[r] = simd::Load<V>(cur + r * s);
       pr[r] = simd::Load<V>(prev + r * s);
-      count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], pr[r]), threshold), one8);  // 1 for a changed sample
+      const V over = simd::SubSat(simd::AbsDiff(c[r], pr[r]), threshold);  // non-zero for a changed sample
+      if constexpr (AnyChange)
+        count |= over;
+      else
+        count += simd::Min(over, one8);
     }
-    // Each 32-bit lane holds the four column counts of one block, each at most 4: with both 16-bit halves times
-    // 257, bits 8 to 15 of their sum hold the block's count.
-    const IV32 sums = simd::MulAddPairs(simd::Cast<simd::WideI16>(count), simd::Splat<simd::WideI16>(257));
-    const IV32 moving = (sums & 0xFF00) > motion;
+    IV32 moving;
+    if constexpr (AnyChange) {
+      moving = ~(simd::Cast<IV32>(count) == simd::Splat<IV32>(0));
+    } else {
+      // Each 32-bit lane holds the four column counts of one block, each at most 4: with both 16-bit halves times
+      // 257, bits 8 to 15 of their sum hold the block's count.
+      const IV32 sums = simd::MulAddPairs(simd::Cast<simd::WideI16>(count), simd::Splat<simd::WideI16>(257));
+      moving = (sums & 0xFF00) > motion;
+    }
     // Both bytes of a 16-bit lane lie in one block. Without history every block takes the same weight: the moving
     // ones get all their samples from the sigma filter below, whatever the blend wrote.
     W w = still;
@@ -302,8 +311,9 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
     }
     const W rest = full - w;
     for (int r = 0; r < 4; ++r) simd::Store(dst + r * ds, BlendPairs(c[r], pr[r], w, rest));
-    const V movingLanes = simd::Cast<V>(moving);
-    if (!simd::AllZero(movingLanes)) FilterMovingBlocks4x4(p, x, y0, q, movingLanes, one);
+    // With any change moving a block, some block moves exactly when some sample changed.
+    if (!simd::AllZero(AnyChange ? count : simd::Cast<V>(moving)))
+      FilterMovingBlocks4x4(p, x, y0, q, simd::Cast<V>(moving), one);
   }
   return x;
 }
@@ -314,8 +324,12 @@ void FilterPlane(const Pictures& p, int32_t width, const DenoiseCASTParams& q, u
   for (int32_t y0 = 0; y0 < p.height; y0 += bh) {
     ptrdiff_t x = 0;
     if (fast && y0 + 4 <= p.height) {
-      x = history ? FilterBlockRow4x4<true>(p, y0, width, q, history)
-                  : FilterBlockRow4x4<false>(p, y0, width, q, nullptr);
+      // A motion threshold of 0 makes a block move on any changed sample: then no counts are needed.
+      const bool anyChange = q.motionThreshold == 0;
+      x = history ? (anyChange ? FilterBlockRow4x4<true, true>(p, y0, width, q, history)
+                               : FilterBlockRow4x4<true, false>(p, y0, width, q, history))
+                  : (anyChange ? FilterBlockRow4x4<false, true>(p, y0, width, q, nullptr)
+                               : FilterBlockRow4x4<false, false>(p, y0, width, q, nullptr));
       if (history) history += x / 4;
     }
     for (; x < width; x += bw) {
