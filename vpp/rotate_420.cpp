@@ -40,12 +40,11 @@ void Convert(const Source422& s, const Dest420& d, ptrdiff_t x0, ptrdiff_t x1, p
   }
 }
 
-// Interleaved tiles of 16 x 16 pixels: luma taken from the odd bytes, chroma from the rounded mean of each row
-// pair, both turned in registers and stored as whole rows of the destination.
+// Interleaved pictures in tiles of 16 x 16 pixels, or row pair by row pair when not turned: luma taken from the odd
+// bytes, chroma from the rounded mean of each row pair, both turned in registers and stored as whole rows of the
+// destination.
 using simd::I16x8;
 using simd::U16x8;
-using simd::U32x4;
-using simd::U64x2;
 using simd::U8x16;
 
 // The even bytes of two vectors: Cb Cr Cb Cr ... of sixteen pixels.
@@ -55,20 +54,13 @@ using simd::U8x16;
                                simd::Cast<I16x8>(simd::Cast<U16x8>(b) & low));
 }
 
-// One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
-// tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
-// the source rows are taken in reverse).
-//
-// The tile goes in halves of eight pixels, each a 128-bit half of its rows; the widest vector of the build takes
-// both halves at once. Each half is done from one load of its sixteen rows. The first stage of the luma byte
-// transpose comes straight from the interleaved rows: the high byte of each 16-bit lane of one row beside the high
-// byte of the next. Chroma takes the rounded mean of each row pair (the same whichever row comes first), whose even
-// bytes hold Cb and Cr of a pixel pair in turn; two row pairs side by side in 16-bit lanes and two rounds of
-// interleaves then leave one pixel pair in each 128-bit vector: its Cb row in the low eight bytes, its Cr row in the
-// high eight.
-//
-// Addresses and steps are copied out of `d` first: the byte stores could otherwise alias them, and each would be
-// read again after every store.
+// Eight pixels of a quarter-turned tile, each a 128-bit half of its sixteen rows (the widest vector of the build
+// takes both halves of a tile at once), from one load of those rows, which start at `r` and lie `rowStep` apart. The
+// first stage of the luma byte transpose comes straight from the interleaved rows: the high byte of each 16-bit lane
+// of one row beside the high byte of the next. Chroma takes the rounded mean of each row pair (the same whichever row
+// comes first), whose even bytes hold Cb and Cr of a pixel pair in turn; two row pairs side by side in 16-bit lanes
+// and two rounds of interleaves then leave one pixel pair in each 128-bit vector: its Cb row in the low eight bytes,
+// its Cr row in the high eight.
 template <class V>
 [[gnu::always_inline]] inline void TurnHalf(const uint8_t* r, ptrdiff_t rowStep, uint8_t* luma, ptrdiff_t next,
                                             uint8_t* cb, ptrdiff_t nextCb, uint8_t* cr, ptrdiff_t nextCr) {
@@ -129,6 +121,12 @@ template <class V>
   }
 }
 
+// One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
+// tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
+// the source rows are taken in reverse).
+//
+// Addresses and steps are copied out of `d` first: the byte stores could otherwise alias them, and each would be
+// read again after every store.
 template <class V>
 [[gnu::always_inline]] inline void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
                                             ptrdiff_t first, bool reversed) {
