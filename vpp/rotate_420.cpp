@@ -61,19 +61,31 @@ using simd::U8x16;
 // comes first), whose even bytes hold Cb and Cr of a pixel pair in turn; two row pairs side by side in 16-bit lanes
 // and two rounds of interleaves then leave one pixel pair in each 128-bit vector: its Cb row in the low eight bytes,
 // its Cr row in the high eight.
-template <class V>
+//
+// Stacked (256-bit vectors only), the two 128-bit halves hold the same eight pixels of two tiles, one above the
+// other, whose parts of each destination row lie side by side: the luma rows are stored 32 bytes at a time and the
+// chroma rows 16.
+template <class V, bool Stacked = false>
 [[gnu::always_inline]] inline void TurnHalf(const uint8_t* r, ptrdiff_t rowStep, uint8_t* luma, ptrdiff_t next,
                                             uint8_t* cb, ptrdiff_t nextCb, uint8_t* cr, ptrdiff_t nextCr) {
   using V8 = simd::Vector<uint8_t, sizeof(V)>;
   using V32 = simd::Vector<uint32_t, sizeof(V)>;
   using V64 = simd::Vector<uint64_t, sizeof(V)>;
+  static_assert(!Stacked || sizeof(V) == 32);
   const V high = simd::Splat<V>(0xFF00), low = simd::Splat<V>(0x00FF);
+  const ptrdiff_t lower = 16 * rowStep;  // the second tile's rows, when stacked
+  auto load = [&](const uint8_t* at) {
+    if constexpr (Stacked)
+      return simd::Combine(simd::Load<simd::HalfOf<V>>(at), simd::Load<simd::HalfOf<V>>(at + lower));
+    else
+      return simd::Load<V>(at);
+  };
   // c[j]: 16-bit lanes Cb, Cr of pixel pairs 0 to 3 of the half in turn, each with row pairs 2j and 2j + 1.
   V s1[8], c[4];
   for (int j = 0; j < 4; ++j) {
     V mean[2];
     for (int i = 0; i < 2; ++i, r += 2 * rowStep) {
-      const V a = simd::Load<V>(r), b = simd::Load<V>(r + rowStep);
+      const V a = load(r), b = load(r + rowStep);
       s1[2 * j + i] = (a >> 8) | (b & high);
       mean[i] = simd::Cast<V>(simd::Average(simd::Cast<V8>(a), simd::Cast<V8>(b)));
     }
@@ -85,7 +97,7 @@ template <class V>
     t[m][1] = simd::Cast<V32>(simd::InterleaveHi(s1[2 * m], s1[2 * m + 1]));
   }
   auto store = [&](uint8_t* at, V64 v) {
-    if constexpr (sizeof(V) == 16) {
+    if constexpr (sizeof(V) == 16 || Stacked) {
       simd::Store(at, v);
     } else {
       simd::Store(at, simd::LowHalf(v));  // the tile's pixel p, then p + 8
@@ -111,6 +123,10 @@ template <class V>
     if constexpr (sizeof(V) == 16) {
       simd::StoreLow<8>(cb, pairs[i]);
       simd::StoreHigh<8>(cr, pairs[i]);
+    } else if constexpr (Stacked) {
+      const V8 rows = simd::Cast<V8>(simd::InterleaveHalves(simd::Cast<V64>(pairs[i])));  // Cb row, then Cr row
+      simd::Store(cb, simd::LowHalf(rows));
+      simd::Store(cr, simd::HighHalf(rows));
     } else {
       const U8x16 lo = simd::LowHalf(pairs[i]), hi = simd::HighHalf(pairs[i]);  // pixel pairs i and i + 4
       simd::StoreLow<8>(cb, lo);
@@ -139,6 +155,21 @@ template <class V>
   TurnHalf<V>(row0, rowStep, luma, next, cb, nextCb, cr, nextCr);
   if constexpr (sizeof(V) == 16)
     TurnHalf<V>(row0 + 16, rowStep, luma + 8 * next, next, cb + 4 * nextCb, nextCb, cr + 4 * nextCr, nextCr);
+}
+
+// Two tiles of 16 x 16 pixels turned a quarter, rows y to y + 31 of the source, in the 256-bit build: `first` is
+// y for a counter-clockwise turn, y + 31 for a clockwise one.
+template <class V>
+[[gnu::always_inline]] inline void TurnTilePair(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
+                                                ptrdiff_t first, bool reversed) {
+  const uint8_t* const row0 = reversed ? src + 31 * step : src;
+  const ptrdiff_t rowStep = reversed ? -step : step;
+  uint8_t* const luma = d.y.At(x, first);
+  uint8_t* const cb = d.cb.At(x / 2, first / 2);
+  uint8_t* const cr = d.cr.At(x / 2, first / 2);
+  const ptrdiff_t next = d.y.dx, nextCb = d.cb.dx, nextCr = d.cr.dx;
+  TurnHalf<V, true>(row0, rowStep, luma, next, cb, nextCb, cr, nextCr);
+  TurnHalf<V, true>(row0 + 16, rowStep, luma + 8 * next, next, cb + 4 * nextCb, nextCb, cr + 4 * nextCr, nextCr);
 }
 
 // No turn: 16 pixels of one row pair, two luma rows and one chroma row of each plane.
@@ -234,7 +265,14 @@ void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, pt
       ptrdiff_t xs[kStripTiles];
       int n = 0;
       for (; n < kStripTiles && x < w; ++n, x = NextTile(x, w)) xs[n] = x;
-      for (ptrdiff_t y = 0; y < h; y = NextTile(y, h))
+      ptrdiff_t y = 0;
+      if constexpr (simd::kWideBytes == 32) {
+        // Tiles in stacked pairs, the last pair moved up to end at h.
+        for (; h >= 32 && y < h; y = y + 64 <= h ? y + 32 : (y + 32 < h ? h - 32 : h))
+          for (int i = 0; i < n; ++i)
+            TurnTilePair<simd::WideU16>(src + y * step + 2 * xs[i], step, d, xs[i], reversed ? y + 31 : y, reversed);
+      }
+      for (; y < h; y = NextTile(y, h))
         for (int i = 0; i < n; ++i)
           TurnTile<simd::WideU16>(src + y * step + 2 * xs[i], step, d, xs[i], reversed ? y + 15 : y, reversed);
     }
