@@ -64,6 +64,14 @@ void VerEdgeLines8u(uint8_t* const (&lines)[16], const EdgeParams<U8x16>& params
     if (lines[i]) simd::StoreLow<2>(lines[i] - 1, simd::ShiftBytesDown<1>(back[i]));
 }
 
+// The edge at column 4 of an 8-row block alone (lanes 8 .. 15), out of line so that the export's common path,
+// both edges, keeps no frame.
+[[gnu::noinline]] void VerEdgeAt4Only8u(uint8_t* block, ptrdiff_t step, const EdgeParams<U8x16>& params) {
+  uint8_t* lines[16] = {};
+  for (int i = 8; i < 16; ++i) lines[i] = block + (i % 8) * step + 4;
+  VerEdgeLines8u(lines, params, 255);
+}
+
 EdgeParams<U8x16> Params8u(U8x16 alpha, U8x16 beta, U8x16 bs, U8x16 tc0, U8x16 strong) {
   return {alpha, beta, bs, tc0, strong};
 }
@@ -323,9 +331,7 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint
     }
     return StatusOk;
   }
-  uint8_t* lines[16] = {};
-  for (int i = 8; i < 16; ++i) lines[i] = pSrcDst + (i % 8) * ptrdiff_t(srcDstStep) + 4;
-  VerEdgeLines8u(lines, makeParams(), 255);
+  VerEdgeAt4Only8u(pSrcDst, srcDstStep, makeParams());
   return StatusOk;
 }
 

@@ -31,8 +31,7 @@ inline constexpr int kHalves = sizeof(V) == 32 ? 1 : 2;
 template <class V, class P>
 [[gnu::always_inline]] inline V Half(P v, int h) {
   if constexpr (sizeof(V) == 32)
-    return simd::Cast<V>(
-        simd::WidenLo(simd::Combine(v, simd::ShiftBytesDown<8>(v))));  // each 128-bit lane widens its low half
+    return simd::Cast<V>(simd::WidenAll(v));
   else
     return simd::Cast<V>(h ? simd::WidenHi(v) : simd::WidenLo(v));
 }
