@@ -35,13 +35,22 @@ EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0)
   return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0, simd::Cast<U8x16>(bs == uint8_t(4))};
 }
 
+// Rows 4e .. 4e + 3 as edge e left them: edge e + 1's p3 .. p0, taken from registers so that its decisions need
+// not wait for the stores of edge e to come back from memory; `known` rows are held (0 after an edge skipped, and
+// always where rows less than a block wide apart overlap in memory).
+struct Carried8u {
+  U8x16 rows[4] = {};
+  int known = 0;
+};
+
 // An edge with no bS 4 reads and writes rows p2 .. q2 only.
 template <bool MayBeStrong>
-[[gnu::always_inline]] inline void HorEdge8u(uint8_t* edge, ptrdiff_t step, const EdgeParams<U8x16>& params) {
+[[gnu::always_inline]] inline void HorEdge8u(uint8_t* edge, ptrdiff_t step, const EdgeParams<U8x16>& params,
+                                             Carried8u& carried) {
   constexpr int kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
   U8x16 p[4] = {}, q[4] = {};
   for (int k = 0; k < kRead; ++k) {
-    p[k] = simd::Load<U8x16>(edge - (k + 1) * step);
+    p[k] = 3 - k < carried.known ? carried.rows[3 - k] : simd::Load<U8x16>(edge - (k + 1) * step);
     q[k] = simd::Load<U8x16>(edge + k * step);
   }
   deblocking::FilterLuma<U8x16, MayBeStrong>(p, q, params, 255, 255);
@@ -49,6 +58,8 @@ template <bool MayBeStrong>
     simd::Store(edge - (k + 1) * step, p[k]);
     simd::Store(edge + k * step, q[k]);
   }
+  for (int k = 0; k < 4; ++k) carried.rows[k] = q[k];
+  carried.known = kRead;
 }
 
 void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* givenAlpha, const uint8_t* givenBeta,
@@ -57,14 +68,20 @@ void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* givenAlpha, const
   uint8_t alpha[2] = {givenAlpha[0], givenAlpha[1]}, beta[2] = {givenBeta[0], givenBeta[1]}, tc0[16], bs[16];
   memcpy(tc0, givenTc0, 16);
   memcpy(bs, givenBs, 16);
+  Carried8u carried;
+  const bool apart = step >= 16 || step <= -16;
   for (int e = 0; e < 4; ++e) {
-    if (!AnyOf4(bs + 4 * e)) continue;  // nor read: the p side of edge 0 may lie outside the picture
+    if (!AnyOf4(bs + 4 * e)) {  // nor read: the p side of edge 0 may lie outside the picture
+      carried.known = 0;
+      continue;
+    }
     const int i = e ? 1 : 0;
     const EdgeParams<U8x16> params = LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e));
     if (AnyStrongOf4(bs + 4 * e))
-      HorEdge8u<true>(plane + 4 * e * step, step, params);
+      HorEdge8u<true>(plane + 4 * e * step, step, params, carried);
     else
-      HorEdge8u<false>(plane + 4 * e * step, step, params);
+      HorEdge8u<false>(plane + 4 * e * step, step, params, carried);
+    if (!apart) carried.known = 0;
   }
 }
 
