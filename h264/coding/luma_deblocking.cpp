@@ -160,34 +160,39 @@ void VerEdgeMBAFF8u(uint8_t* plane, ptrdiff_t step, uint8_t alpha, uint8_t beta,
   }
 }
 
-// 16-bit samples: 8 lines a vector; bS and tc0 of each entry spread over perEntry (2 or 4) lines.
-EdgeParams<U16x8> LumaParams16u(U16x8 alpha, U16x8 beta, const uint8_t* bs, const uint16_t* tc0, int perEntry) {
-  U16x8 vb, vt;
-  const U8x16 zero{};
-  if (perEntry == 4) {
-    const U8x16 b = simd::LoadLow<2>(bs), b2 = simd::InterleaveLo(b, b);
-    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b2, b2), zero));
-    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<4>(tc0)), t2 = simd::InterleaveLo(t, t);
-    vt = simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<simd::U32x4>(t2), simd::Cast<simd::U32x4>(t2)));
-  } else {
-    const U8x16 b = simd::LoadLow<4>(bs);
-    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b, b), zero));
-    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0));
-    vt = simd::InterleaveLo(t, t);
-  }
-  return {alpha, beta, vb, vt, simd::Cast<U16x8>(vb == uint16_t(4))};
+// 16-bit samples, 8 lines a vector: the MBAFF edge's bS and tc0 of each entry spread over 2 lines.
+EdgeParams<U16x8> MBAFFParams16u(U16x8 alpha, U16x8 beta, const uint8_t* bs, const uint16_t* tc0) {
+  const U8x16 b = simd::LoadLow<4>(bs);
+  const U16x8 vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b, b), U8x16{}));
+  const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0));
+  return {alpha, beta, vb, simd::InterleaveLo(t, t), simd::Cast<U16x8>(vb == uint16_t(4))};
 }
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
-// The thresholds of 8 lines, or of 16 lines side by side in the widest vector:
-// paramsAt(b) gives those of the 8 lines of entries b and b + 1.
-template <class P, class Of>
-[[gnu::always_inline]] inline EdgeParams<P> Joined(Of paramsAt, int b) {
+// The thresholds of the 16 lines of a luma edge, entries bs[0 .. 3] and tc0[0 .. 3] each spread over 4 lines, as
+// two halves of 8 lines made together.
+void LumaEdgeParams16u(U16x8 alpha, U16x8 beta, const uint8_t* bs, const uint16_t* tc0, EdgeParams<U16x8> (&half)[2]) {
+  using simd::U32x4;
+  const U16x8 b = simd::Cast<U16x8>(simd::InterleaveLo(simd::LoadLow<4>(bs), U8x16{})), b2 = simd::InterleaveLo(b, b);
+  const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0)), t2 = simd::InterleaveLo(t, t);
+  for (int h = 0; h < 2; ++h) {
+    const auto spread = [h](U16x8 v) {
+      const U32x4 w = simd::Cast<U32x4>(v);
+      return simd::Cast<U16x8>(h ? simd::InterleaveHi(w, w) : simd::InterleaveLo(w, w));
+    };
+    const U16x8 vb = spread(b2);
+    half[h] = {alpha, beta, vb, spread(t2), simd::Cast<U16x8>(vb == uint16_t(4))};
+  }
+}
+
+// The thresholds of the lines from column x of an edge: 8 lines, or all 16 in a 256-bit vector.
+template <class P>
+[[gnu::always_inline]] inline EdgeParams<P> LinesFrom(const EdgeParams<U16x8> (&half)[2], int x) {
   if constexpr (sizeof(P) == sizeof(U16x8)) {
-    return paramsAt(b);
+    return half[x / 8];
   } else {
-    const EdgeParams<U16x8> lo = paramsAt(b), hi = paramsAt(b + 2);
+    const EdgeParams<U16x8>&lo = half[0], &hi = half[1];
     return {simd::Combine(lo.alpha, hi.alpha), simd::Combine(lo.beta, hi.beta), simd::Combine(lo.bs, hi.bs),
             simd::Combine(lo.tc0, hi.tc0), simd::Combine(lo.strong, hi.strong)};
   }
@@ -205,8 +210,9 @@ bool ThresholdsFit12(const uint16_t* alpha, const uint16_t* beta, const uint16_t
 // in 32-bit lanes. An edge with no bS 4 reads and writes rows p2 .. q2 only. The 12-bit form writes nothing and
 // returns false for lines that it does not take.
 template <bool Twelve, bool MayBeStrong, class P>
-[[gnu::always_inline]] inline bool HorEdgeColumns16u(const DeblockingParams_16u& d, int e, int x, U16x8 alpha,
-                                                     U16x8 beta, const deblocking::Limits12<P>& limits, bool fit12) {
+[[gnu::always_inline]] inline bool HorEdgeColumns16u(const DeblockingParams_16u& d, int e, int x,
+                                                     const EdgeParams<U16x8> (&half)[2],
+                                                     const deblocking::Limits12<P>& limits, bool fit12) {
   constexpr int kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
   const ptrdiff_t step = d.srcDstStep;
   const int32_t maxValue = MaxSample(d.bitDepth);
@@ -216,9 +222,7 @@ template <bool Twelve, bool MayBeStrong, class P>
     p[k] = simd::Load<P>(edge - (k + 1) * step);
     q[k] = simd::Load<P>(edge + k * step);
   }
-  const int b = 4 * e + x / 4;
-  const auto paramsAt = [&](int at) { return LumaParams16u(alpha, beta, d.pBs + at, d.pThresholds + at, 4); };
-  const EdgeParams<P> params = Joined<P>(paramsAt, b);
+  const EdgeParams<P> params = LinesFrom<P>(half, x);
   if constexpr (Twelve) {
     P lines[2 * kRead];
     for (int k = 0; k < kRead; ++k) lines[k] = p[k], lines[kRead + k] = q[k];
@@ -238,9 +242,11 @@ template <bool Twelve, bool MayBeStrong, class P>
 // beyond 12 bits come here.
 template <bool MayBeStrong>
 [[gnu::noinline]] void HorEdgeColumnsWide16u(const DeblockingParams_16u& d, int e, int x, int width) {
-  const U16x8 alpha = simd::Splat<U16x8>(d.pAlpha[e ? 1 : 0]), beta = simd::Splat<U16x8>(d.pBeta[e ? 1 : 0]);
+  EdgeParams<U16x8> half[2];
+  LumaEdgeParams16u(simd::Splat<U16x8>(d.pAlpha[e ? 1 : 0]), simd::Splat<U16x8>(d.pBeta[e ? 1 : 0]), d.pBs + 4 * e,
+                    d.pThresholds + 4 * e, half);
   for (int c = x; c < x + width; c += 8)
-    HorEdgeColumns16u<false, MayBeStrong, U16x8>(d, e, c, alpha, beta, deblocking::Limits12<U16x8>{}, false);
+    HorEdgeColumns16u<false, MayBeStrong, U16x8>(d, e, c, half, deblocking::Limits12<U16x8>{}, false);
 }
 
 // Each edge's 16 columns in the widest vector the build has.
@@ -250,10 +256,11 @@ template <bool MayBeStrong>
   using P = simd::WideU16;
   constexpr int kColumns = sizeof(P) / 2;
   const auto limits = deblocking::MakeLimits12(simd::Splat<P>(alpha), simd::Splat<P>(beta), MaxSample(d.bitDepth));
+  EdgeParams<U16x8> half[2];
+  LumaEdgeParams16u(simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), d.pBs + 4 * e, d.pThresholds + 4 * e, half);
 #pragma GCC unroll 2
   for (int x = 0; x < 16; x += kColumns)
-    if (!HorEdgeColumns16u<true, MayBeStrong, P>(d, e, x, simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), limits,
-                                                 fit12))
+    if (!HorEdgeColumns16u<true, MayBeStrong, P>(d, e, x, half, limits, fit12))
       HorEdgeColumnsWide16u<MayBeStrong>(d, e, x, kColumns);
 }
 
@@ -321,11 +328,11 @@ void VerEdges16u(const DeblockingParams_16u& d) {
   for (int e = 0; e < 4; ++e) {
     const int i = e ? 1 : 0;
     if (!AnyOf4(d.pBs + 4 * e) || d.pAlpha[i] == 0 || d.pBeta[i] == 0) continue;  // where no line is filtered
-    for (int half = 0; half < 2; ++half)
-      VerEdgeRowsAny16u(d.pSrcDstPlane + 8 * half * step + 4 * e, step,
-                        LumaParams16u(simd::Splat<U16x8>(d.pAlpha[i]), simd::Splat<U16x8>(d.pBeta[i]),
-                                      d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
-                        MaxSample(d.bitDepth), fit12);
+    EdgeParams<U16x8> half[2];
+    LumaEdgeParams16u(simd::Splat<U16x8>(d.pAlpha[i]), simd::Splat<U16x8>(d.pBeta[i]), d.pBs + 4 * e,
+                      d.pThresholds + 4 * e, half);
+    for (int h = 0; h < 2; ++h)
+      VerEdgeRowsAny16u(d.pSrcDstPlane + 8 * h * step + 4 * e, step, half[h], MaxSample(d.bitDepth), fit12);
   }
 }
 
@@ -383,8 +390,8 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(c
   if (Null16u(pParams)) return StatusNullPointer;
   const DeblockingParams_16u& d = *pParams;
   if (d.pAlpha[0] == 0 || d.pBeta[0] == 0 || !AnyOf4(d.pBs)) return StatusOk;
-  const EdgeParams<U16x8> params = LumaParams16u(zynqo::simd::Splat<U16x8>(d.pAlpha[0]),
-                                                 zynqo::simd::Splat<U16x8>(d.pBeta[0]), d.pBs, d.pThresholds, 2);
+  const EdgeParams<U16x8> params = MBAFFParams16u(zynqo::simd::Splat<U16x8>(d.pAlpha[0]),
+                                                  zynqo::simd::Splat<U16x8>(d.pBeta[0]), d.pBs, d.pThresholds);
   VerEdgeRowsAny16u(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth), deblocking::ThresholdsFit12(params));
   return StatusOk;
 }
