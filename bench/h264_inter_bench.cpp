@@ -104,13 +104,16 @@ void Deblocking(benchmark::State& state) {
       case 2:
         zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(mb, kStep, alpha, beta, tc0, bs);
         break;
-      default:
+      case 3:
         zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(&d16);
+        break;
+      default:
+        zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR(&d16);
         break;
     }
     benchmark::DoNotOptimize(mb);
   }
 }
-BENCHMARK(Deblocking)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(Deblocking)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4);
 
 }  // namespace

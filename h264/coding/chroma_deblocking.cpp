@@ -64,6 +64,14 @@ void VerEdgeLines8u(uint8_t* const (&lines)[16], const EdgeParams<U8x16>& params
     if (lines[i]) simd::StoreLow<2>(lines[i] - 1, simd::ShiftBytesDown<1>(back[i]));
 }
 
+// The edge at column 4 of an 8-row block alone (lanes 8 .. 15), out of line so that the export's common path,
+// both edges, keeps no frame.
+[[gnu::noinline]] void VerEdgeAt4Only8u(uint8_t* block, ptrdiff_t step, const EdgeParams<U8x16>& params) {
+  uint8_t* lines[16] = {};
+  for (int i = 8; i < 16; ++i) lines[i] = block + (i % 8) * step + 4;
+  VerEdgeLines8u(lines, params, 255);
+}
+
 EdgeParams<U8x16> Params8u(U8x16 alpha, U8x16 beta, U8x16 bs, U8x16 tc0, U8x16 strong) {
   return {alpha, beta, bs, tc0, strong};
 }
@@ -109,27 +117,59 @@ EdgeParams<U16x8> Params16u(LaneOf laneOf) {
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
-void HorEdge16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params, int32_t maxValue) {
+// Twelve: through the 12-bit forms, or (false returned) not at all for lines they do not take.
+template <bool Twelve>
+[[gnu::always_inline]] inline bool HorEdge16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params,
+                                              int32_t maxValue) {
   U16x8 r[4];
   for (int k = 0; k < 4; ++k) r[k] = simd::Load<U16x8>(edge + (k - 2) * step);
-  deblocking::FilterChroma(r[0], r[1], r[2], r[3], params, maxValue, 65535);
+  if constexpr (Twelve) {
+    const auto limits = deblocking::MakeLimits12(params.alpha, params.beta, maxValue);
+    if (!deblocking::ThresholdsFit12(params) || !deblocking::Fit12(r, 4, limits)) return false;
+    deblocking::FilterChroma12(r[0], r[1], r[2], r[3], params, limits);
+  } else {
+    deblocking::FilterChroma(r[0], r[1], r[2], r[3], params, maxValue, 65535);
+  }
   simd::Store(edge - step, r[1]);
   simd::Store(edge, r[2]);
+  return true;
+}
+
+[[gnu::noinline]] void HorEdgeWide16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params,
+                                      int32_t maxValue) {
+  HorEdge16u<false>(edge, step, params, maxValue);
 }
 
 // Up to 8 rows of a vertical edge, row i at rows[i] (its q0 sample; null: neither read nor written).
-void VerEdgeRows16u(uint16_t* const (&rows)[8], const EdgeParams<U16x8>& params, int32_t maxValue) {
+template <bool Twelve>
+[[gnu::always_inline]] inline bool VerEdgeRows16u(uint16_t* const (&rows)[8], const EdgeParams<U16x8>& params,
+                                                  int32_t maxValue) {
   simd::I16x8 v[8];
   for (int i = 0; i < 8; ++i) v[i] = rows[i] ? simd::Cast<simd::I16x8>(simd::LoadLow<8>(rows[i] - 2)) : simd::I16x8{};
+  const auto limits = deblocking::MakeLimits12(params.alpha, params.beta, maxValue);
+  if (Twelve && !(deblocking::ThresholdsFit12(params) && deblocking::Fit12(v, 8, limits))) return false;
   simd::Transpose8x8(v);
   U16x8 p1 = simd::Cast<U16x8>(v[0]), p0 = simd::Cast<U16x8>(v[1]), q0 = simd::Cast<U16x8>(v[2]),
         q1 = simd::Cast<U16x8>(v[3]);
-  deblocking::FilterChroma(p1, p0, q0, q1, params, maxValue, 65535);
+  if constexpr (Twelve)
+    deblocking::FilterChroma12(p1, p0, q0, q1, params, limits);
+  else
+    deblocking::FilterChroma(p1, p0, q0, q1, params, maxValue, 65535);
   v[1] = simd::Cast<simd::I16x8>(p0);
   v[2] = simd::Cast<simd::I16x8>(q0);
   simd::Transpose8x8(v);
   for (int i = 0; i < 8; ++i)
     if (rows[i]) simd::StoreLow<4>(rows[i] - 1, simd::ShiftBytesDown<2>(v[i]));
+  return true;
+}
+
+[[gnu::noinline]] void VerEdgeRowsWide16u(uint16_t* const (&rows)[8], const EdgeParams<U16x8>& params,
+                                          int32_t maxValue) {
+  VerEdgeRows16u<false>(rows, params, maxValue);
+}
+
+void VerEdgeRowsAny16u(uint16_t* const (&rows)[8], const EdgeParams<U16x8>& params, int32_t maxValue) {
+  if (!VerEdgeRows16u<true>(rows, params, maxValue)) VerEdgeRowsWide16u(rows, params, maxValue);
 }
 
 // Horizontal edges of a 16-bit planar block with `edges` edges: bS and tc0 of line x of edge e at bsOf(e, x),
@@ -140,11 +180,13 @@ void HorEdges16u(const DeblockingParams_16u& d, int edges, BsOf bsOf, TcOf tcOf,
     if (!AnyOf4(&d.pBs[bsOf(e, 0)])) continue;
     const bool allStrong = byFirst(e) && d.pBs[bsOf(e, 0)] == 4;
     const int i = alphaOf(e);
-    HorEdge16u(d.pSrcDstPlane + 4 * e * ptrdiff_t(d.srcDstStep), d.srcDstStep, Params16u([&](int x) {
-                 return Lane16{d.pAlpha[i], d.pBeta[i], uint16_t(allStrong ? 4 : d.pBs[bsOf(e, x)]),
-                               d.pThresholds[tcOf(e, x)], allStrong};
-               }),
-               MaxSample(d.bitDepth));
+    uint16_t* const edge = d.pSrcDstPlane + 4 * e * ptrdiff_t(d.srcDstStep);
+    const EdgeParams<U16x8> params = Params16u([&](int x) {
+      return Lane16{d.pAlpha[i], d.pBeta[i], uint16_t(allStrong ? 4 : d.pBs[bsOf(e, x)]), d.pThresholds[tcOf(e, x)],
+                    allStrong};
+    });
+    if (!HorEdge16u<true>(edge, d.srcDstStep, params, MaxSample(d.bitDepth)))
+      HorEdgeWide16u(edge, d.srcDstStep, params, MaxSample(d.bitDepth));
   }
 }
 
@@ -157,11 +199,11 @@ void VerEdges16u(const DeblockingParams_16u& d, int height, BsOf bsOf, TcOf tcOf
     for (int y0 = 0; y0 < height; y0 += 8) {
       uint16_t* rows[8];
       for (int i = 0; i < 8; ++i) rows[i] = d.pSrcDstPlane + (y0 + i) * ptrdiff_t(d.srcDstStep) + 4 * e;
-      VerEdgeRows16u(rows, Params16u([&](int i) {
-                       const uint8_t bs = d.pBs[bsOf(e, y0 + i)];
-                       return Lane16{d.pAlpha[e], d.pBeta[e], bs, d.pThresholds[tcOf(e, y0 + i)], bs == 4};
-                     }),
-                     MaxSample(d.bitDepth));
+      VerEdgeRowsAny16u(rows, Params16u([&](int i) {
+                          const uint8_t bs = d.pBs[bsOf(e, y0 + i)];
+                          return Lane16{d.pAlpha[e], d.pBeta[e], bs, d.pThresholds[tcOf(e, y0 + i)], bs == 4};
+                        }),
+                        MaxSample(d.bitDepth));
     }
   }
 }
@@ -289,9 +331,7 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChroma_VerEdge_H264_8u_C1IR(uint
     }
     return StatusOk;
   }
-  uint8_t* lines[16] = {};
-  for (int i = 8; i < 16; ++i) lines[i] = pSrcDst + (i % 8) * ptrdiff_t(srcDstStep) + 4;
-  VerEdgeLines8u(lines, makeParams(), 255);
+  VerEdgeAt4Only8u(pSrcDst, srcDstStep, makeParams());
   return StatusOk;
 }
 
@@ -374,11 +414,11 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingChromaVerEdgeMBAFF_H264_16u_C1IR
   if (d.pAlpha[0] == 0 || !AnyOf4(d.pBs)) return StatusOk;
   uint16_t* rows[8] = {};
   for (int i = 0; i < 4; ++i) rows[i] = d.pSrcDstPlane + i * ptrdiff_t(d.srcDstStep);
-  VerEdgeRows16u(rows, Params16u([&](int i) {
-                   const uint8_t bs = i < 4 ? d.pBs[i] : 0;
-                   return Lane16{d.pAlpha[0], d.pBeta[0], bs, i < 4 ? d.pThresholds[i] : uint16_t(0), bs == 4};
-                 }),
-                 MaxSample(d.bitDepth));
+  VerEdgeRowsAny16u(rows, Params16u([&](int i) {
+                      const uint8_t bs = i < 4 ? d.pBs[i] : 0;
+                      return Lane16{d.pAlpha[0], d.pBeta[0], bs, i < 4 ? d.pThresholds[i] : uint16_t(0), bs == 4};
+                    }),
+                    MaxSample(d.bitDepth));
   return StatusOk;
 }
 

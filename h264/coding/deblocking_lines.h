@@ -24,33 +24,21 @@ struct WideOf<simd::U16x8> {
   using Type = std::conditional_t<simd::kWideBytes == 32, simd::I32x8, simd::I32x4>;
 };
 
-// Lines kept in lanes of their own width.
-template <class P>
-struct SameWidth {
-  using Type = simd::Vector<int16_t, sizeof(P)>;
-};
-
 template <class V, class P>
-inline constexpr int kHalves = sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>) || sizeof(V) == 32 ? 1 : 2;
+inline constexpr int kHalves = sizeof(V) == 32 ? 1 : 2;
 
-// Half h of the widened lines of v; lines kept in lanes of their own width (Narrow16) or widened into a vector
-// twice as long have one half.
+// Half h of the widened lines of v; lines widened into a vector twice as long have one half.
 template <class V, class P>
 [[gnu::always_inline]] inline V Half(P v, int h) {
-  if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>))
-    return simd::Cast<V>(v);
-  else if constexpr (sizeof(V) == 32)
-    return simd::Cast<V>(
-        simd::WidenLo(simd::Combine(v, simd::ShiftBytesDown<8>(v))));  // each 128-bit lane widens its low half
+  if constexpr (sizeof(V) == 32)
+    return simd::Cast<V>(simd::WidenAll(v));
   else
     return simd::Cast<V>(h ? simd::WidenHi(v) : simd::WidenLo(v));
 }
 
 template <class P, class V>
 [[gnu::always_inline]] inline P Pack(V lo, V hi) {
-  if constexpr (sizeof(simd::LaneOf<V>) == sizeof(simd::LaneOf<P>)) {
-    return simd::Cast<P>(lo);
-  } else if constexpr (sizeof(V) == 32) {
+  if constexpr (sizeof(V) == 32) {
     // The pack works within each 128-bit lane: the low 8 bytes of each lane hold the results.
     if constexpr (sizeof(simd::LaneOf<P>) == 1) {
       const auto packed = simd::PackUnsignedSat(lo, lo);
@@ -224,20 +212,156 @@ template <bool MayBeStrong>
   q0 = simd::Select(skip, q0, nq0);
 }
 
+// ---- 16-bit lines of samples below 4096 in signed 16-bit lanes --------------------------------------------------
+//
+// With samples of at most 12 bits every sum of the filters fits a signed 16-bit lane (the largest,
+// 2 p3 + 3 p2 + p1 + p0 + q0 + 4, is at most 32764), and with alpha, beta and tc0 below 16384 so do tc and the
+// thresholds: the decisions and clips are plain signed lane operations. The callers test both (Fit12,
+// ThresholdsFit12) and hand other lines to FilterLuma and FilterChroma.
+
+template <class P>
+using Signed16 = simd::Vector<int16_t, sizeof(P)>;
+
+// What the 12-bit forms derive from alpha, beta and the depth, made once for all the lines that share them: a =
+// alpha - 1 and b = beta - 1 (see Outside) and their doubles, the largest sample, and the sample bits that lines
+// for these forms leave clear: those above min(bitDepth, 12), so that each sample lies within
+// 0 .. min(maxValue, 4095) and the clip to maxValue leaves lines that no filter moves as they are.
+template <class P>
+struct Limits12 {
+  Signed16<P> a, a2, b, b2, top;
+  P beyond;
+};
+template <class P>
+[[gnu::always_inline]] inline Limits12<P> MakeLimits12(P alpha, P beta, int32_t maxValue) {
+  using I = Signed16<P>;
+  const I a = simd::Cast<I>(alpha) - 1, b = simd::Cast<I>(beta) - 1;
+  return {a,
+          a + a,
+          b,
+          b + b,
+          simd::Splat<I>(int16_t(maxValue < 32767 ? maxValue : 32767)),
+          simd::Splat<P>(uint16_t(~(maxValue < 4095 ? maxValue : 4095)))};
+}
+
+template <class P, class V>
+[[gnu::always_inline]] inline bool Fit12(const V* lines, int count, const Limits12<P>& limits) {
+  P all = simd::Cast<P>(lines[0]);
+  for (int k = 1; k < count; ++k) all |= simd::Cast<P>(lines[k]);
+  return simd::AllZero(all & limits.beyond);
+}
+
+// Thresholds that the 12-bit forms take: alpha and beta within 1 .. 16383 and tc0 below 16384, so that tc0 + 2
+// stays positive in a signed lane. (Where alpha or beta is 0 no line is filtered.)
+template <class P>
+[[gnu::always_inline]] inline bool ThresholdsFit12(const EdgeParams<P>& e) {
+  const P zero{};
+  return simd::AllZero(((e.alpha | e.beta | e.tc0) & uint16_t(0xC000)) | simd::Cast<P>(e.alpha == zero) |
+                       simd::Cast<P>(e.beta == zero));
+}
+
+// How far x lies outside -t < x < t (t >= 1), 0 inside: x + k with k = t - 1 lies within 0 .. 2k exactly then,
+// unsigned, and -sat 2k leaves 0. Tests that must all hold share one comparison: their margins are or-ed.
+template <class I>
+[[gnu::always_inline]] inline I Outside(I x, I k, I k2) {
+  using U = simd::Vector<uint16_t, sizeof(I)>;
+  return simd::Cast<I>(simd::SubSat(simd::Cast<U>(x + k), simd::Cast<U>(k2)));
+}
+
+// Lines to filter: bS above 0, |p0 - q0| < alpha, |p1 - p0| < beta and |q1 - q0| < beta.
+template <class I, class P>
+[[gnu::always_inline]] inline I Filtered12(I p1, I p0, I q0, I q1, const Limits12<P>& l, I bs) {
+  if constexpr (simd::kFastSign) {
+    const I near = simd::Max(simd::Cast<I>(simd::Abs(p1 - p0)), simd::Cast<I>(simd::Abs(q1 - q0))) <= l.b;
+    return (simd::Cast<I>(simd::Abs(q0 - p0)) <= l.a) & near & (bs > 0);
+  }
+  return ((Outside(q0 - p0, l.a, l.a2) | Outside(p1 - p0, l.b, l.b2) | Outside(q1 - q0, l.b, l.b2)) == 0) & (bs > 0);
+}
+
+// |x| <= k, all ones or 0.
+template <class I>
+[[gnu::always_inline]] inline I Within(I x, I k, I k2) {
+  if constexpr (simd::kFastSign)
+    return simd::Cast<I>(simd::Abs(x)) <= k;
+  else
+    return Outside(x, k, k2) == 0;
+}
+
+// The normal filter's p0' and q0': delta clipped to -tc .. tc, zero in lanes outside `on`.
+template <class I>
+[[gnu::always_inline]] inline void NormalP0Q012(I p1, I& p0, I& q0, I q1, I tc, I on, I top) {
+  const I delta = simd::Clamp((((q0 - p0) << 2) + (p1 - q1) + 4) >> 3, -tc, tc) & on;
+  const I zero{};
+  p0 = simd::Clamp(p0 + delta, zero, top);
+  q0 = simd::Clamp(q0 - delta, zero, top);
+}
+
+// FilterLuma for lines that Fit12 and ThresholdsFit12 admit.
+template <bool MayBeStrong, class P>
+[[gnu::always_inline]] inline void FilterLuma12(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, const Limits12<P>& l) {
+  using I = Signed16<P>;
+  using simd::Cast;
+  using simd::Clamp;
+  using simd::Select;
+  const I p0 = Cast<I>(p[0]), p1 = Cast<I>(p[1]), p2 = Cast<I>(p[2]);
+  const I q0 = Cast<I>(q[0]), q1 = Cast<I>(q[1]), q2 = Cast<I>(q[2]);
+  const I tc0 = Cast<I>(e.tc0);
+  const I filter = Filtered12(p1, p0, q0, q1, l, Cast<I>(e.bs));
+  if (simd::AllZero(filter)) return;
+  const I ap = Within(p2 - p0, l.b, l.b2), aq = Within(q2 - q0, l.b, l.b2);
+  const I strong = MayBeStrong ? Cast<I>(e.strong) : I{};
+  const I normal = MayBeStrong ? filter & ~strong : filter;
+  I np0 = p0, nq0 = q0;
+  NormalP0Q012(p1, np0, nq0, q1, tc0 - ap - aq, normal, l.top);
+  // Lanes off `normal` add 0 to p1 and q1.
+  const I avg = Cast<I>(simd::Average(p[0], q[0]));
+  I np1 = p1 + (Clamp((p2 + avg - (p1 << 1)) >> 1, -tc0, tc0) & (normal & ap));
+  I nq1 = q1 + (Clamp((q2 + avg - (q1 << 1)) >> 1, -tc0, tc0) & (normal & aq));
+  I np2 = p2, nq2 = q2;
+  if (MayBeStrong && simd::AnyNonZero(filter & strong)) {
+    const I heavy = filter & strong, p3 = Cast<I>(p[3]), q3 = Cast<I>(q[3]);
+    const I s = (Cast<I>(e.alpha) >> 2) + 1, small = Within(q0 - p0, s, s + s);
+    const I sp = heavy & ap & small, sq = heavy & aq & small;
+    const I sum = p1 + p0 + q0 + q1;  // shared by p0' and q0'
+    np0 = Select(heavy, Select(sp, (p2 + sum + p1 + p0 + q0 + 4) >> 3, ((p1 << 1) + p0 + q1 + 2) >> 2), np0);
+    nq0 = Select(heavy, Select(sq, (q2 + sum + q1 + q0 + p0 + 4) >> 3, ((q1 << 1) + q0 + p1 + 2) >> 2), nq0);
+    np1 = Select(sp, (p2 + p1 + p0 + q0 + 2) >> 2, np1);
+    nq1 = Select(sq, (q2 + q1 + q0 + p0 + 2) >> 2, nq1);
+    np2 = Select(sp, (((p3 + p2) << 1) + p2 + p1 + p0 + q0 + 4) >> 3, p2);
+    nq2 = Select(sq, (((q3 + q2) << 1) + q2 + q1 + q0 + p0 + 4) >> 3, q2);
+  }
+  p[0] = Cast<P>(np0);
+  p[1] = Cast<P>(np1);
+  p[2] = Cast<P>(np2);
+  q[0] = Cast<P>(nq0);
+  q[1] = Cast<P>(nq1);
+  q[2] = Cast<P>(nq2);
+}
+
+// FilterChroma for lines that Fit12 and ThresholdsFit12 admit.
+template <class P>
+[[gnu::always_inline]] inline void FilterChroma12(P& p1, P& p0, P& q0, P& q1, const EdgeParams<P>& e,
+                                                  const Limits12<P>& l) {
+  using I = Signed16<P>;
+  using simd::Cast;
+  const I a1 = Cast<I>(p1), a0 = Cast<I>(p0), b0 = Cast<I>(q0), b1 = Cast<I>(q1);
+  const I filter = Filtered12(a1, a0, b0, b1, l, Cast<I>(e.bs));
+  const I strong = Cast<I>(e.strong) & filter;
+  I n0 = a0, m0 = b0;
+  NormalP0Q012(a1, n0, m0, b1, Cast<I>(e.tc0) + 1, filter & ~strong, l.top);
+  p0 = Cast<P>(simd::Select(strong, ((a1 << 1) + a0 + b1 + 2) >> 2, n0));
+  q0 = Cast<P>(simd::Select(strong, ((b1 << 1) + b0 + a1 + 2) >> 2, m0));
+}
+
 // Luma lines p[0..3] = p0..p3 and q[0..3] = q0..q3. tcMask 255 for the 8-bit forms (tc wraps at 256), 65535
 // for the 16-bit forms. MayBeStrong false: the caller knows that no lane has bS 4; p3, q3 are then not read, and
 // p2, q2 are left as they are.
-//
-// Narrow16: 16-bit samples of at most 12 bits worked on in 16-bit lanes, where every sum of the filters fits.
-// The caller limits alpha to 16384 and beta to 4096, which decides nothing differently for such samples; tc and
-// tc0 are limited here, after tc has wrapped, since no delta reaches 4096.
-template <class P, bool Narrow16 = false, bool MayBeStrong = true>
+template <class P, bool MayBeStrong = true>
 [[gnu::always_inline]] inline void FilterLuma(P (&p)[4], P (&q)[4], const EdgeParams<P>& e, int32_t maxValue,
                                               int32_t tcMask) {
   if constexpr (std::is_same_v<P, simd::U8x16>) {
     if (tcMask == 255) return FilterLuma8<MayBeStrong>(p, q, e);
   }
-  using V = typename std::conditional_t<Narrow16, SameWidth<P>, WideOf<P>>::Type;
+  using V = typename WideOf<P>::Type;
   using L = simd::LaneOf<V>;
   constexpr int kHalves = deblocking::kHalves<V, P>;
   P outP[3], outQ[3];
@@ -255,23 +379,9 @@ template <class P, bool Narrow16 = false, bool MayBeStrong = true>
       const V ap = AbsDiff(p2, p0) < beta, aq = AbsDiff(q2, q0) < beta;  // all ones or 0
       const V normal = filter & ~strong, heavy = filter & strong;
       if (simd::AnyNonZero(normal)) {
-        V tc, tc0;
-        if constexpr (Narrow16) {
-          const auto limit = simd::Splat<P>(4096);
-          const auto raw = simd::Cast<P>(e.tc0);
-          tc = simd::Cast<V>(simd::Min(raw - simd::Cast<P>(ap) - simd::Cast<P>(aq), limit));
-          tc0 = simd::Cast<V>(simd::Min(raw, limit));
-        } else {
-          tc0 = Half<V>(e.tc0, h);
-          tc = (tc0 - ap - aq) & L(tcMask);
-        }
+        const V tc0 = Half<V>(e.tc0, h), tc = (tc0 - ap - aq) & L(tcMask);
         const V delta = simd::Clamp(((((q0 - p0) << 2) + (p1 - q1) + L(4)) >> 3), zero - tc, tc);
-        // Lanes of samples within 0 .. 32767: the unsigned rounded mean is the standard's.
-        V avg;
-        if constexpr (Narrow16)
-          avg = simd::Cast<V>(simd::Average(simd::Cast<P>(p0), simd::Cast<P>(q0)));
-        else
-          avg = (p0 + q0 + L(1)) >> 1;
+        const V avg = (p0 + q0 + L(1)) >> 1;
         const V p1n = p1 + simd::Clamp((p2 + avg - (p1 << 1)) >> 1, zero - tc0, tc0);
         const V q1n = q1 + simd::Clamp((q2 + avg - (q1 << 1)) >> 1, zero - tc0, tc0);
         np0 = simd::Select(normal, simd::Clamp(p0 + delta, zero, top), np0);

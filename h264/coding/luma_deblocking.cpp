@@ -35,20 +35,31 @@ EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0)
   return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0, simd::Cast<U8x16>(bs == uint8_t(4))};
 }
 
+// Rows 4e .. 4e + 3 as edge e left them: edge e + 1's p3 .. p0, taken from registers so that its decisions need
+// not wait for the stores of edge e to come back from memory; `known` rows are held (0 after an edge skipped, and
+// always where rows less than a block wide apart overlap in memory).
+struct Carried8u {
+  U8x16 rows[4] = {};
+  int known = 0;
+};
+
 // An edge with no bS 4 reads and writes rows p2 .. q2 only.
 template <bool MayBeStrong>
-[[gnu::always_inline]] inline void HorEdge8u(uint8_t* edge, ptrdiff_t step, const EdgeParams<U8x16>& params) {
+[[gnu::always_inline]] inline void HorEdge8u(uint8_t* edge, ptrdiff_t step, const EdgeParams<U8x16>& params,
+                                             Carried8u& carried) {
   constexpr int kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
   U8x16 p[4] = {}, q[4] = {};
   for (int k = 0; k < kRead; ++k) {
-    p[k] = simd::Load<U8x16>(edge - (k + 1) * step);
+    p[k] = 3 - k < carried.known ? carried.rows[3 - k] : simd::Load<U8x16>(edge - (k + 1) * step);
     q[k] = simd::Load<U8x16>(edge + k * step);
   }
-  deblocking::FilterLuma<U8x16, false, MayBeStrong>(p, q, params, 255, 255);
+  deblocking::FilterLuma<U8x16, MayBeStrong>(p, q, params, 255, 255);
   for (int k = 0; k < kWritten; ++k) {
     simd::Store(edge - (k + 1) * step, p[k]);
     simd::Store(edge + k * step, q[k]);
   }
+  for (int k = 0; k < 4; ++k) carried.rows[k] = q[k];
+  carried.known = kRead;
 }
 
 void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* givenAlpha, const uint8_t* givenBeta,
@@ -57,14 +68,20 @@ void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* givenAlpha, const
   uint8_t alpha[2] = {givenAlpha[0], givenAlpha[1]}, beta[2] = {givenBeta[0], givenBeta[1]}, tc0[16], bs[16];
   memcpy(tc0, givenTc0, 16);
   memcpy(bs, givenBs, 16);
+  Carried8u carried;
+  const bool apart = step >= 16 || step <= -16;
   for (int e = 0; e < 4; ++e) {
-    if (!AnyOf4(bs + 4 * e)) continue;  // nor read: the p side of edge 0 may lie outside the picture
+    if (!AnyOf4(bs + 4 * e)) {  // nor read: the p side of edge 0 may lie outside the picture
+      carried.known = 0;
+      continue;
+    }
     const int i = e ? 1 : 0;
     const EdgeParams<U8x16> params = LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e));
     if (AnyStrongOf4(bs + 4 * e))
-      HorEdge8u<true>(plane + 4 * e * step, step, params);
+      HorEdge8u<true>(plane + 4 * e * step, step, params, carried);
     else
-      HorEdge8u<false>(plane + 4 * e * step, step, params);
+      HorEdge8u<false>(plane + 4 * e * step, step, params, carried);
+    if (!apart) carried.known = 0;
   }
 }
 
@@ -101,9 +118,9 @@ void VerEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* alpha, const uint
     const int i = e ? 1 : 0;
     const EdgeParams<U8x16> params = LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e));
     if (AnyStrongOf4(bs + 4 * e))
-      deblocking::FilterLuma<U8x16, false, true>(p, q, params, 255, 255);
+      deblocking::FilterLuma<U8x16, true>(p, q, params, 255, 255);
     else
-      deblocking::FilterLuma<U8x16, false, false>(p, q, params, 255, 255);
+      deblocking::FilterLuma<U8x16, false>(p, q, params, 255, 255);
     for (int k = 0; k < 3; ++k) {
       col[4 * e + 3 - k] = p[k];
       col[4 * e + 4 + k] = q[k];
@@ -143,95 +160,110 @@ void VerEdgeMBAFF8u(uint8_t* plane, ptrdiff_t step, uint8_t alpha, uint8_t beta,
   }
 }
 
-// 16-bit samples: 8 lines a vector; bS and tc0 of each entry spread over perEntry (2 or 4) lines.
-EdgeParams<U16x8> LumaParams16u(uint16_t alpha, uint16_t beta, const uint8_t* bs, const uint16_t* tc0, int perEntry) {
-  U16x8 vb, vt;
-  const U8x16 zero{};
-  if (perEntry == 4) {
-    const U8x16 b = simd::LoadLow<2>(bs), b2 = simd::InterleaveLo(b, b);
-    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b2, b2), zero));
-    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<4>(tc0)), t2 = simd::InterleaveLo(t, t);
-    vt = simd::Cast<U16x8>(simd::InterleaveLo(simd::Cast<simd::U32x4>(t2), simd::Cast<simd::U32x4>(t2)));
-  } else {
-    const U8x16 b = simd::LoadLow<4>(bs);
-    vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b, b), zero));
-    const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0));
-    vt = simd::InterleaveLo(t, t);
-  }
-  return {simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), vb, vt, simd::Cast<U16x8>(vb == uint16_t(4))};
+// 16-bit samples, 8 lines a vector: the MBAFF edge's bS and tc0 of each entry spread over 2 lines.
+EdgeParams<U16x8> MBAFFParams16u(U16x8 alpha, U16x8 beta, const uint8_t* bs, const uint16_t* tc0) {
+  const U8x16 b = simd::LoadLow<4>(bs);
+  const U16x8 vb = simd::Cast<U16x8>(simd::InterleaveLo(simd::InterleaveLo(b, b), U8x16{}));
+  const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0));
+  return {alpha, beta, vb, simd::InterleaveLo(t, t), simd::Cast<U16x8>(vb == uint16_t(4))};
 }
 
 int32_t MaxSample(int32_t bitDepth) { return int32_t((uint32_t(1) << (bitDepth & 31)) - 1); }
 
-// Blocks whose samples all fit 12 bits go through 16-bit lanes, others through 32-bit lanes (lines in U16x8).
-template <bool Narrow, bool MayBeStrong = true, class P>
-[[gnu::always_inline]] inline void FilterLuma16u(P (&p)[4], P (&q)[4], EdgeParams<P> params, int32_t maxValue) {
-  if constexpr (Narrow) {
-    params.alpha = simd::Min(params.alpha, simd::Splat<P>(16384));
-    params.beta = simd::Min(params.beta, simd::Splat<P>(4096));
-    deblocking::FilterLuma<P, true, MayBeStrong>(p, q, params, maxValue, 65535);
-  } else {
-    deblocking::FilterLuma<P, false, MayBeStrong>(p, q, params, maxValue, 65535);
+// The thresholds of the 16 lines of a luma edge, entries bs[0 .. 3] and tc0[0 .. 3] each spread over 4 lines, as
+// two halves of 8 lines made together.
+void LumaEdgeParams16u(U16x8 alpha, U16x8 beta, const uint8_t* bs, const uint16_t* tc0, EdgeParams<U16x8> (&half)[2]) {
+  using simd::U32x4;
+  const U16x8 b = simd::Cast<U16x8>(simd::InterleaveLo(simd::LoadLow<4>(bs), U8x16{})), b2 = simd::InterleaveLo(b, b);
+  const U16x8 t = simd::Cast<U16x8>(simd::LoadLow<8>(tc0)), t2 = simd::InterleaveLo(t, t);
+  for (int h = 0; h < 2; ++h) {
+    const auto spread = [h](U16x8 v) {
+      const U32x4 w = simd::Cast<U32x4>(v);
+      return simd::Cast<U16x8>(h ? simd::InterleaveHi(w, w) : simd::InterleaveLo(w, w));
+    };
+    const U16x8 vb = spread(b2);
+    half[h] = {alpha, beta, vb, spread(t2), simd::Cast<U16x8>(vb == uint16_t(4))};
   }
 }
 
-// The thresholds of 8 lines, or of 16 lines side by side in the widest vector:
-// paramsAt(b) gives those of the 8 lines of entries b and b + 1.
-template <class P, class Of>
-[[gnu::always_inline]] inline EdgeParams<P> Joined(Of paramsAt, int b) {
+// The thresholds of the lines from column x of an edge: 8 lines, or all 16 in a 256-bit vector.
+template <class P>
+[[gnu::always_inline]] inline EdgeParams<P> LinesFrom(const EdgeParams<U16x8> (&half)[2], int x) {
   if constexpr (sizeof(P) == sizeof(U16x8)) {
-    return paramsAt(b);
+    return half[x / 8];
   } else {
-    const EdgeParams<U16x8> lo = paramsAt(b), hi = paramsAt(b + 2);
+    const EdgeParams<U16x8>&lo = half[0], &hi = half[1];
     return {simd::Combine(lo.alpha, hi.alpha), simd::Combine(lo.beta, hi.beta), simd::Combine(lo.bs, hi.bs),
             simd::Combine(lo.tc0, hi.tc0), simd::Combine(lo.strong, hi.strong)};
   }
 }
 
-// Whether the samples of rows [top, bottom) and columns [left, 0) and [0, width) fit 12 bits (left is -4 when
-// the p side of edge 0 is read, otherwise 0; width 4, 8 or 16).
-bool Fits12Bits(const uint16_t* plane, ptrdiff_t step, int top, int bottom, int left, int width) {
-  U16x8 all{};
-#pragma GCC unroll 4
-  for (int r = top; r < bottom; ++r) {
-    const uint16_t* row = plane + r * step;
-    if (width == 16)
-      all |= simd::Load<U16x8>(row) | simd::Load<U16x8>(row + 8);
-    else
-      all |= width == 8 ? simd::Load<U16x8>(row) : simd::Cast<U16x8>(simd::LoadLow<8>(row));
-    if (left) all |= simd::Cast<U16x8>(simd::LoadLow<8>(row - 4));
-  }
-  return simd::AllZero(all & uint16_t(0xF000));
+// Whether alpha, beta and the 16 tc0 of a four-edge call suit the 12-bit forms (deblocking::ThresholdsFit12); the
+// callers skip the edges whose alpha or beta is 0.
+bool ThresholdsFit12(const uint16_t* alpha, const uint16_t* beta, const uint16_t* tc0) {
+  const U16x8 all = simd::Load<U16x8>(tc0) | simd::Load<U16x8>(tc0 + 8) |
+                    simd::Splat<U16x8>(uint16_t(alpha[0] | alpha[1] | beta[0] | beta[1]));
+  return simd::AllZero(all & uint16_t(0xC000));
 }
 
-// Narrow blocks take each edge's 16 columns in the widest vector the build has. An edge with no bS 4 reads and
-// writes rows p2 .. q2 only.
-template <bool Narrow, bool MayBeStrong>
-[[gnu::always_inline]] inline void HorEdge16u(const DeblockingParams_16u& d, int e) {
-  using P = std::conditional_t<Narrow, simd::WideU16, U16x8>;
-  constexpr int kColumns = sizeof(P) / 2, kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
+// The columns of horizontal edge e from column x, one vector of lines: through the 12-bit forms (Twelve), or
+// in 32-bit lanes. An edge with no bS 4 reads and writes rows p2 .. q2 only. The 12-bit form writes nothing and
+// returns false for lines that it does not take.
+template <bool Twelve, bool MayBeStrong, class P>
+[[gnu::always_inline]] inline bool HorEdgeColumns16u(const DeblockingParams_16u& d, int e, int x,
+                                                     const EdgeParams<U16x8> (&half)[2],
+                                                     const deblocking::Limits12<P>& limits, bool fit12) {
+  constexpr int kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
   const ptrdiff_t step = d.srcDstStep;
-  const int i = e ? 1 : 0;
-  for (int x = 0; x < 16; x += kColumns) {
-    uint16_t* edge = d.pSrcDstPlane + 4 * e * step + x;
-    P p[4] = {}, q[4] = {};
-    for (int k = 0; k < kRead; ++k) {
-      p[k] = simd::Load<P>(edge - (k + 1) * step);
-      q[k] = simd::Load<P>(edge + k * step);
-    }
-    const int b = 4 * e + x / 4;
-    const auto params = [&](int at) {
-      return LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + at, d.pThresholds + at, 4);
-    };
-    FilterLuma16u<Narrow, MayBeStrong>(p, q, Joined<P>(params, b), MaxSample(d.bitDepth));
-    for (int k = 0; k < kWritten; ++k) {
-      simd::Store(edge - (k + 1) * step, p[k]);
-      simd::Store(edge + k * step, q[k]);
-    }
+  const int32_t maxValue = MaxSample(d.bitDepth);
+  uint16_t* edge = d.pSrcDstPlane + 4 * e * step + x;
+  P p[4] = {}, q[4] = {};
+  for (int k = 0; k < kRead; ++k) {
+    p[k] = simd::Load<P>(edge - (k + 1) * step);
+    q[k] = simd::Load<P>(edge + k * step);
   }
+  const EdgeParams<P> params = LinesFrom<P>(half, x);
+  if constexpr (Twelve) {
+    P lines[2 * kRead];
+    for (int k = 0; k < kRead; ++k) lines[k] = p[k], lines[kRead + k] = q[k];
+    if (!fit12 || !deblocking::Fit12(lines, 2 * kRead, limits)) return false;
+    deblocking::FilterLuma12<MayBeStrong>(p, q, params, limits);
+  } else {
+    deblocking::FilterLuma<P, MayBeStrong>(p, q, params, maxValue, 65535);
+  }
+  for (int k = 0; k < kWritten; ++k) {
+    simd::Store(edge - (k + 1) * step, p[k]);
+    simd::Store(edge + k * step, q[k]);
+  }
+  return true;
 }
 
-template <bool Narrow>
+// Columns x .. x + width - 1 of horizontal edge e in 32-bit lanes, out of line: only samples or thresholds
+// beyond 12 bits come here.
+template <bool MayBeStrong>
+[[gnu::noinline]] void HorEdgeColumnsWide16u(const DeblockingParams_16u& d, int e, int x, int width) {
+  EdgeParams<U16x8> half[2];
+  LumaEdgeParams16u(simd::Splat<U16x8>(d.pAlpha[e ? 1 : 0]), simd::Splat<U16x8>(d.pBeta[e ? 1 : 0]), d.pBs + 4 * e,
+                    d.pThresholds + 4 * e, half);
+  for (int c = x; c < x + width; c += 8)
+    HorEdgeColumns16u<false, MayBeStrong, U16x8>(d, e, c, half, deblocking::Limits12<U16x8>{}, false);
+}
+
+// Each edge's 16 columns in the widest vector the build has.
+template <bool MayBeStrong>
+[[gnu::always_inline]] inline void HorEdge16u(const DeblockingParams_16u& d, int e, uint16_t alpha, uint16_t beta,
+                                              bool fit12) {
+  using P = simd::WideU16;
+  constexpr int kColumns = sizeof(P) / 2;
+  const auto limits = deblocking::MakeLimits12(simd::Splat<P>(alpha), simd::Splat<P>(beta), MaxSample(d.bitDepth));
+  EdgeParams<U16x8> half[2];
+  LumaEdgeParams16u(simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), d.pBs + 4 * e, d.pThresholds + 4 * e, half);
+#pragma GCC unroll 2
+  for (int x = 0; x < 16; x += kColumns)
+    if (!HorEdgeColumns16u<true, MayBeStrong, P>(d, e, x, half, limits, fit12))
+      HorEdgeColumnsWide16u<MayBeStrong>(d, e, x, kColumns);
+}
+
 void HorEdges16u(const DeblockingParams_16u& given) {
   // The thresholds copied first, which the stores to the plane could otherwise alias.
   uint16_t alpha[2] = {given.pAlpha[0], given.pAlpha[1]}, beta[2] = {given.pBeta[0], given.pBeta[1]}, tc0[16];
@@ -239,28 +271,36 @@ void HorEdges16u(const DeblockingParams_16u& given) {
   memcpy(tc0, given.pThresholds, sizeof tc0);
   memcpy(bs, given.pBs, sizeof bs);
   const DeblockingParams_16u d{given.pSrcDstPlane, given.srcDstStep, alpha, beta, tc0, bs, given.bitDepth};
+  const bool fit12 = ThresholdsFit12(alpha, beta, tc0);
   for (int e = 0; e < 4; ++e) {
-    if (!AnyOf4(d.pBs + 4 * e)) continue;
+    const int i = e ? 1 : 0;
+    if (!AnyOf4(d.pBs + 4 * e) || alpha[i] == 0 || beta[i] == 0) continue;  // where no line is filtered
     if (AnyStrongOf4(d.pBs + 4 * e))
-      HorEdge16u<Narrow, true>(d, e);
+      HorEdge16u<true>(d, e, alpha[i], beta[i], fit12);
     else
-      HorEdge16u<Narrow, false>(d, e);
+      HorEdge16u<false>(d, e, alpha[i], beta[i], fit12);
   }
 }
 
 // Eight rows of the 16-bit vertical edge at `edge`: columns -4 .. 3 transposed, filtered, and columns -3 .. 2
-// written back.
-template <bool Narrow>
-void VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params, int32_t maxValue) {
+// written back. Twelve: through the 12-bit forms, or (false returned) not at all for lines they do not take.
+template <bool Twelve>
+[[gnu::always_inline]] inline bool VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params,
+                                                  int32_t maxValue, bool fit12) {
   simd::I16x8 rows[8];
   for (int r = 0; r < 8; ++r) rows[r] = simd::Load<simd::I16x8>(edge + r * step - 4);
+  const auto limits = deblocking::MakeLimits12(params.alpha, params.beta, maxValue);
+  if (Twelve && !(fit12 && deblocking::Fit12(rows, 8, limits))) return false;
   simd::Transpose8x8(rows);
   U16x8 p[4], q[4];
   for (int k = 0; k < 4; ++k) {
     p[k] = simd::Cast<U16x8>(rows[3 - k]);
     q[k] = simd::Cast<U16x8>(rows[4 + k]);
   }
-  FilterLuma16u<Narrow>(p, q, params, maxValue);
+  if constexpr (Twelve)
+    deblocking::FilterLuma12<true>(p, q, params, limits);
+  else
+    deblocking::FilterLuma(p, q, params, maxValue, 65535);
   for (int k = 0; k < 3; ++k) {
     rows[3 - k] = simd::Cast<simd::I16x8>(p[k]);
     rows[4 + k] = simd::Cast<simd::I16x8>(q[k]);
@@ -270,19 +310,29 @@ void VerEdgeRows16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& par
     simd::StoreLow<8>(edge + r * step - 3, simd::ShiftBytesDown<2>(rows[r]));
     simd::StoreLow<4>(edge + r * step + 1, simd::ShiftBytesDown<10>(rows[r]));
   }
+  return true;
 }
 
-template <bool Narrow>
+[[gnu::noinline]] void VerEdgeRowsWide16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params,
+                                          int32_t maxValue) {
+  VerEdgeRows16u<false>(edge, step, params, maxValue, false);
+}
+
+void VerEdgeRowsAny16u(uint16_t* edge, ptrdiff_t step, const EdgeParams<U16x8>& params, int32_t maxValue, bool fit12) {
+  if (!VerEdgeRows16u<true>(edge, step, params, maxValue, fit12)) VerEdgeRowsWide16u(edge, step, params, maxValue);
+}
+
 void VerEdges16u(const DeblockingParams_16u& d) {
   const ptrdiff_t step = d.srcDstStep;
+  const bool fit12 = ThresholdsFit12(d.pAlpha, d.pBeta, d.pThresholds);
   for (int e = 0; e < 4; ++e) {
-    if (!AnyOf4(d.pBs + 4 * e)) continue;
     const int i = e ? 1 : 0;
-    for (int half = 0; half < 2; ++half)
-      VerEdgeRows16u<Narrow>(
-          d.pSrcDstPlane + 8 * half * step + 4 * e, step,
-          LumaParams16u(d.pAlpha[i], d.pBeta[i], d.pBs + 4 * e + 2 * half, d.pThresholds + 4 * e + 2 * half, 4),
-          MaxSample(d.bitDepth));
+    if (!AnyOf4(d.pBs + 4 * e) || d.pAlpha[i] == 0 || d.pBeta[i] == 0) continue;  // where no line is filtered
+    EdgeParams<U16x8> half[2];
+    LumaEdgeParams16u(simd::Splat<U16x8>(d.pAlpha[i]), simd::Splat<U16x8>(d.pBeta[i]), d.pBs + 4 * e,
+                      d.pThresholds + 4 * e, half);
+    for (int h = 0; h < 2; ++h)
+      VerEdgeRowsAny16u(d.pSrcDstPlane + 8 * h * step + 4 * e, step, half[h], MaxSample(d.bitDepth), fit12);
   }
 }
 
@@ -326,32 +376,22 @@ extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLuma_VerEdge_MBAFF_H264_8u_C1IR(
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
   if (Null16u(pParams)) return StatusNullPointer;
-  const DeblockingParams_16u& d = *pParams;
-  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, 0, 16, AnyOf4(d.pBs) ? -4 : 0, 16))
-    VerEdges16u<true>(d);
-  else
-    VerEdges16u<false>(d);
+  VerEdges16u(*pParams);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaHorEdge_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
   if (Null16u(pParams)) return StatusNullPointer;
-  const DeblockingParams_16u& d = *pParams;
-  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, AnyOf4(d.pBs) ? -4 : 0, 16, 0, 16))
-    HorEdges16u<true>(d);
-  else
-    HorEdges16u<false>(d);
+  HorEdges16u(*pParams);
   return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniFilterDeblockingLumaVerEdgeMBAFF_H264_16u_C1IR(const DeblockingParams_16u* pParams) {
   if (Null16u(pParams)) return StatusNullPointer;
   const DeblockingParams_16u& d = *pParams;
-  if (d.pAlpha[0] == 0 || !AnyOf4(d.pBs)) return StatusOk;
-  const EdgeParams<U16x8> params = LumaParams16u(d.pAlpha[0], d.pBeta[0], d.pBs, d.pThresholds, 2);
-  if (MaxSample(d.bitDepth) <= 4095 && Fits12Bits(d.pSrcDstPlane, d.srcDstStep, 0, 8, -4, 4))
-    VerEdgeRows16u<true>(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth));
-  else
-    VerEdgeRows16u<false>(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth));
+  if (d.pAlpha[0] == 0 || d.pBeta[0] == 0 || !AnyOf4(d.pBs)) return StatusOk;
+  const EdgeParams<U16x8> params = MBAFFParams16u(zynqo::simd::Splat<U16x8>(d.pAlpha[0]),
+                                                  zynqo::simd::Splat<U16x8>(d.pBeta[0]), d.pBs, d.pThresholds);
+  VerEdgeRowsAny16u(d.pSrcDstPlane, d.srcDstStep, params, MaxSample(d.bitDepth), deblocking::ThresholdsFit12(params));
   return StatusOk;
 }

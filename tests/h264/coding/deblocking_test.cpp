@@ -177,7 +177,7 @@ TEST(Deblocking, LumaMatchesTheStandard) {
                                                                         t.bs.data());
       });
       // Depth 16 stands for 10-bit calls on samples wider than 10 bits: still the standard's arithmetic.
-      for (int depth : {9, 10, 14, 16}) {
+      for (int depth : {9, 10, 12, 14, 16}) {
         const int bitDepth = depth == 16 ? 10 : depth, scale = 1 << (depth - 8);
         Thresholds u = Draw(random, scale, 16, 2, 16);
         u.bs = t.bs;
