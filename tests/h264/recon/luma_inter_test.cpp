@@ -129,6 +129,71 @@ TEST(LumaInter, FourByFourOnAnyValue) {
   }
 }
 
+// The residual of the 4x4 record form on any level and scale: every sum at 32 bits, wrapping.
+std::array<int64_t, 16> Residual32(const int32_t* c, const int16_t* scale, int qp) {
+  uint32_t d[16];
+  const int p = qp / 6;
+  auto sra = [](uint32_t x, int n) { return uint32_t(int32_t(x) >> n); };
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t product = uint32_t(c[i]) * uint32_t(int32_t(scale[i]));
+    d[i] = p < 4 ? sra(product + (1u << (3 - p)), 4 - p) : product << ((p - 4) & 31);
+  }
+  auto pass = [&](uint32_t* x, int stride) {
+    const uint32_t x0 = x[0], x1 = x[stride], x2 = x[2 * stride], x3 = x[3 * stride];
+    const uint32_t e0 = x0 + x2, e1 = x0 - x2, e2 = sra(x1, 1) - x3, e3 = x1 + sra(x3, 1);
+    x[0] = e0 + e3;
+    x[stride] = e1 + e2;
+    x[2 * stride] = e1 - e2;
+    x[3 * stride] = e0 - e3;
+  };
+  for (int i = 0; i < 4; ++i) pass(d + 4 * i, 1);
+  for (int j = 0; j < 4; ++j) pass(d + j, 4);
+  std::array<int64_t, 16> r;
+  for (int i = 0; i < 16; ++i) r[i] = int32_t(sra(d[i] + 32, 6));
+  return r;
+}
+
+// The 4x4 record form at the legal depths and beyond, on levels and scales of any size, samples above the depth's
+// top value among them (the residual is limited before the sum is clipped), misaligned rows: the 32-bit form.
+TEST(LumaInter, HighFourByFourOnAnyValue) {
+  Random random(25);
+  for (int run = 0; run < 72; ++run) {
+    const int bitDepth = std::array{8, 9, 10, 12, 14, 15, 16, 20}[run % 8];
+    const int64_t top = (int64_t(1) << bitDepth) - 1;
+    const uint32_t cbp =
+        run < 16 ? (run % 2 ? 0x1FFFEu : 0x2 | 0x10 | 0x400 | 0x8000) : uint32_t(random.Uniform(0, 0xFFFF)) << 1;
+    const int qp = int(random.Uniform(0, 6 * bitDepth + 3));
+    const bool huge = run % 3 == 0;
+    int16_t scale[16];
+    for (auto& v : scale) v = int16_t(huge ? random.Uniform(-32768, 32767) : random.Uniform(16, 80));
+    Block<uint16_t> mb(16, 16, run % 2 ? 32 : 42, run % 2);
+    mb.FillRandom(random, 0, run % 4 == 1 ? 65535 : top);
+    const auto before = mb.Samples();
+    std::vector<int64_t> want(before.begin(), before.end());
+    std::vector<int32_t> stream, residual;
+    for (int k = 0; k < 16; ++k) {
+      if (!(cbp & (2u << k))) continue;
+      int32_t c[16];
+      for (auto& v : c)
+        v = int32_t(huge ? random.Uniform(INT32_MIN, INT32_MAX) : random.Uniform(0, 2) ? 0 : random.Uniform(-99, 99));
+      const auto r = Residual32(c, scale, qp);
+      for (int i = 0; i < 16; ++i) {
+        int64_t& w = want[(kY4[k] + i / 4) * 16 + kX4[k] + i % 4];
+        w = uint16_t(reference::Clip(w + reference::Clip(r[i], -top, top), 0, top));
+        residual.push_back(int32_t(r[i]));
+      }
+      stream.insert(stream.end(), c, c + 16);
+    }
+    int32_t* p = stream.data();
+    const ReconParams_32s16u rec{&p, mb.Data(), mb.Step() / 2, cbp, qp, scale, 0, bitDepth};
+    ASSERT_EQ(zyniReconstructLumaInter4x4_H264High_32s16u_IP1R(&rec), StatusOk);
+    EXPECT_EQ(p, stream.data() + stream.size());
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(mb.Get(i % 16, i / 16), want[i]) << run << " " << i;
+    for (size_t i = 0; i < stream.size(); ++i) EXPECT_EQ(stream[i], residual[i]) << run << " " << i;
+    EXPECT_TRUE(mb.GapsIntact());
+  }
+}
+
 TEST(LumaInter, BadArgumentsAndEmptyCbpChangeNothing) {
   Block<uint8_t> mb(16, 16);
   const auto before = mb.Samples();
