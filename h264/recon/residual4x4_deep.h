@@ -81,8 +81,8 @@ template <class V>
 // fit 16 bits (Fits), so the residual saturated to 16 bits clamps alike, and the sum goes in saturating unsigned
 // steps: only one of its two parts is nonzero, so saturating at 0 or 65535 is the clip's own.
 [[gnu::always_inline]] inline U16x8 AddLimited(U16x8 pred, U32x4 lo, U32x4 hi, int16_t limit, uint16_t maxVal) {
-  const I16x8 r = simd::Clamp(simd::PackSignedSat(simd::Cast<I32x4>(lo), simd::Cast<I32x4>(hi)), I16x8{} - limit,
-                              I16x8{} + limit);
+  const I16x8 r =
+      simd::Clamp(simd::PackSignedSat(simd::Cast<I32x4>(lo), simd::Cast<I32x4>(hi)), I16x8{} - limit, I16x8{} + limit);
   const U16x8 up = simd::Cast<U16x8>(simd::Max(r, I16x8{})), down = simd::Cast<U16x8>(simd::Max(I16x8{} - r, I16x8{}));
   const U16x8 sum = simd::SubSat(simd::AddSat(pred, up), down);
   return sum - simd::SubSat(sum, U16x8{} + maxVal);

@@ -139,6 +139,42 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
   }
 }
 
+// The interleaved inter forms against the planar ones on levels of any size, scales and QPs of each plane apart
+// (below QP 24 the scaled rule rounds), and blocks with a DC alone: the same samples, the stream untouched.
+TEST(Chroma, InterleavedInterFormsMatchPlanar) {
+  Random random(55);
+  for (int run = 0; run < 48; ++run) {
+    const bool scaled = run % 2;
+    const uint32_t qpU = uint32_t(random.Uniform(0, 39)), qpV = scaled ? uint32_t(random.Uniform(0, 39)) : qpU;
+    uint32_t cbp = uint32_t(random.Uniform(0, 0x3FF)) << 17;
+    if (run % 4 < 2) cbp |= 0x60000;  // both DC blocks, so that blocks without AC levels still add a residual
+    std::vector<int16_t> levels = ChromaStream(random, cbp);
+    if (run % 3 == 0)
+      for (auto& l : levels) l = int16_t(random.Uniform(-32768, 32767));
+    int16_t scale[2][16];
+    for (auto& plane : scale)
+      for (auto& v : plane) v = int16_t(random.Uniform(0, 3) ? random.Uniform(16, 200) : random.Uniform(-32768, 32767));
+    ChromaPicture pic(random);
+    std::vector<int16_t> planar = levels, interleaved = levels;
+    int16_t *p = planar.data(), *q = interleaved.data();
+    if (scaled) {
+      ASSERT_EQ(zyniReconstructChromaInter4x4MB_H264_16s8u_P2R(&p, pic.U(), pic.V(), pic.u.Step(), cbp, qpU, qpV,
+                                                               scale[0], scale[1], 0),
+                StatusOk);
+      ASSERT_EQ(zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(&q, pic.UV(), pic.uv.Step(), cbp, qpU, qpV, scale[0],
+                                                               scale[1], 0),
+                StatusOk);
+    } else {
+      ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, pic.U(), pic.V(), pic.u.Step(), cbp, qpU), StatusOk);
+      ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_C2R(&q, pic.UV(), pic.uv.Step(), cbp, qpU), StatusOk);
+    }
+    EXPECT_EQ(p - planar.data(), q - interleaved.data());
+    EXPECT_EQ(interleaved, levels);
+    EXPECT_TRUE(pic.InterleavedMatches()) << run;
+    EXPECT_TRUE(pic.u.GapsIntact() && pic.v.GapsIntact() && pic.uv.GapsIntact());
+  }
+}
+
 TEST(Chroma, WorkedValuesAndBypass) {
   Random random(52);
   {  // MB form, qp 0, U DC 64, 0, 0, 0: every U sample gains 5, V is untouched, the DC block holds 320.
