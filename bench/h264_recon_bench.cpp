@@ -101,6 +101,14 @@ const Row kRows[] = {
        int16_t* p = t.Fresh(136);
        zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(&p, t.Mb(), 48, 0x7FE0000, 28, 30, t.scale, t.scale, 0);
      }},
+    {"ReconstructChromaInter4x4_High",
+     [](Tile& t) {
+       int32_t* p = t.Fresh32(136);
+       const ReconParams_32s16u u{&p, t.MbDeep(), 48, 0x1F, 40, t.scale, 0, 10};
+       const ReconParams_32s16u v{&p, t.MbDeep() + 8, 48, 0x1F, 40, t.scale, 0, 10};
+       const ReconParams_32s16u* records[2] = {&u, &v};
+       zyniReconstructChromaInter4x4_H264High_32s16u_IP2R(records);
+     }},
     {"ReconstructLumaIntra8x8_High",
      [](Tile& t) {
        static const int32_t modes[4] = {0, 1, 3, 4};

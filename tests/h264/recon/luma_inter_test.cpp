@@ -129,30 +129,6 @@ TEST(LumaInter, FourByFourOnAnyValue) {
   }
 }
 
-// The residual of the 4x4 record form on any level and scale: every sum at 32 bits, wrapping.
-std::array<int64_t, 16> Residual32(const int32_t* c, const int16_t* scale, int qp) {
-  uint32_t d[16];
-  const int p = qp / 6;
-  auto sra = [](uint32_t x, int n) { return uint32_t(int32_t(x) >> n); };
-  for (int i = 0; i < 16; ++i) {
-    const uint32_t product = uint32_t(c[i]) * uint32_t(int32_t(scale[i]));
-    d[i] = p < 4 ? sra(product + (1u << (3 - p)), 4 - p) : product << ((p - 4) & 31);
-  }
-  auto pass = [&](uint32_t* x, int stride) {
-    const uint32_t x0 = x[0], x1 = x[stride], x2 = x[2 * stride], x3 = x[3 * stride];
-    const uint32_t e0 = x0 + x2, e1 = x0 - x2, e2 = sra(x1, 1) - x3, e3 = x1 + sra(x3, 1);
-    x[0] = e0 + e3;
-    x[stride] = e1 + e2;
-    x[2 * stride] = e1 - e2;
-    x[3 * stride] = e0 - e3;
-  };
-  for (int i = 0; i < 4; ++i) pass(d + 4 * i, 1);
-  for (int j = 0; j < 4; ++j) pass(d + j, 4);
-  std::array<int64_t, 16> r;
-  for (int i = 0; i < 16; ++i) r[i] = int32_t(sra(d[i] + 32, 6));
-  return r;
-}
-
 // The 4x4 record form at the legal depths and beyond, on levels and scales of any size, samples above the depth's
 // top value among them (the residual is limited before the sum is clipped), misaligned rows: the 32-bit form.
 TEST(LumaInter, HighFourByFourOnAnyValue) {
@@ -176,7 +152,7 @@ TEST(LumaInter, HighFourByFourOnAnyValue) {
       int32_t c[16];
       for (auto& v : c)
         v = int32_t(huge ? random.Uniform(INT32_MIN, INT32_MAX) : random.Uniform(0, 2) ? 0 : random.Uniform(-99, 99));
-      const auto r = Residual32(c, scale, qp);
+      const auto r = reference::Residual4x4Wide32(c, scale, qp);
       for (int i = 0; i < 16; ++i) {
         int64_t& w = want[(kY4[k] + i / 4) * 16 + kX4[k] + i % 4];
         w = uint16_t(reference::Clip(w + reference::Clip(r[i], -top, top), 0, top));
