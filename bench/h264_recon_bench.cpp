@@ -63,6 +63,12 @@ const Row kRows[] = {
        int16_t* p = t.Fresh(256);
        zyniReconstructLumaInterMB_H264_16s8u_C1R(&p, t.Mb(), 48, 0x1FFFE, 28);
      }},
+    {"ReconstructLumaInter4x4_High",
+     [](Tile& t) {
+       int32_t* p = t.Fresh32(256);
+       const ReconParams_32s16u rec{&p, t.MbDeep(), 48, 0x1FFFE, 40, t.scale, 0, 10};
+       zyniReconstructLumaInter4x4_H264High_32s16u_IP1R(&rec);
+     }},
     {"ReconstructLumaIntraMB",
      [](Tile& t) {
        static const int32_t modes[16] = {0, 1, 2, 4, 3, 5, 7, 6, 8, 0, 1, 2, 3, 4, 0, 1};
@@ -84,6 +90,24 @@ const Row kRows[] = {
      [](Tile& t) {
        int16_t* p = t.Fresh(136);
        zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, t.Mb(), t.Mb() + 8, 48, 0x7FE0000, 28);
+     }},
+    {"ReconstructChromaInterMB_C2R",
+     [](Tile& t) {
+       int16_t* p = t.Fresh(136);
+       zyniReconstructChromaInterMB_H264_16s8u_C2R(&p, t.Mb(), 48, 0x7FE0000, 28);
+     }},
+    {"ReconstructChromaInter4x4MB_C2R",
+     [](Tile& t) {
+       int16_t* p = t.Fresh(136);
+       zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(&p, t.Mb(), 48, 0x7FE0000, 28, 30, t.scale, t.scale, 0);
+     }},
+    {"ReconstructChromaInter4x4_High",
+     [](Tile& t) {
+       int32_t* p = t.Fresh32(136);
+       const ReconParams_32s16u u{&p, t.MbDeep(), 48, 0x1F, 40, t.scale, 0, 10};
+       const ReconParams_32s16u v{&p, t.MbDeep() + 8, 48, 0x1F, 40, t.scale, 0, 10};
+       const ReconParams_32s16u* records[2] = {&u, &v};
+       zyniReconstructChromaInter4x4_H264High_32s16u_IP2R(records);
      }},
     {"ReconstructLumaIntra8x8_High",
      [](Tile& t) {

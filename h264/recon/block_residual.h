@@ -8,6 +8,7 @@
 
 #include "h264/recon/block_io.h"
 #include "h264/recon/dequantize.h"
+#include "h264/recon/residual4x4_deep.h"
 #include "h264/recon/residual4x4_vector.h"
 #include "h264/recon/residual8x8_vector.h"
 #include "h264/recon/residual_add.h"

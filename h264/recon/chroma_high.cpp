@@ -62,6 +62,33 @@ void DcPass(const Rec& r, ChromaFormat format, int32_t levelScaleDC, bool bypass
 ptrdiff_t StepBytes(const ReconParams_32s16u& r) { return ptrdiff_t(r.srcDstStep) * 2; }
 ptrdiff_t StepBytes(const ReconParams_16s8u& r) { return r.srcDstStep; }
 
+// The AC blocks (`blocks` of them, k at cbp bit 1 + k) of one plane of 16-bit samples whose rows lie apart,
+// side-by-side pairs together, DC values dc apart; a block without AC levels adds its DC alone.
+void DeepBlocks(int32_t** ppC, SampleBlock<uint16_t> b, uint32_t cbp, const uint32_t (&dc)[8], int blocks,
+                const ResidualRule& rule) {
+  const deep4::Scales sc = deep4::ScalesOf(rule.scale, rule.qp);
+  int32_t* c = *ppC;
+  for (int k = 0; k < blocks; k += 2) {  // blocks k and k + 1 lie side by side
+    const bool codedA = cbp & (2u << k), codedB = cbp & (4u << k);
+    const SampleBlock<uint16_t> at = b.At(0, 2 * k);
+    deep4::Plane d{at.p, at.step, int16_t(rule.range.limit), uint16_t(rule.range.maxVal)};
+    if (codedA && codedB) {
+      deep4::ResidualPair(c, c + 16, d, sc, &dc[k], &dc[k + 1], true);
+      c += 32;
+      continue;
+    }
+    for (int i = 0; i < 2; ++i) {
+      if (i ? codedB : codedA) {
+        deep4::Residual(c, {d.p + 8 * i, d.step, d.limit, d.maxVal}, sc, &dc[k + i], true);
+        c += 16;
+      } else if (dc[k + i] != 0) {
+        AddConstant<4>(at.At(4 * i, 0), Sra(dc[k + i] + 32, 6), rule.range);
+      }
+    }
+  }
+  *ppC = c;
+}
+
 template <class T, class C, class Rec>
 ZynStatus Reconstruct(const Rec* const* pp, ChromaFormat format, const int32_t (&levelScaleDC)[2], SampleRange range) {
   if (pp[0]->cbp == 0 && pp[1]->cbp == 0) return StatusOk;
@@ -76,6 +103,12 @@ ZynStatus Reconstruct(const Rec* const* pp, ChromaFormat format, const int32_t (
   for (int plane = 0; plane < 2; ++plane) {
     const Rec& r = *pp[plane];
     const SampleBlock<T> b{reinterpret_cast<uint8_t*>(r.pSrcDstPlane), StepBytes(r), ptrdiff_t(sizeof(T))};
+    if constexpr (sizeof(T) == 2) {
+      if (!rule[plane].bypass && deep4::Fits(range.maxVal, range.limit) && RowsApart(b.step, 16)) {
+        DeepBlocks(r.ppSrcDstCoeff, b, r.cbp, dc[plane], blocks, rule[plane]);
+        continue;
+      }
+    }
     for (int k = 0; k < blocks; ++k) {
       const bool coded = r.cbp & (2u << k);
       C* c = coded ? *r.ppSrcDstCoeff : nullptr;

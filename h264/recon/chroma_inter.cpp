@@ -25,6 +25,27 @@ void ChromaDC2x2(uint32_t (&c)[4], int qp, const int16_t* scale) {
   }
 }
 
+// The AC blocks of an interleaved plane u (V at the odd bytes), whose forms never write the stream: each 4x8 half of
+// U with the like half of V. Out of line, so that the planar path keeps its registers. Returns the stream position
+// past the blocks read.
+[[gnu::noinline]] int16_t* InterleavedAC(int16_t* c, SampleBlock<uint8_t> u, uint32_t cbp,
+                                         const ResidualRule (&rule)[2], const int16_t (&dc)[2][4]) {
+  const int16_t* blocks[2][4];  // the AC levels of block k of each plane, in stream order, null if not coded
+  for (int plane = 0; plane < 2; ++plane)
+    for (int k = 0; k < 4; ++k) {
+      const bool coded = cbp & (0x80000u << (4 * plane + k));
+      blocks[plane][k] = coded ? c : nullptr;
+      if (coded) c += 16;
+    }
+  const vec4::Scales sc[2] = {vec4::ScalesOf(rule[0].scale, rule[0].qp), vec4::ScalesOf(rule[1].scale, rule[1].qp)};
+  for (int k = 0; k < 4; k += 2) {
+    if (!(cbp & (0x180000u << k | 0x1800000u << k)) && !(dc[0][k] | dc[0][k + 1] | dc[1][k] | dc[1][k + 1])) continue;
+    vec4::ResidualInterleaved({blocks[0][k], blocks[0][k + 1], blocks[1][k], blocks[1][k + 1]}, u.p + 2 * k * u.step,
+                              u.step, sc, {dc[0][k], dc[0][k + 1], dc[1][k], dc[1][k + 1]});
+  }
+  return c;
+}
+
 }  // namespace
 
 ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&planes)[2], uint32_t cbp,
@@ -55,6 +76,12 @@ ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&p
       for (int i = 0; i < 4; ++i) dc[plane][i] = int16_t(d[i]);
       c += 4;
     }
+  }
+  const SampleBlock<uint8_t>& u = planes[0];
+  if (u.spacing == 2 && planes[1].p == u.p + 1 && planes[1].step == u.step && RowsApart(u.step, 16) &&
+      !rule[0].bypass && !rule[1].bypass && !writeStream) {
+    *ppSrcDstCoeff = InterleavedAC(c, u, cbp, rule, dc);
+    return StatusOk;
   }
   for (int plane = 0; plane < 2; ++plane) {
     if constexpr (kPairs) {

@@ -36,6 +36,27 @@ int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, c
   return c;
 }
 
+// The coded 4x4 blocks of a macroblock of 16-bit samples (block k at bit k of `bits`), side-by-side pairs together;
+// the rows of a pair must lie apart. Returns the stream position past the blocks read.
+int32_t* InterBlocksDeep(int32_t* c, SampleBlock<uint16_t> mb, uint32_t bits, const ResidualRule& rule) {
+  const deep4::Scales sc = deep4::ScalesOf(rule.scale, rule.qp);
+  for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
+    const uint32_t two = (bits >> k) & 3;
+    if (!two) continue;
+    deep4::Plane b{mb.At(kBlockX4x4[k], kBlockY4x4[k]).p, mb.step, int16_t(rule.range.limit),
+                   uint16_t(rule.range.maxVal)};
+    if (two == 3) {
+      deep4::ResidualPair(c, c + 16, b, sc, nullptr, nullptr, true);
+      c += 32;
+    } else {
+      if (two == 2) b.p += 4 * sizeof(uint16_t);
+      deep4::Residual(c, b, sc, nullptr, true);
+      c += 16;
+    }
+  }
+  return c;
+}
+
 // Visits the set bits only: 4x4 block k at bit 1 + k, 8x8 block k at bit k.
 template <int N, class T, class C>
 void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const ResidualRule& rule) {
@@ -44,6 +65,12 @@ void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const 
   if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
     if (!rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 16)) {
       *ppSrcDstCoeff = InterBlocks8u(c, mb.p, mb.step, bits, rule.scale, rule.qp);
+      return;
+    }
+  }
+  if constexpr (N == 16 && sizeof(T) == 2 && sizeof(C) == 4) {
+    if (!rule.bypass && mb.spacing == 2 && deep4::Fits(rule.range.maxVal, rule.range.limit) && RowsApart(mb.step, 16)) {
+      *ppSrcDstCoeff = InterBlocksDeep(c, mb, bits, rule);
       return;
     }
   }

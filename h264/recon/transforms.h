@@ -17,17 +17,20 @@ namespace zynqo::h264 {
 //  Wide32  every value at 32 bits.
 enum class Width4 { Term16, Store16, Wide32 };
 
-template <Width4 W>
-[[gnu::always_inline]] inline uint32_t Term4(uint32_t x) {
-  return W == Width4::Term16 ? Wrap16(x) : x;
+template <Width4 W, class V>
+[[gnu::always_inline]] inline V Term4(V x) {
+  if constexpr (W == Width4::Term16)
+    return Wrap16(x);
+  else
+    return x;
 }
 
-// One butterfly of the 4x4 inverse transform on x0..x3, results in y0..y3.
-template <Width4 W>
-[[gnu::always_inline]] inline void Butterfly4(uint32_t x0, uint32_t x1, uint32_t x2, uint32_t x3, uint32_t& y0,
-                                              uint32_t& y1, uint32_t& y2, uint32_t& y3) {
-  const uint32_t e0 = Term4<W>(x0 + x2), e1 = Term4<W>(x0 - x2);
-  const uint32_t e2 = Term4<W>(Sra(x1, 1) - x3), e3 = Term4<W>(x1 + Sra(x3, 1));
+// One butterfly of the 4x4 inverse transform on x0..x3, results in y0..y3 (which may be the inputs), on plain
+// 32-bit values or, at Wide32, lane by lane on vectors of 32-bit lanes, as Butterfly8.
+template <Width4 W, class V>
+[[gnu::always_inline]] inline void Butterfly4(V x0, V x1, V x2, V x3, V& y0, V& y1, V& y2, V& y3) {
+  const V e0 = Term4<W>(x0 + x2), e1 = Term4<W>(x0 - x2);
+  const V e2 = Term4<W>(Sra(x1, 1) - x3), e3 = Term4<W>(x1 + Sra(x3, 1));
   y0 = e0 + e3;
   y1 = e1 + e2;
   y2 = e1 - e2;

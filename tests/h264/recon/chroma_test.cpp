@@ -139,6 +139,42 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
   }
 }
 
+// The interleaved inter forms against the planar ones on levels of any size, scales and QPs of each plane apart
+// (below QP 24 the scaled rule rounds), and blocks with a DC alone: the same samples, the stream untouched.
+TEST(Chroma, InterleavedInterFormsMatchPlanar) {
+  Random random(55);
+  for (int run = 0; run < 48; ++run) {
+    const bool scaled = run % 2;
+    const uint32_t qpU = uint32_t(random.Uniform(0, 39)), qpV = scaled ? uint32_t(random.Uniform(0, 39)) : qpU;
+    uint32_t cbp = uint32_t(random.Uniform(0, 0x3FF)) << 17;
+    if (run % 4 < 2) cbp |= 0x60000;  // both DC blocks, so that blocks without AC levels still add a residual
+    std::vector<int16_t> levels = ChromaStream(random, cbp);
+    if (run % 3 == 0)
+      for (auto& l : levels) l = int16_t(random.Uniform(-32768, 32767));
+    int16_t scale[2][16];
+    for (auto& plane : scale)
+      for (auto& v : plane) v = int16_t(random.Uniform(0, 3) ? random.Uniform(16, 200) : random.Uniform(-32768, 32767));
+    ChromaPicture pic(random);
+    std::vector<int16_t> planar = levels, interleaved = levels;
+    int16_t *p = planar.data(), *q = interleaved.data();
+    if (scaled) {
+      ASSERT_EQ(zyniReconstructChromaInter4x4MB_H264_16s8u_P2R(&p, pic.U(), pic.V(), pic.u.Step(), cbp, qpU, qpV,
+                                                               scale[0], scale[1], 0),
+                StatusOk);
+      ASSERT_EQ(zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(&q, pic.UV(), pic.uv.Step(), cbp, qpU, qpV, scale[0],
+                                                               scale[1], 0),
+                StatusOk);
+    } else {
+      ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, pic.U(), pic.V(), pic.u.Step(), cbp, qpU), StatusOk);
+      ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_C2R(&q, pic.UV(), pic.uv.Step(), cbp, qpU), StatusOk);
+    }
+    EXPECT_EQ(p - planar.data(), q - interleaved.data());
+    EXPECT_EQ(interleaved, levels);
+    EXPECT_TRUE(pic.InterleavedMatches()) << run;
+    EXPECT_TRUE(pic.u.GapsIntact() && pic.v.GapsIntact() && pic.uv.GapsIntact());
+  }
+}
+
 TEST(Chroma, WorkedValuesAndBypass) {
   Random random(52);
   {  // MB form, qp 0, U DC 64, 0, 0, 0: every U sample gains 5, V is untouched, the DC block holds 320.
@@ -271,6 +307,85 @@ TEST(ChromaHigh, Worked422Values) {
     for (int i = 0; i < 128; ++i) {
       EXPECT_EQ(u[i], second && (i % 8) >= 4 ? 89 : 111) << i;
       EXPECT_EQ(v[i], 50);
+    }
+  }
+}
+
+// The 32-bit record forms on levels and scales of any size at the legal depths and beyond: 4:2:0 with its DC block
+// (the 2x2 transform and ((f x s0) << (qp / 6)) >> 5 at 32 bits), 4:2:2 without one (every DC then 0), blocks
+// with and without AC levels, samples above the depth's top value, misaligned rows.
+TEST(ChromaHigh, RecordFormsOnAnyValue) {
+  Random random(57);
+  for (int run = 0; run < 60; ++run) {
+    const bool is422 = run % 2;
+    const int bitDepth = std::array{8, 10, 12, 14, 15, 16}[run / 2 % 6];
+    const int64_t top = (int64_t(1) << bitDepth) - 1;
+    const int blocks = is422 ? 8 : 4, height = is422 ? 16 : 8;
+    const bool huge = run % 3 == 0;
+    Block<uint16_t> planes[2] = {{8, height, 22, 1}, {8, height, 16, 0}};
+    std::vector<std::vector<int32_t>> streams(2), residuals(2);
+    std::vector<std::vector<int64_t>> want(2);
+    int16_t scale[2][16];
+    ReconParams_32s16u rec[2];
+    int32_t* p[2];
+    for (int plane = 0; plane < 2; ++plane) {
+      planes[plane].FillRandom(random, 0, run % 4 == 1 ? 65535 : top);
+      const auto before = planes[plane].Samples();
+      want[plane].assign(before.begin(), before.end());
+      for (auto& v : scale[plane]) v = int16_t(huge ? random.Uniform(-32768, 32767) : random.Uniform(16, 80));
+      const uint32_t cbp = uint32_t(random.Uniform(0, (2 << blocks) - 1)) & (is422 ? ~1u : ~0u);
+      const int qp = int(random.Uniform(0, 6 * bitDepth - 9));
+      auto level = [&] {
+        return int32_t(huge                   ? random.Uniform(INT32_MIN, INT32_MAX)
+                       : random.Uniform(0, 2) ? 0
+                                              : random.Uniform(-99, 99));
+      };
+      uint32_t dc[8] = {};
+      std::vector<int32_t>& s = streams[plane];
+      if (cbp & 1) {
+        int32_t c[4];
+        for (auto& v : c) v = level();
+        s.insert(s.end(), c, c + 4);
+        const uint32_t u0 = uint32_t(c[0]), u1 = uint32_t(c[1]), u2 = uint32_t(c[2]), u3 = uint32_t(c[3]);
+        const uint32_t f[4] = {u0 + u1 + u2 + u3, u0 - u1 + u2 - u3, u0 + u1 - u2 - u3, u0 - u1 - u2 + u3};
+        for (int i = 0; i < 4; ++i) {
+          dc[i] = uint32_t(int32_t((f[i] * uint32_t(int32_t(scale[plane][0]))) << (qp / 6)) >> 5);
+          residuals[plane].push_back(int32_t(dc[i]));
+        }
+      }
+      for (int k = 0; k < blocks; ++k) {
+        std::array<int64_t, 16> r;
+        if (cbp & (2u << k)) {
+          int32_t c[16];
+          for (auto& v : c) v = level();
+          s.insert(s.end(), c, c + 16);
+          r = reference::Residual4x4Wide32(c, scale[plane], qp, &dc[k]);
+          residuals[plane].insert(residuals[plane].end(), r.begin(), r.end());
+        } else if (dc[k] != 0) {
+          r.fill(int32_t(dc[k] + 32) >> 6);
+        } else {
+          continue;  // nothing to add: the samples stay as they are, even above the top value
+        }
+        for (int i = 0; i < 16; ++i) {
+          int64_t& w = want[plane][(4 * (k / 2) + i / 4) * 8 + 4 * (k % 2) + i % 4];
+          w = uint16_t(reference::Clip(w + reference::Clip(r[i], -top, top), 0, top));
+        }
+      }
+      s.push_back(0x77);  // past the blocks, never read
+      residuals[plane].push_back(0x77);
+      p[plane] = s.data();
+      rec[plane] = {&p[plane], planes[plane].Data(), planes[plane].Step() / 2, cbp, qp, scale[plane], 0, bitDepth};
+    }
+    const ReconParams_32s16u* records[2] = {&rec[0], &rec[1]};
+    ASSERT_EQ(is422 ? zyniReconstructChroma422Inter4x4_H264High_32s16u_IP2R(records, 16, 16)
+                    : zyniReconstructChromaInter4x4_H264High_32s16u_IP2R(records),
+              StatusOk);
+    for (int plane = 0; plane < 2; ++plane) {
+      EXPECT_EQ(p[plane], streams[plane].data() + streams[plane].size() - 1);
+      EXPECT_EQ(streams[plane], residuals[plane]) << run << " " << plane;
+      for (int i = 0; i < 8 * height; ++i)
+        EXPECT_EQ(planes[plane].Get(i % 8, i / 8), want[plane][i]) << run << " " << i;
+      EXPECT_TRUE(planes[plane].GapsIntact());
     }
   }
 }

@@ -129,6 +129,47 @@ TEST(LumaInter, FourByFourOnAnyValue) {
   }
 }
 
+// The 4x4 record form at the legal depths and beyond, on levels and scales of any size, samples above the depth's
+// top value among them (the residual is limited before the sum is clipped), misaligned rows: the 32-bit form.
+TEST(LumaInter, HighFourByFourOnAnyValue) {
+  Random random(25);
+  for (int run = 0; run < 72; ++run) {
+    const int bitDepth = std::array{8, 9, 10, 12, 14, 15, 16, 20}[run % 8];
+    const int64_t top = (int64_t(1) << bitDepth) - 1;
+    const uint32_t cbp =
+        run < 16 ? (run % 2 ? 0x1FFFEu : 0x2 | 0x10 | 0x400 | 0x8000) : uint32_t(random.Uniform(0, 0xFFFF)) << 1;
+    const int qp = int(random.Uniform(0, 6 * bitDepth + 3));
+    const bool huge = run % 3 == 0;
+    int16_t scale[16];
+    for (auto& v : scale) v = int16_t(huge ? random.Uniform(-32768, 32767) : random.Uniform(16, 80));
+    Block<uint16_t> mb(16, 16, run % 2 ? 32 : 42, run % 2);
+    mb.FillRandom(random, 0, run % 4 == 1 ? 65535 : top);
+    const auto before = mb.Samples();
+    std::vector<int64_t> want(before.begin(), before.end());
+    std::vector<int32_t> stream, residual;
+    for (int k = 0; k < 16; ++k) {
+      if (!(cbp & (2u << k))) continue;
+      int32_t c[16];
+      for (auto& v : c)
+        v = int32_t(huge ? random.Uniform(INT32_MIN, INT32_MAX) : random.Uniform(0, 2) ? 0 : random.Uniform(-99, 99));
+      const auto r = reference::Residual4x4Wide32(c, scale, qp);
+      for (int i = 0; i < 16; ++i) {
+        int64_t& w = want[(kY4[k] + i / 4) * 16 + kX4[k] + i % 4];
+        w = uint16_t(reference::Clip(w + reference::Clip(r[i], -top, top), 0, top));
+        residual.push_back(int32_t(r[i]));
+      }
+      stream.insert(stream.end(), c, c + 16);
+    }
+    int32_t* p = stream.data();
+    const ReconParams_32s16u rec{&p, mb.Data(), mb.Step() / 2, cbp, qp, scale, 0, bitDepth};
+    ASSERT_EQ(zyniReconstructLumaInter4x4_H264High_32s16u_IP1R(&rec), StatusOk);
+    EXPECT_EQ(p, stream.data() + stream.size());
+    for (int i = 0; i < 256; ++i) EXPECT_EQ(mb.Get(i % 16, i / 16), want[i]) << run << " " << i;
+    for (size_t i = 0; i < stream.size(); ++i) EXPECT_EQ(stream[i], residual[i]) << run << " " << i;
+    EXPECT_TRUE(mb.GapsIntact());
+  }
+}
+
 TEST(LumaInter, BadArgumentsAndEmptyCbpChangeNothing) {
   Block<uint8_t> mb(16, 16);
   const auto before = mb.Samples();

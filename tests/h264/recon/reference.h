@@ -36,6 +36,33 @@ inline std::array<int64_t, 16> Inverse4x4(const std::array<int64_t, 16>& d) {
   return r;
 }
 
+// The residual of a 4x4 block of the 32-bit record forms on any level and scale: the level-scale rule with base
+// shift 4, position 0 then replaced by *dc when given, and the transform, every sum at 32 bits and wrapping.
+inline std::array<int64_t, 16> Residual4x4Wide32(const int32_t* c, const int16_t* scale, int qp,
+                                                 const uint32_t* dc = nullptr) {
+  uint32_t d[16];
+  const int p = qp / 6;
+  auto sra = [](uint32_t x, int n) { return uint32_t(int32_t(x) >> n); };
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t product = uint32_t(c[i]) * uint32_t(int32_t(scale[i]));
+    d[i] = p < 4 ? sra(product + (1u << (3 - p)), 4 - p) : product << ((p - 4) & 31);
+  }
+  if (dc) d[0] = *dc;
+  auto pass = [&](uint32_t* x, int stride) {
+    const uint32_t x0 = x[0], x1 = x[stride], x2 = x[2 * stride], x3 = x[3 * stride];
+    const uint32_t e0 = x0 + x2, e1 = x0 - x2, e2 = sra(x1, 1) - x3, e3 = x1 + sra(x3, 1);
+    x[0] = e0 + e3;
+    x[stride] = e1 + e2;
+    x[2 * stride] = e1 - e2;
+    x[3 * stride] = e0 - e3;
+  };
+  for (int i = 0; i < 4; ++i) pass(d + 4 * i, 1);
+  for (int j = 0; j < 4; ++j) pass(d + j, 4);
+  std::array<int64_t, 16> r;
+  for (int i = 0; i < 16; ++i) r[i] = int32_t(sra(d[i] + 32, 6));
+  return r;
+}
+
 // h of the 8x8 inverse transform (before the final rounding), rows first; wrapRows takes the row results as
 // 16-bit values.
 inline std::array<int64_t, 64> Inverse8x8H(const std::array<int64_t, 64>& d, bool wrapRows = false) {
