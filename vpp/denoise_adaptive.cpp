@@ -68,17 +68,28 @@ using V = simd::WideU8;
 using W = simd::WideU16;
 constexpr int kLanes = simd::kWideBytes;
 
+// What every vector of one call shares: the pass band of the thresholds and the reciprocals of the counts a window
+// inside the plane can reach.
+struct VectorParams {
+  const uint16_t* recip;
+  int32_t area;
+  int32_t limit;  // a sample s passes when |c - s| <= limit; -1 when none can
+  int32_t mode;
+};
+
 // kLanes samples of a row whose windows lie wholly inside the plane. Windows of at most 85 samples keep the sums of
-// all three planes within 16 bits and the counts within a byte; the division goes through the table per sample.
-void FilterVector(const PlaneView src[3], const Params& k, ptrdiff_t x, ptrdiff_t y, const Divider& divide,
+// all three planes within 16 bits and the counts within a byte, so that the mean (R[n] S) >> 16 is the high half
+// of a 16-bit product.
+void FilterVector(const PlaneView src[3], const Params& k, const VectorParams& q, ptrdiff_t x, ptrdiff_t y,
                   uint8_t* out) {
   const ptrdiff_t step = src[1].step;
   const uint8_t* before = src[0].Row(y) + x;
   const uint8_t* cur = src[1].Row(y) + x;
   const uint8_t* after = src[2].Row(y) + x;
-  const V c = simd::Load<V>(cur);
-  const int limit = k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1);
-  const V vlimit = simd::Splat<V>(uint8_t(limit < 0 ? 0 : limit)), zero = simd::Splat<V>(0);
+  const V c = simd::Load<V>(cur), zero = simd::Splat<V>(0);
+  // |c - s| <= limit is s in [lo, hi], that is (s - lo) mod 256 <= hi - lo.
+  const V limit = simd::Splat<V>(uint8_t(q.limit < 0 ? 0 : q.limit));
+  const V lo = simd::SubSat(c, limit), width = simd::AddSat(c, limit) - lo;
   W sums[3][2] = {};
   V counts[2] = {zero, zero};
   for (int dy = -k.ry; dy <= k.ry; ++dy)
@@ -87,41 +98,42 @@ void FilterVector(const PlaneView src[3], const Params& k, ptrdiff_t x, ptrdiff_
       const V s1 = simd::Load<V>(cur + o);
       sums[1][0] += simd::Cast<W>(simd::WidenLo(s1));
       sums[1][1] += simd::Cast<W>(simd::WidenHi(s1));
-      if (limit < 0) continue;
+      if (q.limit < 0) continue;
       const uint8_t* other[2] = {before + o, after + o};
       for (int p = 0; p < 2; ++p) {
         const V s = simd::Load<V>(other[p]);
-        const V near = V(simd::SubSat(simd::AbsDiff(c, s), vlimit) == zero);
+        const V near = V(simd::SubSat(V(s - lo), width) == zero);
         counts[p] -= near;  // a lane of all ones adds one
         const V kept = s & near;
         sums[2 * p][0] += simd::Cast<W>(simd::WidenLo(kept));
         sums[2 * p][1] += simd::Cast<W>(simd::WidenHi(kept));
       }
     }
-  // Lane order of the widened halves, as WidenLo and WidenHi lay them out.
-  uint16_t sum[3][kLanes];
-  uint8_t count[2][kLanes];
-  for (int p = 0; p < 3; ++p) {
-    uint16_t lo[kLanes / 2], hi[kLanes / 2];
-    simd::Store(lo, sums[p][0]);
-    simd::Store(hi, sums[p][1]);
-    for (int i = 0; i < kLanes / 2; ++i) {
-      const int half = (i / 8) * 16 + i % 8;  // lane i of a widened half covers byte `half` (+8 for WidenHi)
-      sum[p][half] = lo[i];
-      sum[p][half + 8] = hi[i];
+  // Without a passing sample nothing is added; with one, mode picks the window's passing samples or the co-located
+  // sample of each plane. Passing sums are zero where no sample passes.
+  const V any = ~V((counts[0] | counts[1]) == zero);
+  const V one = simd::Splat<V>(1);
+  const V added[2] = {q.mode & 1 ? counts[0] : one & any, q.mode & 2 ? counts[1] : one & any};
+  const V colocated[2] = {simd::Load<V>(before) & any, simd::Load<V>(after) & any};
+  const V n = simd::Splat<V>(uint8_t(q.area)) + added[0] + added[1];
+  W S[2] = {sums[1][0], sums[1][1]};
+  for (int p = 0; p < 2; ++p)
+    if (q.mode & (1 << p)) {
+      S[0] += sums[2 * p][0], S[1] += sums[2 * p][1];
+    } else {
+      S[0] += simd::Cast<W>(simd::WidenLo(colocated[p])), S[1] += simd::Cast<W>(simd::WidenHi(colocated[p]));
     }
-  }
-  simd::Store(count[0], counts[0]);
-  simd::Store(count[1], counts[1]);
-  const int64_t area = (2 * int64_t(k.rx) + 1) * (2 * int64_t(k.ry) + 1);
-  for (int i = 0; i < kLanes; ++i) {
-    int64_t S = sum[1][i], n = area;
-    if (count[0][i] + count[1][i] != 0) {
-      S += (k.mode & 1 ? sum[0][i] : before[i]) + (k.mode & 2 ? sum[2][i] : after[i]);
-      n += (k.mode & 1 ? count[0][i] : 1) + (k.mode & 2 ? count[1][i] : 1);
-    }
-    out[i] = uint8_t(divide.Mean(S, n));
-  }
+  // The reciprocals come from the state's table, lane by lane through memory, in the lane order of the widened
+  // halves.
+  const W nw[2] = {simd::Cast<W>(simd::WidenLo(n)), simd::Cast<W>(simd::WidenHi(n))};
+  uint16_t count[2][kLanes / 2], recip[2][kLanes / 2];
+  simd::Store(count[0], nw[0]);
+  simd::Store(count[1], nw[1]);
+  for (int h = 0; h < 2; ++h)
+    for (int i = 0; i < kLanes / 2; ++i) recip[h][i] = q.recip[count[h][i]];
+  const W mean[2] = {simd::MulHigh(simd::Load<W>(recip[0]), S[0]), simd::MulHigh(simd::Load<W>(recip[1]), S[1])};
+  using I = simd::WideI16;
+  simd::Store(out, simd::PackUnsignedSat(simd::Cast<I>(mean[0]), simd::Cast<I>(mean[1])));
 }
 
 void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t roiX, int32_t roiY, int32_t roiWidth,
@@ -129,7 +141,10 @@ void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t ro
   const bool left = roiX == 0, right = int64_t(roiX) + roiWidth == k.planeWidth;
   const bool top = roiY == 0, bottom = int64_t(roiY) + roiHeight == k.planeHeight;
   const PlaneView& cur = src[1];
-  const bool vector = (2 * int64_t(k.rx) + 1) * (2 * int64_t(k.ry) + 1) <= 85;
+  const int64_t area = (2 * int64_t(k.rx) + 1) * (2 * int64_t(k.ry) + 1);
+  const bool vector = area <= 85;
+  const VectorParams vq{divide.recip, int32_t(vector ? area : 0),
+                        k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1), k.mode};
   for (ptrdiff_t Y = top; Y < roiHeight - bottom; ++Y) {
     const ptrdiff_t y = roiY + Y;
     const bool rowInside = y - k.ry >= 0 && y + k.ry <= k.planeHeight - 1;
@@ -139,7 +154,7 @@ void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t ro
       if (vector && rowInside && x - k.rx >= 0) {
         // The vector loads reach rx samples past the last lane.
         for (; x + kLanes <= end && x + kLanes - 1 + k.rx <= k.planeWidth - 1; x += kLanes)
-          FilterVector(src, k, x, y, divide, pDst + y * dstStep + x);
+          FilterVector(src, k, vq, x, y, pDst + y * dstStep + x);
         if (x >= end) break;
       }
       pDst[y * dstStep + x] = FilterSample(src, k, x, y, divide);
