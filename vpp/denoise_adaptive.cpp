@@ -75,40 +75,72 @@ struct VectorParams {
   int32_t area;
   int32_t limit;  // a sample s passes when |c - s| <= limit; -1 when none can
   int32_t mode;
+  int32_t group;  // passing excesses that add up in a byte
 };
+
+// One window of kLanes samples whose lanes each pass where s lies in [lo, lo + width], as (s - lo) mod 256 <=
+// width: the count of passing samples and their sum, in the lane order of the widened halves. The excesses s - lo
+// of passing samples are at most `width` <= 2 limit, so that `group` of them add up in bytes before they are widened.
+struct Passing {
+  V count;
+  W sum[2];
+};
+template <int FixedRx, int FixedRy>
+[[gnu::always_inline]] inline Passing WindowPassing(const uint8_t* p, ptrdiff_t step, int rx, int ry, V lo, V width,
+                                                    int group) {
+  const V zero = simd::Splat<V>(0);
+  Passing t{zero, {}};
+  V excess = zero;
+  int inGroup = 0;
+  for (int dy = -ry; dy <= ry; ++dy)
+    for (int dx = -rx; dx <= rx; ++dx) {
+      const V d = simd::Load<V>(p + dy * step + dx) - lo;
+      const V near = V(simd::SubSat(d, width) == zero);
+      t.count -= near;  // a lane of all ones adds one
+      excess += d & near;
+      if (++inGroup == group) {
+        t.sum[0] += simd::Cast<W>(simd::WidenLo(excess));
+        t.sum[1] += simd::Cast<W>(simd::WidenHi(excess));
+        excess = zero, inGroup = 0;
+      }
+    }
+  t.sum[0] +=
+      simd::Cast<W>(simd::WidenLo(excess)) + simd::Cast<W>(simd::WidenLo(t.count)) * simd::Cast<W>(simd::WidenLo(lo));
+  t.sum[1] +=
+      simd::Cast<W>(simd::WidenHi(excess)) + simd::Cast<W>(simd::WidenHi(t.count)) * simd::Cast<W>(simd::WidenHi(lo));
+  return t;
+}
 
 // kLanes samples of a row whose windows lie wholly inside the plane. Windows of at most 85 samples keep the sums of
 // all three planes within 16 bits and the counts within a byte, so that the mean (R[n] S) >> 16 is the high half
-// of a 16-bit product.
+// of a 16-bit product. Radii given as template arguments (0: the call's own) let the window loops unroll.
+template <int FixedRx, int FixedRy>
 void FilterVector(const PlaneView src[3], const Params& k, const VectorParams& q, ptrdiff_t x, ptrdiff_t y,
                   uint8_t* out) {
+  const int rx = FixedRx ? FixedRx : k.rx, ry = FixedRy ? FixedRy : k.ry;
   const ptrdiff_t step = src[1].step;
   const uint8_t* before = src[0].Row(y) + x;
   const uint8_t* cur = src[1].Row(y) + x;
   const uint8_t* after = src[2].Row(y) + x;
-  const V c = simd::Load<V>(cur), zero = simd::Splat<V>(0);
-  // |c - s| <= limit is s in [lo, hi], that is (s - lo) mod 256 <= hi - lo.
-  const V limit = simd::Splat<V>(uint8_t(q.limit < 0 ? 0 : q.limit));
-  const V lo = simd::SubSat(c, limit), width = simd::AddSat(c, limit) - lo;
+  const V zero = simd::Splat<V>(0);
   W sums[3][2] = {};
   V counts[2] = {zero, zero};
-  for (int dy = -k.ry; dy <= k.ry; ++dy)
-    for (int dx = -k.rx; dx <= k.rx; ++dx) {
-      const ptrdiff_t o = dy * step + dx;
-      const V s1 = simd::Load<V>(cur + o);
-      sums[1][0] += simd::Cast<W>(simd::WidenLo(s1));
-      sums[1][1] += simd::Cast<W>(simd::WidenHi(s1));
-      if (q.limit < 0) continue;
-      const uint8_t* other[2] = {before + o, after + o};
-      for (int p = 0; p < 2; ++p) {
-        const V s = simd::Load<V>(other[p]);
-        const V near = V(simd::SubSat(V(s - lo), width) == zero);
-        counts[p] -= near;  // a lane of all ones adds one
-        const V kept = s & near;
-        sums[2 * p][0] += simd::Cast<W>(simd::WidenLo(kept));
-        sums[2 * p][1] += simd::Cast<W>(simd::WidenHi(kept));
-      }
+  for (int dy = -ry; dy <= ry; ++dy)
+    for (int dx = -rx; dx <= rx; ++dx) {
+      const V s = simd::Load<V>(cur + dy * step + dx);
+      sums[1][0] += simd::Cast<W>(simd::WidenLo(s));
+      sums[1][1] += simd::Cast<W>(simd::WidenHi(s));
     }
+  if (q.limit >= 0) {
+    // |c - s| <= limit is s in [lo, hi].
+    const V c = simd::Load<V>(cur), limit = simd::Splat<V>(uint8_t(q.limit));
+    const V lo = simd::SubSat(c, limit), width = simd::AddSat(c, limit) - lo;
+    const uint8_t* other[2] = {before, after};
+    for (int p = 0; p < 2; ++p) {
+      const Passing t = WindowPassing<FixedRx, FixedRy>(other[p], step, rx, ry, lo, width, q.group);
+      counts[p] = t.count, sums[2 * p][0] = t.sum[0], sums[2 * p][1] = t.sum[1];
+    }
+  }
   // Without a passing sample nothing is added; with one, mode picks the window's passing samples or the co-located
   // sample of each plane. Passing sums are zero where no sample passes.
   const V any = ~V((counts[0] | counts[1]) == zero);
@@ -143,8 +175,12 @@ void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t ro
   const PlaneView& cur = src[1];
   const int64_t area = (2 * int64_t(k.rx) + 1) * (2 * int64_t(k.ry) + 1);
   const bool vector = area <= 85;
-  const VectorParams vq{divide.recip, int32_t(vector ? area : 0),
-                        k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1), k.mode};
+  const int32_t limit = k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1);
+  const VectorParams vq{divide.recip, int32_t(vector ? area : 0), limit, k.mode,
+                        limit < 1 ? 255 : (limit >= 128 ? 1 : 255 / (2 * limit))};
+  const auto filterVector = k.rx == 1 && k.ry == 1   ? FilterVector<1, 1>
+                            : k.rx == 2 && k.ry == 2 ? FilterVector<2, 2>
+                                                     : FilterVector<0, 0>;
   for (ptrdiff_t Y = top; Y < roiHeight - bottom; ++Y) {
     const ptrdiff_t y = roiY + Y;
     const bool rowInside = y - k.ry >= 0 && y + k.ry <= k.planeHeight - 1;
@@ -154,7 +190,7 @@ void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t ro
       if (vector && rowInside && x - k.rx >= 0) {
         // The vector loads reach rx samples past the last lane.
         for (; x + kLanes <= end && x + kLanes - 1 + k.rx <= k.planeWidth - 1; x += kLanes)
-          FilterVector(src, k, vq, x, y, pDst + y * dstStep + x);
+          filterVector(src, k, vq, x, y, pDst + y * dstStep + x);
         if (x >= end) break;
       }
       pDst[y * dstStep + x] = FilterSample(src, k, x, y, divide);
