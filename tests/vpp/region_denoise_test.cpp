@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -92,6 +93,49 @@ TEST(DenoiseAdaptive, MatchesTheDefinition) {
           ExpectOutsideUntouched(dst, r);
           EXPECT_EQ(zyniFilterDenoiseAdaptiveFree_8u_C1(state), StatusOk);
         }
+}
+
+// Every window shape up to and a little past the vector kernels' 85 samples, each with random thresholds and modes,
+// over bands of flat, white, lightly noisy and fully random content, so that counts and sums take all their values.
+TEST(DenoiseAdaptive, MatchesTheDefinitionForEveryWindowShape) {
+  zyntest::Random random(57);
+  for (int rx = 1; rx <= 14; ++rx)
+    for (int ry = 1; ry <= 14; ++ry) {
+      if ((2 * rx + 1) * (2 * ry + 1) > 100) continue;
+      const Roi r{2 * rx + 68, 2 * ry + 5, 1, 1, 2 * rx + 66, 2 * ry + 3};
+      Plane all(r.pw, 3 * r.ph, r.pw + 1, 1);
+      for (int x0 = 0; x0 < r.pw; x0 += 12) {
+        const int base = int(random.Uniform(0, 5)) == 0 ? 255 : int(random.Uniform(0, 255));
+        const int spread = std::array{0, 2, 12, 255}[random.Uniform(0, 3)];
+        for (int y = 0; y < all.Height(); ++y)
+          for (int x = x0; x < std::min(r.pw, x0 + 12); ++x)
+            all.Set(x, y, uint8_t(std::clamp(base + int(random.Uniform(-spread, spread)), 0, 255)));
+      }
+      Image f[3];
+      const uint8_t* src[3];
+      for (int k = 0; k < 3; ++k) {
+        f[k] = Image(r.pw, r.ph);
+        for (int y = 0; y < r.ph; ++y)
+          for (int x = 0; x < r.pw; ++x) f[k].at(x, y) = all.Get(x, k * r.ph + y);
+        src[k] = all.Row(k * r.ph);
+      }
+      DenoiseAdaptiveState* state = nullptr;
+      ASSERT_EQ(zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(&state, r.w, r.h, rx, ry), StatusOk);
+      for (int draw = 0; draw < 3; ++draw) {
+        const int threshold = int(random.Uniform(0, 3)) == 0 ? int(random.Uniform(0, 300)) : int(random.Uniform(1, 30));
+        const int mode = int(random.Uniform(0, 3));
+        MarkedPlane dst(r.pw, r.ph);
+        ASSERT_EQ(zyniFilterDenoiseAdaptive_8u_C1R(src, all.Step(), dst.Data(), dst.Step(), r.pw, r.ph, r.x, r.y, r.w,
+                                                   r.h, rx, ry, threshold, mode, state),
+                  StatusOk);
+        for (int Y = 0; Y < r.h; ++Y)
+          for (int X = 0; X < r.w; ++X)
+            ASSERT_EQ(dst.Get(r.x + X, r.y + Y), AdaptiveReference(f, r, X, Y, rx, ry, threshold, mode))
+                << rx << "x" << ry << " threshold " << threshold << " mode " << mode << " at " << X << "," << Y;
+        ExpectOutsideUntouched(dst, r);
+      }
+      EXPECT_EQ(zyniFilterDenoiseAdaptiveFree_8u_C1(state), StatusOk);
+    }
 }
 
 // Sums stay exact and white never wraps to black: the reciprocals may lower white a little, windows of more than
