@@ -75,39 +75,44 @@ struct VectorParams {
   int32_t area;
   int32_t limit;  // a sample s passes when |c - s| <= limit; -1 when none can
   int32_t mode;
-  int32_t group;  // passing excesses that add up in a byte
+  int32_t groupRows;  // window rows whose passing excesses add up in a byte
 };
 
 // One window of kLanes samples whose lanes each pass where s lies in [lo, lo + width], as (s - lo) mod 256 <=
 // width: the count of passing samples and their sum, in the lane order of the widened halves. The excesses s - lo
-// of passing samples are at most `width` <= 2 limit, so that `group` of them add up in bytes before they are widened.
+// of passing samples are at most `width` <= 2 limit, so that the excesses of `groupRows` window rows add up in
+// bytes before they are widened (0: each excess is widened alone).
 struct Passing {
   V count;
   W sum[2];
 };
-template <int FixedRx, int FixedRy>
 [[gnu::always_inline]] inline Passing WindowPassing(const uint8_t* p, ptrdiff_t step, int rx, int ry, V lo, V width,
-                                                    int group) {
+                                                    int groupRows) {
   const V zero = simd::Splat<V>(0);
   Passing t{zero, {}};
+  auto widenInto = [&](V excess) {
+    t.sum[0] += simd::Cast<W>(simd::WidenLo(excess));
+    t.sum[1] += simd::Cast<W>(simd::WidenHi(excess));
+  };
   V excess = zero;
-  int inGroup = 0;
-  for (int dy = -ry; dy <= ry; ++dy)
+  int rows = 0;
+#pragma GCC unroll 1
+  for (int dy = -ry; dy <= ry; ++dy) {
     for (int dx = -rx; dx <= rx; ++dx) {
       const V d = simd::Load<V>(p + dy * step + dx) - lo;
       const V near = V(simd::SubSat(d, width) == zero);
       t.count -= near;  // a lane of all ones adds one
-      excess += d & near;
-      if (++inGroup == group) {
-        t.sum[0] += simd::Cast<W>(simd::WidenLo(excess));
-        t.sum[1] += simd::Cast<W>(simd::WidenHi(excess));
-        excess = zero, inGroup = 0;
+      if (groupRows == 0) {
+        widenInto(d & near);
+      } else {
+        excess += d & near;
       }
     }
-  t.sum[0] +=
-      simd::Cast<W>(simd::WidenLo(excess)) + simd::Cast<W>(simd::WidenLo(t.count)) * simd::Cast<W>(simd::WidenLo(lo));
-  t.sum[1] +=
-      simd::Cast<W>(simd::WidenHi(excess)) + simd::Cast<W>(simd::WidenHi(t.count)) * simd::Cast<W>(simd::WidenHi(lo));
+    if (groupRows != 0 && ++rows == groupRows) widenInto(excess), excess = zero, rows = 0;
+  }
+  widenInto(excess);
+  t.sum[0] += simd::Cast<W>(simd::WidenLo(t.count)) * simd::Cast<W>(simd::WidenLo(lo));
+  t.sum[1] += simd::Cast<W>(simd::WidenHi(t.count)) * simd::Cast<W>(simd::WidenHi(lo));
   return t;
 }
 
@@ -125,6 +130,7 @@ void FilterVector(const PlaneView src[3], const Params& k, const VectorParams& q
   const V zero = simd::Splat<V>(0);
   W sums[3][2] = {};
   V counts[2] = {zero, zero};
+#pragma GCC unroll 1
   for (int dy = -ry; dy <= ry; ++dy)
     for (int dx = -rx; dx <= rx; ++dx) {
       const V s = simd::Load<V>(cur + dy * step + dx);
@@ -137,7 +143,7 @@ void FilterVector(const PlaneView src[3], const Params& k, const VectorParams& q
     const V lo = simd::SubSat(c, limit), width = simd::AddSat(c, limit) - lo;
     const uint8_t* other[2] = {before, after};
     for (int p = 0; p < 2; ++p) {
-      const Passing t = WindowPassing<FixedRx, FixedRy>(other[p], step, rx, ry, lo, width, q.group);
+      const Passing t = WindowPassing(other[p], step, rx, ry, lo, width, q.groupRows);
       counts[p] = t.count, sums[2 * p][0] = t.sum[0], sums[2 * p][1] = t.sum[1];
     }
   }
@@ -177,7 +183,7 @@ void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t ro
   const bool vector = area <= 85;
   const int32_t limit = k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1);
   const VectorParams vq{divide.recip, int32_t(vector ? area : 0), limit, k.mode,
-                        limit < 1 ? 255 : (limit >= 128 ? 1 : 255 / (2 * limit))};
+                        int32_t((limit < 1 ? 255 : (limit >= 128 ? 1 : 255 / (2 * limit))) / (2 * int64_t(k.rx) + 1))};
   const auto filterVector = k.rx == 1 && k.ry == 1   ? FilterVector<1, 1>
                             : k.rx == 2 && k.ry == 2 ? FilterVector<2, 2>
                                                      : FilterVector<0, 0>;
