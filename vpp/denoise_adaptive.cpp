@@ -64,9 +64,9 @@ uint8_t FilterSample(const PlaneView src[3], const Params& k, ptrdiff_t x, ptrdi
   return uint8_t(divide.Mean(sum, count));
 }
 
-using V = simd::WideU8;
-using W = simd::WideU16;
-constexpr int kLanes = simd::kWideBytes;
+// The 16-bit lanes of the widened halves of a vector of bytes V.
+template <class V>
+using HalvesOf = simd::Vector<uint16_t, sizeof(V)>;
 
 // What every vector of one call shares: the pass band of the thresholds and the reciprocals of the counts a window
 // inside the plane can reach.
@@ -78,18 +78,20 @@ struct VectorParams {
   int32_t groupRows;  // window rows whose passing excesses add up in a byte
 };
 
-// One window of kLanes samples whose lanes each pass where s lies in [lo, lo + width], as (s - lo) mod 256 <=
+// One window of a vector's samples whose lanes each pass where s lies in [lo, lo + width], as (s - lo) mod 256 <=
 // width: the count of passing samples and their sum, in the lane order of the widened halves. The excesses s - lo
 // of passing samples are at most `width` <= 2 limit, so that the excesses of `groupRows` window rows add up in
 // bytes before they are widened (0: each excess is widened alone).
+template <class V>
 struct Passing {
   V count;
-  W sum[2];
+  HalvesOf<V> sum[2];
 };
-[[gnu::always_inline]] inline Passing WindowPassing(const uint8_t* p, ptrdiff_t step, int rx, int ry, V lo, V width,
-                                                    int groupRows) {
+template <class V, class W = HalvesOf<V>>
+[[gnu::always_inline]] inline Passing<V> WindowPassing(const uint8_t* p, ptrdiff_t step, int rx, int ry, V lo, V width,
+                                                       int groupRows) {
   const V zero = simd::Splat<V>(0);
-  Passing t{zero, {}};
+  Passing<V> t{zero, {}};
   auto widenInto = [&](V excess) {
     t.sum[0] += simd::Cast<W>(simd::WidenLo(excess));
     t.sum[1] += simd::Cast<W>(simd::WidenHi(excess));
@@ -116,12 +118,15 @@ struct Passing {
   return t;
 }
 
-// kLanes samples of a row whose windows lie wholly inside the plane. Windows of at most 85 samples keep the sums of
+// A vector's samples of a row whose windows lie wholly inside the plane. Windows of at most 85 samples keep the sums of
 // all three planes within 16 bits and the counts within a byte, so that the mean (R[n] S) >> 16 is the high half
 // of a 16-bit product. Radii given as template arguments (0: the call's own) let the window loops unroll.
-template <int FixedRx, int FixedRy>
+template <class V, int FixedRx, int FixedRy>
 void FilterVector(const PlaneView src[3], const Params& k, const VectorParams& q, ptrdiff_t x, ptrdiff_t y,
                   uint8_t* out) {
+  using W = HalvesOf<V>;
+  using I = simd::Vector<int16_t, sizeof(V)>;
+  constexpr int kLanes = int(sizeof(V));
   const int rx = FixedRx ? FixedRx : k.rx, ry = FixedRy ? FixedRy : k.ry;
   const ptrdiff_t step = src[1].step;
   const uint8_t* before = src[0].Row(y) + x;
@@ -143,7 +148,7 @@ void FilterVector(const PlaneView src[3], const Params& k, const VectorParams& q
     const V lo = simd::SubSat(c, limit), width = simd::AddSat(c, limit) - lo;
     const uint8_t* other[2] = {before, after};
     for (int p = 0; p < 2; ++p) {
-      const Passing t = WindowPassing(other[p], step, rx, ry, lo, width, q.groupRows);
+      const Passing<V> t = WindowPassing(other[p], step, rx, ry, lo, width, q.groupRows);
       counts[p] = t.count, sums[2 * p][0] = t.sum[0], sums[2 * p][1] = t.sum[1];
     }
   }
@@ -170,7 +175,6 @@ void FilterVector(const PlaneView src[3], const Params& k, const VectorParams& q
   for (int h = 0; h < 2; ++h)
     for (int i = 0; i < kLanes / 2; ++i) recip[h][i] = q.recip[count[h][i]];
   const W mean[2] = {simd::MulHigh(simd::Load<W>(recip[0]), S[0]), simd::MulHigh(simd::Load<W>(recip[1]), S[1])};
-  using I = simd::WideI16;
   simd::Store(out, simd::PackUnsignedSat(simd::Cast<I>(mean[0]), simd::Cast<I>(mean[1])));
 }
 
@@ -184,9 +188,17 @@ void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t ro
   const int32_t limit = k.threshold < 1 ? -1 : (k.threshold > 256 ? 255 : k.threshold - 1);
   const VectorParams vq{divide.recip, int32_t(vector ? area : 0), limit, k.mode,
                         int32_t((limit < 1 ? 255 : (limit >= 128 ? 1 : 255 / (2 * limit))) / (2 * int64_t(k.rx) + 1))};
-  const auto filterVector = k.rx == 1 && k.ry == 1   ? FilterVector<1, 1>
-                            : k.rx == 2 && k.ry == 2 ? FilterVector<2, 2>
-                                                     : FilterVector<0, 0>;
+  // The widest vectors first, then one of 16 samples where a row's rest still has room for it.
+  using Wide = simd::WideU8;
+  using Narrow = simd::U8x16;
+  constexpr int kLanes = int(sizeof(Wide)), kNarrow = int(sizeof(Narrow));
+  struct Kernels {
+    decltype(&FilterVector<Wide, 0, 0>) wide;
+    decltype(&FilterVector<Narrow, 0, 0>) narrow;
+  };
+  const Kernels kernels = k.rx == 1 && k.ry == 1   ? Kernels{FilterVector<Wide, 1, 1>, FilterVector<Narrow, 1, 1>}
+                          : k.rx == 2 && k.ry == 2 ? Kernels{FilterVector<Wide, 2, 2>, FilterVector<Narrow, 2, 2>}
+                                                   : Kernels{FilterVector<Wide, 0, 0>, FilterVector<Narrow, 0, 0>};
   for (ptrdiff_t Y = top; Y < roiHeight - bottom; ++Y) {
     const ptrdiff_t y = roiY + Y;
     const bool rowInside = y - k.ry >= 0 && y + k.ry <= k.planeHeight - 1;
@@ -196,7 +208,11 @@ void Filter(const PlaneView src[3], uint8_t* pDst, ptrdiff_t dstStep, int32_t ro
       if (vector && rowInside && x - k.rx >= 0) {
         // The vector loads reach rx samples past the last lane.
         for (; x + kLanes <= end && x + kLanes - 1 + k.rx <= k.planeWidth - 1; x += kLanes)
-          filterVector(src, k, vq, x, y, pDst + y * dstStep + x);
+          kernels.wide(src, k, vq, x, y, pDst + y * dstStep + x);
+        if (kLanes > kNarrow && x + kNarrow <= end && x + kNarrow - 1 + k.rx <= k.planeWidth - 1) {
+          kernels.narrow(src, k, vq, x, y, pDst + y * dstStep + x);
+          x += kNarrow;
+        }
         if (x >= end) break;
       }
       pDst[y * dstStep + x] = FilterSample(src, k, x, y, divide);
