@@ -97,12 +97,13 @@ TEST(DenoiseAdaptive, MatchesTheDefinition) {
 
 // Every window shape up to and a little past the vector kernels' 85 samples, each with random thresholds and modes,
 // over bands of flat, white, lightly noisy and fully random content, so that counts and sums take all their values.
+// Each row's inner part spans a 32-byte vector, a 16-byte one and a few single samples.
 TEST(DenoiseAdaptive, MatchesTheDefinitionForEveryWindowShape) {
   zyntest::Random random(57);
   for (int rx = 1; rx <= 14; ++rx)
     for (int ry = 1; ry <= 14; ++ry) {
       if ((2 * rx + 1) * (2 * ry + 1) > 100) continue;
-      const Roi r{2 * rx + 68, 2 * ry + 5, 1, 1, 2 * rx + 66, 2 * ry + 3};
+      const Roi r{2 * rx + 52, 2 * ry + 5, 1, 1, 2 * rx + 50, 2 * ry + 3};
       Plane all(r.pw, 3 * r.ph, r.pw + 1, 1);
       for (int x0 = 0; x0 < r.pw; x0 += 12) {
         const int base = int(random.Uniform(0, 5)) == 0 ? 255 : int(random.Uniform(0, 255));
