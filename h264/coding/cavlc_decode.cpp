@@ -40,13 +40,58 @@ constexpr LevelRule MakeLevelRule() {
 }
 constexpr LevelRule kLevelRule = MakeLevelRule();
 
-// Walks a caller table; returns the value, with the unused bits given back (kEmptyDecodeValue: no code,
-// the reader left after every bit read).
-[[gnu::always_inline]] inline int32_t WalkValue(WordBitReader& reader, const int32_t* table) {
-  const int32_t entry = WalkDecodeTable(reader, table);
-  const int32_t value = entry >> 8;
-  if (value != kEmptyDecodeValue) reader.GiveBack(entry & 0x7F);
-  return value;
+// The stream from the cursor on, held in a register. Before each read a word is added when 32 bits or fewer
+// are left, so a read of up to 32 bits never waits on a stream load; the words are loaded at most 96 bits
+// beyond the last bit used, which the stated read limit leaves room for.
+struct BitCache {
+  uint64_t bits;          // the unread bits, left-aligned, zeros below them
+  int32_t count;          // how many unread bits `bits` holds
+  const uint32_t* next;   // the first word not yet in `bits`
+
+  // The position is taken modulo 32: it is not range-checked, and any value must read within the stream.
+  [[gnu::always_inline]] static BitCache At(const uint32_t* word, int32_t position) {
+    const uint32_t p = static_cast<uint32_t>(position) & 31;
+    BitCache c{uint64_t{word[0]} << (63 - p), static_cast<int32_t>(p) + 1, word + 1};
+    c.Fill();
+    return c;
+  }
+  // Shift counts are masked, so that a width from a table not built by the library gives garbage, never
+  // undefined behaviour.
+  [[gnu::always_inline]] void Fill() {
+    const uint64_t word = *next;
+    const bool low = count <= 32;
+    bits |= low ? word << ((32 - count) & 63) : 0;
+    next += low;
+    count += low ? 32 : 0;
+  }
+  // The next n bits (0..32; at least 32 are held after a Fill).
+  [[gnu::always_inline]] uint32_t Peek(int32_t n) const {
+    return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63));
+  }
+  [[gnu::always_inline]] void Skip(int32_t n) {
+    bits <<= n & 63;
+    count -= n;
+  }
+  const uint32_t* Word() const { return next - ((count + 31) >> 5); }
+  int32_t Position() const { return (count - 1) & 31; }
+};
+
+// Walks a caller table (the layout of zyniHuffmanTableInitAlloc_32s); returns the value and moves past its
+// code (kEmptyDecodeValue: no code, the cache moved past every bit looked up). A link's index is read unsigned.
+[[gnu::always_inline]] inline int32_t WalkValue(BitCache& c, const int32_t* table) {
+  const int32_t* sub = table;
+  for (;;) {
+    c.Fill();
+    const int32_t width = sub[0];
+    const int32_t entry = sub[1 + c.Peek(width)];
+    if (!(entry & 0x80)) {
+      const int32_t value = entry >> 8;
+      c.Skip(value == kEmptyDecodeValue ? width : width - (entry & 0x7F));
+      return value;
+    }
+    c.Skip(width);
+    sub = table + (static_cast<uint32_t>(entry) >> 8);
+  }
 }
 
 struct Tables {
@@ -70,7 +115,7 @@ inline int32_t EscapeLevel(uint32_t levelCode) {
 
 // Steps 3 to 8 of the decoding after the coeff_token class is known. `maxCoeff` is the block's maximum.
 template <class Coeff, Block B>
-[[gnu::always_inline]] inline Outcome DecodeBlock(WordBitReader& reader, int16_t* pNumCoeff, Coeff* dst,
+[[gnu::always_inline]] inline Outcome DecodeBlock(BitCache& reader, int16_t* pNumCoeff, Coeff* dst,
                                                   uint32_t totalCoeff, uint32_t trailingOnes, int32_t maxCoeff,
                                                   int32_t firstIndex, int32_t tzVlcOffset, const Tables& t) {
   const int32_t count = static_cast<int32_t>(totalCoeff);
@@ -81,7 +126,9 @@ template <class Coeff, Block B>
   // The trailing-one signs, read at once (nothing for none) and spread over three entries without a branch:
   // entries past TrailingOnes are overwritten by the levels or never placed.
   int32_t levels[16];
-  const uint32_t signs = reader.Read(static_cast<int32_t>(trailingOnes)) << (3 - trailingOnes);
+  reader.Fill();
+  const uint32_t signs = reader.Peek(3);
+  reader.Skip(static_cast<int32_t>(trailingOnes));
   for (int i = 0; i < 3; ++i) levels[i] = 1 - 2 * static_cast<int32_t>((signs >> (2 - i)) & 1);
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
 
@@ -95,18 +142,34 @@ template <class Coeff, Block B>
           i >= 1 && suffixLength < 6 &&
           previous > static_cast<uint32_t>(kSuffixLengthThresholds[suffixLength < 6 ? suffixLength : 5]);
       suffixLength = i == 1 && previous > 3 ? 2 : suffixLength + grow;
-      const uint32_t prefix = reader.ZeroRun(35);
-      if (prefix >= 35) return Outcome::Rewind;
+      reader.Fill();
+      // Only the zero bits below the held ones are set, so a run that outlasts them is at least `count` long.
+      uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
       int32_t level;
       if (prefix < 16) {
         const uint32_t size = kLevelRule.size[suffixLength][prefix];
-        // A suffix of size 0 reads nothing (and gives 0), without a branch; x is then the prefix itself.
-        const uint32_t x = reader.Read(static_cast<int32_t>(size)) | (size ? 0 : prefix);
+        // A suffix of size 0 gives 0, without a branch; x is then the prefix itself.
+        const uint32_t suffix = static_cast<uint32_t>(reader.bits << (prefix + 1) >> 1 >> (63 - size));
+        const uint32_t x = suffix | (size ? 0 : prefix);
+        reader.Skip(static_cast<int32_t>(prefix + 1 + size));
         const uint32_t magnitude = first + kLevelRule.base[suffixLength][prefix] + (x >> 1);
         const uint32_t negative = 0u - (x & 1);
         level = static_cast<int32_t>((magnitude ^ negative) - negative);
       } else {
-        const uint32_t x = reader.Read(static_cast<int32_t>(prefix - 3));
+        uint32_t skipped = 0;
+        if (static_cast<int32_t>(prefix) >= reader.count) {
+          if (reader.count >= 35) return Outcome::Rewind;
+          reader.Skip(32);
+          reader.Fill();
+          skipped = 32;
+          prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
+        }
+        if (prefix + skipped >= 35) return Outcome::Rewind;
+        reader.Skip(static_cast<int32_t>(prefix + 1));
+        prefix += skipped;
+        reader.Fill();
+        const uint32_t x = reader.Peek(static_cast<int32_t>(prefix - 3));
+        reader.Skip(static_cast<int32_t>(prefix - 3));
         const uint32_t levelCode =
             (15u << suffixLength) + x + (1u << (prefix - 3)) - 4096u + (suffixLength == 0 ? 15u : 0u) + 2 * first;
         level = EscapeLevel<Coeff>(levelCode);
@@ -157,22 +220,22 @@ template <class Coeff, Block B>
 
 // The cursor and the stream pointer after an outcome.
 template <class Coeff, Block B>
-ZynStatus Finish(Outcome outcome, const WordBitReader& reader, const uint32_t** ppBitStream, int32_t* pBitOffset,
+ZynStatus Finish(Outcome outcome, const BitCache& reader, const uint32_t** ppBitStream, int32_t* pBitOffset,
                  Coeff** ppDstCoeffs, const int16_t* pNumCoeff) {
   switch (outcome) {
     case Outcome::Ok:
-      *ppBitStream = reader.word;
-      *pBitOffset = reader.position;
+      *ppBitStream = reader.Word();
+      *pBitOffset = reader.Position();
       if (*pNumCoeff) *ppDstCoeffs += kValues<B>;
       return StatusOk;
     case Outcome::StopNull:
-      *ppBitStream = reader.word;
-      *pBitOffset = reader.position;
+      *ppBitStream = reader.Word();
+      *pBitOffset = reader.Position();
       return StatusNullPointer;
     case Outcome::StopVLC:
       if constexpr (B == Block::Luma4x4Range) {
-        *ppBitStream = reader.word;
-        *pBitOffset = reader.position;
+        *ppBitStream = reader.Word();
+        *pBitOffset = reader.Position();
       }
       return StatusVLCError;
     case Outcome::Rewind:
@@ -182,11 +245,13 @@ ZynStatus Finish(Outcome outcome, const WordBitReader& reader, const uint32_t** 
 }
 
 // coeff_token of a 4x4 block; false for a code not in the table.
-inline bool DecodeCoeffToken4x4(WordBitReader& reader, int32_t nC, const int32_t* table, uint32_t& totalCoeff,
+inline bool DecodeCoeffToken4x4(BitCache& reader, int32_t nC, const int32_t* table, uint32_t& totalCoeff,
                                 uint32_t& trailingOnes) {
   int32_t value;
   if (nC >= 8) {
-    const uint32_t b = reader.Read(6);
+    reader.Fill();
+    const uint32_t b = reader.Peek(6);
+    reader.Skip(6);
     value = b == 3 ? 0 : static_cast<int32_t>((((b >> 2) + 1) << 8) | (b & 3));
   } else {
     value = WalkValue(reader, table);
@@ -211,7 +276,7 @@ ZynStatus Decode4x4(const uint32_t** ppBitStream, int32_t* pBitOffset, int16_t* 
   if (nC < 0) return StatusOutOfRange;
   const int32_t* tokenTable = nullptr;
   if (nC < 8 && !(tokenTable = ppTblCoeffToken[CoeffTokenClass(nC)])) return StatusNullPointer;
-  WordBitReader reader{*ppBitStream, *pBitOffset};
+  BitCache reader = BitCache::At(*ppBitStream, *pBitOffset);
   uint32_t totalCoeff, trailingOnes;
   if (!DecodeCoeffToken4x4(reader, nC, tokenTable, totalCoeff, trailingOnes)) return StatusVLCError;
   const Tables t{tokenTable, ppTblTotalZeros, ppTblRunBefore, pScanMatrix};
@@ -227,7 +292,7 @@ ZynStatus DecodeChromaDc(const uint32_t** ppBitStream, int32_t* pBitOffset, int1
   if (!ppBitStream || !pBitOffset || !pNumCoeff || !ppDstCoeffs || !pTblCoeffToken || !ppTblTotalZeros ||
       !ppTblRunBefore || !*ppBitStream || !*ppDstCoeffs)
     return StatusNullPointer;
-  WordBitReader reader{*ppBitStream, *pBitOffset};
+  BitCache reader = BitCache::At(*ppBitStream, *pBitOffset);
   const int32_t value = WalkValue(reader, pTblCoeffToken);
   if (value == kEmptyDecodeValue) return StatusVLCError;
   const uint32_t totalCoeff = (static_cast<uint32_t>(value) >> 8) & 255;
@@ -279,7 +344,7 @@ ZynStatus ZYNAPI zyniDecodeCAVLCCoeffsIdxs_H264_1u16s(const uint32_t** ppBitStre
   if (nC < 0) return StatusOutOfRange;
   const int32_t* tokenTable = nullptr;
   if (nC < 8 && !(tokenTable = ppTblCoeffToken[CoeffTokenClass(nC)])) return StatusNullPointer;
-  WordBitReader reader{*ppBitStream, *pBitOffset};
+  BitCache reader = BitCache::At(*ppBitStream, *pBitOffset);
   uint32_t totalCoeff, trailingOnes;
   if (!DecodeCoeffToken4x4(reader, nC, tokenTable, totalCoeff, trailingOnes)) return StatusVLCError;
   const int16_t range = static_cast<int16_t>(static_cast<uint32_t>(endIdx) - static_cast<uint32_t>(startIdx) + 1);
