@@ -19,7 +19,6 @@ inline constexpr int kValues = B == Block::ChromaDc2x2   ? 4
                                                          : 16;
 
 constexpr uint8_t kChromaDc422Scan[8] = {0, 2, 1, 4, 6, 3, 5, 7};
-constexpr int32_t kSuffixLengthThresholds[6] = {0, 3, 6, 12, 24, 48};
 
 // Suffix size and base of a level by suffixLength and level_prefix 0..15 (subclause 9.2.2.1).
 struct LevelRule {
@@ -44,36 +43,35 @@ constexpr LevelRule kLevelRule = MakeLevelRule();
 // are left, so a read of up to 32 bits never waits on a stream load; the words are loaded at most 96 bits
 // beyond the last bit used, which the stated read limit leaves room for.
 struct BitCache {
-  uint64_t bits;          // the unread bits, left-aligned, zeros below them
-  int32_t count;          // how many unread bits `bits` holds
-  const uint32_t* next;   // the first word not yet in `bits`
+  uint64_t bits;         // the unread bits, left-aligned, zeros below them
+  int32_t room;          // 32 minus the number of unread bits: a whole word fits below them when 0 or more
+  const uint32_t* next;  // the first word not yet in `bits`
 
   // The position is taken modulo 32: it is not range-checked, and any value must read within the stream.
   [[gnu::always_inline]] static BitCache At(const uint32_t* word, int32_t position) {
     const uint32_t p = static_cast<uint32_t>(position) & 31;
-    BitCache c{uint64_t{word[0]} << (63 - p), static_cast<int32_t>(p) + 1, word + 1};
+    BitCache c{uint64_t{word[0]} << (63 - p), 31 - static_cast<int32_t>(p), word + 1};
     c.Fill();
     return c;
   }
-  // Shift counts are masked, so that a width from a table not built by the library gives garbage, never
-  // undefined behaviour.
+  // Masks rather than a select, which the compiler would turn into an unpredictable branch. Shift counts are
+  // masked, so that a width from a table not built by the library gives garbage, never undefined behaviour.
   [[gnu::always_inline]] void Fill() {
     const uint64_t word = *next;
-    const bool low = count <= 32;
-    bits |= low ? word << ((32 - count) & 63) : 0;
-    next += low;
-    count += low ? 32 : 0;
+    const int32_t fits = ~room >> 31;  // all ones when the word fits
+    bits |= (word << (room & 63)) & static_cast<uint64_t>(int64_t{fits});
+    next -= fits;
+    room -= fits & 32;
   }
   // The next n bits (0..32; at least 32 are held after a Fill).
-  [[gnu::always_inline]] uint32_t Peek(int32_t n) const {
-    return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63));
-  }
+  [[gnu::always_inline]] uint32_t Peek(int32_t n) const { return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63)); }
   [[gnu::always_inline]] void Skip(int32_t n) {
     bits <<= n & 63;
-    count -= n;
+    room = static_cast<int32_t>(static_cast<uint32_t>(room) + static_cast<uint32_t>(n));
   }
-  const uint32_t* Word() const { return next - ((count + 31) >> 5); }
-  int32_t Position() const { return (count - 1) & 31; }
+  int32_t Held() const { return 32 - room; }
+  const uint32_t* Word() const { return next - ((63 - room) >> 5); }
+  int32_t Position() const { return (31 - room) & 31; }
 };
 
 // Walks a caller table (the layout of zyniHuffmanTableInitAlloc_32s); returns the value and moves past its
@@ -115,9 +113,9 @@ inline int32_t EscapeLevel(uint32_t levelCode) {
 
 // Steps 3 to 8 of the decoding after the coeff_token class is known. `maxCoeff` is the block's maximum.
 template <class Coeff, Block B>
-[[gnu::always_inline]] inline Outcome DecodeBlock(BitCache& reader, int16_t* pNumCoeff, Coeff* dst,
-                                                  uint32_t totalCoeff, uint32_t trailingOnes, int32_t maxCoeff,
-                                                  int32_t firstIndex, int32_t tzVlcOffset, const Tables& t) {
+[[gnu::always_inline]] inline Outcome DecodeBlock(BitCache& reader, int16_t* pNumCoeff, Coeff* dst, uint32_t totalCoeff,
+                                                  uint32_t trailingOnes, int32_t maxCoeff, int32_t firstIndex,
+                                                  int32_t tzVlcOffset, const Tables& t) {
   const int32_t count = static_cast<int32_t>(totalCoeff);
   if (count > maxCoeff) return Outcome::Rewind;
   *pNumCoeff = static_cast<int16_t>(totalCoeff);
@@ -129,56 +127,54 @@ template <class Coeff, Block B>
   reader.Fill();
   const uint32_t signs = reader.Peek(3);
   reader.Skip(static_cast<int32_t>(trailingOnes));
-  for (int i = 0; i < 3; ++i) levels[i] = 1 - 2 * static_cast<int32_t>((signs >> (2 - i)) & 1);
+  levels[0] = 1 - static_cast<int32_t>(signs >> 1 & 2);
+  levels[1] = 1 - static_cast<int32_t>(signs & 2);
+  levels[2] = 1 - static_cast<int32_t>(signs << 1 & 2);
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
 
-  if (totalCoeff > trailingOnes) {
-    uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
-    uint32_t first = trailingOnes < 3 ? 1 : 0;
-    uint32_t previous = 0;
-    for (uint32_t i = 0; i < totalCoeff - trailingOnes; ++i) {
-      // Without branches: a large first level moves straight to suffixLength 2, later ones grow it by 1.
-      const uint32_t grow =
-          i >= 1 && suffixLength < 6 &&
-          previous > static_cast<uint32_t>(kSuffixLengthThresholds[suffixLength < 6 ? suffixLength : 5]);
-      suffixLength = i == 1 && previous > 3 ? 2 : suffixLength + grow;
-      reader.Fill();
-      // Only the zero bits below the held ones are set, so a run that outlasts them is at least `count` long.
-      uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
-      int32_t level;
-      if (prefix < 16) {
-        const uint32_t size = kLevelRule.size[suffixLength][prefix];
-        // A suffix of size 0 gives 0, without a branch; x is then the prefix itself.
-        const uint32_t suffix = static_cast<uint32_t>(reader.bits << (prefix + 1) >> 1 >> (63 - size));
-        const uint32_t x = suffix | (size ? 0 : prefix);
-        reader.Skip(static_cast<int32_t>(prefix + 1 + size));
-        const uint32_t magnitude = first + kLevelRule.base[suffixLength][prefix] + (x >> 1);
-        const uint32_t negative = 0u - (x & 1);
-        level = static_cast<int32_t>((magnitude ^ negative) - negative);
-      } else {
-        uint32_t skipped = 0;
-        if (static_cast<int32_t>(prefix) >= reader.count) {
-          if (reader.count >= 35) return Outcome::Rewind;
-          reader.Skip(32);
-          reader.Fill();
-          skipped = 32;
-          prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
-        }
-        if (prefix + skipped >= 35) return Outcome::Rewind;
-        reader.Skip(static_cast<int32_t>(prefix + 1));
-        prefix += skipped;
+  uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
+  uint32_t first = trailingOnes < 3 ? 1 : 0;  // the first level after fewer than three trailing ones is not +-1
+  for (uint32_t i = trailingOnes; i < totalCoeff; ++i) {
+    reader.Fill();
+    // Only the zero bits below the held ones are set, so a run that outlasts them is at least as long as they are.
+    uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
+    int32_t level;
+    if (prefix < 16) {
+      const uint32_t size = kLevelRule.size[suffixLength][prefix];
+      // A suffix of size 0 gives 0, without a branch; x is then the prefix itself.
+      const uint32_t suffix = static_cast<uint32_t>(reader.bits << (prefix + 1) >> 1 >> (63 - size));
+      const uint32_t x = suffix | (size ? 0 : prefix);
+      reader.Skip(static_cast<int32_t>(prefix + 1 + size));
+      const uint32_t magnitude = first + kLevelRule.base[suffixLength][prefix] + (x >> 1);
+      const uint32_t negative = 0u - (x & 1);
+      level = static_cast<int32_t>((magnitude ^ negative) - negative);
+    } else {
+      uint32_t skipped = 0;
+      if (static_cast<int32_t>(prefix) >= reader.Held()) {
+        if (reader.Held() >= 35) return Outcome::Rewind;
+        reader.Skip(32);
         reader.Fill();
-        const uint32_t x = reader.Peek(static_cast<int32_t>(prefix - 3));
-        reader.Skip(static_cast<int32_t>(prefix - 3));
-        const uint32_t levelCode =
-            (15u << suffixLength) + x + (1u << (prefix - 3)) - 4096u + (suffixLength == 0 ? 15u : 0u) + 2 * first;
-        level = EscapeLevel<Coeff>(levelCode);
+        skipped = 32;
+        prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
       }
-      levels[trailingOnes + i] = level;
-      const uint32_t sign = static_cast<uint32_t>(level >> 31);
-      previous = (static_cast<uint32_t>(level) ^ sign) - sign;
-      first = 0;
+      if (prefix + skipped >= 35) return Outcome::Rewind;
+      reader.Skip(static_cast<int32_t>(prefix + 1));
+      prefix += skipped;
+      reader.Fill();
+      const uint32_t x = reader.Peek(static_cast<int32_t>(prefix - 3));
+      reader.Skip(static_cast<int32_t>(prefix - 3));
+      const uint32_t levelCode =
+          (15u << suffixLength) + x + (1u << (prefix - 3)) - 4096u + (suffixLength == 0 ? 15u : 0u) + 2 * first;
+      level = EscapeLevel<Coeff>(levelCode);
     }
+    levels[i] = level;
+    // Without branches: suffixLength becomes 1 after the first level and then grows by one, up to 6, after
+    // each level above 3 << (suffixLength - 1).
+    const uint32_t sign = static_cast<uint32_t>(level >> 31);
+    const uint32_t magnitude = (static_cast<uint32_t>(level) ^ sign) - sign;
+    suffixLength += suffixLength == 0;
+    suffixLength += suffixLength < 6 && magnitude > (3u << (suffixLength - 1));
+    first = 0;
   }
 
   uint32_t zerosLeft = 0;
