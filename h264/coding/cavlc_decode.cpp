@@ -20,25 +20,6 @@ inline constexpr int kValues = B == Block::ChromaDc2x2   ? 4
 
 constexpr uint8_t kChromaDc422Scan[8] = {0, 2, 1, 4, 6, 3, 5, 7};
 
-// Suffix size and base of a level by suffixLength and level_prefix 0..15 (subclause 9.2.2.1).
-struct LevelRule {
-  uint8_t size[7][16];
-  uint16_t base[7][16];
-};
-constexpr LevelRule MakeLevelRule() {
-  LevelRule t{};
-  for (int p = 0; p < 16; ++p) {
-    t.size[0][p] = p < 14 ? 0 : p == 14 ? 4 : 12;
-    t.base[0][p] = p < 14 ? 1 : p == 14 ? 8 : 16;
-    for (int s = 1; s <= 6; ++s) {
-      t.size[s][p] = p < 15 ? s : 12;
-      t.base[s][p] = static_cast<uint16_t>((p << (s - 1)) + 1);
-    }
-  }
-  return t;
-}
-constexpr LevelRule kLevelRule = MakeLevelRule();
-
 // The stream from the cursor on, held in a register. Before each read a word is added when 32 bits or fewer
 // are left, so a read of up to 32 bits never waits on a stream load; the words are loaded at most 96 bits
 // beyond the last bit used, which the stated read limit leaves room for.
@@ -101,16 +82,6 @@ struct Tables {
 
 enum class Outcome { Ok, Rewind, StopVLC, StopNull };
 
-// Levels in the 16-bit forms are taken modulo 65536, in the 32-bit forms modulo 2^32.
-template <class Coeff>
-inline int32_t EscapeLevel(uint32_t levelCode) {
-  if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;
-  // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one.
-  const uint32_t magnitude = (levelCode >> 1) + 1;
-  const uint32_t level = levelCode & 1 ? 0u - magnitude : magnitude;
-  return static_cast<int32_t>(level);
-}
-
 // Steps 3 to 8 of the decoding after the coeff_token class is known. `maxCoeff` is the block's maximum.
 template <class Coeff, Block B>
 [[gnu::always_inline]] inline Outcome DecodeBlock(BitCache& reader, int16_t* pNumCoeff, Coeff* dst, uint32_t totalCoeff,
@@ -138,16 +109,12 @@ template <class Coeff, Block B>
     reader.Fill();
     // Only the zero bits below the held ones are set, so a run that outlasts them is at least as long as they are.
     uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
-    int32_t level;
-    if (prefix < 16) {
-      const uint32_t size = kLevelRule.size[suffixLength][prefix];
-      // A suffix of size 0 gives 0, without a branch; x is then the prefix itself.
-      const uint32_t suffix = static_cast<uint32_t>(reader.bits << (prefix + 1) >> 1 >> (63 - size));
-      const uint32_t x = suffix | (size ? 0 : prefix);
-      reader.Skip(static_cast<int32_t>(prefix + 1 + size));
-      const uint32_t magnitude = first + kLevelRule.base[suffixLength][prefix] + (x >> 1);
-      const uint32_t negative = 0u - (x & 1);
-      level = static_cast<int32_t>((magnitude ^ negative) - negative);
+    uint32_t levelCode;
+    if (prefix < 14) {
+      // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
+      const uint32_t n = prefix + 1 + suffixLength;
+      levelCode = static_cast<uint32_t>(reader.bits >> (64 - n)) + ((prefix - 1) << suffixLength);
+      reader.Skip(static_cast<int32_t>(n));
     } else {
       uint32_t skipped = 0;
       if (static_cast<int32_t>(prefix) >= reader.Held()) {
@@ -161,17 +128,21 @@ template <class Coeff, Block B>
       reader.Skip(static_cast<int32_t>(prefix + 1));
       prefix += skipped;
       reader.Fill();
-      const uint32_t x = reader.Peek(static_cast<int32_t>(prefix - 3));
-      reader.Skip(static_cast<int32_t>(prefix - 3));
-      const uint32_t levelCode =
-          (15u << suffixLength) + x + (1u << (prefix - 3)) - 4096u + (suffixLength == 0 ? 15u : 0u) + 2 * first;
-      level = EscapeLevel<Coeff>(levelCode);
+      const uint32_t size = prefix > 14 ? prefix - 3 : suffixLength ? suffixLength : 4;
+      levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + reader.Peek(static_cast<int32_t>(size));
+      reader.Skip(static_cast<int32_t>(size));
+      if (prefix >= 15 && suffixLength == 0) levelCode += 15;
+      if (prefix >= 16) levelCode += (1u << (prefix - 3)) - 4096u;
     }
+    levelCode += 2 * first;
+    if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;  // the 16-bit forms keep levels modulo 65536
+    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one.
+    const uint32_t magnitude = (levelCode >> 1) + 1;
+    const uint32_t negative = 0u - (levelCode & 1);
+    const int32_t level = static_cast<int32_t>((magnitude ^ negative) - negative);
     levels[i] = level;
     // Without branches: suffixLength becomes 1 after the first level and then grows by one, up to 6, after
     // each level above 3 << (suffixLength - 1).
-    const uint32_t sign = static_cast<uint32_t>(level >> 31);
-    const uint32_t magnitude = (static_cast<uint32_t>(level) ^ sign) - sign;
     suffixLength += suffixLength == 0;
     suffixLength += suffixLength < 6 && magnitude > (3u << (suffixLength - 1));
     first = 0;
