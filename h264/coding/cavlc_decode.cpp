@@ -20,6 +20,18 @@ inline constexpr int kValues = B == Block::ChromaDc2x2   ? 4
 
 constexpr uint8_t kChromaDc422Scan[8] = {0, 2, 1, 4, 6, 3, 5, 7};
 
+// The three trailing ones by the next three bits (1: -1), and a fourth entry that a level overwrites.
+struct TrailingOnes {
+  int32_t level[8][4];
+};
+constexpr TrailingOnes MakeTrailingOnes() {
+  TrailingOnes t{};
+  for (int bits = 0; bits < 8; ++bits)
+    for (int i = 0; i < 3; ++i) t.level[bits][i] = bits >> (2 - i) & 1 ? -1 : 1;
+  return t;
+}
+constexpr TrailingOnes kTrailingOnes = MakeTrailingOnes();
+
 // The stream from the cursor on, held in a register. Before each read a word is added when 32 bits or fewer
 // are left, so a read of up to 32 bits never waits on a stream load; the words are loaded at most 96 bits
 // beyond the last bit used, which the stated read limit leaves room for.
@@ -28,12 +40,11 @@ struct BitCache {
   int32_t room;          // 32 minus the number of unread bits: a whole word fits below them when 0 or more
   const uint32_t* next;  // the first word not yet in `bits`
 
-  // The position is taken modulo 32: it is not range-checked, and any value must read within the stream.
+  // The position is taken modulo 32: it is not range-checked, and any value must read within the stream. The
+  // first Fill adds the next word.
   [[gnu::always_inline]] static BitCache At(const uint32_t* word, int32_t position) {
     const uint32_t p = static_cast<uint32_t>(position) & 31;
-    BitCache c{uint64_t{word[0]} << (63 - p), 31 - static_cast<int32_t>(p), word + 1};
-    c.Fill();
-    return c;
+    return {uint64_t{word[0]} << (63 - p), 31 - static_cast<int32_t>(p), word + 1};
   }
   // Masks rather than a select, which the compiler would turn into an unpredictable branch. Shift counts are
   // masked, so that a width from a table not built by the library gives garbage, never undefined behaviour.
@@ -92,15 +103,12 @@ template <class Coeff, Block B>
   *pNumCoeff = static_cast<int16_t>(totalCoeff);
   if (totalCoeff == 0) return Outcome::Ok;
 
-  // The trailing-one signs, read at once (nothing for none) and spread over three entries without a branch:
-  // entries past TrailingOnes are overwritten by the levels or never placed.
+  // The trailing-one signs, looked up at once whatever TrailingOnes is: entries past it are overwritten by the
+  // levels or never placed.
   int32_t levels[16];
   reader.Fill();
-  const uint32_t signs = reader.Peek(3);
+  memcpy(levels, kTrailingOnes.level[reader.Peek(3)], sizeof kTrailingOnes.level[0]);
   reader.Skip(static_cast<int32_t>(trailingOnes));
-  levels[0] = 1 - static_cast<int32_t>(signs >> 1 & 2);
-  levels[1] = 1 - static_cast<int32_t>(signs & 2);
-  levels[2] = 1 - static_cast<int32_t>(signs << 1 & 2);
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
 
   uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
