@@ -167,17 +167,9 @@ template <class Coeff, Block B>
   }
   if (firstIndex < 0 || firstIndex + count + static_cast<int32_t>(zerosLeft) > 16) return Outcome::Rewind;
 
-  uint32_t coeffsLeft = totalCoeff;
-  for (uint32_t k = 0; k < totalCoeff; ++k) {
-    uint32_t run = zerosLeft;
-    if (coeffsLeft > 1 && zerosLeft > 0) {
-      const int32_t* table = t.runBefore[zerosLeft];
-      if (!table) return Outcome::StopNull;
-      const int32_t value = WalkValue(reader, table);
-      if (value == kEmptyDecodeValue) return Outcome::StopVLC;
-      if (static_cast<uint32_t>(value) < zerosLeft) run = static_cast<uint32_t>(value);
-    }
-    const uint32_t p = zerosLeft + coeffsLeft - 1 + static_cast<uint32_t>(firstIndex);
+  // The scan index of a level given the zeros still below it and the levels after it.
+  const auto place = [&](uint32_t k, uint32_t zeros) {
+    const uint32_t p = zeros + (totalCoeff - 1 - k) + static_cast<uint32_t>(firstIndex);
     uint32_t position;
     if constexpr (B == Block::ChromaDc2x2) {
       position = p;
@@ -187,9 +179,19 @@ template <class Coeff, Block B>
       position = static_cast<uint32_t>(t.scan[p]) & 15;  // a caller scan cannot carry a level off the block
     }
     dst[position] = static_cast<Coeff>(levels[k]);
-    zerosLeft -= run;
-    --coeffsLeft;
+  };
+  uint32_t k = 0;
+  for (; k + 1 < totalCoeff && zerosLeft > 0; ++k) {
+    const int32_t* table = t.runBefore[zerosLeft];
+    if (!table) return Outcome::StopNull;
+    const int32_t value = WalkValue(reader, table);
+    if (value == kEmptyDecodeValue) return Outcome::StopVLC;
+    place(k, zerosLeft);
+    zerosLeft -= static_cast<uint32_t>(value) < zerosLeft ? static_cast<uint32_t>(value) : zerosLeft;
   }
+  // Once no zeros are left the levels lie next to each other; the last one takes the zeros still left, with
+  // no run read.
+  for (; k < totalCoeff; ++k) place(k, zerosLeft);
   return Outcome::Ok;
 }
 
