@@ -4,6 +4,8 @@
 #include <stdint.h>
 #include <string.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "h264/coding/cavlc_tables.h"
@@ -174,6 +176,25 @@ TEST(Cavlc, EscapeLevelsKeepAllBitsIn32BitForms) {
     ASSERT_EQ(Decode<int32_t>(CavlcBlock::Luma4x4, &stream, &offset, &count, &dst, 0, 16, kZigzag4x4), StatusOk);
     EXPECT_EQ(out[0], level);
   }
+}
+
+// The longest block there is, sixteen levels of 34-bit prefixes and 31-bit suffixes after a 16-bit token, read
+// from the last bit of a word with exactly the stated padding behind it, in a buffer of exactly that size: the
+// sanitizer build sees a read past the stated limit, look-ahead included.
+TEST(Cavlc, LongestBlockReadsWithinTheStatedPadding) {
+  std::string bits = std::string(31, '1') + zyntest::kCoeffTokenNC0Bits[16 * 4];
+  for (int i = 0; i < 16; ++i) bits += std::string(34, '0') + '1' + std::string(31, '1');
+  const auto padded = zyntest::WordsFromBits(bits, 40);
+  std::unique_ptr<uint32_t[]> words(new uint32_t[padded.size()]);
+  std::copy(padded.begin(), padded.end(), words.get());
+  const uint32_t* stream = words.get();
+  int32_t offset = 0;
+  int32_t out[16];
+  int32_t* dst = out;
+  int16_t count;
+  ASSERT_EQ(Decode<int32_t>(CavlcBlock::Luma4x4, &stream, &offset, &count, &dst, 0, 16, kZigzag4x4), StatusOk);
+  EXPECT_EQ(count, 16);
+  EXPECT_EQ((stream - words.get()) * 32 + (31 - offset), static_cast<ptrdiff_t>(bits.size()));
 }
 
 // Decodes one block from a bit string with the standard tables.
