@@ -32,30 +32,32 @@ constexpr TrailingOnes MakeTrailingOnes() {
 }
 constexpr TrailingOnes kTrailingOnes = MakeTrailingOnes();
 
-// The stream from the cursor on, held in a register. Before each read a word is added when 32 bits or fewer
-// are left, so a read of up to 32 bits never waits on a stream load; the words are loaded at most 96 bits
-// beyond the last bit used, which the stated read limit leaves room for.
+// The stream from the cursor on, held in a register. A word is added only when the bits about to be used
+// reach beyond the held ones, so that no word is loaded before a read or lookup reaches into it.
 struct BitCache {
   uint64_t bits;         // the unread bits, left-aligned, zeros below them
   int32_t room;          // 32 minus the number of unread bits: a whole word fits below them when 0 or more
   const uint32_t* next;  // the first word not yet in `bits`
 
-  // The position is taken modulo 32: it is not range-checked, and any value must read within the stream. The
-  // first Fill adds the next word.
+  // The position is taken modulo 32: it is not range-checked, and any value must read within the stream.
   [[gnu::always_inline]] static BitCache At(const uint32_t* word, int32_t position) {
     const uint32_t p = static_cast<uint32_t>(position) & 31;
     return {uint64_t{word[0]} << (63 - p), 31 - static_cast<int32_t>(p), word + 1};
   }
-  // Masks rather than a select, which the compiler would turn into an unpredictable branch. Shift counts are
-  // masked, so that a width from a table not built by the library gives garbage, never undefined behaviour.
-  [[gnu::always_inline]] void Fill() {
-    const uint64_t word = *next;
-    const int32_t fits = ~room >> 31;  // all ones when the word fits
-    bits |= (word << (room & 63)) & static_cast<uint64_t>(int64_t{fits});
-    next -= fits;
-    room -= fits & 32;
+  // Makes the next n bits (0..32) held: adds the next word when fewer are held. Masks rather than a select,
+  // which the compiler would turn into an unpredictable branch; when no word is added, the last word added
+  // is loaded again and dropped, so the next one is never touched early. Shift counts are masked, so that
+  // a width from a table not built by the library gives garbage, never undefined behaviour.
+  [[gnu::always_inline]] void Fill(int32_t n) {
+    // All ones when fewer than n bits are held and the word fits below them.
+    const int32_t add = static_cast<int32_t>(32u - static_cast<uint32_t>(room) - static_cast<uint32_t>(n)) & ~room;
+    const int32_t fill = add >> 31;
+    const uint64_t word = next[-1 - fill];
+    bits |= (word << (room & 63)) & static_cast<uint64_t>(int64_t{fill});
+    next -= fill;
+    room -= fill & 32;
   }
-  // The next n bits (0..32; at least 32 are held after a Fill).
+  // The next n bits (0..32), zeros past the held ones.
   [[gnu::always_inline]] uint32_t Peek(int32_t n) const { return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63)); }
   [[gnu::always_inline]] void Skip(int32_t n) {
     bits <<= n & 63;
@@ -71,8 +73,8 @@ struct BitCache {
 [[gnu::always_inline]] inline int32_t WalkValue(BitCache& c, const int32_t* table) {
   const int32_t* sub = table;
   for (;;) {
-    c.Fill();
     const int32_t width = sub[0];
+    c.Fill(width);
     const int32_t entry = sub[1 + c.Peek(width)];
     if (!(entry & 0x80)) {
       const int32_t value = entry >> 8;
@@ -104,9 +106,9 @@ template <class Coeff, Block B>
   if (totalCoeff == 0) return Outcome::Ok;
 
   // The trailing-one signs, looked up at once whatever TrailingOnes is: entries past it are overwritten by the
-  // levels or never placed.
+  // levels or never placed, and the held bits past it read as zeros where no word is held.
   int32_t levels[16];
-  reader.Fill();
+  reader.Fill(static_cast<int32_t>(trailingOnes));
   memcpy(levels, kTrailingOnes.level[reader.Peek(3)], sizeof kTrailingOnes.level[0]);
   reader.Skip(static_cast<int32_t>(trailingOnes));
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
@@ -114,29 +116,31 @@ template <class Coeff, Block B>
   uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
   uint32_t first = trailingOnes < 3 ? 1 : 0;  // the first level after fewer than three trailing ones is not +-1
   for (uint32_t i = trailingOnes; i < totalCoeff; ++i) {
-    reader.Fill();
-    // Only the zero bits below the held ones are set, so a run that outlasts them is at least as long as they are.
+    // The bits below the held ones are zero: a 1 bit found lies within them, and with none the run of zeros
+    // reaches the next word.
     uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
     uint32_t levelCode;
-    if (prefix < 14) {
+    if (prefix < 14 && reader.bits) {
       // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
       const uint32_t n = prefix + 1 + suffixLength;
+      reader.Fill(static_cast<int32_t>(n));
       levelCode = static_cast<uint32_t>(reader.bits >> (64 - n)) + ((prefix - 1) << suffixLength);
       reader.Skip(static_cast<int32_t>(n));
     } else {
       uint32_t skipped = 0;
-      if (static_cast<int32_t>(prefix) >= reader.Held()) {
-        if (reader.Held() >= 35) return Outcome::Rewind;
-        reader.Skip(32);
-        reader.Fill();
-        skipped = 32;
-        prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
+      while (!reader.bits) {
+        skipped += static_cast<uint32_t>(reader.Held());
+        if (skipped >= 35) return Outcome::Rewind;
+        reader.Skip(reader.Held());
+        reader.Fill(32);
       }
+      prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
       if (prefix + skipped >= 35) return Outcome::Rewind;
       reader.Skip(static_cast<int32_t>(prefix + 1));
       prefix += skipped;
-      reader.Fill();
-      const uint32_t size = prefix > 14 ? prefix - 3 : suffixLength ? suffixLength : 4;
+      // A prefix below 14 comes here when its zeros ran past the held bits.
+      const uint32_t size = prefix > 14 ? prefix - 3 : suffixLength || prefix < 14 ? suffixLength : 4;
+      reader.Fill(static_cast<int32_t>(size));
       levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + reader.Peek(static_cast<int32_t>(size));
       reader.Skip(static_cast<int32_t>(size));
       if (prefix >= 15 && suffixLength == 0) levelCode += 15;
@@ -226,7 +230,7 @@ inline bool DecodeCoeffToken4x4(BitCache& reader, int32_t nC, const int32_t* tab
                                 uint32_t& trailingOnes) {
   int32_t value;
   if (nC >= 8) {
-    reader.Fill();
+    reader.Fill(6);
     const uint32_t b = reader.Peek(6);
     reader.Skip(6);
     value = b == 3 ? 0 : static_cast<int32_t>((((b >> 2) + 1) << 8) | (b & 3));
