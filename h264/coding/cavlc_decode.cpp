@@ -44,18 +44,15 @@ struct BitCache {
     const uint32_t p = static_cast<uint32_t>(position) & 31;
     return {uint64_t{word[0]} << (63 - p), 31 - static_cast<int32_t>(p), word + 1};
   }
-  // Makes the next n bits (0..32) held: adds the next word when fewer are held. Masks rather than a select,
-  // which the compiler would turn into an unpredictable branch; when no word is added, the last word added
-  // is loaded again and dropped, so the next one is never touched early. Shift counts are masked, so that
-  // a width from a table not built by the library gives garbage, never undefined behaviour.
+  // Makes the next n bits (0..32) held: adds the next word when fewer are held. A branch, so that the load
+  // stays off the chain from one code to the next. Shift counts are masked, so that a width from a table not
+  // built by the library gives garbage, never undefined behaviour.
   [[gnu::always_inline]] void Fill(int32_t n) {
-    // All ones when fewer than n bits are held and the word fits below them.
-    const int32_t add = static_cast<int32_t>(32u - static_cast<uint32_t>(room) - static_cast<uint32_t>(n)) & ~room;
-    const int32_t fill = add >> 31;
-    const uint64_t word = next[-1 - fill];
-    bits |= (word << (room & 63)) & static_cast<uint64_t>(int64_t{fill});
-    next -= fill;
-    room -= fill & 32;
+    if (__builtin_expect(Held() < n && room >= 0, 0)) {
+      bits |= uint64_t{*next} << (room & 63);
+      ++next;
+      room -= 32;
+    }
   }
   // The next n bits (0..32), zeros past the held ones.
   [[gnu::always_inline]] uint32_t Peek(int32_t n) const { return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63)); }
