@@ -137,9 +137,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniDecodeExpGolombOne_H264_1u32s(const uint32_t** pp
  * *pNumCoeff receives TotalCoeff. When it is not 0 the block (16, 4 or 8 values, raster order, zero where no
  * coefficient was decoded) is written at *ppDstCoeffs, which then advances past it; with TotalCoeff 0
  * nothing else is written. 16-bit forms store levels as their low 16 bits (+32768 reads as -32768).
- * The stream has no end limit: a call reads at most 1240 bits past the cursor, look-ahead included (pad the
- * stream by 40 words), when no table level reads past the longest code of its table, and the excess of each
- * lookup otherwise.
+ * The stream has no end limit: a call reads at most 1240 bits past the cursor (pad the stream by 40 words)
+ * when no table level reads past the longest code of its table, and the excess of each lookup otherwise.
  * Statuses: StatusNullPointer (a pointer tested up front; a needed table when it is reached, the cursor then
  * left where decoding stopped); StatusOutOfRange (maxNumCoeff not 15 or 16 in the plain 4x4 forms, nC below
  * 0); StatusVLCError, the cursor set back to its entry position and *ppDstCoeffs not advanced: a code not

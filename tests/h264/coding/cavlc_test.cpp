@@ -180,7 +180,7 @@ TEST(Cavlc, EscapeLevelsKeepAllBitsIn32BitForms) {
 
 // The longest block there is, sixteen levels of 34-bit prefixes and 31-bit suffixes after a 16-bit token, read
 // from the last bit of a word with exactly the stated padding behind it, in a buffer of exactly that size: the
-// sanitizer build sees a read past the stated limit, look-ahead included.
+// sanitizer build sees a read past the stated limit.
 TEST(Cavlc, LongestBlockReadsWithinTheStatedPadding) {
   std::string bits = std::string(31, '1') + zyntest::kCoeffTokenNC0Bits[16 * 4];
   for (int i = 0; i < 16; ++i) bits += std::string(34, '0') + '1' + std::string(31, '1');
@@ -195,6 +195,45 @@ TEST(Cavlc, LongestBlockReadsWithinTheStatedPadding) {
   ASSERT_EQ(Decode<int32_t>(CavlcBlock::Luma4x4, &stream, &offset, &count, &dst, 0, 16, kZigzag4x4), StatusOk);
   EXPECT_EQ(count, 16);
   EXPECT_EQ((stream - words.get()) * 32 + (31 - offset), static_cast<ptrdiff_t>(bits.size()));
+}
+
+// Full blocks, whose last code is a level, ending at each bit of the last word of a buffer of exactly that
+// size: the sanitizer build sees any load of the word after it, which no code reaches.
+TEST(Cavlc, FullBlockEndingAtTheBufferEndReadsNoFurther) {
+  struct Case {
+    Shape shape;
+    int nC;
+  };
+  const Case cases[] = {{kLuma, 0}, {kLuma, 8}, {kDc2x2, -1}, {kDc2x4, -1}};
+  for (const Case& c : cases) {
+    for (int end = 0; end < 32; ++end) {
+      SCOPED_TRACE(testing::Message() << "values " << c.shape.values << " nC " << c.nC << " end " << end);
+      zyntest::Random random(static_cast<uint32_t>(end + 1));
+      std::vector<int16_t> block(c.shape.values);
+      for (int16_t& v : block) {
+        const int64_t a = random.Uniform(0, 4) ? random.Uniform(1, 20) : random.Uniform(1, 3000);
+        v = static_cast<int16_t>(random.Coin() ? -a : a);
+      }
+      const auto p = Prepare<int16_t>(c.shape.kind, block.data(), 0, 15, kZigzag4x4);
+      ASSERT_EQ(p.status, StatusOk);
+      const std::string code = zyntest::WriteCavlc(c.shape.kind, c.nC, c.shape.maxNumCoeff, p.ones, p.signs, p.count,
+                                                   p.zeros, p.levels, p.runs);
+      // Ones in front, so that the code ends on bit `end` of its last word.
+      const int lead = static_cast<int>((32 - end - code.size() % 32 + 64) % 32);
+      const auto exact = zyntest::WordsFromBits(std::string(lead, '1') + code);
+      std::unique_ptr<uint32_t[]> words(new uint32_t[exact.size()]);
+      std::copy(exact.begin(), exact.end(), words.get());
+      const uint32_t* stream = words.get();
+      int32_t offset = 31 - lead;
+      int16_t out[16];
+      int16_t* dst = out;
+      int16_t count;
+      ASSERT_EQ(Decode<int16_t>(c.shape.kind, &stream, &offset, &count, &dst, c.nC, c.shape.maxNumCoeff, kZigzag4x4),
+                StatusOk);
+      EXPECT_EQ(std::vector<int16_t>(out, out + c.shape.values), block);
+      EXPECT_EQ((stream - words.get()) * 32 + (31 - offset), static_cast<ptrdiff_t>(lead + code.size()));
+    }
+  }
 }
 
 // Decodes one block from a bit string with the standard tables.
