@@ -41,6 +41,20 @@ void ExpectOutsideUntouched(const Plane& dst, const Roi& r) {
 
 // ---- Adaptive denoiser --------------------------------------------------------------------------------------
 
+// The three frames stacked in one plane: as images for the reference, as plane origins for the filter.
+struct Frames {
+  Image f[3];
+  const uint8_t* src[3];
+  Frames(const Plane& all, const Roi& r) {
+    for (int k = 0; k < 3; ++k) {
+      f[k] = Image(r.pw, r.ph);
+      for (int y = 0; y < r.ph; ++y)
+        for (int x = 0; x < r.pw; ++x) f[k].at(x, y) = all.Get(x, k * r.ph + y);
+      src[k] = all.Row(k * r.ph);
+    }
+  }
+};
+
 int AdaptiveReference(const Image f[3], const Roi& r, int X, int Y, int rx, int ry, int threshold, int mode) {
   const int x = r.x + X, y = r.y + Y, c = f[1].at(x, y);
   int64_t sc = 0, nc = 0, sb = 0, nb = 0, sa = 0, na = 0;
@@ -69,14 +83,9 @@ TEST(DenoiseAdaptive, MatchesTheDefinition) {
           if (r.w < rx || r.h < ry) continue;
           Plane all(r.pw, 3 * r.ph, r.pw + 2, 1);
           FillNoisyRamp(all, random, 25);
-          Image f[3];
-          const uint8_t* src[3];
-          for (int k = 0; k < 3; ++k) {
-            f[k] = Image(r.pw, r.ph);
-            for (int y = 0; y < r.ph; ++y)
-              for (int x = 0; x < r.pw; ++x) f[k].at(x, y) = all.Get(x, k * r.ph + y);
-            src[k] = all.Row(k * r.ph);
-          }
+          const Frames frames(all, r);
+          const Image* f = frames.f;
+          const uint8_t* const* src = frames.src;
           DenoiseAdaptiveState* state = nullptr;
           ASSERT_EQ(zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(&state, r.w, r.h, rx, ry), StatusOk);
           MarkedPlane dst(r.pw, r.ph);
@@ -112,14 +121,9 @@ TEST(DenoiseAdaptive, MatchesTheDefinitionForEveryWindowShape) {
           for (int x = x0; x < std::min(r.pw, x0 + 12); ++x)
             all.Set(x, y, uint8_t(std::clamp(base + int(random.Uniform(-spread, spread)), 0, 255)));
       }
-      Image f[3];
-      const uint8_t* src[3];
-      for (int k = 0; k < 3; ++k) {
-        f[k] = Image(r.pw, r.ph);
-        for (int y = 0; y < r.ph; ++y)
-          for (int x = 0; x < r.pw; ++x) f[k].at(x, y) = all.Get(x, k * r.ph + y);
-        src[k] = all.Row(k * r.ph);
-      }
+      const Frames frames(all, r);
+      const Image* f = frames.f;
+      const uint8_t* const* src = frames.src;
       DenoiseAdaptiveState* state = nullptr;
       ASSERT_EQ(zyniFilterDenoiseAdaptiveInitAlloc_8u_C1(&state, r.w, r.h, rx, ry), StatusOk);
       for (int draw = 0; draw < 3; ++draw) {
