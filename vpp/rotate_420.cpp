@@ -137,39 +137,26 @@ template <class V, bool Stacked = false>
   }
 }
 
-// One tile of 16 x 16 pixels turned a quarter: source column x + c becomes one destination row, whose part of the
-// tile starts at `first` (the tile's top row for a counter-clockwise turn, its bottom row for a clockwise one, where
-// the source rows are taken in reverse).
+// One tile of 16 x 16 pixels turned a quarter, or (Stacked, 256-bit build) two tiles, source rows y to y + 31:
+// source column x + c becomes one destination row, whose part of the tile starts at `first` (the top row for a
+// counter-clockwise turn, the bottom row for a clockwise one, where the source rows are taken in reverse).
 //
 // Addresses and steps are copied out of `d` first: the byte stores could otherwise alias them, and each would be
 // read again after every store.
-template <class V>
+template <class V, bool Stacked = false>
 [[gnu::always_inline]] inline void TurnTile(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
                                             ptrdiff_t first, bool reversed) {
-  const uint8_t* const row0 = reversed ? src + 15 * step : src;
+  constexpr int kRows = Stacked ? 32 : 16;
+  const uint8_t* const row0 = reversed ? src + (kRows - 1) * step : src;
   const ptrdiff_t rowStep = reversed ? -step : step;
   uint8_t* const luma = d.y.At(x, first);
   uint8_t* const cb = d.cb.At(x / 2, first / 2);
   uint8_t* const cr = d.cr.At(x / 2, first / 2);
   const ptrdiff_t next = d.y.dx, nextCb = d.cb.dx, nextCr = d.cr.dx;
-  TurnHalf<V>(row0, rowStep, luma, next, cb, nextCb, cr, nextCr);
-  if constexpr (sizeof(V) == 16)
-    TurnHalf<V>(row0 + 16, rowStep, luma + 8 * next, next, cb + 4 * nextCb, nextCb, cr + 4 * nextCr, nextCr);
-}
-
-// Two tiles of 16 x 16 pixels turned a quarter, rows y to y + 31 of the source, in the 256-bit build: `first` is
-// y for a counter-clockwise turn, y + 31 for a clockwise one.
-template <class V>
-[[gnu::always_inline]] inline void TurnTilePair(const uint8_t* src, ptrdiff_t step, const Dest420& d, ptrdiff_t x,
-                                                ptrdiff_t first, bool reversed) {
-  const uint8_t* const row0 = reversed ? src + 31 * step : src;
-  const ptrdiff_t rowStep = reversed ? -step : step;
-  uint8_t* const luma = d.y.At(x, first);
-  uint8_t* const cb = d.cb.At(x / 2, first / 2);
-  uint8_t* const cr = d.cr.At(x / 2, first / 2);
-  const ptrdiff_t next = d.y.dx, nextCb = d.cb.dx, nextCr = d.cr.dx;
-  TurnHalf<V, true>(row0, rowStep, luma, next, cb, nextCb, cr, nextCr);
-  TurnHalf<V, true>(row0 + 16, rowStep, luma + 8 * next, next, cb + 4 * nextCb, nextCb, cr + 4 * nextCr, nextCr);
+  TurnHalf<V, Stacked>(row0, rowStep, luma, next, cb, nextCb, cr, nextCr);
+  // One call takes eight columns, or all sixteen of a single tile in a 256-bit vector.
+  if constexpr (sizeof(V) == 16 || Stacked)
+    TurnHalf<V, Stacked>(row0 + 16, rowStep, luma + 8 * next, next, cb + 4 * nextCb, nextCb, cr + 4 * nextCr, nextCr);
 }
 
 // No turn: 16 pixels of one row pair, two luma rows and one chroma row of each plane.
@@ -270,7 +257,7 @@ void ConvertInterleaved(const uint8_t* src, ptrdiff_t step, const Dest420& d, pt
         // Tiles in stacked pairs, the last pair moved up to end at h.
         for (; h >= 32 && y < h; y = y + 64 <= h ? y + 32 : (y + 32 < h ? h - 32 : h))
           for (int i = 0; i < n; ++i)
-            TurnTilePair<simd::WideU16>(src + y * step + 2 * xs[i], step, d, xs[i], reversed ? y + 31 : y, reversed);
+            TurnTile<simd::WideU16, true>(src + y * step + 2 * xs[i], step, d, xs[i], reversed ? y + 31 : y, reversed);
       }
       for (; y < h; y = NextTile(y, h))
         for (int i = 0; i < n; ++i)
