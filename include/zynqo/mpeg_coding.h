@@ -140,8 +140,8 @@ ZYNEXPORT ZynStatus ZYNAPI zyniQuantInvIntraGetSize_MPEG4(int32_t* pSize);
 
 /* Lay a specification into pSpec. pQuantMatrix: 64 weights 1..255 indexed like the blocks, or null for
  * the second (uniform) method. Statuses: StatusNullPointer (pSpec); the inverse forms StatusOutOfRange
- * for bitsPerPixel outside 4..12 (nothing written); StatusBadQuantizer at a zero weight, the specification then
- * written up to that weight and not to be used. */
+ * for bitsPerPixel outside 4..12 (nothing written); StatusBadQuantizer at a zero weight, the record at pSpec
+ * then filled only up to that weight and not to be used. */
 ZYNEXPORT ZynStatus ZYNAPI zyniQuantInterInit_MPEG4(const uint8_t* pQuantMatrix, void* pSpec, int32_t bitsPerPixel);
 ZYNEXPORT ZynStatus ZYNAPI zyniQuantIntraInit_MPEG4(const uint8_t* pQuantMatrix, void* pSpec, int32_t bitsPerPixel);
 ZYNEXPORT ZynStatus ZYNAPI zyniQuantInvInterInit_MPEG4(const uint8_t* pQuantMatrix, void* pSpec, int32_t bitsPerPixel);
