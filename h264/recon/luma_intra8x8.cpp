@@ -71,8 +71,8 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
 // The residual rows of two coded 8-bit blocks at c0 and c1 at once, one block to each 128-bit half, with the stream
 // and the rows that two calls of Residual8x8 give; those calls serve a pair that leaves the 16-bit bound or has a
 // block without AC levels.
-[[gnu::noinline, maybe_unused]] void Residual8x8Pair(int16_t* c0, int16_t* c1, const int16_t* scale, int qp,
-                                                     simd::I16x8 (&r0)[8], simd::I16x8 (&r1)[8]) {
+[[gnu::noinline]] void Residual8x8Pair(int16_t* c0, int16_t* c1, const int16_t* scale, int qp, simd::I16x8 (&r0)[8],
+                                       simd::I16x8 (&r1)[8]) {
   using simd::I16x16;
   using simd::I16x8;
   using simd::U16x16;
@@ -114,7 +114,7 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
   // The residual rows of block k; in builds with 256-bit vectors those of block k + 1 (k even) are found together
   // with them, and wait in the other half until block k + 1 is predicted.
   simd::I16x8 residual[2][8];
-  [[maybe_unused]] bool havePending = false;
+  bool havePending = false;
   for (int k = 0; k < blocks; ++k) {
     const IntraGroups g = GroupsOf8x8(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
@@ -129,19 +129,15 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
         simd::I16x8 rows[8];
         simd::I16x8(&r)[8] = residual[k & 1];
         if (coded && inRegisters) {
-          if constexpr (kPairs) {
-            // Block k + 1 joins when it is coded, its mode is valid and it takes this path too, so that a bad mode
-            // or the other path still finds its levels untouched.
-            const IntraGroups next = GroupsOf8x8(k + 1, edgeFlags);
-            if (havePending) {
-              havePending = false;
-            } else if (k % 2 == 0 && k + 1 < blocks && (cbp & (2u << k)) && uint32_t(pIntraModes[k + 1]) <= 8 &&
-                       next.upper && next.left && next.upperLeft) {
-              Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, residual[1]);
-              havePending = true;
-            } else {
-              Residual8x8(c, rule.scale, rule.qp, r);
-            }
+          // Block k + 1 joins when it is coded, its mode is valid and it takes this path too, so that a bad mode
+          // or the other path still finds its levels untouched.
+          const IntraGroups next = GroupsOf8x8(k + 1, edgeFlags);
+          if (havePending) {
+            havePending = false;
+          } else if (kPairs && k % 2 == 0 && k + 1 < blocks && (cbp & (2u << k)) && uint32_t(pIntraModes[k + 1]) <= 8 &&
+                     next.upper && next.left && next.upperLeft) {
+            Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, residual[1]);
+            havePending = true;
           } else {
             Residual8x8(c, rule.scale, rule.qp, r);
           }
