@@ -142,6 +142,20 @@ requires(sizeof(LaneOf<V>) == 2) [[gnu::always_inline]] inline void Transpose4x4
   rows[3] = Cast<V>(InterleaveHi(a1, b1));
 }
 
+// Four rows of 32-bit lanes, a 4x4 block in each 128-bit half, every block transposed on its own, rows in, columns
+// out. I32x4 rows take the build's own form; the other types go through the same interleaves.
+template <AnyVector V>
+requires(sizeof(LaneOf<V>) == 4 && !std::is_same_v<V, I32x4>)
+    [[gnu::always_inline]] inline void Transpose4x4(V (&rows)[4]) {
+  using Quads = Vector<uint64_t, sizeof(V)>;
+  const Quads t0 = Cast<Quads>(InterleaveLo(rows[0], rows[1])), t1 = Cast<Quads>(InterleaveLo(rows[2], rows[3]));
+  const Quads t2 = Cast<Quads>(InterleaveHi(rows[0], rows[1])), t3 = Cast<Quads>(InterleaveHi(rows[2], rows[3]));
+  rows[0] = Cast<V>(InterleaveLo(t0, t1));
+  rows[1] = Cast<V>(InterleaveHi(t0, t1));
+  rows[2] = Cast<V>(InterleaveLo(t2, t3));
+  rows[3] = Cast<V>(InterleaveHi(t2, t3));
+}
+
 // An 8x8 block of 32-bit lanes, each row as its left and right 128-bit halves ([row][half]), transposed in place:
 // each quarter on its own, then the two off-diagonal quarters swapped.
 template <Vector128 V>

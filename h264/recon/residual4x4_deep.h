@@ -46,33 +46,12 @@ template <class V>
   return product << ((p - 4) & 31);
 }
 
-// Four rows of 32-bit lanes, each 128-bit half a 4x4 block of its own, transposed block by block.
-template <class V>
-[[gnu::always_inline]] inline void Transpose(V (&m)[4]) {
-  if constexpr (sizeof(V) == 16) {
-    I32x4 t[4];
-    for (int i = 0; i < 4; ++i) t[i] = simd::Cast<I32x4>(m[i]);
-    simd::Transpose4x4(t);
-    for (int i = 0; i < 4; ++i) m[i] = simd::Cast<V>(t[i]);
-  } else {
-    using Quads = simd::Vector<uint64_t, sizeof(V)>;
-    const V t0 = simd::InterleaveLo(m[0], m[1]), t1 = simd::InterleaveLo(m[2], m[3]);
-    const V t2 = simd::InterleaveHi(m[0], m[1]), t3 = simd::InterleaveHi(m[2], m[3]);
-    auto lo = [](V a, V b) { return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Quads>(a), simd::Cast<Quads>(b))); };
-    auto hi = [](V a, V b) { return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Quads>(a), simd::Cast<Quads>(b))); };
-    m[0] = lo(t0, t1);
-    m[1] = hi(t0, t1);
-    m[2] = lo(t2, t3);
-    m[3] = hi(t2, t3);
-  }
-}
-
 // Rows of d in, rows of r = ((column pass of (row pass of d)) + 32) >> 6 out, all at 32 bits.
 template <class V>
 [[gnu::always_inline]] inline void Inverse(V (&m)[4]) {
-  Transpose(m);  // one vector per column position: the row pass works across vectors
+  simd::Transpose4x4(m);  // one vector per column position: the row pass works across vectors
   Butterfly4<Width4::Wide32>(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
-  Transpose(m);
+  simd::Transpose4x4(m);
   Butterfly4<Width4::Wide32>(m[0], m[1], m[2], m[3], m[0], m[1], m[2], m[3]);
   for (V& v : m) v = Sra(v + 32, 6);
 }

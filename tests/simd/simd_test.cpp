@@ -354,6 +354,18 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   simd::Transpose4x4(side);
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 16; ++j) EXPECT_EQ(side[i][j], 100 * (j / 4) + 10 * (j % 4) + i) << i << "," << j;
+  // 32-bit lanes: a 4x4 block in each 128-bit half (one block in U32x4 rows), each transposed on its own.
+  auto blocks32 = []<class V>() {
+    V q[4];
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < int(sizeof(V) / 4); ++j) q[i][j] = LaneOf<V>(100 * (j / 4) + 10 * i + j % 4);
+    simd::Transpose4x4(q);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < int(sizeof(V) / 4); ++j) EXPECT_EQ(q[i][j], LaneOf<V>(100 * (j / 4) + 10 * (j % 4) + i));
+  };
+  blocks32.operator()<U32x4>();
+  blocks32.operator()<U32x8>();
+  blocks32.operator()<I32x8>();
   U32x4 wide[8][2];
   for (int i = 0; i < 8; ++i)
     for (int j = 0; j < 8; ++j) wide[i][j / 4][j % 4] = uint32_t(10 * i + j);
