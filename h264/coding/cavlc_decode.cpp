@@ -351,12 +351,18 @@ ZynStatus ZYNAPI zyniDecodeCAVLCChromaDcCoeffs_H264_1u16s(const uint32_t** ppBit
                                                           const int32_t* const* ppTblTotalZeros,
                                                           const int32_t* const* ppTblRunBefore) {
   if (!ppBitStream || !pBitOffset || !pNumCoeff || !*ppBitStream) return StatusNullPointer;
-  WordBitReader reader{*ppBitStream, *pBitOffset};
-  const uint32_t next = reader.Peek(5);
+  // The shortcut looks at five bits at most, and only at those left in the current word: a code that reaches
+  // into the next word (missing bits read as zeros) is longer than the bits held and goes the general way.
+  WordBitReader reader{*ppBitStream, *pBitOffset & 31};
+  const int32_t held = reader.position + 1 < 5 ? reader.position + 1 : 5;
+  const uint32_t next = reader.Peek(held) << (5 - held);
   if (next & 16) {
     // coeff_token 1 (one trailing one), its sign, and total_zeros.
     if (!ppDstCoeffs || !*ppDstCoeffs) return StatusNullPointer;
     const Shortcut s = kChromaDcShortcut[next & 7];
+    if (s.bits > held)
+      return DecodeChromaDc<int16_t, Block::ChromaDc2x2>(ppBitStream, pBitOffset, pNumCoeff, ppDstCoeffs,
+                                                         pTblCoeffToken, ppTblTotalZeros, ppTblRunBefore);
     int16_t* dst = *ppDstCoeffs;
     memset(dst, 0, 4 * sizeof *dst);
     dst[s.position] = next & 8 ? -1 : 1;

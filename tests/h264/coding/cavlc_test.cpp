@@ -197,8 +197,29 @@ TEST(Cavlc, LongestBlockReadsWithinTheStatedPadding) {
   EXPECT_EQ((stream - words.get()) * 32 + (31 - offset), static_cast<ptrdiff_t>(bits.size()));
 }
 
-// Full blocks, whose last code is a level, ending at each bit of the last word of a buffer of exactly that
-// size: the sanitizer build sees any load of the word after it, which no code reaches.
+// Decodes `block`, coded so that it ends on bit `end` of the last word of a buffer of exactly that size: the
+// sanitizer build sees any load of the word after it, which no code reaches.
+void DecodeEndingAtTheBufferEnd(const Shape& shape, int nC, const std::vector<int16_t>& block, int end) {
+  const auto p = Prepare<int16_t>(shape.kind, block.data(), 0, 15, kZigzag4x4);
+  ASSERT_EQ(p.status, StatusOk);
+  const std::string code =
+      zyntest::WriteCavlc(shape.kind, nC, shape.maxNumCoeff, p.ones, p.signs, p.count, p.zeros, p.levels, p.runs);
+  // Ones in front, so that the code ends on bit `end` of its last word.
+  const int lead = static_cast<int>((32 - end - code.size() % 32 + 64) % 32);
+  const auto exact = zyntest::WordsFromBits(std::string(lead, '1') + code);
+  std::unique_ptr<uint32_t[]> words(new uint32_t[exact.size()]);
+  std::copy(exact.begin(), exact.end(), words.get());
+  const uint32_t* stream = words.get();
+  int32_t offset = 31 - lead;
+  int16_t out[16] = {};
+  int16_t* dst = out;
+  int16_t count;
+  ASSERT_EQ(Decode<int16_t>(shape.kind, &stream, &offset, &count, &dst, nC, shape.maxNumCoeff, kZigzag4x4), StatusOk);
+  EXPECT_EQ(std::vector<int16_t>(out, out + shape.values), block);
+  EXPECT_EQ((stream - words.get()) * 32 + (31 - offset), static_cast<ptrdiff_t>(lead + code.size()));
+}
+
+// Full blocks, whose last code is a level, ending at each bit of the last word.
 TEST(Cavlc, FullBlockEndingAtTheBufferEndReadsNoFurther) {
   struct Case {
     Shape shape;
@@ -214,24 +235,20 @@ TEST(Cavlc, FullBlockEndingAtTheBufferEndReadsNoFurther) {
         const int64_t a = random.Uniform(0, 4) ? random.Uniform(1, 20) : random.Uniform(1, 3000);
         v = static_cast<int16_t>(random.Coin() ? -a : a);
       }
-      const auto p = Prepare<int16_t>(c.shape.kind, block.data(), 0, 15, kZigzag4x4);
-      ASSERT_EQ(p.status, StatusOk);
-      const std::string code = zyntest::WriteCavlc(c.shape.kind, c.nC, c.shape.maxNumCoeff, p.ones, p.signs, p.count,
-                                                   p.zeros, p.levels, p.runs);
-      // Ones in front, so that the code ends on bit `end` of its last word.
-      const int lead = static_cast<int>((32 - end - code.size() % 32 + 64) % 32);
-      const auto exact = zyntest::WordsFromBits(std::string(lead, '1') + code);
-      std::unique_ptr<uint32_t[]> words(new uint32_t[exact.size()]);
-      std::copy(exact.begin(), exact.end(), words.get());
-      const uint32_t* stream = words.get();
-      int32_t offset = 31 - lead;
-      int16_t out[16];
-      int16_t* dst = out;
-      int16_t count;
-      ASSERT_EQ(Decode<int16_t>(c.shape.kind, &stream, &offset, &count, &dst, c.nC, c.shape.maxNumCoeff, kZigzag4x4),
-                StatusOk);
-      EXPECT_EQ(std::vector<int16_t>(out, out + c.shape.values), block);
-      EXPECT_EQ((stream - words.get()) * 32 + (31 - offset), static_cast<ptrdiff_t>(lead + code.size()));
+      DecodeEndingAtTheBufferEnd(c.shape, c.nC, block, end);
+    }
+  }
+}
+
+// The 2x2 chroma DC blocks that the decoder reads in one look of up to five bits: none, or one trailing one.
+TEST(Cavlc, ShortChromaDcBlockEndingAtTheBufferEndReadsNoFurther) {
+  std::vector<std::vector<int16_t>> blocks = {{0, 0, 0, 0}};
+  for (int at = 0; at < 4; ++at)
+    for (int16_t one : {1, -1}) blocks.push_back({0, 0, 0, 0}), blocks.back()[at] = one;
+  for (int end = 0; end < 32; ++end) {
+    for (const auto& block : blocks) {
+      SCOPED_TRACE(testing::Message() << "end " << end << " block " << testing::PrintToString(block));
+      DecodeEndingAtTheBufferEnd(kDc2x2, -1, block, end);
     }
   }
 }
