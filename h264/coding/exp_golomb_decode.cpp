@@ -30,21 +30,20 @@ template <uint32_t MaxZeros>
 
 // A code of up to 15 leading zeros whose zeros end in the current word, read from a two-word window without a
 // branch (the second word is loaded only when the code reaches into it); false, the reader untouched, for any
-// other. The cursor after the code follows from the index of its leading 1 bit, found in the unread bits through
-// a mask that waits on the position alone: consecutive calls wait on one bit scan and no shift.
+// other. With the unread bits left-aligned, a leading 1 in the top 16 bits is such a code, and the index of that
+// bit gives the length and the new cursor at once.
 [[gnu::always_inline]] inline bool DecodeShortCode(WordBitReader& reader, uint32_t& codeNum) {
   const int32_t position = reader.position;
+  const uint32_t shift = static_cast<uint32_t>(position) ^ 31;  // 31 - position
   const uint32_t first = reader.word[0];
-  const uint32_t unread = first & (~0u >> (31 - position));
-  if (unread == 0) return false;
-  const int32_t top = __builtin_clz(unread) ^ 31;  // 31 - clz
-  if (position - top > 15) return false;
-  const uint32_t length = 2 * static_cast<uint32_t>(position - top) + 1;
-  const int32_t next = 2 * top - position - 1;  // position - length
-  const uint32_t second = reader.word[next < -1 ? 1 : 0];
-  const uint64_t window = (uint64_t{first} << 32 | second) << (31 - position);
-  codeNum = static_cast<uint32_t>(window >> (64 - length)) - 1;
-  reader.word += next < 0 ? 1 : 0;
+  const uint32_t aligned = first << shift;
+  if (aligned < 0x10000) return false;
+  const int32_t top = __builtin_clz(aligned) ^ 31;  // 31 - zeros
+  const int32_t next = position - 63 + 2 * top;     // position - (2 zeros + 1)
+  const uint32_t second = reader.word[static_cast<uint32_t>(next + 1) >> 31];
+  const uint64_t window = (uint64_t{first} << 32 | second) << shift;
+  codeNum = static_cast<uint32_t>(window >> (2 * top + 1)) - 1;
+  reader.word += static_cast<uint32_t>(next) >> 31;
   reader.position = next & 31;
   return true;
 }
