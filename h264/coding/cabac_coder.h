@@ -1,8 +1,9 @@
 // The CABAC arithmetic coder with its registers in locals (ITU-T H.264 subclause 9.3.4).
 //
 // A BinCoder is loaded from a state, codes bins, and is stored back once. Output bits collect in a 32-bit
-// accumulator stored big-endian at the current word after every bin; a carry is resolved at once by walking
-// back through the bytes already written. A bin that would need a word at or beyond the limit stores nothing
+// accumulator stored big-endian at the current word after every bin, or, for a caller that codes many bins
+// and stores the word itself at the end, only when the word is complete; a carry is resolved at once by
+// walking back through the bytes already written. A bin that would need a word at or beyond the limit stores nothing
 // and leaves the coder as it was, so the caller can move the buffer and code the same bin again.
 //
 // freeBits above 31 only occurs before the first bit of a slice whose data starts at the buffer: the coder
@@ -76,6 +77,10 @@ inline constexpr auto kLpsShift = [] {
   }
 }
 
+// When the accumulator goes to the current word: after every bin, or when the word is complete (the caller
+// then calls StoreWord after its last bin). The words before the current one are in memory either way.
+enum class WordStore { EachBin, WhenComplete };
+
 struct BinCoder {
   uint32_t* current;
   uint32_t* start;
@@ -126,9 +131,16 @@ struct BinCoder {
   }
   bool Terminated() const { return current == nullptr; }
 
+  // Stores the accumulator at the current word once its first bit is in the buffer.
+  void StoreWord() const {
+    if (freeBits <= 31) StoreWordBigEndian(current, accumulator);
+  }
+
   // Puts the k output bits `out` (with a carry at bit k) and stores the current word. false: the bits need
   // a word at or beyond the limit; nothing was written.
+  template <WordStore Store = WordStore::EachBin>
   [[gnu::always_inline]] bool PutBits(uint32_t out, uint32_t k) {
+    constexpr bool kEachBin = Store == WordStore::EachBin;
     if (freeBits >= k) [[likely]] {
       const uint32_t left = freeBits - k;
       if (freeBits > 31) [[unlikely]] {
@@ -136,14 +148,14 @@ struct BinCoder {
         if (left <= 31 && current >= limit) return false;
         accumulator += static_cast<uint32_t>(uint64_t{out} << left);
         freeBits = left;
-        if (left <= 31) StoreWordBigEndian(current, accumulator);
+        if (kEachBin && left <= 31) StoreWordBigEndian(current, accumulator);
         return true;
       }
       const uint64_t sum = uint64_t{accumulator} + (uint64_t{out} << left);
       if (sum >> 32) PropagateCarry(current);
       accumulator = static_cast<uint32_t>(sum);
       freeBits = left;
-      StoreWordBigEndian(current, accumulator);
+      if (kEachBin) StoreWordBigEndian(current, accumulator);
       return true;
     }
     uint32_t* next = current + 1;
@@ -155,11 +167,12 @@ struct BinCoder {
     current = next;
     accumulator = out << (32 - spill);
     freeBits = 32 - spill;
-    StoreWordBigEndian(current, accumulator);
+    if (kEachBin) StoreWordBigEndian(current, accumulator);
     return true;
   }
 
   // Codes one context-coded bin (subclause 9.3.4.2) with the context byte *context.
+  template <WordStore Store = WordStore::EachBin>
   [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
     const uint32_t s = *context & 127u;
     const uint32_t quarter = (range >> 6) & 3;
@@ -171,7 +184,7 @@ struct BinCoder {
     const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
     const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
     newLow <<= k;
-    if (!PutBits(newLow >> 10, k)) return false;
+    if (!PutBits<Store>(newLow >> 10, k)) return false;
     low = newLow & 1023;
     range = newRange << k;
     *context = kNextState[bin][s];
@@ -179,9 +192,10 @@ struct BinCoder {
   }
 
   // Codes one bypass bin (subclause 9.3.4.4).
+  template <WordStore Store = WordStore::EachBin>
   [[gnu::always_inline]] bool Bypass(uint32_t bin) {
     const uint32_t newLow = 2 * low + (bin ? range : 0);
-    if (!PutBits(newLow >> 10, 1)) return false;
+    if (!PutBits<Store>(newLow >> 10, 1)) return false;
     low = newLow & 1023;
     return true;
   }

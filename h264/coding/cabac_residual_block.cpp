@@ -28,6 +28,9 @@ constexpr uint32_t kCoefficientCount[6] = {16, 15, 16, 4, 15, 64};
 
 enum class MapShape { Linear, ChromaDc, Block8x8 };
 
+// The block's bins leave the current word to the end: it is stored once, after the last bin.
+constexpr WordStore kStore = WordStore::WhenComplete;
+
 // Codes the block on the coder; false when a bin found the buffer full.
 template <MapShape Shape, class Coeff>
 [[gnu::always_inline]] inline bool CodeBlock(BinCoder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
@@ -49,9 +52,9 @@ template <MapShape Shape, class Coeff>
       incLast = kLastInc8x8[i];
     }
     const uint32_t nonZero = coeffs[i] != 0;
-    if (!coder.Encode(significant + inc, nonZero)) return false;
+    if (!coder.Encode<kStore>(significant + inc, nonZero)) return false;
     if (nonZero) {
-      if (!coder.Encode(lastFlag + incLast, i == last)) return false;
+      if (!coder.Encode<kStore>(lastFlag + incLast, i == last)) return false;
       if (i == last) break;
     }
   }
@@ -64,7 +67,7 @@ template <MapShape Shape, class Coeff>
     if (c == 0) continue;
     const uint32_t a = c < 0 ? 0u - static_cast<uint32_t>(c) : static_cast<uint32_t>(c);
     const uint32_t firstInc = numGt1 ? 0 : (numEq1 + 1 < 4 ? numEq1 + 1 : 4);
-    if (!coder.Encode(level + firstInc, a > 1)) return false;
+    if (!coder.Encode<kStore>(level + firstInc, a > 1)) return false;
     if (a == 1) {
       ++numEq1;
     } else {
@@ -72,25 +75,25 @@ template <MapShape Shape, class Coeff>
       // Truncated unary of a - 1 with cMax 14: the first bin is coded above.
       const uint32_t ones = a < 15 ? a - 2 : 13;
       for (uint32_t b = 0; b < ones; ++b)
-        if (!coder.Encode(rest, 1)) return false;
+        if (!coder.Encode<kStore>(rest, 1)) return false;
       if (a < 15) {
-        if (!coder.Encode(rest, 0)) return false;
+        if (!coder.Encode<kStore>(rest, 0)) return false;
       } else {
         // The suffix a - 15 as a 0-th order Exp-Golomb code in bypass bins.
         uint64_t value = a - 15;
         uint32_t k = 0;
         while (value >= (uint64_t{1} << k)) {
-          if (!coder.Bypass(1)) return false;
+          if (!coder.Bypass<kStore>(1)) return false;
           value -= uint64_t{1} << k;
           ++k;
         }
-        if (!coder.Bypass(0)) return false;
+        if (!coder.Bypass<kStore>(0)) return false;
         while (k-- > 0)
-          if (!coder.Bypass((value >> k) & 1)) return false;
+          if (!coder.Bypass<kStore>((value >> k) & 1)) return false;
       }
       ++numGt1;
     }
-    if (!coder.Bypass(c < 0)) return false;
+    if (!coder.Bypass<kStore>(c < 0)) return false;
   }
   return true;
 }
@@ -126,6 +129,7 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   else
     done = CodeBlock<MapShape::Linear>(coder, contexts, pCoeffs, lastCoeffIdx, count, 0, frameFlag, cat, false);
   if (done) {
+    coder.StoreWord();
     coder.StoreCoding(pState);
     return StatusOk;
   }
