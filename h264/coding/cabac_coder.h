@@ -138,12 +138,13 @@ struct BinCoder {
 
   // Puts the k output bits `out` (with a carry at bit k) and stores the current word. false: the bits need
   // a word at or beyond the limit; nothing was written.
-  template <WordStore Store = WordStore::EachBin>
+  // InBuffer: the caller knows that the first bit has reached the buffer (freeBits is below 32; it stays so).
+  template <WordStore Store = WordStore::EachBin, bool InBuffer = false>
   [[gnu::always_inline]] bool PutBits(uint32_t out, uint32_t k) {
     constexpr bool kEachBin = Store == WordStore::EachBin;
     if (freeBits >= k) [[likely]] {
       const uint32_t left = freeBits - k;
-      if (freeBits > 31) [[unlikely]] {
+      if (!InBuffer && freeBits > 31) [[unlikely]] {
         // Before the buffer: the bits reach its first word once fewer than 32 are left free.
         if (left <= 31 && current >= limit) return false;
         accumulator += static_cast<uint32_t>(uint64_t{out} << left);
@@ -172,7 +173,7 @@ struct BinCoder {
   }
 
   // Codes one context-coded bin (subclause 9.3.4.2) with the context byte *context.
-  template <WordStore Store = WordStore::EachBin>
+  template <WordStore Store = WordStore::EachBin, bool InBuffer = false>
   [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
     const uint32_t s = *context & 127u;
     const uint32_t quarter = (range >> 6) & 3;
@@ -184,7 +185,7 @@ struct BinCoder {
     const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
     const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
     newLow <<= k;
-    if (!PutBits<Store>(newLow >> 10, k)) return false;
+    if (!PutBits<Store, InBuffer>(newLow >> 10, k)) return false;
     low = newLow & 1023;
     range = newRange << k;
     *context = kNextState[bin][s];
@@ -192,10 +193,10 @@ struct BinCoder {
   }
 
   // Codes one bypass bin (subclause 9.3.4.4).
-  template <WordStore Store = WordStore::EachBin>
+  template <WordStore Store = WordStore::EachBin, bool InBuffer = false>
   [[gnu::always_inline]] bool Bypass(uint32_t bin) {
     const uint32_t newLow = 2 * low + (bin ? range : 0);
-    if (!PutBits<Store>(newLow >> 10, 1)) return false;
+    if (!PutBits<Store, InBuffer>(newLow >> 10, 1)) return false;
     low = newLow & 1023;
     return true;
   }

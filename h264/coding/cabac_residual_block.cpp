@@ -32,7 +32,7 @@ enum class MapShape { Linear, ChromaDc, Block8x8 };
 constexpr WordStore kStore = WordStore::WhenComplete;
 
 // Codes the block on the coder; false when a bin found the buffer full.
-template <MapShape Shape, class Coeff>
+template <MapShape Shape, bool InBuffer, class Coeff>
 [[gnu::always_inline]] inline bool CodeBlock(BinCoder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
                                              uint32_t count, uint32_t log2NumC8x8, uint32_t frameFlag,
                                              const Category& cat, bool chromaDc) {
@@ -52,9 +52,9 @@ template <MapShape Shape, class Coeff>
       incLast = kLastInc8x8[i];
     }
     const uint32_t nonZero = coeffs[i] != 0;
-    if (!coder.Encode<kStore>(significant + inc, nonZero)) return false;
+    if (!coder.Encode<kStore, InBuffer>(significant + inc, nonZero)) return false;
     if (nonZero) {
-      if (!coder.Encode<kStore>(lastFlag + incLast, i == last)) return false;
+      if (!coder.Encode<kStore, InBuffer>(lastFlag + incLast, i == last)) return false;
       if (i == last) break;
     }
   }
@@ -67,7 +67,7 @@ template <MapShape Shape, class Coeff>
     if (c == 0) continue;
     const uint32_t a = c < 0 ? 0u - static_cast<uint32_t>(c) : static_cast<uint32_t>(c);
     const uint32_t firstInc = numGt1 ? 0 : (numEq1 + 1 < 4 ? numEq1 + 1 : 4);
-    if (!coder.Encode<kStore>(level + firstInc, a > 1)) return false;
+    if (!coder.Encode<kStore, InBuffer>(level + firstInc, a > 1)) return false;
     if (a == 1) {
       ++numEq1;
     } else {
@@ -75,27 +75,39 @@ template <MapShape Shape, class Coeff>
       // Truncated unary of a - 1 with cMax 14: the first bin is coded above.
       const uint32_t ones = a < 15 ? a - 2 : 13;
       for (uint32_t b = 0; b < ones; ++b)
-        if (!coder.Encode<kStore>(rest, 1)) return false;
+        if (!coder.Encode<kStore, InBuffer>(rest, 1)) return false;
       if (a < 15) {
-        if (!coder.Encode<kStore>(rest, 0)) return false;
+        if (!coder.Encode<kStore, InBuffer>(rest, 0)) return false;
       } else {
         // The suffix a - 15 as a 0-th order Exp-Golomb code in bypass bins.
         uint64_t value = a - 15;
         uint32_t k = 0;
         while (value >= (uint64_t{1} << k)) {
-          if (!coder.Bypass<kStore>(1)) return false;
+          if (!coder.Bypass<kStore, InBuffer>(1)) return false;
           value -= uint64_t{1} << k;
           ++k;
         }
-        if (!coder.Bypass<kStore>(0)) return false;
+        if (!coder.Bypass<kStore, InBuffer>(0)) return false;
         while (k-- > 0)
-          if (!coder.Bypass<kStore>((value >> k) & 1)) return false;
+          if (!coder.Bypass<kStore, InBuffer>((value >> k) & 1)) return false;
       }
       ++numGt1;
     }
-    if (!coder.Bypass<kStore>(c < 0)) return false;
+    if (!coder.Bypass<kStore, InBuffer>(c < 0)) return false;
   }
   return true;
+}
+
+template <bool InBuffer, class Coeff>
+[[gnu::always_inline]] inline bool CodeAnyShape(BinCoder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
+                                                uint32_t ctxBlockCat, uint32_t count, uint32_t log2NumC8x8,
+                                                uint32_t frameFlag, const Category& cat) {
+  if (ctxBlockCat == 5)
+    return CodeBlock<MapShape::Block8x8, InBuffer>(coder, contexts, coeffs, last, count, 0, frameFlag, cat, false);
+  if (ctxBlockCat == 3)
+    return CodeBlock<MapShape::ChromaDc, InBuffer>(coder, contexts, coeffs, last, count, log2NumC8x8, frameFlag, cat,
+                                                   true);
+  return CodeBlock<MapShape::Linear, InBuffer>(coder, contexts, coeffs, last, count, 0, frameFlag, cat, false);
 }
 
 template <class Coeff>
@@ -120,14 +132,11 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   uint8_t savedContexts[3][16];
   for (int i = 0; i < 3; ++i) memcpy(savedContexts[i], saveAt[i], saveCount[i]);
   const BinCoder saved = coder;
-  bool done;
-  if (ctxBlockCat == 5)
-    done = CodeBlock<MapShape::Block8x8>(coder, contexts, pCoeffs, lastCoeffIdx, count, 0, frameFlag, cat, false);
-  else if (ctxBlockCat == 3)
-    done =
-        CodeBlock<MapShape::ChromaDc>(coder, contexts, pCoeffs, lastCoeffIdx, count, log2NumC8x8, frameFlag, cat, true);
-  else
-    done = CodeBlock<MapShape::Linear>(coder, contexts, pCoeffs, lastCoeffIdx, count, 0, frameFlag, cat, false);
+  // Only the first block of a slice that starts the buffer begins before it: the others skip that test.
+  const bool done = coder.freeBits <= 31 ? CodeAnyShape<true>(coder, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat,
+                                                              count, log2NumC8x8, frameFlag, cat)
+                                         : CodeAnyShape<false>(coder, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat,
+                                                               count, log2NumC8x8, frameFlag, cat);
   if (done) {
     coder.StoreWord();
     coder.StoreCoding(pState);
