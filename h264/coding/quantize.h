@@ -149,7 +149,7 @@ template <class V, int Vectors>
   QuantResult result;
   V last{}, zeros{};
   for (int v = 0; v < Vectors; ++v) {
-    zeros += zero[v];  // a mask of all ones counts -1
+    zeros -= zero[v];  // a mask of all ones counts 1
     const int16_t* index = scanIndex + kLanesPerVector * v;
     // The masked index: on wide vectors an and-not that reads the index from memory, on the others a
     // saturating subtraction (index -sat all ones is 0), which keeps the mask without a copy.
@@ -173,7 +173,9 @@ template <class V, int Vectors>
     result.firstZero = firstBits & 1;
   } else {
     folded = last;
-    result.count = Vectors * kLanesPerVector + SumLanes(SumWidened(zeros));
+    // Each lane's count of zero levels is at most Vectors, so its low byte holds it: one sum of bytes.
+    const int32_t zeroLevels = static_cast<int32_t>(SumLanes(SumAbsDiff(Cast<U8x16>(zeros), U8x16{})));
+    result.count = Vectors * kLanesPerVector - zeroLevels;
     result.firstZero = Cast<I32x4>(zero[0])[0] & 1;
   }
   result.last = MaxLane(folded);
