@@ -98,6 +98,18 @@ template <MapShape Shape, bool InBuffer, class Coeff>
   return true;
 }
 
+// Copies the three context regions of a block to the save area or back, in sizes known when compiling (a few
+// vector moves): 16 bytes from each base, which covers the block's own contexts and, past them, others that it
+// leaves as they are; in 8x8 blocks, whose regions reach the end of the table, exactly theirs.
+inline void CopyContexts(uint8_t* const (&at)[3], uint8_t (&saved)[3][16], bool block8x8, bool save) {
+  const auto copy = [&](int i, size_t size) { save ? memcpy(saved[i], at[i], size) : memcpy(at[i], saved[i], size); };
+  if (block8x8) {
+    copy(0, 15), copy(1, 9), copy(2, 10);
+  } else {
+    copy(0, 16), copy(1, 16), copy(2, 16);
+  }
+}
+
 template <bool InBuffer, class Coeff>
 [[gnu::always_inline]] inline bool CodeAnyShape(BinCoder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
                                                 uint32_t ctxBlockCat, uint32_t count, uint32_t log2NumC8x8,
@@ -126,11 +138,10 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   // significance increments stay below 16 (below 15 and 9 in 8x8 blocks), the level ones below 10.
   const Category& cat = kCategories[ctxBlockCat];
   uint8_t* contexts = Contexts(pState);
-  const uint32_t significantCount = ctxBlockCat == 5 ? 15 : count, lastCount = ctxBlockCat == 5 ? 9 : count;
-  uint8_t* saveAt[3] = {contexts + cat.significant[frameFlag], contexts + cat.last[frameFlag], contexts + cat.level};
-  const uint32_t saveCount[3] = {significantCount, lastCount, 10};
+  uint8_t* const saveAt[3] = {contexts + cat.significant[frameFlag], contexts + cat.last[frameFlag],
+                              contexts + cat.level};
   uint8_t savedContexts[3][16];
-  for (int i = 0; i < 3; ++i) memcpy(savedContexts[i], saveAt[i], saveCount[i]);
+  CopyContexts(saveAt, savedContexts, ctxBlockCat == 5, true);
   const BinCoder saved = coder;
   // Only the first block of a slice that starts the buffer begins before it: the others skip that test.
   const bool done = coder.freeBits <= 31 ? CodeAnyShape<true>(coder, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat,
@@ -150,7 +161,7 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
     uint8_t* byte = reinterpret_cast<uint8_t*>(saved.current) - 1;
     while ((*byte)-- == 0) --byte;
   }
-  for (int i = 0; i < 3; ++i) memcpy(saveAt[i], savedContexts[i], saveCount[i]);
+  CopyContexts(saveAt, savedContexts, ctxBlockCat == 5, false);
   return StatusOutputFull;
 }
 
