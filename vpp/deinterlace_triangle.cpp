@@ -45,29 +45,47 @@ void FilterLine(const uint8_t* above, const uint8_t* here, const uint8_t* below,
   for (; x < n; ++x) out[x] = uint8_t(((above[x] + below[x]) * wn + here[x] * wc) >> 8);
 }
 
-// N filtered lines at once take N + 2 source lines, each loaded and widened once.
-template <int N>
-void FilterLines(const uint8_t* r0, ptrdiff_t ss, uint8_t* out0, ptrdiff_t ds, ptrdiff_t n, uint32_t wc, uint32_t wn) {
+// N filtered lines of even taps at once, from N + 2 source lines, each loaded and widened once. Each output is
+// c + floor((d0 - d1) wn / 256), d0 and d1 the differences of the lines above and below from their lower
+// neighbours, so that each difference serves two output lines. With wn <= 64 the correction lies within -128..127:
+// it is packed to signed bytes and added to c in wrapping byte lanes, whose sum is the result (0..255) exactly.
+template <int N, bool SmallWeight>
+void EvenLines(const uint8_t* r0, ptrdiff_t ss, uint8_t* out0, ptrdiff_t ds, ptrdiff_t n, uint32_t wn) {
   using I = simd::Widened<V>;
-  if (wc % 2 != 0 || wn >= 128) {
-    for (int j = 0; j < N; ++j) FilterLine(r0 + j * ss, r0 + (j + 1) * ss, r0 + (j + 2) * ss, out0 + j * ds, n, wc, wn);
-    return;
-  }
   const I wn8 = simd::Splat<I>(int16_t(wn << 8));
   ptrdiff_t x = 0;
   for (; x + kLanes <= n; x += kLanes) {
-    I lo[N + 2], hi[N + 2];
-    for (int j = 0; j < N + 2; ++j) {
-      const V v = simd::Load<V>(r0 + j * ss + x);
-      lo[j] = simd::WidenLo(v), hi[j] = simd::WidenHi(v);
+    V c = simd::Load<V>(r0 + ss + x);
+    I cLo = simd::WidenLo(c), cHi = simd::WidenHi(c);
+    const V top = simd::Load<V>(r0 + x);
+    I dLo = simd::WidenLo(top) - cLo, dHi = simd::WidenHi(top) - cHi;
+    for (int j = 0; j < N; ++j) {
+      const V next = simd::Load<V>(r0 + (j + 2) * ss + x);
+      const I nextLo = simd::WidenLo(next), nextHi = simd::WidenHi(next);
+      const I eLo = cLo - nextLo, eHi = cHi - nextHi;
+      const I mLo = simd::MulHigh(dLo - eLo, wn8), mHi = simd::MulHigh(dHi - eHi, wn8);
+      if constexpr (SmallWeight)
+        simd::Store(out0 + j * ds + x, c + simd::Cast<V>(simd::PackSignedSat(mLo, mHi)));
+      else
+        simd::Store(out0 + j * ds + x, simd::PackUnsignedSat(cLo + mLo, cHi + mHi));
+      c = next, cLo = nextLo, cHi = nextHi, dLo = eLo, dHi = eHi;
     }
-    for (int j = 0; j < N; ++j)
-      simd::Store(out0 + j * ds + x, simd::PackUnsignedSat(EvenTaps(lo[j], lo[j + 2], lo[j + 1], wn8),
-                                                           EvenTaps(hi[j], hi[j + 2], hi[j + 1], wn8)));
   }
   for (; x < n; ++x)
     for (int j = 0; j < N; ++j)
-      out0[j * ds + x] = uint8_t(((r0[j * ss + x] + r0[(j + 2) * ss + x]) * wn + r0[(j + 1) * ss + x] * wc) >> 8);
+      out0[j * ds + x] =
+          uint8_t(((r0[j * ss + x] + r0[(j + 2) * ss + x]) * wn + r0[(j + 1) * ss + x] * (256 - 2 * wn)) >> 8);
+}
+
+template <int N>
+void FilterLines(const uint8_t* r0, ptrdiff_t ss, uint8_t* out0, ptrdiff_t ds, ptrdiff_t n, uint32_t wc, uint32_t wn) {
+  if (wc % 2 != 0 || wn >= 128) {
+    for (int j = 0; j < N; ++j) FilterLine(r0 + j * ss, r0 + (j + 1) * ss, r0 + (j + 2) * ss, out0 + j * ds, n, wc, wn);
+  } else if (wn <= 64) {
+    EvenLines<N, true>(r0, ss, out0, ds, n, wn);
+  } else {
+    EvenLines<N, false>(r0, ss, out0, ds, n, wn);
+  }
 }
 
 }  // namespace

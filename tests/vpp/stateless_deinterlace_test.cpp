@@ -84,9 +84,9 @@ TEST(DeinterlaceEdgeDetect, TieRules) {
 TEST(DeinterlaceTriangle, MatchesTheDefinitionInEveryBandMode) {
   zyntest::Random random(12);
   for (int w : kWidths)
-    for (int h : {3, 4, 7})
+    for (int h : {3, 4, 7, 11})
       for (int mode : {1, 4, 16, 0, 5})
-        for (uint32_t weight : {128u, 0u, 160u, 255u, 256u, 300u, 0xFFFFFFFFu})
+        for (uint32_t weight : {128u, 126u, 2u, 0u, 160u, 255u, 256u, 300u, 0xFFFFFFFFu})
           for (int channels : {1, 2}) {
             const int n = w * channels;
             Source src(n, h, random, 120);
