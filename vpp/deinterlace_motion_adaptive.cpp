@@ -16,15 +16,16 @@ struct Frames {
 
 inline int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
 
-// The largest of the five frame differences that the still test takes on one line. With hi and lo the largest and
-// smallest of P0, P2, P3, the three differences from P1 are at most max(hi - P1, P1 - lo), and likewise for the two
-// from P2 over P0 and P3; saturating differences keep the negative side at 0.
+// The largest of the five frame differences that the still test takes on one line. They are the pairs of P0, P1,
+// P2 and of P1, P2, P3 (all but |P0 - P3|), so the answer is the larger of the two triples' ranges.
 [[gnu::always_inline]] inline V LineMotion(V p0, V p1, V p2, V p3) {
-  const V hi03 = simd::Max(p0, p3), lo03 = simd::Min(p0, p3);
-  const V hi = simd::Max(hi03, p2), lo = simd::Min(lo03, p2);
-  return simd::Max(simd::Max(simd::SubSat(hi, p1), simd::SubSat(p1, lo)),
-                   simd::Max(simd::SubSat(hi03, p2), simd::SubSat(p2, lo03)));
+  const V hi12 = simd::Max(p1, p2), lo12 = simd::Min(p1, p2);
+  return simd::Max(simd::Max(hi12, p0) - simd::Min(lo12, p0), simd::Max(hi12, p3) - simd::Min(lo12, p3));
 }
+
+// |a - b| of byte lanes as the larger less the smaller: more execution ports than two saturating differences on
+// some processors.
+[[gnu::always_inline]] inline V Distance(V a, V b) { return simd::Max(a, b) - simd::Min(a, b); }
 
 inline int LineMotionAt(const Frames& f, ptrdiff_t x) {
   const int p0 = f.p[0][x], p1 = f.p[1][x], p2 = f.p[2][x], p3 = f.p[3][x];
@@ -84,7 +85,7 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
         const V d = LineMotion(simd::Load<V>(f.p[0] + x), simd::Load<V>(f.p[1] + x), simd::Load<V>(f.p[2] + x),
                                simd::Load<V>(f.p[3] + x));
         simd::Store(down + x, d);
-        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), d), simd::AbsDiff(simd::Load<V>(k + x), t));
+        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), d), Distance(simd::Load<V>(k + x), t));
         still = V(simd::SubSat(m, limit) == zero);
       }
       if constexpr (CopyKept) simd::Store(copy + x, b);
