@@ -257,11 +257,17 @@ ZYNQO_SIMD_INLINE U16x8 SubSat(U16x8 a, U16x8 b) { return U16x8(_mm_subs_epu16(M
 ZYNQO_SIMD_INLINE I16x8 SubSat(I16x8 a, I16x8 b) { return I16x8(_mm_subs_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE U8x16 Average(U8x16 a, U8x16 b) { return U8x16(_mm_avg_epu8(M(a), M(b))); }
 ZYNQO_SIMD_INLINE U16x8 Average(U16x8 a, U16x8 b) { return U16x8(_mm_avg_epu16(M(a), M(b))); }
+// |a - b| as the larger less the smaller: minimum, maximum and subtraction have more execution ports on some
+// processors than the saturating subtractions (SSE2 has no unsigned 16-bit minimum).
 ZYNQO_SIMD_INLINE U8x16 AbsDiff(U8x16 a, U8x16 b) {
-  return U8x16(_mm_or_si128(_mm_subs_epu8(M(a), M(b)), _mm_subs_epu8(M(b), M(a))));
+  return U8x16(_mm_sub_epi8(_mm_max_epu8(M(a), M(b)), _mm_min_epu8(M(a), M(b))));
 }
 ZYNQO_SIMD_INLINE U16x8 AbsDiff(U16x8 a, U16x8 b) {
+#if defined(__SSE4_1__)
+  return U16x8(_mm_sub_epi16(_mm_max_epu16(M(a), M(b)), _mm_min_epu16(M(a), M(b))));
+#else
   return U16x8(_mm_or_si128(_mm_subs_epu16(M(a), M(b)), _mm_subs_epu16(M(b), M(a))));
+#endif
 }
 
 ZYNQO_SIMD_INLINE U8x16 Min(U8x16 a, U8x16 b) { return U8x16(_mm_min_epu8(M(a), M(b))); }
@@ -313,10 +319,10 @@ ZYNQO_SIMD_INLINE I16x16 SubSat(I16x16 a, I16x16 b) { return I16x16(_mm256_subs_
 ZYNQO_SIMD_INLINE U8x32 Average(U8x32 a, U8x32 b) { return U8x32(_mm256_avg_epu8(M(a), M(b))); }
 ZYNQO_SIMD_INLINE U16x16 Average(U16x16 a, U16x16 b) { return U16x16(_mm256_avg_epu16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE U8x32 AbsDiff(U8x32 a, U8x32 b) {
-  return U8x32(_mm256_or_si256(_mm256_subs_epu8(M(a), M(b)), _mm256_subs_epu8(M(b), M(a))));
+  return U8x32(_mm256_sub_epi8(_mm256_max_epu8(M(a), M(b)), _mm256_min_epu8(M(a), M(b))));
 }
 ZYNQO_SIMD_INLINE U16x16 AbsDiff(U16x16 a, U16x16 b) {
-  return U16x16(_mm256_or_si256(_mm256_subs_epu16(M(a), M(b)), _mm256_subs_epu16(M(b), M(a))));
+  return U16x16(_mm256_sub_epi16(_mm256_max_epu16(M(a), M(b)), _mm256_min_epu16(M(a), M(b))));
 }
 ZYNQO_SIMD_INLINE U8x32 Min(U8x32 a, U8x32 b) { return U8x32(_mm256_min_epu8(M(a), M(b))); }
 ZYNQO_SIMD_INLINE U8x32 Max(U8x32 a, U8x32 b) { return U8x32(_mm256_max_epu8(M(a), M(b))); }

@@ -23,10 +23,6 @@ inline int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
   return simd::Max(simd::Max(hi12, p0) - simd::Min(lo12, p0), simd::Max(hi12, p3) - simd::Min(lo12, p3));
 }
 
-// |a - b| of byte lanes as the larger less the smaller: more execution ports than two saturating differences on
-// some processors.
-[[gnu::always_inline]] inline V Distance(V a, V b) { return simd::Max(a, b) - simd::Min(a, b); }
-
 inline int LineMotionAt(const Frames& f, ptrdiff_t x) {
   const int p0 = f.p[0][x], p1 = f.p[1][x], p2 = f.p[2][x], p3 = f.p[3][x];
   const int d[5] = {AbsDiff(p1, p0), AbsDiff(p1, p2), AbsDiff(p1, p3), AbsDiff(p0, p2), AbsDiff(p2, p3)};
@@ -85,7 +81,7 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
         const V d = LineMotion(simd::Load<V>(f.p[0] + x), simd::Load<V>(f.p[1] + x), simd::Load<V>(f.p[2] + x),
                                simd::Load<V>(f.p[3] + x));
         simd::Store(down + x, d);
-        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), d), Distance(simd::Load<V>(k + x), t));
+        const V m = simd::Max(simd::Max(simd::Load<V>(up + x), d), simd::AbsDiff(simd::Load<V>(k + x), t));
         still = V(simd::SubSat(m, limit) == zero);
       }
       if constexpr (CopyKept) simd::Store(copy + x, b);

@@ -242,10 +242,6 @@ void SpatialPicture(const Pictures& p, const DenoiseCASTParams& q) {
     }
 }
 
-// |c - p| of byte lanes as the larger less the smaller: these three operations have more execution ports on some
-// processors than the two saturating differences would.
-[[gnu::always_inline]] inline V ChangeOf(V c, V p) { return simd::Max(c, p) - simd::Min(c, p); }
-
 // Blend for weights (from BlendWeights) that are the same for both bytes of each 16-bit lane: the even and the odd
 // samples are taken apart with masks and shifts rather than widened. Without the rounded high multiplication each
 // half is c (256 - w) + p w + 128, below 65536, with `rest` = 256 - w; the rounded form does not need `rest`.
@@ -283,7 +279,7 @@ ptrdiff_t FilterBlockRow4x4(const Pictures& p, int32_t y0, ptrdiff_t width, cons
     for (int r = 0; r < 4; ++r) {
       c[r] = simd::Load<V>(cur + r * s);
       pr[r] = simd::Load<V>(prev + r * s);
-      const V diff = ChangeOf(c[r], pr[r]);
+      const V diff = simd::AbsDiff(c[r], pr[r]);
       if constexpr (AnyChange)
         count = simd::Max(count, diff);
       else
@@ -379,7 +375,7 @@ void FilterMacroblocks4x4(const Pictures& p, ptrdiff_t x, int32_t y0, const Deno
     const ptrdiff_t row = (y0 + r) * p.step + x;
     c[r] = simd::Load<V>(p.cur + row);
     prev[r] = simd::Load<V>(p.prev + row);
-    count += simd::Min(simd::SubSat(ChangeOf(c[r], prev[r]), threshold), one8);
+    count += simd::Min(simd::SubSat(simd::AbsDiff(c[r], prev[r]), threshold), one8);
   }
   uint8_t counts[kLanes];
   simd::Store(counts, count);
