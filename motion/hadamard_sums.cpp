@@ -125,13 +125,22 @@ template <int W, int Bands>
   }
 }
 
+// Taken inline into SATD, so that each export reaches its kernel by one jump rather than by a further call.
 template <int W, int H>
-int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* pSrc2, ptrdiff_t step2) {
+[[gnu::always_inline]] inline int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* pSrc2,
+                                                        ptrdiff_t step2) {
   if constexpr (W == 4 && H == 4) {
+    // Rows 0|1 and 2|3 as 16-bit lanes. Where a load widens bytes to 32 bits in one instruction, each row is
+    // widened as it is loaded and the pair narrowed in one more; elsewhere the rows are interleaved and widened.
     const auto rows = [](const uint8_t* p, ptrdiff_t step) {
-      return Widen(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)),
-                                                        simd::Cast<I32x4>(LoadBytes<4>(p + step)))))
-          .lo;
+      if constexpr (simd::kFastWidenLowQuarter) {
+        const auto row = [](const uint8_t* q) { return simd::Cast<I32x4>(simd::WidenLowQuarter(LoadBytes<4>(q))); };
+        return simd::PackSignedSat(row(p), row(p + step));
+      } else {
+        return Widen(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)),
+                                                          simd::Cast<I32x4>(LoadBytes<4>(p + step)))))
+            .lo;
+      }
     };
     return SumAbsHadamard4x4(rows(pSrc1, step1) - rows(pSrc2, step2),
                              rows(pSrc1 + 2 * step1, step1) - rows(pSrc2 + 2 * step2, step2));
