@@ -142,8 +142,9 @@ template <int W, int H>
             .lo;
       }
     };
-    return SumAbsHadamard4x4(rows(pSrc1, step1) - rows(pSrc2, step2),
-                             rows(pSrc1 + 2 * step1, step1) - rows(pSrc2 + 2 * step2, step2));
+    // The upper rows first, as the arguments of one call would take them, cost a register copy of a pointer.
+    const I16x8 r01 = rows(pSrc1, step1) - rows(pSrc2, step2);
+    return SumAbsHadamard4x4(r01, rows(pSrc1 + 2 * step1, step1) - rows(pSrc2 + 2 * step2, step2));
   } else {
     // Two bands per step where the block or the widest vector has room for them.
     constexpr int kBands = W == 16 ? kRowsPerWide : H >= 8 ? 2 : 1;
