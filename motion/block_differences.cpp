@@ -11,8 +11,7 @@ namespace {
 template <class Sample, int W>
 [[gnu::always_inline]] inline Row16 DifferenceRow(const Sample* a, const Sample* b) {
   if constexpr (sizeof(Sample) == 1) {
-    const Row16 x = Widen(LoadBytes<W>(a)), y = Widen(LoadBytes<W>(b));
-    return {x.lo - y.lo, x.hi - y.hi};
+    return WidenedDifference(LoadBytes<W>(a), LoadBytes<W>(b));
   } else {
     static_assert(W <= 8);
     const U16x8 x = simd::Cast<U16x8>(LoadBytes<2 * W>(a)), y = simd::Cast<U16x8>(LoadBytes<2 * W>(b));

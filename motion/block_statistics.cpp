@@ -64,8 +64,8 @@ void ResidualSums(const uint8_t* pSrc, ptrdiff_t srcStep, const uint8_t* pRef, p
     U64x2 p{};
     const uint8_t* src = pSrc + half * 8 * srcStep;
     ForEachPredictedRow<16, 1, Position, 0>(pRef + half * 8 * refStep, refStep, 8, [&](U8x16 pred) {
-      const Row16 a = Widen(LoadBytes<16>(src)), b = Widen(pred);
-      const I16x8 lo = a.lo - b.lo, hi = a.hi - b.hi;
+      const Row16 d = WidenedDifference(LoadBytes<16>(src), pred);
+      const I16x8 lo = d.lo, hi = d.hi;
       s[0] += simd::MulAddPairs(lo, lo);
       s[1] += simd::MulAddPairs(hi, hi);
       p += simd::SumAbsDiff(pred, U8x16{});

@@ -106,7 +106,7 @@ template <bool HalfFull, class Bytes>
 }
 
 [[gnu::always_inline]] inline I16x8 DifferenceRow8(const uint8_t* a, const uint8_t* b) {
-  return Widen(LoadBytes<8>(a)).lo - Widen(LoadBytes<8>(b)).lo;
+  return WidenedDifference(LoadBytes<8>(a), LoadBytes<8>(b)).lo;
 }
 
 // Row y of the bands of a W-wide block for SumAbsHadamardBand: a 16-wide row, two 16-wide rows y and y + 4 in the
@@ -125,16 +125,30 @@ template <int W, int Bands>
   }
 }
 
+// Taken inline into SATD, so that each export reaches its kernel by one jump rather than by a further call.
 template <int W, int H>
-int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* pSrc2, ptrdiff_t step2) {
+[[gnu::always_inline]] inline int32_t SumAbsHadamard4x4(const uint8_t* pSrc1, ptrdiff_t step1, const uint8_t* pSrc2,
+                                                        ptrdiff_t step2) {
   if constexpr (W == 4 && H == 4) {
-    const auto rows = [](const uint8_t* p, ptrdiff_t step) {
-      return Widen(simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)),
-                                                        simd::Cast<I32x4>(LoadBytes<4>(p + step)))))
-          .lo;
+    // The differences of rows y and y + 1 as 16-bit lanes. Where a load widens bytes to 32 bits in one
+    // instruction, each row is widened as it is loaded and each pair narrowed in one more; elsewhere the rows
+    // are interleaved and their difference widened.
+    const auto rowPair = [&](int y) {
+      const uint8_t *a = pSrc1 + y * step1, *b = pSrc2 + y * step2;
+      if constexpr (simd::kFastWidenLowQuarter) {
+        const auto row = [](const uint8_t* q) { return simd::Cast<I32x4>(simd::WidenLowQuarter(LoadBytes<4>(q))); };
+        return simd::PackSignedSat(row(a), row(a + step1)) - simd::PackSignedSat(row(b), row(b + step2));
+      } else {
+        const auto rows = [](const uint8_t* p, ptrdiff_t step) {
+          return simd::Cast<U8x16>(
+              simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)), simd::Cast<I32x4>(LoadBytes<4>(p + step))));
+        };
+        return WidenedDifference(rows(a, step1), rows(b, step2)).lo;
+      }
     };
-    return SumAbsHadamard4x4(rows(pSrc1, step1) - rows(pSrc2, step2),
-                             rows(pSrc1 + 2 * step1, step1) - rows(pSrc2 + 2 * step2, step2));
+    // The upper rows first, as the arguments of one call would take them, cost a register copy of a pointer.
+    const I16x8 r01 = rowPair(0);
+    return SumAbsHadamard4x4(r01, rowPair(2));
   } else {
     // Two bands per step where the block or the widest vector has room for them.
     constexpr int kBands = W == 16 ? kRowsPerWide : H >= 8 ? 2 : 1;

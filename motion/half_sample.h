@@ -269,8 +269,7 @@ struct SubtractRows {
   ptrdiff_t step;
   Diff diff;
   [[gnu::always_inline]] void operator()(U8x16 pred) {
-    const Row16 s = Widen(LoadBytes<W>(src)), p = Widen(pred);
-    diff.Store({s.lo - p.lo, s.hi - p.hi});
+    diff.Store(WidenedDifference(LoadBytes<W>(src), pred));
     src += step;
   }
 };

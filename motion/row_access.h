@@ -127,6 +127,19 @@ template <class T>
 // Bytes widened to 16 bits (zero extension).
 [[gnu::always_inline]] inline Row16 Widen(U8x16 v) { return {simd::WidenLo(v), simd::WidenHi(v)}; }
 
+// a - b of bytes as 16-bit lanes. Where no load widens bytes on its way in, the two interleave with each other
+// rather than with a zero vector: the lanes a + 256 b and b + 257 b differ by exactly a - b.
+[[gnu::always_inline]] inline Row16 WidenedDifference(U8x16 a, U8x16 b) {
+  if constexpr (simd::kFastWidenLowQuarter) {
+    const Row16 x = Widen(a), y = Widen(b);
+    return {x.lo - y.lo, x.hi - y.hi};
+  } else {
+    const auto lanes = [](U8x16 v) { return simd::Cast<I16x8>(v); };
+    return {lanes(simd::InterleaveLo(a, b)) - lanes(simd::InterleaveLo(b, b)),
+            lanes(simd::InterleaveHi(a, b)) - lanes(simd::InterleaveHi(b, b))};
+  }
+}
+
 // 16-bit values narrowed to bytes with saturation to 0 .. 255.
 [[gnu::always_inline]] inline U8x16 NarrowToBytes(Row16 v) { return simd::PackUnsignedSat(v.lo, v.hi); }
 

@@ -178,6 +178,10 @@ inline DoubleOf<Widened<V>> WidenAll(V v) {
   return r;
 }
 
+// The lowest four bytes of v, each widened to a 32-bit lane.
+inline U32x4 WidenLowQuarter(U8x16 v) { return U32x4{v[0], v[1], v[2], v[3]}; }
+inline I32x4 WidenLowQuarter(I8x16 v) { return I32x4{v[0], v[1], v[2], v[3]}; }
+
 inline U8x16 PackUnsignedSat(I16x8 a, I16x8 b) { return detail::Pack<U8x16>(a, b); }
 inline U8x32 PackUnsignedSat(I16x16 a, I16x16 b) { return detail::Pack<U8x32>(a, b); }
 inline U16x8 PackUnsignedSat(I32x4 a, I32x4 b) { return detail::Pack<U16x8>(a, b); }

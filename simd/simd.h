@@ -92,6 +92,7 @@ using isa::Transpose8x8;
 using isa::WidenAll;
 using isa::WidenHi;
 using isa::WidenLo;
+using isa::WidenLowQuarter;
 
 // Every lane set to x.
 template <AnyVector V>

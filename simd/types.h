@@ -65,6 +65,14 @@ inline constexpr bool kFastMulHighRound = true, kFastSign = true;
 inline constexpr bool kFastMulHighRound = false, kFastSign = false;
 #endif
 
+// Whether WidenLowQuarter is one instruction that can take its four bytes straight from a load (SSE4.1 and
+// later); without that it takes two interleaves. Either way gives the same bits.
+#if defined(__SSE4_1__)
+inline constexpr bool kFastWidenLowQuarter = true;
+#else
+inline constexpr bool kFastWidenLowQuarter = false;
+#endif
+
 using WideU8 = Vector<uint8_t, kWideBytes>;
 using WideI8 = Vector<int8_t, kWideBytes>;
 using WideU16 = Vector<uint16_t, kWideBytes>;

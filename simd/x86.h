@@ -212,6 +212,25 @@ ZYNQO_SIMD_INLINE DoubleOf<Widened<V>> WidenAll(V v) {
 #endif
 }
 
+// The lowest four bytes of v, each widened to a 32-bit lane. SSE4.1 widens straight from a 4-byte load, in one
+// instruction where two interleaves take three.
+ZYNQO_SIMD_INLINE U32x4 WidenLowQuarter(U8x16 v) {
+#if defined(__SSE4_1__)
+  return U32x4(_mm_cvtepu8_epi32(M(v)));
+#else
+  const __m128i z = _mm_setzero_si128();
+  return U32x4(_mm_unpacklo_epi16(_mm_unpacklo_epi8(M(v), z), z));
+#endif
+}
+ZYNQO_SIMD_INLINE I32x4 WidenLowQuarter(I8x16 v) {
+#if defined(__SSE4_1__)
+  return I32x4(_mm_cvtepi8_epi32(M(v)));
+#else
+  const __m128i m = _mm_unpacklo_epi8(M(v), M(v));
+  return I32x4(_mm_srai_epi32(_mm_unpacklo_epi16(m, m), 24));
+#endif
+}
+
 ZYNQO_SIMD_INLINE U8x16 PackUnsignedSat(I16x8 a, I16x8 b) { return U8x16(_mm_packus_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I8x16 PackSignedSat(I16x8 a, I16x8 b) { return I8x16(_mm_packs_epi16(M(a), M(b))); }
 ZYNQO_SIMD_INLINE I16x8 PackSignedSat(I32x4 a, I32x4 b) { return I16x8(_mm_packs_epi32(M(a), M(b))); }

@@ -144,6 +144,7 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
     Compare<V>(BOTH(WidenHi));
   });
   ForTypes<U8x16, I8x16, I16x8, U16x8>([]<class V>() { Compare<V>(BOTH(WidenAll)); });
+  ForTypes<U8x16, I8x16>([]<class V>() { Compare<V>(BOTH(WidenLowQuarter)); });
   ForTypes<I16x8, I32x4, I16x16, I32x8>([]<class V>() {
     Compare<V, V>(BOTH(PackUnsignedSat));
     Compare<V, V>(BOTH(PackSignedSat));
