@@ -140,6 +140,12 @@ inline DoubleOf<V> Combine(V lo, V hi) {
   return r;
 }
 
+// The 128-bit rows at lo and hi as the low and high half of one vector.
+template <Vector256 V>
+inline V LoadHalves(const void* lo, const void* hi) {
+  return Combine(Load<HalfOf<V>>(lo), Load<HalfOf<V>>(hi));
+}
+
 // The high 128-bit halves of a and b, as the low and high half of one vector.
 template <Vector256 V>
 inline V HighHalves(V a, V b) {

@@ -130,6 +130,14 @@ template <Vector256 V>
 ZYNQO_SIMD_INLINE V HighHalves(V a, V b) {
   return V(_mm256_permute2x128_si256(M(a), M(b), 0x31));
 }
+// Two broadcast loads and a blend leave the shuffle unit, and the insert's one-a-cycle port, to the interleaves
+// that usually follow; loads from memory are not the scarce part there.
+template <Vector256 V>
+ZYNQO_SIMD_INLINE V LoadHalves(const void* lo, const void* hi) {
+  const __m256i l = _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(lo)));
+  const __m256i h = _mm256_broadcastsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(hi)));
+  return V(_mm256_blend_epi32(l, h, 0xF0));
+}
 template <Vector256 V>
 ZYNQO_SIMD_INLINE V InterleaveHalves(V v) {
   return V(_mm256_permute4x64_epi64(M(v), 0xD8));
@@ -139,6 +147,7 @@ using portable::Combine;
 using portable::HighHalf;
 using portable::HighHalves;
 using portable::InterleaveHalves;
+using portable::LoadHalves;
 using portable::LowHalf;
 #endif
 

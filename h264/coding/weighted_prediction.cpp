@@ -225,10 +225,12 @@ using RowsOf = std::conditional_t<W == 16, simd::WideU8, simd::U8x16>;
 template <int W>
 inline constexpr int kRowsPer = int(sizeof(RowsOf<W>)) / W;
 
-template <int W>
+// Halves: rows that fill a 256-bit vector come through LoadHalves rather than an insert.
+template <int W, bool Halves = false>
 [[gnu::always_inline]] inline RowsOf<W> LoadRows(const uint8_t* p, ptrdiff_t step) {
   using simd::U8x16;
   if constexpr (sizeof(RowsOf<W>) == 32) {
+    if constexpr (Halves) return simd::LoadHalves<RowsOf<W>>(p, p + step);
     return simd::Combine(simd::Load<U8x16>(p), simd::Load<U8x16>(p + step));
   } else if constexpr (W == 16) {
     return simd::Load<U8x16>(p);
@@ -337,26 +339,34 @@ template <Kind K, bool Folded, int Channels>
   }
 }
 
+// The weighting that SmallWeights admits, lead being the rounding with the offset << shift folded in: each number
+// fits a byte.
+struct SmallWeighting {
+  int8_t w1, w2, lead, shift;
+};
+
 // Planar 8-bit blocks 16, 8 or 4 wide whose weights SmallWeights admits: (s1 w1 + s2 w2 + lead) >> shift in 16-bit
-// lanes, lead being the rounding with the offset << shift folded in, inlined into each export so that the common
-// block reaches its loop with no planning and no call. Where MulAddBytePairs is one instruction, one prediction pairs
-// each sample with a 1 that weighs the lead, and two pair their samples; RoundOnly (the lead is 2^(shift - 1), as
-// the implicit weights have it) rounds and shifts in one multiply there.
-template <Kind K, int W, bool RoundOnly>
-[[gnu::always_inline]] inline void WeighSmallRows(const uint8_t* a, ptrdiff_t stepA, const uint8_t* b, ptrdiff_t stepB,
-                                                  uint8_t* out, ptrdiff_t outStep, int32_t height, int32_t w1,
-                                                  int32_t w2, int32_t lead, int32_t shift) {
+// lanes, inlined into each export so that the common block reaches its loop with no planning and no call; H, where
+// not 0, fixes the height, whose rows are then unrolled. Where MulAddBytePairs is one instruction, one prediction
+// pairs each sample with a 1 that weighs the lead, and two pair their samples; RoundOnly (the lead is
+// 2^(shift - 1), as the implicit weights have it) rounds and shifts in one multiply there.
+template <Kind K, int W, bool RoundOnly, int H = 0>
+[[gnu::always_inline]] inline void WeighSmallRows(const uint8_t* a, const uint8_t* b, uint8_t* out, ptrdiff_t stepA,
+                                                  ptrdiff_t stepB, ptrdiff_t outStep, int32_t height,
+                                                  SmallWeighting k) {
+  if constexpr (H != 0) height = H;
   using V = RowsOf<W>;
   using U = simd::Vector<uint16_t, sizeof(V)>;
   using I = simd::Vector<int16_t, sizeof(V)>;
   using Bytes = simd::Vector<int8_t, sizeof(V)>;
   constexpr bool kBytePairs = simd::kWideBytes == 32;
+  const int32_t shift = k.shift;
   const auto bytePair = [](int32_t lo, int32_t hi) {
     return simd::Cast<Bytes>(simd::Splat<U>(uint16_t(uint8_t(lo) | uint8_t(hi) << 8)));
   };
-  const Bytes pairs = K == Kind::One ? bytePair(w1, lead) : bytePair(w1, w2);
-  const U u1 = simd::Splat<U>(uint16_t(w1)), u2 = simd::Splat<U>(uint16_t(w2)),
-          rounding = simd::Splat<U>(uint16_t(lead));
+  const Bytes pairs = K == Kind::One ? bytePair(k.w1, k.lead) : bytePair(k.w1, k.w2);
+  const U u1 = simd::Splat<U>(uint16_t(k.w1)), u2 = simd::Splat<U>(uint16_t(k.w2)),
+          rounding = simd::Splat<U>(uint16_t(k.lead));
   // Sums wrap as unsigned lanes; with these weights the sum that the shift sees is exact.
   const auto finish = [&](U sum, bool leadAdded) {
     if constexpr (RoundOnly && kBytePairs)
@@ -364,48 +374,57 @@ template <Kind K, int W, bool RoundOnly>
     else
       return simd::Cast<I>(leadAdded ? sum : sum + rounding) >> shift;
   };
-  // Two steps a pass: the loop's own work is a good part of the little that each step does.
-#pragma GCC unroll 2
-  for (int32_t y = 0; y < height; y += kRowsPer<W>) {
-    const V va = LoadRows<W>(a + y * stepA, stepA);
+  // Two steps a pass at least: the loop's own work is a good part of the little that each step does. The
+  // pointers move on, which keeps the live values few. The second prediction's rows come through LoadHalves,
+  // which leaves the shuffle unit and the insert's port to the first's insert and the interleaves.
+  constexpr int R = kRowsPer<W>;
+#pragma GCC unroll 8
+  for (int32_t y = 0; y < height; y += R, a += R * stepA, b += R * stepB, out += R * outStep) {
+    const V va = LoadRows<W>(a, stepA);
     I lo, hi;
     if constexpr (kBytePairs) {
-      const V vb = K == Kind::One ? simd::Splat<V>(1) : LoadRows<W>(b + y * stepB, stepB);
+      const V vb = K == Kind::One ? simd::Splat<V>(1) : LoadRows<W, true>(b, stepB);
       lo = finish(simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveLo(va, vb), pairs)), K == Kind::One);
       hi = finish(simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveHi(va, vb), pairs)), K == Kind::One);
     } else {
       U sumLo = simd::Cast<U>(simd::WidenLo(va)) * u1, sumHi = simd::Cast<U>(simd::WidenHi(va)) * u1;
       if constexpr (K == Kind::Two) {
-        const V vb = LoadRows<W>(b + y * stepB, stepB);
+        const V vb = LoadRows<W>(b, stepB);
         sumLo += simd::Cast<U>(simd::WidenLo(vb)) * u2;
         sumHi += simd::Cast<U>(simd::WidenHi(vb)) * u2;
       }
       lo = finish(sumLo, false);
       hi = finish(sumHi, false);
     }
-    StoreRows<W>(out + y * outStep, outStep, simd::PackUnsignedSat(lo, hi));
+    StoreRows<W>(out, outStep, simd::PackUnsignedSat(lo, hi));
   }
 }
 
-// Whether WeighSmallRows served the block.
+// Whether WeighSmallRows served the block. Blocks of 16 x 16, a whole macroblock, have their rows unrolled.
 template <Kind K, bool RoundOnly>
-[[gnu::always_inline]] inline bool WeighSmall(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2, ptrdiff_t step2,
-                                              uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height,
-                                              const Weights& k) {
-  if (!SmallWeights<K, 1>(k)) return false;
-  const int32_t lead = int32_t(k.round + int64_t(k.offset[0]) * (int64_t(1) << k.shift));
-  const auto run = [&]<int W>() {
-    if (height % kRowsPer<W> != 0) return false;
-    WeighSmallRows<K, W, RoundOnly>(s1, step1, s2, step2, dst, dstStep, height, k.w1[0], k.w2[0], lead, k.shift);
-    return true;
-  };
+[[gnu::always_inline]] inline bool WeighSmall(const uint8_t* s1, const uint8_t* s2, uint8_t* dst, ptrdiff_t step1,
+                                              ptrdiff_t step2, ptrdiff_t dstStep, int32_t width, int32_t height,
+                                              const Weights& w) {
+  if (!SmallWeights<K, 1>(w)) return false;
+  const SmallWeighting k{int8_t(w.w1[0]), int8_t(w.w2[0]),
+                         int8_t(w.round + int64_t(w.offset[0]) * (int64_t(1) << w.shift)), int8_t(w.shift)};
   switch (width) {
     case 16:
-      return run.template operator()<16>();
+      if (height == 16) {
+        WeighSmallRows<K, 16, RoundOnly, 16>(s1, s2, dst, step1, step2, dstStep, height, k);
+        return true;
+      }
+      if (height % kRowsPer<16> != 0) return false;
+      WeighSmallRows<K, 16, RoundOnly>(s1, s2, dst, step1, step2, dstStep, height, k);
+      return true;
     case 8:
-      return run.template operator()<8>();
+      if (height % kRowsPer<8> != 0) return false;
+      WeighSmallRows<K, 8, RoundOnly>(s1, s2, dst, step1, step2, dstStep, height, k);
+      return true;
     case 4:
-      return run.template operator()<4>();
+      if (height % kRowsPer<4> != 0) return false;
+      WeighSmallRows<K, 4, RoundOnly>(s1, s2, dst, step1, step2, dstStep, height, k);
+      return true;
     default:
       return false;
   }
@@ -441,7 +460,7 @@ template <class T, Kind K, int Channels = 1, bool RoundOnly = false>
                                               ptrdiff_t dstStep, int32_t width, int32_t height, const Weights& k,
                                               int32_t maxValue) {
   if constexpr (sizeof(T) == 1 && K != Kind::Mean && Channels == 1)
-    if (WeighSmall<K, RoundOnly>(s1, step1, s2, step2, dst, dstStep, width, height, k)) return;
+    if (WeighSmall<K, RoundOnly>(s1, s2, dst, step1, step2, dstStep, width, height, k)) return;
   WeighBlockInGeneral<T, K, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue);
 }
 
@@ -477,16 +496,19 @@ struct OneWeight {
 };
 
 template <Kind K, class Make>
-[[gnu::noinline]] void WeighMadeInGeneral(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2, ptrdiff_t step2,
-                                          uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height, Make make) {
+[[gnu::noinline]] ZynStatus WeighMadeInGeneral(const uint8_t* s1, const uint8_t* s2, uint8_t* dst, ptrdiff_t step1,
+                                               ptrdiff_t step2, ptrdiff_t dstStep, int32_t width, int32_t height,
+                                               Make make) {
   WeighBlockInGeneral<uint8_t, K>(s1, step1, s2, step2, dst, dstStep, width, height, make(), 255);
+  return StatusOk;
 }
+// StatusOk; the general path is a jump.
 template <Kind K, bool RoundOnly = false, class Make>
-[[gnu::always_inline]] inline void WeighMade(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2, ptrdiff_t step2,
-                                             uint8_t* dst, ptrdiff_t dstStep, int32_t width, int32_t height,
-                                             Make make) {
-  if (!WeighSmall<K, RoundOnly>(s1, step1, s2, step2, dst, dstStep, width, height, make()))
-    WeighMadeInGeneral<K>(s1, step1, s2, step2, dst, dstStep, width, height, make);
+[[gnu::always_inline]] inline ZynStatus WeighMade(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2,
+                                                  ptrdiff_t step2, uint8_t* dst, ptrdiff_t dstStep, int32_t width,
+                                                  int32_t height, Make make) {
+  if (WeighSmall<K, RoundOnly>(s1, s2, dst, step1, step2, dstStep, width, height, make())) return StatusOk;
+  return WeighMadeInGeneral<K>(s1, s2, dst, step1, step2, dstStep, width, height, make);
 }
 
 }  // namespace
@@ -500,9 +522,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(const uin
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighMade<Kind::Two, true>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
-                             ImplicitWeights{w1, w2});
-  return StatusOk;
+  return WeighMade<Kind::Two, true>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
+                                    ImplicitWeights{w1, w2});
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
@@ -511,9 +532,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uin
                                                                        int32_t w2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (roiSize.height < 1 || roiSize.width < 1) return StatusOk;
-  WeighMade<Kind::Two, true>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
-                             ImplicitWeights{w1, w2});
-  return StatusOk;
+  return WeighMade<Kind::Two, true>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
+                                    ImplicitWeights{w1, w2});
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
@@ -523,9 +543,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pS
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighMade<Kind::Two>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
-                       ExplicitWeights{logWD, w1, o1, w2, o2});
-  return StatusOk;
+  return WeighMade<Kind::Two>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
+                              ExplicitWeights{logWD, w1, o1, w2, o2});
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
@@ -536,9 +555,8 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* pS
   if (Above(roiSize.width, src1Step) || Above(roiSize.width, src2Step) || Above(roiSize.width, dstStep))
     return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighMade<Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
-                       ExplicitWeights{logWD, w1, o1, w2, o2});
-  return StatusOk;
+  return WeighMade<Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
+                              ExplicitWeights{logWD, w1, o1, w2, o2});
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_C2R(const BidirParams_H264_8u* pParams,
@@ -621,9 +639,8 @@ extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1R(uint8_t* pSrcDst, 
   if (!pSrcDst) return StatusNullPointer;
   if (Above(roiSize.width, srcDstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  WeighMade<Kind::One>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize.width, roiSize.height,
-                       OneWeight{logWD, weight, offset});
-  return StatusOk;
+  return WeighMade<Kind::One>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize.width,
+                              roiSize.height, OneWeight{logWD, weight, offset});
 }
 
 extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep, int32_t logWD,

@@ -272,6 +272,15 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
     EXPECT_EQ(0, std::memcmp(&x, &v, 8));
     EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&x) + 8, a.data(), 8));
   }
+  ForTypes<U8x32, I16x16>([]<class V>() {
+    // Two rows of 16 bytes, apart and misaligned, each read exactly (the sanitizer build sees any byte more).
+    std::vector<uint8_t> lo(16), hi(16);
+    for (size_t i = 0; i < 16; ++i) lo[i] = uint8_t(i * 37 + 1), hi[i] = uint8_t(i * 11 + 200);
+    const V x = x86::LoadHalves<V>(lo.data(), hi.data()), y = portable::LoadHalves<V>(lo.data(), hi.data());
+    EXPECT_EQ(Hex(&x, 32), Hex(&y, 32));
+    EXPECT_EQ(0, std::memcmp(&x, lo.data(), 16));
+    EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&x) + 16, hi.data(), 16));
+  });
   ForTypes<U8x16, I32x4, U16x16, I64x4>([]<class V>() {
     std::vector<uint8_t> src(sizeof(V) + 1), dst(sizeof(V));
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 37 + 1);
