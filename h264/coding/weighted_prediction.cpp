@@ -354,7 +354,6 @@ template <Kind K, int W, bool RoundOnly, int H = 0>
 [[gnu::always_inline]] inline void WeighSmallRows(const uint8_t* a, const uint8_t* b, uint8_t* out, ptrdiff_t stepA,
                                                   ptrdiff_t stepB, ptrdiff_t outStep, int32_t height,
                                                   SmallWeighting k) {
-  if constexpr (H != 0) height = H;
   using V = RowsOf<W>;
   using U = simd::Vector<uint16_t, sizeof(V)>;
   using I = simd::Vector<int16_t, sizeof(V)>;
@@ -374,12 +373,11 @@ template <Kind K, int W, bool RoundOnly, int H = 0>
     else
       return simd::Cast<I>(leadAdded ? sum : sum + rounding) >> shift;
   };
-  // Two steps a pass at least: the loop's own work is a good part of the little that each step does. The
-  // pointers move on, which keeps the live values few. The second prediction's rows come through LoadHalves,
-  // which leaves the shuffle unit and the insert's port to the first's insert and the interleaves.
+  // Two steps a pass at least (a macroblock's rows all unrolled): the loop's own work is a good part of the little
+  // that each step does. The pointers move on, which keeps the live values few. The second prediction's rows come
+  // through LoadHalves, which leaves the shuffle unit and the insert's port to the first's insert and the interleaves.
   constexpr int R = kRowsPer<W>;
-#pragma GCC unroll 8
-  for (int32_t y = 0; y < height; y += R, a += R * stepA, b += R * stepB, out += R * outStep) {
+  const auto rows = [&] {
     const V va = LoadRows<W>(a, stepA);
     I lo, hi;
     if constexpr (kBytePairs) {
@@ -397,6 +395,14 @@ template <Kind K, int W, bool RoundOnly, int H = 0>
       hi = finish(sumHi, false);
     }
     StoreRows<W>(out, outStep, simd::PackUnsignedSat(lo, hi));
+    a += R * stepA, b += R * stepB, out += R * outStep;
+  };
+  if constexpr (H != 0) {
+#pragma GCC unroll 16
+    for (int32_t y = 0; y < H; y += R) rows();
+  } else {
+#pragma GCC unroll 2
+    for (int32_t y = 0; y < height; y += R) rows();
   }
 }
 
