@@ -101,6 +101,31 @@ template <AnyVector V>
   return V{} + x;
 }
 
+// Every lane set to the constant X. GCC 12 builds a uniform constant of an AVX2 build in three instructions (a move,
+// a transfer and a broadcast) where one load from memory serves, as it does in the other builds; kernels that use
+// one in each block of a macroblock take it from here. In AVX2 builds the empty asm hides the address of the lanes,
+// so that the load stays a load.
+template <AnyVector V, LaneOf<V> X>
+[[gnu::always_inline]] inline V Constant() {
+#if ZYNQO_ISA < 2
+  return Splat<V>(X);
+#else
+  struct Lanes {
+    alignas(sizeof(V)) LaneOf<V> v[kLanes<V>];
+  };
+  static constexpr Lanes kLanesOf = [] {
+    Lanes l{};
+    for (auto& x : l.v) x = X;
+    return l;
+  }();
+  const void* p = kLanesOf.v;
+  asm("" : "+r"(p));
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+#endif
+}
+
 // The same bits seen as another vector type of the same width.
 template <AnyVector To, AnyVector From>
 requires(sizeof(To) == sizeof(From)) [[gnu::always_inline]] inline To Cast(From v) {

@@ -413,6 +413,20 @@ using simd::U8x16;
   return simd::Average(floorMean, b);
 }
 
+// Modes 5, 6 and 8 from the filtered line fLo, fHi, sample by sample. Out of line: the row uses none of them, and
+// inlined their arrays crowd the vector modes' registers.
+[[gnu::noinline]] inline void PredictRowsScalar(U8x16 fLo, U8x16 fHi, int mode, simd::I16x8 (&rows)[8]) {
+  uint8_t f[32], out[64];
+  simd::Store(f, fLo);
+  simd::Store(f + 16, fHi);
+  IntraRef<8> ref;
+  ref.s[0] = f[8];
+  for (int x = 0; x < 16; ++x) ref.s[1 + x] = f[9 + x];
+  for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
+  PredictDirectional<8>(ref, SampleBlock<uint8_t>{out, 8, 1}, mode, 0);
+  for (int y = 0; y < 8; ++y) rows[y] = simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(out + 8 * y)));
+}
+
 // The prediction of the block by `mode` (0 to 8) from its neighbours in the plane (b.spacing 1): row y as 16-bit
 // lanes.
 inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode, simd::I16x8 (&rows)[8]) {
@@ -505,18 +519,8 @@ inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode, simd:
       rows[7] = widen(simd::ShiftBytesDown<3>(f3));
       return;
     }
-    default: {
-      uint8_t f[32], out[64];
-      simd::Store(f, fLo);
-      simd::Store(f + 16, fHi);
-      IntraRef<8> ref;
-      ref.s[0] = f[8];
-      for (int x = 0; x < 16; ++x) ref.s[1 + x] = f[9 + x];
-      for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
-      PredictDirectional<8>(ref, SampleBlock<uint8_t>{out, 8, 1}, mode, 0);
-      for (int y = 0; y < 8; ++y) rows[y] = widen(simd::LoadLow<8>(out + 8 * y));
-      return;
-    }
+    default:
+      return PredictRowsScalar(fLo, fHi, mode, rows);
   }
 }
 

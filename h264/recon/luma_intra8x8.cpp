@@ -32,7 +32,7 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
 // inlined, its vectors and the prediction's crowd the registers and both spill.
 [[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
   using simd::I16x8;
-  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
+  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
   I16x8 d[8];
   for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
   I16x8 any = d[0] & kNotDc;
@@ -43,10 +43,12 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
     for (int i = 0; i < 8; ++i)
       d[i] = simd::Cast<I16x8>(
           ScaleLevelLanes<6>(simd::Cast<simd::U16x8>(d[i]), simd::Load<simd::U16x8>(scale + 8 * i), shift));
+    // The DC reaches every h unshifted with weight 1, so 32 added to it gives h + 32 wherever the 16-bit
+    // transform is exact, and the bound is taken on the values as transformed.
+    d[0] += kRound;
     if (vec8::narrow::Inverse(d)) {
       for (int i = 0; i < 8; ++i) {
-        // |h| is at most 31500 or so here: h + 32 stays within 16 bits, and |r| within 493.
-        r[i] = simd::Cast<I16x8>(Sra(simd::Cast<simd::U16x8>(d[i]) + 32, 6));
+        r[i] = d[i] >> 6;  // |r| within 493
         simd::Store(c + 8 * i, r[i]);
       }
       return;
@@ -77,7 +79,7 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   using simd::I16x8;
   using simd::U16x16;
   using simd::U16x8;
-  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1};
+  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
   I16x8 any0 = simd::Load<I16x8>(c0) & kNotDc, any1 = simd::Load<I16x8>(c1) & kNotDc;
   for (int i = 1; i < 8; ++i) {
     any0 |= simd::Load<I16x8>(c0 + 8 * i);
@@ -91,10 +93,10 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
       d[i] = simd::Cast<I16x16>(ScaleLevelLanes<6>(
           simd::Combine(simd::Load<U16x8>(c0 + 8 * i), simd::Load<U16x8>(c1 + 8 * i)), simd::Combine(s, s), shift));
     }
+    d[0] += simd::Combine(kRound, kRound);  // h + 32, as in Residual8x8
     if (vec8::narrow::Inverse(d)) {
       for (int i = 0; i < 8; ++i) {
-        // As in Residual8x8: h + 32 stays within 16 bits.
-        const I16x16 r = simd::Cast<I16x16>(Sra(simd::Cast<U16x16>(d[i]) + 32, 6));
+        const I16x16 r = d[i] >> 6;
         r0[i] = simd::LowHalf(r);
         r1[i] = simd::HighHalf(r);
         simd::Store(c0 + 8 * i, r0[i]);
@@ -107,10 +109,27 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   Residual8x8(c1, scale, qp, r1);
 }
 
+// A block predicted from its reference as gathered, substituted and filtered sample by sample, with its residual
+// (when coded) added by the block kernel. Out of line, so that the 8-bit loop keeps its state in registers.
+template <class T, class C>
+[[gnu::noinline]] C* PlainIntra8x8(C* c, SampleBlock<T> b, IntraGroups g, int mode, bool coded,
+                                   const ResidualRule& rule, int32_t mid) {
+  const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
+  PredictDirectional<8>(ref, b, mode, mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
+  if (!coded) return c;
+  PlainBlock<64>(c, b, rule, DcOnlyLeaves::Dequantized);
+  return c + 64;
+}
+
 template <class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
+  // Rows apart and without bypass, an 8-bit block whose upper, left and upper-left groups are present has its
+  // residual found first and added to the vector prediction in registers.
+  bool inRegisters = false;
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2) inRegisters = !rule.bypass && RowsApart(mb.step, 8);
+  auto fast = [&](IntraGroups g) { return inRegisters && g.upper && g.left && g.upperLeft; };
   // The residual rows of block k; in builds with 256-bit vectors those of block k + 1 (k even) are found together
   // with them, and wait in the other half until block k + 1 is predicted.
   simd::I16x8 residual[2][8];
@@ -120,43 +139,34 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
     const uint32_t mode = uint32_t(pIntraModes[k]);
     if (mode > 8) return StatusOutOfRange;
+    const bool coded = cbp & (1u << k);
     if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
-      if (g.upper && g.left && g.upperLeft) {
-        const bool coded = cbp & (1u << k);
-        const SampleBlock<uint8_t> bytes{b.p, b.step, 1};
-        // Rows apart and without bypass, the residual is found first and added to the prediction in registers.
-        const bool inRegisters = !rule.bypass && RowsApart(b.step, 8);
+      if (fast(g)) {
         simd::I16x8 rows[8];
         simd::I16x8(&r)[8] = residual[k & 1];
-        if (coded && inRegisters) {
+        if (coded) {
           // Block k + 1 joins when it is coded, its mode is valid and it takes this path too, so that a bad mode
           // or the other path still finds its levels untouched.
-          const IntraGroups next = GroupsOf8x8(k + 1, edgeFlags);
           if (havePending) {
             havePending = false;
           } else if (kPairs && k % 2 == 0 && k + 1 < blocks && (cbp & (2u << k)) && uint32_t(pIntraModes[k + 1]) <= 8 &&
-                     next.upper && next.left && next.upperLeft) {
+                     fast(GroupsOf8x8(k + 1, edgeFlags))) {
             Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, residual[1]);
             havePending = true;
           } else {
             Residual8x8(c, rule.scale, rule.qp, r);
           }
         }
-        intra8::PredictRows(bytes, g.upperRight, int(mode), rows);
-        if (inRegisters && coded)
+        intra8::PredictRows({b.p, b.step, 1}, g.upperRight, int(mode), rows);
+        if (coded) {
           for (int y = 0; y < 8; ++y) rows[y] += r[y];
+          c += 64;
+        }
         StoreRows8x8(b.p, b.step, rows);
-        if (coded && !inRegisters) PlainBlock<64>(c, bytes, rule, DcOnlyLeaves::Dequantized);
-        if (coded) c += 64;
         continue;
       }
     }
-    const IntraRef<8> ref = FilterRef8x8(GatherRef<8>(b, g, mid), g);
-    PredictDirectional<8>(ref, b, int(mode), mode == 2 ? DirectionalDC<8>(ref, g.upper, g.left, mid) : 0);
-    if (cbp & (1u << k)) {
-      PlainBlock<64>(c, b, rule, DcOnlyLeaves::Dequantized);
-      c += 64;
-    }
+    c = PlainIntra8x8(c, b, g, int(mode), coded, rule, mid);
   }
   *ppSrcDstCoeff = c;
   return StatusOk;

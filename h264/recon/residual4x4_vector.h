@@ -75,7 +75,7 @@ template <class V, class... Vs>
   using S = Signed<V>;
   S hi = simd::Cast<S>(v), lo = hi;
   ((hi = simd::Max(hi, simd::Cast<S>(vs)), lo = simd::Min(lo, simd::Cast<S>(vs))), ...);
-  return simd::AllZero(simd::Max(hi, ~lo) > 2560);  // ~lo = -lo - 1
+  return simd::AllZero(simd::Max(hi, ~lo) > simd::Constant<S, 2560>());  // ~lo = -lo - 1
 }
 
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
@@ -90,7 +90,7 @@ template <class V>
   Butterfly(f01, f23, x, y);
   if (narrow) {
     // x = [g0 | g1], y = [g3 | g2]: the sums give rows 0, 1, the differences rows 3, 2.
-    x += 32;
+    x += simd::Constant<V, 32>();
     r01 = Sra(x + y, 6);
     r23 = SwapHalves(Sra(x - y, 6));
   } else {
@@ -383,7 +383,7 @@ template <class V>
   simd::Transpose4x4(v);
   Terms(v, e);
   if (narrow) {
-    const V e0 = e[0] + 32, e1 = e[1] + 32;
+    const V e0 = e[0] + simd::Constant<V, 32>(), e1 = e[1] + simd::Constant<V, 32>();
     r[0] = Sra(e0 + e[3], 6);
     r[1] = Sra(e1 + e[2], 6);
     r[2] = Sra(e1 - e[2], 6);

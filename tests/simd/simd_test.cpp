@@ -319,6 +319,8 @@ TEST(SimdTest, OperationsGiveWorkedValues) {
   EXPECT_EQ(simd::SumLanes(I32x4{INT32_MAX, 1, 0, 0}), INT32_MIN);  // wraps
   EXPECT_EQ(simd::SelectScalar(~0u, 7, 9), 7u);
   EXPECT_EQ(simd::SelectScalar(0u, 7, 9), 9u);
+  const I16x16 constant = simd::Constant<I16x16, -2560>();
+  EXPECT_EQ(Hex(&constant, 32), Hex(std::array{I16x16{} - 2560}.data(), 32));
 
   U8x16 lo, hi;
   for (int i = 0; i < 16; ++i) lo[i] = uint8_t(i), hi[i] = uint8_t(16 + i);
