@@ -32,37 +32,46 @@ constexpr TrailingOnes MakeTrailingOnes() {
 }
 constexpr TrailingOnes kTrailingOnes = MakeTrailingOnes();
 
+// A level_prefix below 14 leaves a 1 bit among the first 14 of the left-aligned bits.
+constexpr uint64_t kShortPrefix = uint64_t{1} << 50;
+
+// suffixLength grows by one after a level above 3 << (suffixLength - 1), taking 0 as 1 and stopping at 6:
+// the levelCode from which it grows, by suffixLength.
+constexpr uint32_t kSuffixGrowth[7] = {6, 6, 12, 24, 48, 96, UINT32_MAX};
+
 // The stream from the cursor on, held in a register. A word is added only when the bits about to be used
 // reach beyond the held ones, so that no word is loaded before a read or lookup reaches into it.
 struct BitCache {
   uint64_t bits;         // the unread bits, left-aligned, zeros below them
-  int32_t room;          // 32 minus the number of unread bits: a whole word fits below them when 0 or more
+  int32_t held;          // the number of unread bits: a whole word fits below them when 32 or fewer
   const uint32_t* next;  // the first word not yet in `bits`
 
   // The position is taken modulo 32: it is not range-checked, and any value must read within the stream.
   [[gnu::always_inline]] static BitCache At(const uint32_t* word, int32_t position) {
     const uint32_t p = static_cast<uint32_t>(position) & 31;
-    return {uint64_t{word[0]} << (63 - p), 31 - static_cast<int32_t>(p), word + 1};
+    return {uint64_t{word[0]} << (63 - p), static_cast<int32_t>(p) + 1, word + 1};
   }
   // Makes the next n bits (0..32) held: adds the next word when fewer are held. A branch, so that the load
   // stays off the chain from one code to the next. Shift counts are masked, so that a width from a table not
   // built by the library gives garbage, never undefined behaviour.
   [[gnu::always_inline]] void Fill(int32_t n) {
-    if (__builtin_expect(Held() < n && room >= 0, 0)) {
-      bits |= uint64_t{*next} << (room & 63);
+    if (__builtin_expect(held < n && held <= 32, 0)) {
+      bits |= uint64_t{*next} << ((32 - held) & 63);
       ++next;
-      room -= 32;
+      held += 32;
     }
   }
   // The next n bits (0..32), zeros past the held ones.
   [[gnu::always_inline]] uint32_t Peek(int32_t n) const { return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63)); }
+  // The next n bits (1..32) as an index; n = 0 gives garbage.
+  [[gnu::always_inline]] uint64_t PeekIndex(int32_t n) const { return bits >> ((64 - n) & 63); }
   [[gnu::always_inline]] void Skip(int32_t n) {
     bits <<= n & 63;
-    room = static_cast<int32_t>(static_cast<uint32_t>(room) + static_cast<uint32_t>(n));
+    held = static_cast<int32_t>(static_cast<uint32_t>(held) - static_cast<uint32_t>(n));
   }
-  int32_t Held() const { return 32 - room; }
-  const uint32_t* Word() const { return next - ((63 - room) >> 5); }
-  int32_t Position() const { return (31 - room) & 31; }
+  int32_t Held() const { return held; }
+  const uint32_t* Word() const { return next - ((31 + held) >> 5); }
+  int32_t Position() const { return (held - 1) & 31; }
 };
 
 // Walks a caller table (the layout of zyniHuffmanTableInitAlloc_32s); returns the value and moves past its
@@ -72,7 +81,7 @@ struct BitCache {
   for (;;) {
     const int32_t width = sub[0];
     c.Fill(width);
-    const int32_t entry = sub[1 + c.Peek(width)];
+    const int32_t entry = (sub + 1)[c.PeekIndex(width)];
     if (!(entry & 0x80)) {
       const int32_t value = entry >> 8;
       c.Skip(value == kEmptyDecodeValue ? width : width - (entry & 0x7F));
@@ -113,12 +122,13 @@ template <class Coeff, Block B>
   uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
   uint32_t first = trailingOnes < 3 ? 1 : 0;  // the first level after fewer than three trailing ones is not +-1
   for (uint32_t i = trailingOnes; i < totalCoeff; ++i) {
-    // The bits below the held ones are zero: a 1 bit found lies within them, and with none the run of zeros
-    // reaches the next word.
-    uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
+    // The bits below the held ones are zero: held bits that are all zero leave the prefix running into the
+    // next word.
+    if (!reader.bits) reader.Fill(32);
     uint32_t levelCode;
-    if (prefix < 14 && reader.bits) {
+    if (__builtin_expect(reader.bits >= kShortPrefix, 1)) {
       // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
+      const uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
       const uint32_t n = prefix + 1 + suffixLength;
       reader.Fill(static_cast<int32_t>(n));
       levelCode = static_cast<uint32_t>(reader.bits >> (64 - n)) + ((prefix - 1) << suffixLength);
@@ -131,7 +141,7 @@ template <class Coeff, Block B>
         reader.Skip(reader.Held());
         reader.Fill(32);
       }
-      prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
+      uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
       if (prefix + skipped >= 35) return Outcome::Rewind;
       reader.Skip(static_cast<int32_t>(prefix + 1));
       prefix += skipped;
@@ -145,15 +155,10 @@ template <class Coeff, Block B>
     }
     levelCode += 2 * first;
     if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;  // the 16-bit forms keep levels modulo 65536
-    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one.
-    const uint32_t magnitude = (levelCode >> 1) + 1;
+    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) = ~(levelCode >> 1) for an odd one.
     const uint32_t negative = 0u - (levelCode & 1);
-    const int32_t level = static_cast<int32_t>((magnitude ^ negative) - negative);
-    levels[i] = level;
-    // Without branches: suffixLength becomes 1 after the first level and then grows by one, up to 6, after
-    // each level above 3 << (suffixLength - 1).
-    suffixLength += suffixLength == 0;
-    suffixLength += suffixLength < 6 && magnitude > (3u << (suffixLength - 1));
+    levels[i] = static_cast<int32_t>(((levelCode >> 1) ^ negative) + 1 + negative);
+    suffixLength += (suffixLength == 0) + (levelCode >= kSuffixGrowth[suffixLength]);
     first = 0;
   }
 
