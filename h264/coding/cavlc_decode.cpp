@@ -35,9 +35,12 @@ constexpr TrailingOnes kTrailingOnes = MakeTrailingOnes();
 // A level_prefix below 14 leaves a 1 bit among the first 14 of the left-aligned bits.
 constexpr uint64_t kShortPrefix = uint64_t{1} << 50;
 
-// suffixLength grows by one after a level above 3 << (suffixLength - 1), taking 0 as 1 and stopping at 6:
-// the levelCode from which it grows, by suffixLength.
-constexpr uint32_t kSuffixGrowth[7] = {6, 6, 12, 24, 48, 96, UINT32_MAX};
+// suffixLength after a level: 0 becomes 1, and then it grows by one, up to 6, after a level above
+// 3 << (suffixLength - 1), that is from a levelCode of 3 << suffixLength.
+struct SuffixGrowth {
+  uint32_t next, from;
+};
+constexpr SuffixGrowth kSuffixGrowth[7] = {{1, 6}, {1, 6}, {2, 12}, {3, 24}, {4, 48}, {5, 96}, {6, UINT32_MAX}};
 
 // The stream from the cursor on, held in a register. A word is added only when the bits about to be used
 // reach beyond the held ones, so that no word is loaded before a read or lookup reaches into it.
@@ -51,15 +54,20 @@ struct BitCache {
     const uint32_t p = static_cast<uint32_t>(position) & 31;
     return {uint64_t{word[0]} << (63 - p), static_cast<int32_t>(p) + 1, word + 1};
   }
-  // Makes the next n bits (0..32) held: adds the next word when fewer are held. A branch, so that the load
-  // stays off the chain from one code to the next. Shift counts are masked, so that a width from a table not
-  // built by the library gives garbage, never undefined behaviour.
+  // Makes the next n bits (0..32) held: adds the next word when fewer are held, which leaves room for it.
+  // A branch, so that the load stays off the chain from one code to the next.
   [[gnu::always_inline]] void Fill(int32_t n) {
-    if (__builtin_expect(held < n && held <= 32, 0)) {
-      bits |= uint64_t{*next} << ((32 - held) & 63);
-      ++next;
-      held += 32;
-    }
+    if (__builtin_expect(held < n, 0)) AddWord();
+  }
+  // Fill for a table's width, which need not be below 33 in a table not built by the library. Shift counts
+  // are masked, so that such a width gives garbage, never undefined behaviour.
+  [[gnu::always_inline]] void FillWidth(int32_t n) {
+    if (__builtin_expect(held < n, 0) && held <= 32) AddWord();
+  }
+  [[gnu::always_inline]] void AddWord() {
+    bits |= uint64_t{*next} << ((32 - held) & 63);
+    ++next;
+    held += 32;
   }
   // The next n bits (0..32), zeros past the held ones.
   [[gnu::always_inline]] uint32_t Peek(int32_t n) const { return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63)); }
@@ -80,7 +88,7 @@ struct BitCache {
   const int32_t* sub = table;
   for (;;) {
     const int32_t width = sub[0];
-    c.Fill(width);
+    c.FillWidth(width);
     const int32_t entry = (sub + 1)[c.PeekIndex(width)];
     if (!(entry & 0x80)) {
       const int32_t value = entry >> 8;
@@ -155,10 +163,10 @@ template <class Coeff, Block B>
     }
     levelCode += 2 * first;
     if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;  // the 16-bit forms keep levels modulo 65536
-    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) = ~(levelCode >> 1) for an odd one.
+    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one, the same number.
     const uint32_t negative = 0u - (levelCode & 1);
-    levels[i] = static_cast<int32_t>(((levelCode >> 1) ^ negative) + 1 + negative);
-    suffixLength += (suffixLength == 0) + (levelCode >= kSuffixGrowth[suffixLength]);
+    levels[i] = static_cast<int32_t>((((levelCode + 2) >> 1) ^ negative) - negative);
+    suffixLength = kSuffixGrowth[suffixLength].next + (levelCode >= kSuffixGrowth[suffixLength].from);
     first = 0;
   }
 
