@@ -20,14 +20,14 @@ inline constexpr int kValues = B == Block::ChromaDc2x2   ? 4
 
 constexpr uint8_t kChromaDc422Scan[8] = {0, 2, 1, 4, 6, 3, 5, 7};
 
-// The three trailing ones by the next three bits (1: -1), and a fourth entry that a level overwrites.
+// The three trailing ones by the next three bits (1: -1), last first, after an entry that a level overwrites.
 struct TrailingOnes {
   int32_t level[8][4];
 };
 constexpr TrailingOnes MakeTrailingOnes() {
   TrailingOnes t{};
   for (int bits = 0; bits < 8; ++bits)
-    for (int i = 0; i < 3; ++i) t.level[bits][i] = bits >> (2 - i) & 1 ? -1 : 1;
+    for (int i = 0; i < 3; ++i) t.level[bits][3 - i] = bits >> (2 - i) & 1 ? -1 : 1;
   return t;
 }
 constexpr TrailingOnes kTrailingOnes = MakeTrailingOnes();
@@ -119,17 +119,20 @@ template <class Coeff, Block B>
   *pNumCoeff = static_cast<int16_t>(totalCoeff);
   if (totalCoeff == 0) return Outcome::Ok;
 
-  // The trailing-one signs, looked up at once whatever TrailingOnes is: entries past it are overwritten by the
-  // levels or never placed, and the held bits past it read as zeros where no word is held.
-  int32_t levels[16];
+  // The levels by the number of levels after them, the last one first, so that a level's scan index is that
+  // number and the zeros still below it. The trailing-one signs are looked up at once whatever TrailingOnes
+  // is: entries past it are overwritten by the levels or never placed (three in front of the levels take
+  // them in a short block), and the held bits past it read as zeros where no word is held.
+  int32_t buffer[3 + 16];
+  int32_t* const levels = buffer + 3;
   reader.Fill(static_cast<int32_t>(trailingOnes));
-  memcpy(levels, kTrailingOnes.level[reader.Peek(3)], sizeof kTrailingOnes.level[0]);
+  memcpy(levels + count - 4, kTrailingOnes.level[reader.Peek(3)], sizeof kTrailingOnes.level[0]);
   reader.Skip(static_cast<int32_t>(trailingOnes));
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
 
   uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
   uint32_t first = trailingOnes < 3 ? 1 : 0;  // the first level after fewer than three trailing ones is not +-1
-  for (uint32_t i = trailingOnes; i < totalCoeff; ++i) {
+  for (int32_t after = count - 1 - static_cast<int32_t>(trailingOnes); after >= 0; --after) {
     // The bits below the held ones are zero: held bits that are all zero leave the prefix running into the
     // next word.
     if (!reader.bits) reader.Fill(32);
@@ -165,7 +168,7 @@ template <class Coeff, Block B>
     if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;  // the 16-bit forms keep levels modulo 65536
     // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one, the same number.
     const uint32_t negative = 0u - (levelCode & 1);
-    levels[i] = static_cast<int32_t>((((levelCode + 2) >> 1) ^ negative) - negative);
+    levels[after] = static_cast<int32_t>((((levelCode + 2) >> 1) ^ negative) - negative);
     suffixLength = kSuffixGrowth[suffixLength].next + (levelCode >= kSuffixGrowth[suffixLength].from);
     first = 0;
   }
@@ -179,33 +182,36 @@ template <class Coeff, Block B>
     if (value < 0 || value > maxCoeff - count) return Outcome::Rewind;
     zerosLeft = static_cast<uint32_t>(value);
   }
-  if (firstIndex < 0 || firstIndex + count + static_cast<int32_t>(zerosLeft) > 16) return Outcome::Rewind;
+  // The other forms' maximum keeps the block within the scan.
+  if constexpr (B == Block::Luma4x4Range)
+    if (firstIndex < 0 || firstIndex + count + static_cast<int32_t>(zerosLeft) > 16) return Outcome::Rewind;
 
-  // The scan index of a level given the zeros still below it and the levels after it.
-  const auto place = [&](uint32_t k, uint32_t zeros) {
-    const uint32_t p = zeros + (totalCoeff - 1 - k) + static_cast<uint32_t>(firstIndex);
+  // Places the level with `after` levels after it and `zeros` zeros still below it.
+  const int32_t* const scan = B == Block::Luma4x4 || B == Block::Luma4x4Range ? t.scan + firstIndex : nullptr;
+  const auto place = [&](int32_t after, uint32_t zeros) {
+    const uint32_t p = zeros + static_cast<uint32_t>(after);
     uint32_t position;
     if constexpr (B == Block::ChromaDc2x2) {
       position = p;
     } else if constexpr (B == Block::ChromaDc2x4) {
       position = kChromaDc422Scan[p];
     } else {
-      position = static_cast<uint32_t>(t.scan[p]) & 15;  // a caller scan cannot carry a level off the block
+      position = static_cast<uint32_t>(scan[p]) & 15;  // a caller scan cannot carry a level off the block
     }
-    dst[position] = static_cast<Coeff>(levels[k]);
+    dst[position] = static_cast<Coeff>(levels[after]);
   };
-  uint32_t k = 0;
-  for (; k + 1 < totalCoeff && zerosLeft > 0; ++k) {
+  int32_t after = count - 1;
+  for (; after > 0 && zerosLeft > 0; --after) {
     const int32_t* table = t.runBefore[zerosLeft];
     if (!table) return Outcome::StopNull;
     const int32_t value = WalkValue(reader, table);
     if (value == kEmptyDecodeValue) return Outcome::StopVLC;
-    place(k, zerosLeft);
+    place(after, zerosLeft);
     zerosLeft -= static_cast<uint32_t>(value) < zerosLeft ? static_cast<uint32_t>(value) : zerosLeft;
   }
   // Once no zeros are left the levels lie next to each other; the last one takes the zeros still left, with
   // no run read.
-  for (; k < totalCoeff; ++k) place(k, zerosLeft);
+  for (; after >= 0; --after) place(after, zerosLeft);
   return Outcome::Ok;
 }
 
