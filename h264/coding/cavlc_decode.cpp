@@ -86,18 +86,19 @@ struct BitCache {
 // code (kEmptyDecodeValue: no code, the cache moved past every bit looked up). A link's index is read unsigned.
 [[gnu::always_inline]] inline int32_t WalkValue(BitCache& c, const int32_t* table) {
   const int32_t* sub = table;
-  for (;;) {
-    const int32_t width = sub[0];
-    c.FillWidth(width);
-    const int32_t entry = (sub + 1)[c.PeekIndex(width)];
-    if (!(entry & 0x80)) {
-      const int32_t value = entry >> 8;
-      c.Skip(value == kEmptyDecodeValue ? width : width - (entry & 0x7F));
-      return value;
-    }
+  int32_t width = sub[0];
+  c.FillWidth(width);
+  int32_t entry = (sub + 1)[c.PeekIndex(width)];
+  while (__builtin_expect(entry & 0x80, 0)) {
     c.Skip(width);
     sub = table + (static_cast<uint32_t>(entry) >> 8);
+    width = sub[0];
+    c.FillWidth(width);
+    entry = (sub + 1)[c.PeekIndex(width)];
   }
+  const int32_t value = entry >> 8;
+  c.Skip(value == kEmptyDecodeValue ? width : width - (entry & 0x7F));
+  return value;
 }
 
 struct Tables {
@@ -135,7 +136,7 @@ template <class Coeff, Block B>
   for (int32_t after = count - 1 - static_cast<int32_t>(trailingOnes); after >= 0; --after) {
     // The bits below the held ones are zero: held bits that are all zero leave the prefix running into the
     // next word.
-    if (!reader.bits) reader.Fill(32);
+    if (__builtin_expect(reader.bits < kShortPrefix, 0) && !reader.bits) reader.Fill(32);
     uint32_t levelCode;
     if (__builtin_expect(reader.bits >= kShortPrefix, 1)) {
       // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
