@@ -72,7 +72,7 @@ struct BitCache {
   // The next n bits (0..32), zeros past the held ones.
   [[gnu::always_inline]] uint32_t Peek(int32_t n) const { return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63)); }
   // The next n bits (1..32) as an index; n = 0 gives garbage.
-  [[gnu::always_inline]] uint64_t PeekIndex(int32_t n) const { return bits >> ((64 - n) & 63); }
+  [[gnu::always_inline]] size_t PeekIndex(int32_t n) const { return static_cast<size_t>(bits >> ((64 - n) & 63)); }
   [[gnu::always_inline]] void Skip(int32_t n) {
     bits <<= n & 63;
     held = static_cast<int32_t>(static_cast<uint32_t>(held) - static_cast<uint32_t>(n));
