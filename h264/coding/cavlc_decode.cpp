@@ -20,67 +20,85 @@ inline constexpr int kValues = B == Block::ChromaDc2x2   ? 4
 
 constexpr uint8_t kChromaDc422Scan[8] = {0, 2, 1, 4, 6, 3, 5, 7};
 
-// The three trailing ones by the next three bits (1: -1), and a fourth entry that a level overwrites.
+// The three trailing ones by the next three bits (1: -1), last first, after an entry that a level overwrites.
 struct TrailingOnes {
   int32_t level[8][4];
 };
 constexpr TrailingOnes MakeTrailingOnes() {
   TrailingOnes t{};
   for (int bits = 0; bits < 8; ++bits)
-    for (int i = 0; i < 3; ++i) t.level[bits][i] = bits >> (2 - i) & 1 ? -1 : 1;
+    for (int i = 0; i < 3; ++i) t.level[bits][3 - i] = bits >> (2 - i) & 1 ? -1 : 1;
   return t;
 }
 constexpr TrailingOnes kTrailingOnes = MakeTrailingOnes();
+
+// A level_prefix below 14 leaves a 1 bit among the first 14 of the left-aligned bits.
+constexpr uint64_t kShortPrefix = uint64_t{1} << 50;
+
+// suffixLength after a level: 0 becomes 1, and then it grows by one, up to 6, after a level above
+// 3 << (suffixLength - 1), that is from a levelCode of 3 << suffixLength.
+struct SuffixGrowth {
+  uint32_t next, from;
+};
+constexpr SuffixGrowth kSuffixGrowth[7] = {{1, 6}, {1, 6}, {2, 12}, {3, 24}, {4, 48}, {5, 96}, {6, UINT32_MAX}};
 
 // The stream from the cursor on, held in a register. A word is added only when the bits about to be used
 // reach beyond the held ones, so that no word is loaded before a read or lookup reaches into it.
 struct BitCache {
   uint64_t bits;         // the unread bits, left-aligned, zeros below them
-  int32_t room;          // 32 minus the number of unread bits: a whole word fits below them when 0 or more
+  int32_t held;          // the number of unread bits: a whole word fits below them when 32 or fewer
   const uint32_t* next;  // the first word not yet in `bits`
 
   // The position is taken modulo 32: it is not range-checked, and any value must read within the stream.
   [[gnu::always_inline]] static BitCache At(const uint32_t* word, int32_t position) {
     const uint32_t p = static_cast<uint32_t>(position) & 31;
-    return {uint64_t{word[0]} << (63 - p), 31 - static_cast<int32_t>(p), word + 1};
+    return {uint64_t{word[0]} << (63 - p), static_cast<int32_t>(p) + 1, word + 1};
   }
-  // Makes the next n bits (0..32) held: adds the next word when fewer are held. A branch, so that the load
-  // stays off the chain from one code to the next. Shift counts are masked, so that a width from a table not
-  // built by the library gives garbage, never undefined behaviour.
+  // Makes the next n bits (0..32) held: adds the next word when fewer are held, which leaves room for it.
+  // A branch, so that the load stays off the chain from one code to the next.
   [[gnu::always_inline]] void Fill(int32_t n) {
-    if (__builtin_expect(Held() < n && room >= 0, 0)) {
-      bits |= uint64_t{*next} << (room & 63);
-      ++next;
-      room -= 32;
-    }
+    if (__builtin_expect(held < n, 0)) AddWord();
+  }
+  // Fill for a table's width, which need not be below 33 in a table not built by the library. Shift counts
+  // are masked, so that such a width gives garbage, never undefined behaviour.
+  [[gnu::always_inline]] void FillWidth(int32_t n) {
+    if (__builtin_expect(held < n, 0) && held <= 32) AddWord();
+  }
+  [[gnu::always_inline]] void AddWord() {
+    bits |= uint64_t{*next} << ((32 - held) & 63);
+    ++next;
+    held += 32;
   }
   // The next n bits (0..32), zeros past the held ones.
   [[gnu::always_inline]] uint32_t Peek(int32_t n) const { return static_cast<uint32_t>(bits >> 1 >> ((63 - n) & 63)); }
+  // The next n bits (1..32) as an index; n = 0 gives garbage.
+  [[gnu::always_inline]] size_t PeekIndex(int32_t n) const { return static_cast<size_t>(bits >> ((64 - n) & 63)); }
   [[gnu::always_inline]] void Skip(int32_t n) {
     bits <<= n & 63;
-    room = static_cast<int32_t>(static_cast<uint32_t>(room) + static_cast<uint32_t>(n));
+    held = static_cast<int32_t>(static_cast<uint32_t>(held) - static_cast<uint32_t>(n));
   }
-  int32_t Held() const { return 32 - room; }
-  const uint32_t* Word() const { return next - ((63 - room) >> 5); }
-  int32_t Position() const { return (31 - room) & 31; }
+  int32_t Held() const { return held; }
+  const uint32_t* Word() const { return next - ((31 + held) >> 5); }
+  int32_t Position() const { return (held - 1) & 31; }
 };
 
 // Walks a caller table (the layout of zyniHuffmanTableInitAlloc_32s); returns the value and moves past its
 // code (kEmptyDecodeValue: no code, the cache moved past every bit looked up). A link's index is read unsigned.
 [[gnu::always_inline]] inline int32_t WalkValue(BitCache& c, const int32_t* table) {
   const int32_t* sub = table;
-  for (;;) {
-    const int32_t width = sub[0];
-    c.Fill(width);
-    const int32_t entry = sub[1 + c.Peek(width)];
-    if (!(entry & 0x80)) {
-      const int32_t value = entry >> 8;
-      c.Skip(value == kEmptyDecodeValue ? width : width - (entry & 0x7F));
-      return value;
-    }
+  int32_t width = sub[0];
+  c.FillWidth(width);
+  int32_t entry = (sub + 1)[c.PeekIndex(width)];
+  while (__builtin_expect(entry & 0x80, 0)) {
     c.Skip(width);
     sub = table + (static_cast<uint32_t>(entry) >> 8);
+    width = sub[0];
+    c.FillWidth(width);
+    entry = (sub + 1)[c.PeekIndex(width)];
   }
+  const int32_t value = entry >> 8;
+  c.Skip(value == kEmptyDecodeValue ? width : width - (entry & 0x7F));
+  return value;
 }
 
 struct Tables {
@@ -102,23 +120,27 @@ template <class Coeff, Block B>
   *pNumCoeff = static_cast<int16_t>(totalCoeff);
   if (totalCoeff == 0) return Outcome::Ok;
 
-  // The trailing-one signs, looked up at once whatever TrailingOnes is: entries past it are overwritten by the
-  // levels or never placed, and the held bits past it read as zeros where no word is held.
-  int32_t levels[16];
+  // The levels by the number of levels after them, the last one first, so that a level's scan index is that
+  // number and the zeros still below it. The trailing-one signs are looked up at once whatever TrailingOnes
+  // is: entries past it are overwritten by the levels or never placed (three in front of the levels take
+  // them in a short block), and the held bits past it read as zeros where no word is held.
+  int32_t buffer[3 + 16];
+  int32_t* const levels = buffer + 3;
   reader.Fill(static_cast<int32_t>(trailingOnes));
-  memcpy(levels, kTrailingOnes.level[reader.Peek(3)], sizeof kTrailingOnes.level[0]);
+  memcpy(levels + count - 4, kTrailingOnes.level[reader.Peek(3)], sizeof kTrailingOnes.level[0]);
   reader.Skip(static_cast<int32_t>(trailingOnes));
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
 
   uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
   uint32_t first = trailingOnes < 3 ? 1 : 0;  // the first level after fewer than three trailing ones is not +-1
-  for (uint32_t i = trailingOnes; i < totalCoeff; ++i) {
-    // The bits below the held ones are zero: a 1 bit found lies within them, and with none the run of zeros
-    // reaches the next word.
-    uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits | 1));
+  for (int32_t after = count - 1 - static_cast<int32_t>(trailingOnes); after >= 0; --after) {
+    // The bits below the held ones are zero: held bits that are all zero leave the prefix running into the
+    // next word.
+    if (__builtin_expect(reader.bits < kShortPrefix, 0) && !reader.bits) reader.Fill(32);
     uint32_t levelCode;
-    if (prefix < 14 && reader.bits) {
+    if (__builtin_expect(reader.bits >= kShortPrefix, 1)) {
       // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
+      const uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
       const uint32_t n = prefix + 1 + suffixLength;
       reader.Fill(static_cast<int32_t>(n));
       levelCode = static_cast<uint32_t>(reader.bits >> (64 - n)) + ((prefix - 1) << suffixLength);
@@ -131,7 +153,7 @@ template <class Coeff, Block B>
         reader.Skip(reader.Held());
         reader.Fill(32);
       }
-      prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
+      uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
       if (prefix + skipped >= 35) return Outcome::Rewind;
       reader.Skip(static_cast<int32_t>(prefix + 1));
       prefix += skipped;
@@ -145,15 +167,10 @@ template <class Coeff, Block B>
     }
     levelCode += 2 * first;
     if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;  // the 16-bit forms keep levels modulo 65536
-    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one.
-    const uint32_t magnitude = (levelCode >> 1) + 1;
+    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one, the same number.
     const uint32_t negative = 0u - (levelCode & 1);
-    const int32_t level = static_cast<int32_t>((magnitude ^ negative) - negative);
-    levels[i] = level;
-    // Without branches: suffixLength becomes 1 after the first level and then grows by one, up to 6, after
-    // each level above 3 << (suffixLength - 1).
-    suffixLength += suffixLength == 0;
-    suffixLength += suffixLength < 6 && magnitude > (3u << (suffixLength - 1));
+    levels[after] = static_cast<int32_t>((((levelCode + 2) >> 1) ^ negative) - negative);
+    suffixLength = kSuffixGrowth[suffixLength].next + (levelCode >= kSuffixGrowth[suffixLength].from);
     first = 0;
   }
 
@@ -166,33 +183,36 @@ template <class Coeff, Block B>
     if (value < 0 || value > maxCoeff - count) return Outcome::Rewind;
     zerosLeft = static_cast<uint32_t>(value);
   }
-  if (firstIndex < 0 || firstIndex + count + static_cast<int32_t>(zerosLeft) > 16) return Outcome::Rewind;
+  // The other forms' maximum keeps the block within the scan.
+  if constexpr (B == Block::Luma4x4Range)
+    if (firstIndex < 0 || firstIndex + count + static_cast<int32_t>(zerosLeft) > 16) return Outcome::Rewind;
 
-  // The scan index of a level given the zeros still below it and the levels after it.
-  const auto place = [&](uint32_t k, uint32_t zeros) {
-    const uint32_t p = zeros + (totalCoeff - 1 - k) + static_cast<uint32_t>(firstIndex);
+  // Places the level with `after` levels after it and `zeros` zeros still below it.
+  const int32_t* const scan = B == Block::Luma4x4 || B == Block::Luma4x4Range ? t.scan + firstIndex : nullptr;
+  const auto place = [&](int32_t after, uint32_t zeros) {
+    const uint32_t p = zeros + static_cast<uint32_t>(after);
     uint32_t position;
     if constexpr (B == Block::ChromaDc2x2) {
       position = p;
     } else if constexpr (B == Block::ChromaDc2x4) {
       position = kChromaDc422Scan[p];
     } else {
-      position = static_cast<uint32_t>(t.scan[p]) & 15;  // a caller scan cannot carry a level off the block
+      position = static_cast<uint32_t>(scan[p]) & 15;  // a caller scan cannot carry a level off the block
     }
-    dst[position] = static_cast<Coeff>(levels[k]);
+    dst[position] = static_cast<Coeff>(levels[after]);
   };
-  uint32_t k = 0;
-  for (; k + 1 < totalCoeff && zerosLeft > 0; ++k) {
+  int32_t after = count - 1;
+  for (; after > 0 && zerosLeft > 0; --after) {
     const int32_t* table = t.runBefore[zerosLeft];
     if (!table) return Outcome::StopNull;
     const int32_t value = WalkValue(reader, table);
     if (value == kEmptyDecodeValue) return Outcome::StopVLC;
-    place(k, zerosLeft);
+    place(after, zerosLeft);
     zerosLeft -= static_cast<uint32_t>(value) < zerosLeft ? static_cast<uint32_t>(value) : zerosLeft;
   }
   // Once no zeros are left the levels lie next to each other; the last one takes the zeros still left, with
   // no run read.
-  for (; k < totalCoeff; ++k) place(k, zerosLeft);
+  for (; after >= 0; --after) place(after, zerosLeft);
   return Outcome::Ok;
 }
 
