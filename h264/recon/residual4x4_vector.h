@@ -394,6 +394,41 @@ template <class V>
   }
 }
 
+// Inverse with the blocks' DC values apart: levels 0 of a01 and b01 are zero, and bias holds each block's DC plus the
+// rounding 32 in the lanes of its row 0 after the first pass (lanes 0-3 block a, 4-7 block b, in each 128-bit half);
+// dcNarrow when every DC lies in Narrow's range. A DC reaches every sample of its block unchanged through sums, so
+// where all values are narrow it joins after the first pass, which then waits on the AC levels alone.
+template <class V>
+[[gnu::always_inline]] inline void InverseDcApart(V a01, V a23, V b01, V b23, V bias, bool dcNarrow, V (&r)[4]) {
+  if (!dcNarrow || !Narrow(a01, a23, b01, b23)) [[unlikely]] {
+    for (int half = 0; half < simd::kLanes<V>; half += 8) a01[half] = bias[half] - 32, b01[half] = bias[half + 4] - 32;
+    return Inverse(a01, a23, b01, b23, r);
+  }
+  V v[4], e[4];
+  Columns(a01, a23, b01, b23, v);
+  Terms(v, e);
+  v[0] = e[0] + e[3];
+  v[1] = e[1] + e[2];
+  v[2] = e[1] - e[2];
+  v[3] = e[0] - e[3];
+  simd::Transpose4x4(v);
+  v[0] += bias;
+  Terms(v, e);
+  r[0] = Sra(e[0] + e[3], 6);
+  r[1] = Sra(e[1] + e[2], 6);
+  r[2] = Sra(e[1] - e[2], 6);
+  r[3] = Sra(e[0] - e[3], 6);
+}
+
+// The bias of InverseDcApart for blocks a and b: each DC plus 32 in four lanes.
+[[gnu::always_inline]] inline U16x8 DcBias(int16_t a, int16_t b) {
+  const U16x8 pair =
+      simd::Cast<U16x8>(simd::Splat<simd::U32x4>(uint32_t(uint16_t(a + 32)) | uint32_t(uint16_t(b + 32)) << 16));
+  const simd::U32x4 doubled = simd::Cast<simd::U32x4>(simd::InterleaveLo(pair, pair));
+  return simd::Cast<U16x8>(simd::InterleaveLo(doubled, doubled));
+}
+inline bool NarrowDc(int16_t dc) { return uint32_t(dc + 2561) <= 5121u; }
+
 // Adds rows 0 to 3 of four blocks: two side by side at p0 (the lower halves) and two at p1 (the upper halves).
 [[gnu::always_inline]] inline void AddRows(uint8_t* p0, uint8_t* p1, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
   for (int y = 0; y < 4; y += 2) {
@@ -464,12 +499,17 @@ template <bool Adjacent>
   a23 = Dequantize(a23, sc.s23, sc.p);
   b01 = Dequantize(b01, sc.s01, sc.p);
   b23 = Dequantize(b23, sc.s23, sc.p);
-  if (dcA) {
-    a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
-    b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
-  }
   U16x8 r[4];
-  rows::Inverse(a01, a23, b01, b23, r);
+  if (dcA && !keepDequantized) {
+    rows::InverseDcApart(a01 & notDc, a23, b01 & notDc, b23, rows::DcBias(*dcA, *dcB),
+                         rows::NarrowDc(*dcA) && rows::NarrowDc(*dcB), r);
+  } else {
+    if (dcA) {
+      a01 = (a01 & notDc) | (U16x8{uint16_t(*dcA)} & ~notDc);
+      b01 = (b01 & notDc) | (U16x8{uint16_t(*dcB)} & ~notDc);
+    }
+    rows::Inverse(a01, a23, b01, b23, r);
+  }
   if (writeStream) {
     // A block whose AC levels were zero keeps its dequantized values when asked to.
     if (acZeroA) {
@@ -521,14 +561,21 @@ template <bool Adjacent>
   a23 = Dequantize(a23, w23, sc.p);
   b01 = Dequantize(b01, w01, sc.p);
   b23 = Dequantize(b23, w23, sc.p);
-  if (dc) {
-    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    const W keep = simd::Combine(notDc, notDc);
-    a01 = (a01 & keep) | (simd::Combine(U16x8{uint16_t(dc[0])}, U16x8{uint16_t(dc[2])}) & ~keep);
-    b01 = (b01 & keep) | (simd::Combine(U16x8{uint16_t(dc[1])}, U16x8{uint16_t(dc[3])}) & ~keep);
-  }
   W r[4];
-  rows::Inverse(a01, a23, b01, b23, r);
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  const W keep = simd::Combine(notDc, notDc);
+  if (dc && !keepDequantized) {
+    const bool dcNarrow =
+        rows::NarrowDc(dc[0]) && rows::NarrowDc(dc[1]) && rows::NarrowDc(dc[2]) && rows::NarrowDc(dc[3]);
+    rows::InverseDcApart(a01 & keep, a23, b01 & keep, b23,
+                         simd::Combine(rows::DcBias(dc[0], dc[1]), rows::DcBias(dc[2], dc[3])), dcNarrow, r);
+  } else {
+    if (dc) {
+      a01 = (a01 & keep) | (simd::Combine(U16x8{uint16_t(dc[0])}, U16x8{uint16_t(dc[2])}) & ~keep);
+      b01 = (b01 & keep) | (simd::Combine(U16x8{uint16_t(dc[1])}, U16x8{uint16_t(dc[3])}) & ~keep);
+    }
+    rows::Inverse(a01, a23, b01, b23, r);
+  }
   if (writeStream) {
     // A block whose AC levels were zero keeps its dequantized values when asked to.
     const W a = Lo64(r[0], r[1]), a2 = Lo64(r[2], r[3]), b = Hi64(r[0], r[1]), b2 = Hi64(r[2], r[3]);
