@@ -368,12 +368,10 @@ template <class V>
       simd::PackSignedSat((simd::MulAddPairs(lo, minus) + 32) >> 6, (simd::MulAddPairs(hi, minus) + 32) >> 6));
 }
 
-// Both passes on the dequantized blocks: the row pass on the columns, then the column pass on the rows, giving the
-// residual rows r.
+// The row pass on the columns of the dequantized blocks, leaving the rows v for the column pass.
 template <class V>
-[[gnu::always_inline]] inline void Inverse(V a01, V a23, V b01, V b23, V (&r)[4]) {
-  const bool narrow = Narrow(a01, a23, b01, b23);
-  V v[4], e[4];
+[[gnu::always_inline]] inline void RowPass(V a01, V a23, V b01, V b23, V (&v)[4]) {
+  V e[4];
   Columns(a01, a23, b01, b23, v);
   Terms(v, e);
   v[0] = e[0] + e[3];
@@ -381,6 +379,15 @@ template <class V>
   v[2] = e[1] - e[2];
   v[3] = e[0] - e[3];
   simd::Transpose4x4(v);
+}
+
+// Both passes on the dequantized blocks: the row pass on the columns, then the column pass on the rows, giving the
+// residual rows r.
+template <class V>
+[[gnu::always_inline]] inline void Inverse(V a01, V a23, V b01, V b23, V (&r)[4]) {
+  const bool narrow = Narrow(a01, a23, b01, b23);
+  V v[4], e[4];
+  RowPass(a01, a23, b01, b23, v);
   Terms(v, e);
   if (narrow) {
     const V e0 = e[0] + simd::Constant<V, 32>(), e1 = e[1] + simd::Constant<V, 32>();
@@ -405,13 +412,7 @@ template <class V>
     return Inverse(a01, a23, b01, b23, r);
   }
   V v[4], e[4];
-  Columns(a01, a23, b01, b23, v);
-  Terms(v, e);
-  v[0] = e[0] + e[3];
-  v[1] = e[1] + e[2];
-  v[2] = e[1] - e[2];
-  v[3] = e[0] - e[3];
-  simd::Transpose4x4(v);
+  RowPass(a01, a23, b01, b23, v);
   v[0] += bias;
   Terms(v, e);
   r[0] = Sra(e[0] + e[3], 6);
