@@ -178,15 +178,20 @@ TEST(Cavlc, EscapeLevelsKeepAllBitsIn32BitForms) {
   }
 }
 
+// The words in a heap buffer of exactly their size, so that the sanitizer build sees any read past them.
+std::unique_ptr<uint32_t[]> ExactBuffer(const std::vector<uint32_t>& words) {
+  std::unique_ptr<uint32_t[]> buffer(new uint32_t[words.size()]);
+  std::copy(words.begin(), words.end(), buffer.get());
+  return buffer;
+}
+
 // The longest block there is, sixteen levels of 34-bit prefixes and 31-bit suffixes after a 16-bit token, read
 // from the last bit of a word with exactly the stated padding behind it, in a buffer of exactly that size: the
 // sanitizer build sees a read past the stated limit.
 TEST(Cavlc, LongestBlockReadsWithinTheStatedPadding) {
   std::string bits = std::string(31, '1') + zyntest::kCoeffTokenNC0Bits[16 * 4];
   for (int i = 0; i < 16; ++i) bits += std::string(34, '0') + '1' + std::string(31, '1');
-  const auto padded = zyntest::WordsFromBits(bits, 40);
-  std::unique_ptr<uint32_t[]> words(new uint32_t[padded.size()]);
-  std::copy(padded.begin(), padded.end(), words.get());
+  const auto words = ExactBuffer(zyntest::WordsFromBits(bits, 40));
   const uint32_t* stream = words.get();
   int32_t offset = 0;
   int32_t out[16];
@@ -206,9 +211,7 @@ void DecodeEndingAtTheBufferEnd(const Shape& shape, int nC, const std::vector<in
       zyntest::WriteCavlc(shape.kind, nC, shape.maxNumCoeff, p.ones, p.signs, p.count, p.zeros, p.levels, p.runs);
   // Ones in front, so that the code ends on bit `end` of its last word.
   const int lead = static_cast<int>((32 - end - code.size() % 32 + 64) % 32);
-  const auto exact = zyntest::WordsFromBits(std::string(lead, '1') + code);
-  std::unique_ptr<uint32_t[]> words(new uint32_t[exact.size()]);
-  std::copy(exact.begin(), exact.end(), words.get());
+  const auto words = ExactBuffer(zyntest::WordsFromBits(std::string(lead, '1') + code));
   const uint32_t* stream = words.get();
   int32_t offset = 31 - lead;
   int16_t out[16] = {};
