@@ -116,8 +116,11 @@ template <class S>
   return simd::PackSignedSat(simd::Cast<I>(lo) >> 18, simd::Cast<I>(hi) >> 18);
 }
 
-// Both passes, from the coefficient block to output rows before clamping, each handed to emit(r, row). Reduced
-// takes the coefficients with u or v above 3 as 0 and reads only the others.
+// Rows r and r + 1 of an output block, in the low and the high 128 bits.
+using RowPair = simd::I16x16;
+
+// Both passes, from the coefficient block to output rows before clamping, handed two at a time to emit(r, rows)
+// for even r. Reduced takes the coefficients with u or v above 3 as 0 and reads only the others.
 template <bool Reduced, class Emit>
 [[gnu::always_inline]] inline void BothPasses(const int16_t* src, Emit emit) {
   constexpr uint32_t kRound1 = 32768, kRound2 = 163840;
@@ -148,10 +151,7 @@ template <bool Reduced, class Emit>
     for (int r = 0; r < 8; r += 2) {
       // Rows r and r + 1, narrowed together and their quarters put back in order.
       using I = simd::I32x8;
-      const V pair =
-          simd::InterleaveHalves(simd::PackSignedSat(simd::Cast<I>(y[r]) >> 18, simd::Cast<I>(y[r + 1]) >> 18));
-      emit(r, simd::LowHalf(pair));
-      emit(r + 1, simd::HighHalf(pair));
+      emit(r, simd::InterleaveHalves(simd::PackSignedSat(simd::Cast<I>(y[r]) >> 18, simd::Cast<I>(y[r + 1]) >> 18)));
     }
   } else {
     using S = U32x4;
@@ -195,7 +195,7 @@ template <bool Reduced, class Emit>
     S lo[8];
     Transform<kRound2, I16x8>(v(b[0]), v(b[4]), v(b[1]), v(b[5]), lo);  // columns 0 .. 3
     Transform<kRound2, I16x8>(v(b[2]), v(b[6]), v(b[3]), v(b[7]), y);   // columns 4 .. 7
-    for (int r = 0; r < 8; ++r) emit(r, Descale18(lo[r], y[r]));
+    for (int r = 0; r < 8; r += 2) emit(r, simd::Combine(Descale18(lo[r], y[r]), Descale18(lo[r + 1], y[r + 1])));
   }
 }
 
@@ -204,20 +204,20 @@ enum class Out { Bytes, Words };
 // The eight output rows of one plane, clamped to the output type's range; bytes are clamped by the
 // saturating pack that stores them.
 template <Out Kind>
-[[gnu::always_inline]] inline I16x8 ClampOut(I16x8 v) {
+[[gnu::always_inline]] inline RowPair ClampOut(RowPair v) {
   if constexpr (Kind == Out::Bytes) {
     return v;
   } else {
-    return simd::Clamp(v, simd::Splat<I16x8>(-256), simd::Splat<I16x8>(255));
+    return simd::Clamp(v, simd::Splat<RowPair>(-256), simd::Splat<RowPair>(255));
   }
 }
 
 template <Out Kind, bool Reduced, class Emit>
 [[gnu::always_inline]] inline void FullTransform(const int16_t* src, Emit emit) {
-  BothPasses<Reduced>(src, [&emit](int r, I16x8 row) { emit(r, ClampOut<Kind>(row)); });
+  BothPasses<Reduced>(src, [&emit](int r, RowPair rows) { emit(r, ClampOut<Kind>(rows)); });
 }
 
-// The eight output rows of one plane, each handed to emit(r, row) on its own path.
+// The eight output rows of one plane, two at a time to emit(r, rows), each on its own path.
 template <Out Kind, class Emit>
 [[gnu::always_inline]] inline void PlaneRowsTo(const int16_t* src, int32_t count, Emit emit) {
   if (count >= 10) {
@@ -225,27 +225,50 @@ template <Out Kind, class Emit>
   } else if (count >= 1) {
     FullTransform<Kind, true>(src, emit);
   } else if (Kind == Out::Words && count < 0) {
-    for (int r = 0; r < 8; ++r) emit(r, I16x8{});
+    for (int r = 0; r < 8; r += 2) emit(r, RowPair{});
   } else {
-    const I16x8 fill = ClampOut<Kind>(simd::Splat<I16x8>(int16_t(motion::Sample(src, 0) / 8)));
-    for (int r = 0; r < 8; ++r) emit(r, fill);
+    const RowPair fill = ClampOut<Kind>(simd::Splat<RowPair>(int16_t(motion::Sample(src, 0) / 8)));
+    for (int r = 0; r < 8; r += 2) emit(r, fill);
   }
 }
 
 template <Out Kind>
 [[gnu::always_inline]] inline void PlaneRows(const int16_t* src, int32_t count, I16x8 (&rows)[8]) {
-  PlaneRowsTo<Kind>(src, count, [&rows](int r, I16x8 row) { rows[r] = row; });
+  PlaneRowsTo<Kind>(src, count, [&rows](int r, RowPair pair) {
+    rows[r] = simd::LowHalf(pair);
+    rows[r + 1] = simd::HighHalf(pair);
+  });
 }
 
 template <Out Kind>
 void InverseOne(const int16_t* src, void* dst, ptrdiff_t step, int32_t count) {
-  PlaneRowsTo<Kind>(src, count, [p = static_cast<uint8_t*>(dst), step](int r, I16x8 row) {
-    if constexpr (Kind == Out::Bytes) {
-      simd::StoreLow<8>(p + r * step, simd::PackUnsignedSat(row, row));
-    } else {
-      simd::Store(p + r * step, row);
-    }
-  });
+  auto* p = static_cast<uint8_t*>(dst);
+  if constexpr (Kind == Out::Bytes && simd::kWideBytes == 16) {
+    PlaneRowsTo<Kind>(src, count, [p, step](int r, RowPair pair) {
+      simd::StoreLow<8>(p + r * step, simd::PackUnsignedSat(simd::LowHalf(pair), simd::LowHalf(pair)));
+      simd::StoreLow<8>(p + (r + 1) * step, simd::PackUnsignedSat(simd::HighHalf(pair), simd::HighHalf(pair)));
+    });
+  } else if constexpr (Kind == Out::Bytes) {
+    // Four rows to a 256-bit pack: its low 128 bits hold rows r and r + 2, its high 128 bits rows r + 1 and r + 3.
+    RowPair held{};
+    PlaneRowsTo<Kind>(src, count, [p, step, &held](int r, RowPair pair) {
+      if (r % 4 == 0) {
+        held = pair;
+        return;
+      }
+      const simd::U8x32 bytes = simd::PackUnsignedSat(held, pair);
+      const U8x16 even = simd::LowHalf(bytes), odd = simd::HighHalf(bytes);
+      simd::StoreLow<8>(p + (r - 2) * step, even);
+      simd::StoreLow<8>(p + (r - 1) * step, odd);
+      simd::StoreHigh<8>(p + r * step, even);
+      simd::StoreHigh<8>(p + (r + 1) * step, odd);
+    });
+  } else {
+    PlaneRowsTo<Kind>(src, count, [p, step](int r, RowPair pair) {
+      simd::Store(p + r * step, simd::LowHalf(pair));
+      simd::Store(p + (r + 1) * step, simd::HighHalf(pair));
+    });
+  }
 }
 
 template <Out Kind>
