@@ -48,12 +48,45 @@ template <bool Hi, class V>
   return simd::Cast<Sums<V>>(Hi ? simd::InterleaveHi(l, h) : simd::InterleaveLo(l, h));
 }
 
-// The one-dimensional transform, lane by lane, plus Round, all modulo 2^32. Each input vector holds two inputs,
-// one in the low and one in the high 64 bits of each 128-bit lane: x01 holds x0 and x1, x45 x4 and x5, x23 x2 and
-// x3, x67 x6 and x7. The odd part pairs x1 with x5 and x3 with x7.
+// The one-dimensional transform, lane by lane, modulo 2^32, from the input pairs (x0, x4), (x1, x5), (x2, x6) and
+// (x3, x7) in each 32-bit lane. The multiply-adds take each constant of 32768 or more as C - 65536; fix(k) returns
+// what that leaves out of the even terms e0..e3 (k 0..3) and the odd terms b0..b3 (k 4..7), plus any rounding.
+template <class V, class Fix>
+[[gnu::always_inline]] inline void Butterflies(V p04, V p15, V p26, V p37, Fix fix, Sums<V> (&y)[8]) {
+  using S = Sums<V>;
+  const S e0 = Madd(p04, Pair<V>(kC4, kC4)) + fix(0);
+  const S e2 = Madd(p26, Pair<V>(kC2, kC6)) + fix(2);
+  const S a0 = e0 + e2, a3 = e0 - e2;
+  const S e1 = Madd(p04, Pair<V>(kC4, -Low(kC4))) + fix(1);
+  const S e3 = Madd(p26, Pair<V>(kC6, -Low(kC2))) + fix(3);
+  const S a1 = e1 + e3, a2 = e1 - e3;
+  // Each pair of outputs as soon as its odd term is known, which keeps fewer sums alive.
+  const S b0 = Madd(p15, Pair<V>(kC1, kC5)) + Madd(p37, Pair<V>(kC3, kC7)) + fix(4);
+  y[0] = a0 + b0, y[7] = a0 - b0;
+  const S b1 = Madd(p15, Pair<V>(kC3, -Low(kC1))) + Madd(p37, Pair<V>(-kC7, -Low(kC5))) + fix(5);
+  y[1] = a1 + b1, y[6] = a1 - b1;
+  const S b2 = Madd(p15, Pair<V>(kC5, kC7)) + Madd(p37, Pair<V>(-Low(kC1), kC3)) + fix(6);
+  y[2] = a2 + b2, y[5] = a2 - b2;
+  const S b3 = Madd(p15, Pair<V>(kC7, kC3)) + Madd(p37, Pair<V>(-Low(kC5), -Low(kC1))) + fix(7);
+  y[3] = a3 + b3, y[4] = a3 - b3;
+}
+
+// The sums of inputs that the terms above leave out, for each output, each to be taken 65536 times: x holds the
+// eight inputs, x[u] one lane for each transform.
+template <class W>
+[[gnu::always_inline]] inline void Corrections(const W (&x)[8], W (&h)[8]) {
+  const W e0 = x[0] + x[4], e1 = x[0] - x[4];
+  const W a0 = e0 + x[2], a3 = e0 - x[2], a1 = e1 - x[6], a2 = e1 + x[6];
+  const W b0 = x[1] + x[3] + x[5], b1 = x[1] - x[5] - x[7], b2 = x[1] - x[3] + x[7], b3 = x[5] - x[3] - x[7];
+  h[0] = a0 + b0, h[7] = a0 - b0, h[1] = a1 + b1, h[6] = a1 - b1;
+  h[2] = a2 + b2, h[5] = a2 - b2, h[3] = a3 + b3, h[4] = a3 - b3;
+}
+
+// The transform plus Round, all modulo 2^32, with the missing multiples of 65536 added as 16-bit sums shifted into
+// the high half. Each input vector holds two inputs, one in the low and one in the high 64 bits of each 128-bit
+// lane: x01 holds x0 and x1, x45 x4 and x5, x23 x2 and x3, x67 x6 and x7.
 template <uint32_t Round, class V>
 [[gnu::always_inline]] inline void Transform(V x01, V x45, V x23, V x67, Sums<V> (&y)[8]) {
-  using S = Sums<V>;
   using U = Words<V>;
   const V p04 = simd::InterleaveLo(x01, x45), p15 = simd::InterleaveHi(x01, x45);
   const V p26 = simd::InterleaveLo(x23, x67), p37 = simd::InterleaveHi(x23, x67);
@@ -62,21 +95,12 @@ template <uint32_t Round, class V>
   // inherits it.
   const U sum = u01 + u45, dif = u01 - u45, up = simd::Splat<U>(uint16_t(Round >> 16));
   constexpr int32_t kRoundLow = int32_t(Round & 0xFFFF);
-  const S e0 = Madd(p04, Pair<V>(kC4, kC4)) + High<false, V>(sum + up, kRoundLow);
-  const S e2 = Madd(p26, Pair<V>(kC2, kC6)) + High<false, V>(u23);
-  const S a0 = e0 + e2, a3 = e0 - e2;
-  const S e1 = Madd(p04, Pair<V>(kC4, -Low(kC4))) + High<false, V>(dif + up, kRoundLow);
-  const S e3 = Madd(p26, Pair<V>(kC6, -Low(kC2))) + High<false, V>(U{} - u67);
-  const S a1 = e1 + e3, a2 = e1 - e3;
-  // Each pair of outputs as soon as its odd term is known, which keeps fewer sums alive.
-  const S b0 = Madd(p15, Pair<V>(kC1, kC5)) + Madd(p37, Pair<V>(kC3, kC7)) + High<true, V>(sum + u23);
-  y[0] = a0 + b0, y[7] = a0 - b0;
-  const S b1 = Madd(p15, Pair<V>(kC3, -Low(kC1))) + Madd(p37, Pair<V>(-kC7, -Low(kC5))) + High<true, V>(dif - u67);
-  y[1] = a1 + b1, y[6] = a1 - b1;
-  const S b2 = Madd(p15, Pair<V>(kC5, kC7)) + Madd(p37, Pair<V>(-Low(kC1), kC3)) + High<true, V>(u01 - u23 + u67);
-  y[2] = a2 + b2, y[5] = a2 - b2;
-  const S b3 = Madd(p15, Pair<V>(kC7, kC3)) + Madd(p37, Pair<V>(-Low(kC5), -Low(kC1))) + High<true, V>(u45 - u23 - u67);
-  y[3] = a3 + b3, y[4] = a3 - b3;
+  // The inputs' sums for e0 .. e3, taken from the low 64 bits, and for b0 .. b3, from the high 64 bits.
+  const auto fix = [&](int k) {
+    const U sums[8] = {sum + up, dif + up, u23, U{} - u67, sum + u23, dif - u67, u01 - u23 + u67, u45 - u23 - u67};
+    return k < 4 ? High<false, V>(sums[k], k < 2 ? kRoundLow : 0) : High<true, V>(sums[k]);
+  };
+  Butterflies(p04, p15, p26, p37, fix, y);
 }
 
 // y0 >> 16 in the low and y1 >> 16 in the high half of each 32-bit lane: the first step of transposing the first
@@ -92,8 +116,11 @@ template <class S>
   return simd::PackSignedSat(simd::Cast<I>(lo) >> 18, simd::Cast<I>(hi) >> 18);
 }
 
-// Both passes, from the coefficient block to output rows before clamping, each handed to emit(r, row). Reduced
-// takes the coefficients with u or v above 3 as 0 and reads only the others.
+// Rows r and r + 1 of an output block, in the low and the high 128 bits.
+using RowPair = simd::I16x16;
+
+// Both passes, from the coefficient block to output rows before clamping, handed two at a time to emit(r, rows)
+// for even r. Reduced takes the coefficients with u or v above 3 as 0 and reads only the others.
 template <bool Reduced, class Emit>
 [[gnu::always_inline]] inline void BothPasses(const int16_t* src, Emit emit) {
   constexpr uint32_t kRound1 = 32768, kRound2 = 163840;
@@ -124,21 +151,39 @@ template <bool Reduced, class Emit>
     for (int r = 0; r < 8; r += 2) {
       // Rows r and r + 1, narrowed together and their quarters put back in order.
       using I = simd::I32x8;
-      const V pair =
-          simd::InterleaveHalves(simd::PackSignedSat(simd::Cast<I>(y[r]) >> 18, simd::Cast<I>(y[r + 1]) >> 18));
-      emit(r, simd::LowHalf(pair));
-      emit(r + 1, simd::HighHalf(pair));
+      emit(r, simd::InterleaveHalves(simd::PackSignedSat(simd::Cast<I>(y[r]) >> 18, simd::Cast<I>(y[r + 1]) >> 18)));
     }
   } else {
     using S = U32x4;
+    using U = simd::U16x8;
+    // The first pass on whole coefficient rows, the vertical frequency in the lanes: the rounding goes into the
+    // sums, and the multiples of 65536 that the constants leave out join the high halves as 16-bit sums.
+    U x[8];
+    for (int u = 0; u < 8; ++u) {
+      if (Reduced && u >= 4)
+        x[u] = U{};
+      else if (Reduced)
+        x[u] = simd::Cast<U>(simd::LoadLow<8>(src + 8 * u));
+      else
+        x[u] = simd::Load<U>(src + 8 * u);
+    }
+    const auto rounded = [](int k) { return k < 2 ? simd::Splat<S>(kRound1) : S{}; };
     S y[8], a[8];
-    Transform<kRound1, I16x8>(halves(0, 0, 1), halves(0, 4, 5), halves(0, 2, 3), halves(0, 6, 7), y);
-    for (int i = 0; i < 4; ++i) a[i] = Tops(y[2 * i], y[2 * i + 1]);
+    for (int h = 0; h < (Reduced ? 1 : 2); ++h) {
+      const auto pair = [h, &x](int u) {
+        return simd::Cast<I16x8>(h ? simd::InterleaveHi(x[u], x[u + 4]) : simd::InterleaveLo(x[u], x[u + 4]));
+      };
+      Butterflies(pair(0), pair(1), pair(2), pair(3), rounded, y);
+      for (int i = 0; i < 4; ++i) a[4 * h + i] = Tops(y[2 * i], y[2 * i + 1]);
+    }
     if constexpr (Reduced) {
       for (int i = 4; i < 8; ++i) a[i] = S{};  // lanes 4 .. 7 carry no coefficients
-    } else {
-      Transform<kRound1, I16x8>(halves(1, 0, 1), halves(1, 4, 5), halves(1, 2, 3), halves(1, 6, 7), y);
-      for (int i = 0; i < 4; ++i) a[i + 4] = Tops(y[2 * i], y[2 * i + 1]);
+    }
+    U fix[8];
+    Corrections(x, fix);
+    for (int i = 0; i < 4; ++i) {
+      a[i] = simd::Cast<S>(simd::Cast<U>(a[i]) + simd::InterleaveLo(fix[2 * i], fix[2 * i + 1]));
+      if (!Reduced) a[i + 4] = simd::Cast<S>(simd::Cast<U>(a[i + 4]) + simd::InterleaveHi(fix[2 * i], fix[2 * i + 1]));
     }
     // b[h + j]: t[v][c] for two rows v and four columns c, as in the halves that the second pass takes.
     S b[8];
@@ -146,11 +191,11 @@ template <bool Reduced, class Emit>
       b[h + 0] = simd::InterleaveLo(a[h + 0], a[h + 1]), b[h + 1] = simd::InterleaveHi(a[h + 0], a[h + 1]);
       b[h + 2] = simd::InterleaveLo(a[h + 2], a[h + 3]), b[h + 3] = simd::InterleaveHi(a[h + 2], a[h + 3]);
     }
-    const auto v = [](S x) { return simd::Cast<I16x8>(x); };
+    const auto v = [](S w) { return simd::Cast<I16x8>(w); };
     S lo[8];
     Transform<kRound2, I16x8>(v(b[0]), v(b[4]), v(b[1]), v(b[5]), lo);  // columns 0 .. 3
     Transform<kRound2, I16x8>(v(b[2]), v(b[6]), v(b[3]), v(b[7]), y);   // columns 4 .. 7
-    for (int r = 0; r < 8; ++r) emit(r, Descale18(lo[r], y[r]));
+    for (int r = 0; r < 8; r += 2) emit(r, simd::Combine(Descale18(lo[r], y[r]), Descale18(lo[r + 1], y[r + 1])));
   }
 }
 
@@ -159,20 +204,20 @@ enum class Out { Bytes, Words };
 // The eight output rows of one plane, clamped to the output type's range; bytes are clamped by the
 // saturating pack that stores them.
 template <Out Kind>
-[[gnu::always_inline]] inline I16x8 ClampOut(I16x8 v) {
+[[gnu::always_inline]] inline RowPair ClampOut(RowPair v) {
   if constexpr (Kind == Out::Bytes) {
     return v;
   } else {
-    return simd::Clamp(v, simd::Splat<I16x8>(-256), simd::Splat<I16x8>(255));
+    return simd::Clamp(v, simd::Splat<RowPair>(-256), simd::Splat<RowPair>(255));
   }
 }
 
 template <Out Kind, bool Reduced, class Emit>
 [[gnu::always_inline]] inline void FullTransform(const int16_t* src, Emit emit) {
-  BothPasses<Reduced>(src, [&emit](int r, I16x8 row) { emit(r, ClampOut<Kind>(row)); });
+  BothPasses<Reduced>(src, [&emit](int r, RowPair rows) { emit(r, ClampOut<Kind>(rows)); });
 }
 
-// The eight output rows of one plane, each handed to emit(r, row) on its own path.
+// The eight output rows of one plane, two at a time to emit(r, rows), each on its own path.
 template <Out Kind, class Emit>
 [[gnu::always_inline]] inline void PlaneRowsTo(const int16_t* src, int32_t count, Emit emit) {
   if (count >= 10) {
@@ -180,27 +225,50 @@ template <Out Kind, class Emit>
   } else if (count >= 1) {
     FullTransform<Kind, true>(src, emit);
   } else if (Kind == Out::Words && count < 0) {
-    for (int r = 0; r < 8; ++r) emit(r, I16x8{});
+    for (int r = 0; r < 8; r += 2) emit(r, RowPair{});
   } else {
-    const I16x8 fill = ClampOut<Kind>(simd::Splat<I16x8>(int16_t(motion::Sample(src, 0) / 8)));
-    for (int r = 0; r < 8; ++r) emit(r, fill);
+    const RowPair fill = ClampOut<Kind>(simd::Splat<RowPair>(int16_t(motion::Sample(src, 0) / 8)));
+    for (int r = 0; r < 8; r += 2) emit(r, fill);
   }
 }
 
 template <Out Kind>
 [[gnu::always_inline]] inline void PlaneRows(const int16_t* src, int32_t count, I16x8 (&rows)[8]) {
-  PlaneRowsTo<Kind>(src, count, [&rows](int r, I16x8 row) { rows[r] = row; });
+  PlaneRowsTo<Kind>(src, count, [&rows](int r, RowPair pair) {
+    rows[r] = simd::LowHalf(pair);
+    rows[r + 1] = simd::HighHalf(pair);
+  });
 }
 
 template <Out Kind>
 void InverseOne(const int16_t* src, void* dst, ptrdiff_t step, int32_t count) {
-  PlaneRowsTo<Kind>(src, count, [p = static_cast<uint8_t*>(dst), step](int r, I16x8 row) {
-    if constexpr (Kind == Out::Bytes) {
-      simd::StoreLow<8>(p + r * step, simd::PackUnsignedSat(row, row));
-    } else {
-      simd::Store(p + r * step, row);
-    }
-  });
+  auto* p = static_cast<uint8_t*>(dst);
+  if constexpr (Kind == Out::Bytes && simd::kWideBytes == 16) {
+    PlaneRowsTo<Kind>(src, count, [p, step](int r, RowPair pair) {
+      simd::StoreLow<8>(p + r * step, simd::PackUnsignedSat(simd::LowHalf(pair), simd::LowHalf(pair)));
+      simd::StoreLow<8>(p + (r + 1) * step, simd::PackUnsignedSat(simd::HighHalf(pair), simd::HighHalf(pair)));
+    });
+  } else if constexpr (Kind == Out::Bytes) {
+    // Four rows to a 256-bit pack: its low 128 bits hold rows r and r + 2, its high 128 bits rows r + 1 and r + 3.
+    RowPair held{};
+    PlaneRowsTo<Kind>(src, count, [p, step, &held](int r, RowPair pair) {
+      if (r % 4 == 0) {
+        held = pair;
+        return;
+      }
+      const simd::U8x32 bytes = simd::PackUnsignedSat(held, pair);
+      const U8x16 even = simd::LowHalf(bytes), odd = simd::HighHalf(bytes);
+      simd::StoreLow<8>(p + (r - 2) * step, even);
+      simd::StoreLow<8>(p + (r - 1) * step, odd);
+      simd::StoreHigh<8>(p + r * step, even);
+      simd::StoreHigh<8>(p + (r + 1) * step, odd);
+    });
+  } else {
+    PlaneRowsTo<Kind>(src, count, [p, step](int r, RowPair pair) {
+      simd::Store(p + r * step, simd::LowHalf(pair));
+      simd::Store(p + (r + 1) * step, simd::HighHalf(pair));
+    });
+  }
 }
 
 template <Out Kind>

@@ -165,13 +165,18 @@ void HorizontalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Segments& s
   }
 }
 
-// P4 and P5 of line r to bytes -1 and 0 of row r, lanes taken straight from the registers.
+// P4 and P5 of line r to bytes -1 and 0 of row r. The pairs leave the vector four at a time, as 64-bit lanes, and
+// the row address steps along rather than being formed for each row: both keep the stores cheap.
 void StorePairs(uint8_t* p, ptrdiff_t step, U8x16 p4, U8x16 p5, int rows) {
-  const simd::U16x8 pairs[2] = {simd::Cast<simd::U16x8>(simd::InterleaveLo(p4, p5)),
-                                simd::Cast<simd::U16x8>(simd::InterleaveHi(p4, p5))};
-  for (int r = 0; r < rows; ++r) {
-    const uint16_t pair = pairs[r / 8][r % 8];
-    std::memcpy(p + r * step - 1, &pair, 2);
+  const simd::U64x2 pairs[2] = {simd::Cast<simd::U64x2>(simd::InterleaveLo(p4, p5)),
+                                simd::Cast<simd::U64x2>(simd::InterleaveHi(p4, p5))};
+  uintptr_t row = uintptr_t(p - 1);  // an address, which may step past the block once the rows are done
+  for (int r = 0; r < rows; r += 4) {
+    uint64_t four = pairs[r / 8][r / 4 % 2];
+    for (int k = 0; k < 4; ++k, four >>= 16, row += uintptr_t(step)) {
+      const uint16_t pair = uint16_t(four);
+      std::memcpy(reinterpret_cast<uint8_t*>(row), &pair, 2);
+    }
   }
 }
 
@@ -210,12 +215,16 @@ void InterleavedVerticalEdge(uint8_t* a, ptrdiff_t step, int32_t quant, const Se
   // Row r: U P4, V P4, U P5, V P5 at bytes -2..1.
   const U8x16 u = simd::InterleaveLo(p4, simd::ShiftBytesDown<8>(p4)),
               v = simd::InterleaveLo(p5, simd::ShiftBytesDown<8>(p5));
-  const simd::U32x4 quads[2] = {
-      simd::Cast<simd::U32x4>(simd::InterleaveLo(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v))),
-      simd::Cast<simd::U32x4>(simd::InterleaveHi(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v)))};
-  for (int r = 0; r < 8; ++r) {
-    const uint32_t quad = quads[r / 4][r % 4];
-    std::memcpy(a + r * step - 2, &quad, 4);
+  const simd::U64x2 quads[2] = {
+      simd::Cast<simd::U64x2>(simd::InterleaveLo(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v))),
+      simd::Cast<simd::U64x2>(simd::InterleaveHi(simd::Cast<simd::U16x8>(u), simd::Cast<simd::U16x8>(v)))};
+  uintptr_t row = uintptr_t(a - 2);  // as in StorePairs, with two rows to a transfer
+  for (int r = 0; r < 8; r += 2) {
+    uint64_t two = quads[r / 4][r / 2 % 2];
+    for (int k = 0; k < 2; ++k, two >>= 32, row += uintptr_t(step)) {
+      const uint32_t quad = uint32_t(two);
+      std::memcpy(reinterpret_cast<uint8_t*>(row), &quad, 4);
+    }
   }
 }
 
