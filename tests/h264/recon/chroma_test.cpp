@@ -2,6 +2,7 @@
 // High-profile record forms with their worked values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "h264/recon/reference.h"
@@ -120,6 +121,7 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
       if (cbp & (0x20000u << plane)) {
         for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
         ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
+        std::copy_n(dc[plane], 4, c);  // the stream keeps the dequantized DC values
         c += 4;
       }
     for (int plane = 0; plane < 2; ++plane)
@@ -133,6 +135,7 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
         if (coded) c += 16;
       }
     EXPECT_EQ(p - planar.data(), c - copy.data());
+    EXPECT_EQ(planar, copy) << run;  // and each coded block's residual
     EXPECT_EQ(pic.u.Samples(), ref.u.Samples()) << run;
     EXPECT_EQ(pic.v.Samples(), ref.v.Samples()) << run;
     EXPECT_TRUE(pic.u.GapsIntact() && pic.v.GapsIntact());
@@ -147,7 +150,8 @@ TEST(Chroma, InterleavedInterFormsMatchPlanar) {
     const bool scaled = run % 2;
     const uint32_t qpU = uint32_t(random.Uniform(0, 39)), qpV = scaled ? uint32_t(random.Uniform(0, 39)) : qpU;
     uint32_t cbp = uint32_t(random.Uniform(0, 0x3FF)) << 17;
-    if (run % 4 < 2) cbp |= 0x60000;  // both DC blocks, so that blocks without AC levels still add a residual
+    if (run % 4 < 2) cbp |= 0x60000;     // both DC blocks, so that blocks without AC levels still add a residual
+    if (run % 8 >= 6) cbp |= 0x7FE0000;  // every block coded
     std::vector<int16_t> levels = ChromaStream(random, cbp);
     if (run % 3 == 0)
       for (auto& l : levels) l = int16_t(random.Uniform(-32768, 32767));
