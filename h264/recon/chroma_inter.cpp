@@ -59,8 +59,8 @@ alignas(16) constexpr int16_t kNoLevels[16] = {};
 // block. A plane (or pair) without AC levels adds its DC values alone. The stream gets the DC values and each coded
 // block's residual; returns the position past them. Flat: the built-in tables of one qp for both planes.
 template <bool Flat>
-[[gnu::noinline]] int16_t* Planar(int16_t* c, uint8_t* const (&planes)[2], ptrdiff_t step, uint32_t cbp,
-                                  const uint32_t (&qpOf)[2], const int16_t* const (&scaleOf)[2]) {
+[[gnu::always_inline]] inline int16_t* Planar(int16_t* c, uint8_t* const (&planes)[2], ptrdiff_t step, uint32_t cbp,
+                                              const uint32_t (&qpOf)[2], const int16_t* const (&scaleOf)[2]) {
   const uint32_t qp[2] = {qpOf[0], Flat ? qpOf[0] : qpOf[1]};
   const int16_t* const scale[2] = {Flat ? nullptr : scaleOf[0], Flat ? nullptr : scaleOf[1]};
   using simd::U16x8;
@@ -227,9 +227,11 @@ template <bool Flat>
   const bool bypass = bypassFlag && (qp[0] == 0 || qp[1] == 0);
   if (writeStream && planes[0].spacing == 1 && planes[1].spacing == 1 && planes[0].step == planes[1].step &&
       RowsApart(planes[0].step, 8) && !bypass) {
-    const bool flat = !scale[0] && !scale[1] && qp[0] == qp[1];
-    *ppSrcDstCoeff = (flat ? Planar<true> : Planar<false>)(*ppSrcDstCoeff, {planes[0].p, planes[1].p}, planes[0].step,
-                                                           cbp, qp, scale);
+    uint8_t* const p[2] = {planes[0].p, planes[1].p};
+    if (!scale[0] && !scale[1] && qp[0] == qp[1])
+      *ppSrcDstCoeff = Planar<true>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
+    else
+      *ppSrcDstCoeff = Planar<false>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
   } else {
     General420(ppSrcDstCoeff, planes, cbp, qp, scale, bypassFlag, writeStream);
   }
