@@ -26,34 +26,11 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   }
 }
 
-// The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
-// lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
-// lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
-// inlined, its vectors and the prediction's crowd the registers and both spill.
-[[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
+// The residual rows r of the coded 8-bit block at c at 32 bits, for a block that leaves the 16-bit bound or has no AC
+// levels (acZero), with the stream that the block kernel leaves. Out of line and apart from the 16-bit path, which
+// then keeps no values for it.
+[[gnu::noinline]] void Residual8x8Wide(int16_t* c, const int16_t* scale, int qp, bool acZero, simd::I16x8 (&r)[8]) {
   using simd::I16x8;
-  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
-  I16x8 d[8];
-  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
-  I16x8 any = d[0] & kNotDc;
-  for (int i = 1; i < 8; ++i) any |= d[i];
-  const bool acZero = simd::AllZero(any);
-  if (!acZero) {
-    const int shift = qp / 6;
-    for (int i = 0; i < 8; ++i)
-      d[i] = simd::Cast<I16x8>(
-          ScaleLevelLanes<6>(simd::Cast<simd::U16x8>(d[i]), simd::Load<simd::U16x8>(scale + 8 * i), shift));
-    // The DC reaches every h unshifted with weight 1, so 32 added to it gives h + 32 wherever the 16-bit
-    // transform is exact, and the bound is taken on the values as transformed.
-    d[0] += kRound;
-    if (vec8::narrow::Inverse(d)) {
-      for (int i = 0; i < 8; ++i) {
-        r[i] = d[i] >> 6;  // |r| within 493
-        simd::Store(c + 8 * i, r[i]);
-      }
-      return;
-    }
-  }
   vec8::Rows m;
   vec8::Load(c, m);
   vec8::Dequantize(m, scale, qp, true);
@@ -68,6 +45,32 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   vec8::Round(m);
   vec8::Store(m, c);
   for (int i = 0; i < 8; ++i) r[i] = limited(vec8::Narrow(m[i][0], m[i][1]));
+}
+
+// The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
+// lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
+// lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
+// inlined, its vectors and the prediction's crowd the registers and both spill.
+[[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
+  using simd::I16x8;
+  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
+  I16x8 d[8];
+  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
+  I16x8 any = d[0] & kNotDc;
+  for (int i = 1; i < 8; ++i) any |= d[i];
+  if (simd::AllZero(any)) return Residual8x8Wide(c, scale, qp, true, r);
+  const int shift = qp / 6;
+  for (int i = 0; i < 8; ++i)
+    d[i] = simd::Cast<I16x8>(
+        ScaleLevelLanes<6>(simd::Cast<simd::U16x8>(d[i]), simd::Load<simd::U16x8>(scale + 8 * i), shift));
+  // The DC reaches every h unshifted with weight 1, so 32 added to it gives h + 32 wherever the 16-bit
+  // transform is exact, and the bound is taken on the values as transformed.
+  d[0] += kRound;
+  if (!vec8::narrow::Inverse(d)) return Residual8x8Wide(c, scale, qp, false, r);
+  for (int i = 0; i < 8; ++i) {
+    r[i] = d[i] >> 6;  // |r| within 493
+    simd::Store(c + 8 * i, r[i]);
+  }
 }
 
 // The residual rows of two coded 8-bit blocks at c0 and c1 at once, one block to each 128-bit half, with the stream
