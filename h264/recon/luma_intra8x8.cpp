@@ -73,45 +73,6 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   }
 }
 
-// The residual rows of two coded 8-bit blocks at c0 and c1 at once, one block to each 128-bit half, with the stream
-// and the rows that two calls of Residual8x8 give; those calls serve a pair that leaves the 16-bit bound or has a
-// block without AC levels.
-[[gnu::noinline]] void Residual8x8Pair(int16_t* c0, int16_t* c1, const int16_t* scale, int qp, simd::I16x8 (&r0)[8],
-                                       simd::I16x8 (&r1)[8]) {
-  using simd::I16x16;
-  using simd::I16x8;
-  using simd::U16x16;
-  using simd::U16x8;
-  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
-  I16x8 any0 = simd::Load<I16x8>(c0) & kNotDc, any1 = simd::Load<I16x8>(c1) & kNotDc;
-  for (int i = 1; i < 8; ++i) {
-    any0 |= simd::Load<I16x8>(c0 + 8 * i);
-    any1 |= simd::Load<I16x8>(c1 + 8 * i);
-  }
-  if (!simd::AllZero(any0) && !simd::AllZero(any1)) {
-    const int shift = qp / 6;
-    I16x16 d[8];
-    for (int i = 0; i < 8; ++i) {
-      const U16x8 s = simd::Load<U16x8>(scale + 8 * i);
-      d[i] = simd::Cast<I16x16>(ScaleLevelLanes<6>(
-          simd::Combine(simd::Load<U16x8>(c0 + 8 * i), simd::Load<U16x8>(c1 + 8 * i)), simd::Combine(s, s), shift));
-    }
-    d[0] += simd::Combine(kRound, kRound);  // h + 32, as in Residual8x8
-    if (vec8::narrow::Inverse(d)) {
-      for (int i = 0; i < 8; ++i) {
-        const I16x16 r = d[i] >> 6;
-        r0[i] = simd::LowHalf(r);
-        r1[i] = simd::HighHalf(r);
-        simd::Store(c0 + 8 * i, r0[i]);
-        simd::Store(c1 + 8 * i, r1[i]);
-      }
-      return;
-    }
-  }
-  Residual8x8(c0, scale, qp, r0);
-  Residual8x8(c1, scale, qp, r1);
-}
-
 // A block predicted from its reference as gathered, substituted and filtered sample by sample, with its residual
 // (when coded) added by the block kernel. Out of line, so that the 8-bit loop keeps its state in registers.
 template <class T, class C>
@@ -129,14 +90,10 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
   // Rows apart and without bypass, an 8-bit block whose upper, left and upper-left groups are present has its
-  // residual found first and added to the vector prediction in registers.
+  // residual found first and added to the vector prediction in registers. (Two blocks at once in 256-bit vectors
+  // measured slower: the transform's vectors then outnumber the registers and spill.)
   bool inRegisters = false;
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) inRegisters = !rule.bypass && RowsApart(mb.step, 8);
-  auto fast = [&](IntraGroups g) { return inRegisters && g.upper && g.left && g.upperLeft; };
-  // The residual rows of block k; in builds with 256-bit vectors those of block k + 1 (k even) are found together
-  // with them, and wait in the other half until block k + 1 is predicted.
-  simd::I16x8 residual[2][8];
-  bool havePending = false;
   for (int k = 0; k < blocks; ++k) {
     const IntraGroups g = GroupsOf8x8(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
@@ -144,22 +101,9 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     if (mode > 8) return StatusOutOfRange;
     const bool coded = cbp & (1u << k);
     if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
-      if (fast(g)) {
-        simd::I16x8 rows[8];
-        simd::I16x8(&r)[8] = residual[k & 1];
-        if (coded) {
-          // Block k + 1 joins when it is coded, its mode is valid and it takes this path too, so that a bad mode
-          // or the other path still finds its levels untouched.
-          if (havePending) {
-            havePending = false;
-          } else if (kPairs && k % 2 == 0 && k + 1 < blocks && (cbp & (2u << k)) && uint32_t(pIntraModes[k + 1]) <= 8 &&
-                     fast(GroupsOf8x8(k + 1, edgeFlags))) {
-            Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, residual[1]);
-            havePending = true;
-          } else {
-            Residual8x8(c, rule.scale, rule.qp, r);
-          }
-        }
+      if (inRegisters && g.upper && g.left && g.upperLeft) {
+        simd::I16x8 rows[8], r[8];
+        if (coded) Residual8x8(c, rule.scale, rule.qp, r);
         intra8::PredictRows({b.p, b.step, 1}, g.upperRight, int(mode), rows);
         if (coded) {
           for (int y = 0; y < 8; ++y) rows[y] += r[y];
