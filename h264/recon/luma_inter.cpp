@@ -96,6 +96,11 @@ ZynStatus Inter8u(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstYPlane, int32_t srcDs
                   const int16_t* pLevelScale, bool bypassFlag) {
   if (uint32_t(qp) > 51) return StatusOutOfRange;
   const ResidualRule rule{qp, pLevelScale, bypassFlag && qp < 1, Range8()};
+  if (N == 16 && !rule.bypass && RowsApart(srcDstStep, 16)) {
+    // Straight to the vector walk, with no records on the stack.
+    *ppSrcDstCoeff = InterBlocks8u(*ppSrcDstCoeff, pSrcDstYPlane, srcDstStep, cbp >> 1 & 0xFFFF, pLevelScale, qp);
+    return StatusOk;
+  }
   ReconstructInter<N>(ppSrcDstCoeff, BlockOfBytes(pSrcDstYPlane, srcDstStep), cbp, rule);
   return StatusOk;
 }
