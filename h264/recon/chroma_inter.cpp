@@ -39,7 +39,22 @@ void ChromaDC2x2(uint32_t (&c)[4], int qp, const int16_t* scale) {
     }
   const vec4::Scales sc[2] = {vec4::ScalesOf(rule[0].scale, rule[0].qp), vec4::ScalesOf(rule[1].scale, rule[1].qp)};
   for (int k = 0; k < 4; k += 2) {
-    if (!(cbp & (0x180000u << k | 0x1800000u << k)) && !(dc[0][k] | dc[0][k + 1] | dc[1][k] | dc[1][k + 1])) continue;
+    if (!(cbp & (0x180000u << k | 0x1800000u << k))) {
+      // No AC levels in these four blocks: each adds (dc + 32) >> 6 to its samples.
+      if (!(dc[0][k] | dc[0][k + 1] | dc[1][k] | dc[1][k + 1])) continue;
+      auto r = [&](int plane, int j) { return uint16_t((int32_t(dc[plane][k + j]) + 32) >> 6); };
+      const simd::U16x8 ru{r(0, 0), r(0, 0), r(0, 0), r(0, 0), r(0, 1), r(0, 1), r(0, 1), r(0, 1)};
+      const simd::U16x8 rv{r(1, 0), r(1, 0), r(1, 0), r(1, 0), r(1, 1), r(1, 1), r(1, 1), r(1, 1)};
+      const simd::I16x8 lo = simd::Cast<simd::I16x8>(simd::InterleaveLo(ru, rv));
+      const simd::I16x8 hi = simd::Cast<simd::I16x8>(simd::InterleaveHi(ru, rv));
+      for (int y = 0; y < 4; ++y) {
+        uint8_t* row = u.p + (2 * k + y) * u.step;
+        const simd::U8x16 pred = simd::Load<simd::U8x16>(row);
+        simd::Store(row, simd::PackUnsignedSat(simd::Cast<simd::I16x8>(simd::WidenLo(pred)) + lo,
+                                               simd::Cast<simd::I16x8>(simd::WidenHi(pred)) + hi));
+      }
+      continue;
+    }
     vec4::ResidualInterleaved({blocks[0][k], blocks[0][k + 1], blocks[1][k], blocks[1][k + 1]}, u.p + 2 * k * u.step,
                               u.step, sc, {dc[0][k], dc[0][k + 1], dc[1][k], dc[1][k + 1]});
   }
