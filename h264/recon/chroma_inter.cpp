@@ -25,47 +25,108 @@ void ChromaDC2x2(uint32_t (&c)[4], int qp, const int16_t* scale) {
   }
 }
 
-// The AC blocks of an interleaved plane u (V at the odd bytes), whose forms never write the stream: each 4x8 half of
-// U with the like half of V. Out of line, so that the planar path keeps its registers. Returns the stream position
-// past the blocks read.
-[[gnu::noinline]] int16_t* InterleavedAC(int16_t* c, SampleBlock<uint8_t> u, uint32_t cbp,
-                                         const ResidualRule (&rule)[2], const int16_t (&dc)[2][4]) {
-  const int16_t* blocks[2][4];  // the AC levels of block k of each plane, in stream order, null if not coded
-  for (int plane = 0; plane < 2; ++plane)
-    for (int k = 0; k < 4; ++k) {
-      const bool coded = cbp & (0x80000u << (4 * plane + k));
-      blocks[plane][k] = coded ? c : nullptr;
-      if (coded) c += 16;
-    }
-  const vec4::Scales sc[2] = {vec4::ScalesOf(rule[0].scale, rule[0].qp), vec4::ScalesOf(rule[1].scale, rule[1].qp)};
-  for (int k = 0; k < 4; k += 2) {
-    if (!(cbp & (0x180000u << k | 0x1800000u << k))) {
-      // No AC levels in these four blocks: each adds (dc + 32) >> 6 to its samples.
-      if (!(dc[0][k] | dc[0][k + 1] | dc[1][k] | dc[1][k + 1])) continue;
-      auto r = [&](int plane, int j) { return uint16_t((int32_t(dc[plane][k + j]) + 32) >> 6); };
-      const simd::U16x8 ru{r(0, 0), r(0, 0), r(0, 0), r(0, 0), r(0, 1), r(0, 1), r(0, 1), r(0, 1)};
-      const simd::U16x8 rv{r(1, 0), r(1, 0), r(1, 0), r(1, 0), r(1, 1), r(1, 1), r(1, 1), r(1, 1)};
-      const simd::I16x8 lo = simd::Cast<simd::I16x8>(simd::InterleaveLo(ru, rv));
-      const simd::I16x8 hi = simd::Cast<simd::I16x8>(simd::InterleaveHi(ru, rv));
-      for (int y = 0; y < 4; ++y) {
-        uint8_t* row = u.p + (2 * k + y) * u.step;
-        const simd::U8x16 pred = simd::Load<simd::U8x16>(row);
-        simd::Store(row, simd::PackUnsignedSat(simd::Cast<simd::I16x8>(simd::WidenLo(pred)) + lo,
-                                               simd::Cast<simd::I16x8>(simd::WidenHi(pred)) + hi));
-      }
-      continue;
-    }
-    vec4::ResidualInterleaved({blocks[0][k], blocks[0][k + 1], blocks[1][k], blocks[1][k + 1]}, u.p + 2 * k * u.step,
-                              u.step, sc, {dc[0][k], dc[0][k + 1], dc[1][k], dc[1][k + 1]});
-  }
-  return c;
-}
-
 // The residual (dc + 32) >> 6 of a block without AC levels, without leaving 16 bits.
 [[gnu::always_inline]] inline simd::U16x8 DcOnly(simd::U16x8 dc) { return Sra(Sra(dc, 1) + 16, 5); }
 
 // Sixteen zero levels, read in place of a block without AC levels, so that every block takes the same path.
 alignas(16) constexpr int16_t kNoLevels[16] = {};
+
+// The DC blocks of both planes (dcBits: bit 0 U's coded, bit 1 V's) at c, in one vector, the stream advanced past
+// them and, when `writeStream`, given their values. Each value lands in the four lanes of its block's rows:
+// rows[plane][0] holds blocks 0, 1, rows[plane][1] blocks 2, 3; a plane whose DC block is not coded gets zeros.
+// Returns whether every value is narrow.
+[[gnu::always_inline]] inline bool DcRows(int16_t*& c, uint32_t dcBits, const uint32_t (&qp)[2],
+                                          const int16_t* const (&scale)[2], bool writeStream,
+                                          simd::U16x8 (&rows)[2][2]) {
+  using simd::U16x8;
+  using simd::U32x4;
+  U16x8 dcs{};  // U's four DC values, then V's
+  if (dcBits) {
+    alignas(16) int16_t levels[8], values[8];
+    const U16x8 four = simd::Cast<U16x8>(simd::LoadLow<8>(c));
+    simd::Store(levels, dcBits == 3 ? simd::Load<U16x8>(c) : dcBits == 1 ? four : simd::ShiftBytesUp<8>(four));
+    vec4::ChromaDC2x2Pair(levels, qp, scale, values);
+    dcs = simd::Load<U16x8>(values);
+    if (writeStream) {
+      if (dcBits == 3)
+        simd::Store(c, dcs);
+      else if (dcBits == 1)
+        simd::StoreLow<8>(c, dcs);
+      else
+        simd::StoreHigh<8>(c, dcs);
+    }
+    c += dcBits == 3 ? 8 : 4;
+  }
+  auto spread = [](U16x8 pairs, U16x8(&out)[2]) {
+    const U32x4 q = simd::Cast<U32x4>(pairs);
+    out[0] = simd::Cast<U16x8>(simd::InterleaveLo(q, q));
+    out[1] = simd::Cast<U16x8>(simd::InterleaveHi(q, q));
+  };
+  spread(simd::InterleaveLo(dcs, dcs), rows[0]);
+  spread(simd::InterleaveHi(dcs, dcs), rows[1]);
+  return vec4::Narrow(dcs);
+}
+
+// Both planes of an interleaved 8-bit macroblock, U at the even bytes of uv and V at the odd ones, rows at least 16
+// bytes apart, neither plane bypassed, for every coded-block pattern; the stream is not written. Each half (blocks
+// 2h, 2h + 1 of both planes) goes through one transform, a block without AC levels reading zeros, or without any
+// AC levels adds its DC values alone. Returns the stream position past the blocks read. Flat as for Planar.
+template <bool Flat>
+[[gnu::always_inline]] inline int16_t* Interleaved(int16_t* c, uint8_t* uv, ptrdiff_t step, uint32_t cbp,
+                                                   const uint32_t (&qpOf)[2], const int16_t* const (&scaleOf)[2]) {
+  using simd::I16x8;
+  using simd::U16x8;
+  const uint32_t qp[2] = {qpOf[0], Flat ? qpOf[0] : qpOf[1]};
+  const int16_t* const scale[2] = {Flat ? nullptr : scaleOf[0], Flat ? nullptr : scaleOf[1]};
+  U16x8 dcRows[2][2];
+  const bool dcNarrow = DcRows(c, cbp >> 17 & 3, qp, scale, false, dcRows);
+  // Where block k of each plane reads its levels, in stream order.
+  const int16_t* in[2][4];
+  for (int plane = 0; plane < 2; ++plane)
+    for (int k = 0; k < 4; ++k) {
+      const bool coded = cbp >> (19 + 4 * plane + k) & 1;
+      in[plane][k] = coded ? c : kNoLevels;
+      c += coded ? 16 : 0;
+    }
+  const U16x8 notDc{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  vec4::Scales sc[2] = {vec4::ScalesOf(scale[0], int(qp[0])), vec4::ScalesOf(scale[1], int(qp[1]))};
+  for (vec4::Scales& s : sc) s.s01 &= notDc;  // level 0 stands for the DC, which comes apart
+  auto dequantized = [&](int plane, int k, int half) {
+    const vec4::Scales& s = sc[plane];
+    return vec4::Dequantize(simd::Load<U16x8>(in[plane][k] + 8 * half), half ? s.s23 : s.s01, s.p);
+  };
+  for (int h = 0; h < 2; ++h) {
+    const int k = 2 * h;
+    U16x8 u[4], v[4];  // row y of U's pair, of V's pair
+    if (!(cbp >> (19 + k) & 3) && !(cbp >> (23 + k) & 3)) {
+      if (!(cbp & 0x60000)) continue;
+      u[0] = u[1] = u[2] = u[3] = DcOnly(dcRows[0][h]);
+      v[0] = v[1] = v[2] = v[3] = DcOnly(dcRows[1][h]);
+    } else if constexpr (kPairs) {
+      // U's pair in the lower halves, V's in the upper ones.
+      auto load = [&](int j, int half) {
+        return simd::Combine(dequantized(0, k + j, half), dequantized(1, k + j, half));
+      };
+      simd::U16x16 r[4];
+      vec4::rows::InverseDcApart(load(0, 0), load(0, 1), load(1, 0), load(1, 1),
+                                 simd::Combine(dcRows[0][h], dcRows[1][h]) + 32, dcNarrow, r);
+      for (int y = 0; y < 4; ++y) u[y] = simd::LowHalf(r[y]), v[y] = simd::HighHalf(r[y]);
+    } else {
+      vec4::rows::InverseDcApart(dequantized(0, k, 0), dequantized(0, k, 1), dequantized(0, k + 1, 0),
+                                 dequantized(0, k + 1, 1), dcRows[0][h] + 32, dcNarrow, u);
+      vec4::rows::InverseDcApart(dequantized(1, k, 0), dequantized(1, k, 1), dequantized(1, k + 1, 0),
+                                 dequantized(1, k + 1, 1), dcRows[1][h] + 32, dcNarrow, v);
+    }
+    for (int y = 0; y < 4; ++y) {
+      uint8_t* row = uv + (4 * h + y) * step;
+      const simd::U8x16 pred = simd::Load<simd::U8x16>(row);
+      const I16x8 lo = simd::Cast<I16x8>(simd::WidenLo(pred)) + simd::Cast<I16x8>(simd::InterleaveLo(u[y], v[y]));
+      const I16x8 hi = simd::Cast<I16x8>(simd::WidenHi(pred)) + simd::Cast<I16x8>(simd::InterleaveHi(u[y], v[y]));
+      simd::Store(row, simd::PackUnsignedSat(lo, hi));
+    }
+  }
+  return c;
+}
 
 // Both planes of a planar 8-bit macroblock, U at planes[0] and V at planes[1] with rows at least 8 bytes apart and
 // neither plane bypassed, for every coded-block pattern: both DC blocks in one vector, then the AC blocks of each
@@ -79,33 +140,9 @@ template <bool Flat>
   const uint32_t qp[2] = {qpOf[0], Flat ? qpOf[0] : qpOf[1]};
   const int16_t* const scale[2] = {Flat ? nullptr : scaleOf[0], Flat ? nullptr : scaleOf[1]};
   using simd::U16x8;
-  using simd::U32x4;
   const uint32_t dcBits = cbp >> 17 & 3;
-  U16x8 dcs{};  // U's four DC values, then V's; zero where a plane's DC block is not coded
-  if (dcBits) {
-    alignas(16) int16_t levels[8], values[8];
-    const U16x8 four = simd::Cast<U16x8>(simd::LoadLow<8>(c));
-    simd::Store(levels, dcBits == 3 ? simd::Load<U16x8>(c) : dcBits == 1 ? four : simd::ShiftBytesUp<8>(four));
-    vec4::ChromaDC2x2Pair(levels, qp, scale, values);
-    dcs = simd::Load<U16x8>(values);
-    if (dcBits == 3)
-      simd::Store(c, dcs);
-    else if (dcBits == 1)
-      simd::StoreLow<8>(c, dcs);
-    else
-      simd::StoreHigh<8>(c, dcs);
-    c += dcBits == 3 ? 8 : 4;
-  }
-  const bool dcNarrow = vec4::Narrow(dcs);
-  // Each DC value in the four lanes of its block's rows: blocks 0, 1 of a plane, then blocks 2, 3.
   U16x8 dcRows[2][2];
-  auto spread = [](U16x8 pairs, U16x8(&out)[2]) {
-    const U32x4 q = simd::Cast<U32x4>(pairs);
-    out[0] = simd::Cast<U16x8>(simd::InterleaveLo(q, q));
-    out[1] = simd::Cast<U16x8>(simd::InterleaveHi(q, q));
-  };
-  spread(simd::InterleaveLo(dcs, dcs), dcRows[0]);
-  spread(simd::InterleaveHi(dcs, dcs), dcRows[1]);
+  const bool dcNarrow = DcRows(c, dcBits, qp, scale, true, dcRows);
   alignas(16) int16_t sink[16];
   const U16x8 notDc{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 #pragma GCC unroll 2
@@ -188,7 +225,7 @@ template <bool Flat>
   return c;
 }
 
-// Every other layout: interleaved planes, rows closer than 8 bytes, a bypassed plane.
+// Every other layout: rows closer than a vector path needs, a bypassed plane. Cold: block by block.
 [[gnu::noinline]] void General420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&planes)[2], uint32_t cbp,
                                   const uint32_t (&qp)[2], const int16_t* const (&scale)[2], bool bypassFlag,
                                   bool writeStream) {
@@ -197,37 +234,23 @@ template <bool Flat>
   ResidualRule rule[2];
   for (int plane = 0; plane < 2; ++plane)
     rule[plane] = {int(qp[plane]), scale[plane], bypassFlag && qp[plane] == 0, Range8()};
-  if ((cbp & 0x60000) == 0x60000 && !rule[0].bypass && !rule[1].bypass) {
-    // Both DC blocks in one vector.
-    int16_t both[8];
-    vec4::ChromaDC2x2Pair(c, qp, scale, both);
-    for (int i = 0; i < 8; ++i) dc[i / 4][i % 4] = both[i];
-    if (writeStream) std::memcpy(c, both, sizeof both);
-    c += 8;
-  } else {
-    for (int plane = 0; plane < 2; ++plane) {
-      if (!(cbp & (0x20000u << plane))) continue;
-      uint32_t d[4];
-      LoadCoeffs(c, d);
-      if (!rule[plane].bypass) {
-        ChromaDC2x2(d, rule[plane].qp, scale[plane]);
-        if (writeStream) StoreCoeffs(d, c);
-      }
-      for (int i = 0; i < 4; ++i) dc[plane][i] = int16_t(d[i]);
-      c += 4;
+  for (int plane = 0; plane < 2; ++plane) {
+    if (!(cbp & (0x20000u << plane))) continue;
+    uint32_t d[4];
+    LoadCoeffs(c, d);
+    if (!rule[plane].bypass) {
+      ChromaDC2x2(d, rule[plane].qp, scale[plane]);
+      if (writeStream) StoreCoeffs(d, c);
     }
-  }
-  const SampleBlock<uint8_t>& u = planes[0];
-  if (u.spacing == 2 && planes[1].p == u.p + 1 && planes[1].step == u.step && RowsApart(u.step, 16) &&
-      !rule[0].bypass && !rule[1].bypass && !writeStream) {
-    *ppSrcDstCoeff = InterleavedAC(c, u, cbp, rule, dc);
-    return;
+    for (int i = 0; i < 4; ++i) dc[plane][i] = int16_t(d[i]);
+    c += 4;
   }
   for (int plane = 0; plane < 2; ++plane)
-    for (int k = 0; k < 4; k += 2) {
-      const uint32_t bit = 0x80000u << (4 * plane + k);
-      c = DcApartPair(c, cbp & bit, cbp & (bit << 1), uint32_t(dc[plane][k]), uint32_t(dc[plane][k + 1]),
-                      planes[plane].At(0, 2 * k), rule[plane], DcOnlyLeaves::Residual, writeStream);
+    for (int k = 0; k < 4; ++k) {
+      const bool coded = cbp & (0x80000u << (4 * plane + k));
+      DcApartBlock(coded ? c : nullptr, uint32_t(int32_t(dc[plane][k])), planes[plane].At(4 * (k & 1), 4 * (k >> 1)),
+                   rule[plane], DcOnlyLeaves::Residual, writeStream);
+      if (coded) c += 16;
     }
   *ppSrcDstCoeff = c;
 }
@@ -247,6 +270,12 @@ template <bool Flat>
       *ppSrcDstCoeff = Planar<true>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
     else
       *ppSrcDstCoeff = Planar<false>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
+  } else if (!writeStream && planes[0].spacing == 2 && planes[1].p == planes[0].p + 1 &&
+             planes[1].step == planes[0].step && RowsApart(planes[0].step, 16) && !bypass) {
+    if (!scale[0] && !scale[1] && qp[0] == qp[1])
+      *ppSrcDstCoeff = Interleaved<true>(*ppSrcDstCoeff, planes[0].p, planes[0].step, cbp, qp, scale);
+    else
+      *ppSrcDstCoeff = Interleaved<false>(*ppSrcDstCoeff, planes[0].p, planes[0].step, cbp, qp, scale);
   } else {
     General420(ppSrcDstCoeff, planes, cbp, qp, scale, bypassFlag, writeStream);
   }

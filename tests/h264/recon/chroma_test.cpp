@@ -142,6 +142,50 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
   }
 }
 
+// The planar inter form on rows closer than a block's width (which then add row by row, rows accumulating where
+// they overlap) and on negative steps, against the DC export and the single-block export.
+TEST(Chroma, PlanarFormOnCloseRowsAndNegativeSteps) {
+  Random random(57);
+  for (const int32_t step : {0, 3, 4, 7, -8, 9}) {
+    for (int run = 0; run < 6; ++run) {
+      const uint32_t qp = uint32_t(random.Uniform(0, 39));
+      const uint32_t cbp = uint32_t(random.Uniform(0, 0x3FF)) << 17;
+      std::vector<uint8_t> got(400), want;
+      for (auto& x : got) x = uint8_t(random.Uniform(0, 255));
+      want = got;
+      const std::vector<int16_t> levels = ChromaStream(random, cbp);
+      std::vector<int16_t> planar = levels, copy = levels;
+      int16_t* p = planar.data();
+      ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, got.data() + 120, got.data() + 300, step, cbp, qp),
+                StatusOk);
+      uint8_t* planes[2] = {want.data() + 120, want.data() + 300};
+      int16_t* c = copy.data();
+      int16_t dc[2][4] = {};
+      for (int plane = 0; plane < 2; ++plane)
+        if (cbp & (0x20000u << plane)) {
+          for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
+          ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
+          std::copy_n(dc[plane], 4, c);
+          c += 4;
+        }
+      for (int plane = 0; plane < 2; ++plane)
+        for (int k = 0; k < 4; ++k) {
+          uint8_t* b = planes[plane] + 4 * (k >> 1) * step + 4 * (k & 1);
+          int16_t zeros[16] = {};
+          const bool coded = cbp & (0x80000u << (4 * plane + k));
+          if (!coded && dc[plane][k] == 0) continue;
+          ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(b, step, coded ? c : zeros, &dc[plane][k], b, step,
+                                                                  int32_t(qp), 1, nullptr),
+                    StatusOk);
+          if (coded) c += 16;
+        }
+      EXPECT_EQ(p - planar.data(), c - copy.data());
+      EXPECT_EQ(got, want) << step << " " << run;
+      EXPECT_EQ(planar, copy) << step << " " << run;
+    }
+  }
+}
+
 // The interleaved inter forms against the planar ones on levels of any size, scales and QPs of each plane apart
 // (below QP 24 the scaled rule rounds), and blocks with a DC alone: the same samples, the stream untouched.
 TEST(Chroma, InterleavedInterFormsMatchPlanar) {
