@@ -86,10 +86,25 @@ const Row kRows[] = {
        int16_t* p = t.Fresh(272);
        zyniReconstructLumaIntra16x16MB_H264_16s8u_C1R(&p, t.Mb(), 48, 3, 0x1FFFF, 28, 0);
      }},
+    {"ReconstructLumaIntra16x16MB_dc",  // the DC block alone
+     [](Tile& t) {
+       int16_t* p = t.Fresh(16);
+       zyniReconstructLumaIntra16x16MB_H264_16s8u_C1R(&p, t.Mb(), 48, 3, 1, 28, 0);
+     }},
     {"ReconstructChromaInterMB_P2R",
      [](Tile& t) {
        int16_t* p = t.Fresh(136);
        zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, t.Mb(), t.Mb() + 8, 48, 0x7FE0000, 28);
+     }},
+    {"ReconstructChromaInterMB_P2R_dc",  // both DC blocks, no AC levels
+     [](Tile& t) {
+       int16_t* p = t.Fresh(8);
+       zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, t.Mb(), t.Mb() + 8, 48, 0x60000, 28);
+     }},
+    {"ReconstructChromaInterMB_P2R_sparse",  // both DC blocks, U blocks 0 and 3, V block 1
+     [](Tile& t) {
+       int16_t* p = t.Fresh(56);
+       zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, t.Mb(), t.Mb() + 8, 48, 0x14E0000, 28);
      }},
     {"ReconstructChromaInterMB_C2R",
      [](Tile& t) {

@@ -25,101 +25,264 @@ void ChromaDC2x2(uint32_t (&c)[4], int qp, const int16_t* scale) {
   }
 }
 
-// The AC blocks of an interleaved plane u (V at the odd bytes), whose forms never write the stream: each 4x8 half of
-// U with the like half of V. Out of line, so that the planar path keeps its registers. Returns the stream position
-// past the blocks read.
-[[gnu::noinline]] int16_t* InterleavedAC(int16_t* c, SampleBlock<uint8_t> u, uint32_t cbp,
-                                         const ResidualRule (&rule)[2], const int16_t (&dc)[2][4]) {
-  const int16_t* blocks[2][4];  // the AC levels of block k of each plane, in stream order, null if not coded
+// The residual (dc + 32) >> 6 of a block without AC levels, without leaving 16 bits.
+[[gnu::always_inline]] inline simd::U16x8 DcOnly(simd::U16x8 dc) { return Sra(Sra(dc, 1) + 16, 5); }
+
+// Sixteen zero levels, read in place of a block without AC levels, so that every block takes the same path.
+alignas(16) constexpr int16_t kNoLevels[16] = {};
+
+// The DC blocks of both planes (dcBits: bit 0 U's coded, bit 1 V's) at c, in one vector, the stream advanced past
+// them and, when `writeStream`, given their values. Each value lands in the four lanes of its block's rows:
+// rows[plane][0] holds blocks 0, 1, rows[plane][1] blocks 2, 3; a plane whose DC block is not coded gets zeros.
+// Returns whether every value is narrow.
+[[gnu::always_inline]] inline bool DcRows(int16_t*& c, uint32_t dcBits, const uint32_t (&qp)[2],
+                                          const int16_t* const (&scale)[2], bool writeStream,
+                                          simd::U16x8 (&rows)[2][2]) {
+  using simd::U16x8;
+  using simd::U32x4;
+  U16x8 dcs{};  // U's four DC values, then V's
+  if (dcBits) {
+    alignas(16) int16_t levels[8], values[8];
+    const U16x8 four = simd::Cast<U16x8>(simd::LoadLow<8>(c));
+    simd::Store(levels, dcBits == 3 ? simd::Load<U16x8>(c) : dcBits == 1 ? four : simd::ShiftBytesUp<8>(four));
+    vec4::ChromaDC2x2Pair(levels, qp, scale, values);
+    dcs = simd::Load<U16x8>(values);
+    if (writeStream) {
+      if (dcBits == 3)
+        simd::Store(c, dcs);
+      else if (dcBits == 1)
+        simd::StoreLow<8>(c, dcs);
+      else
+        simd::StoreHigh<8>(c, dcs);
+    }
+    c += dcBits == 3 ? 8 : 4;
+  }
+  auto spread = [](U16x8 pairs, U16x8(&out)[2]) {
+    const U32x4 q = simd::Cast<U32x4>(pairs);
+    out[0] = simd::Cast<U16x8>(simd::InterleaveLo(q, q));
+    out[1] = simd::Cast<U16x8>(simd::InterleaveHi(q, q));
+  };
+  spread(simd::InterleaveLo(dcs, dcs), rows[0]);
+  spread(simd::InterleaveHi(dcs, dcs), rows[1]);
+  return vec4::Narrow(dcs);
+}
+
+// Both planes of an interleaved 8-bit macroblock, U at the even bytes of uv and V at the odd ones, rows at least 16
+// bytes apart, neither plane bypassed, for every coded-block pattern; the stream is not written. Each half (blocks
+// 2h, 2h + 1 of both planes) goes through one transform, a block without AC levels reading zeros, or without any
+// AC levels adds its DC values alone. Returns the stream position past the blocks read. Flat as for Planar.
+template <bool Flat>
+[[gnu::always_inline]] inline int16_t* Interleaved(int16_t* c, uint8_t* uv, ptrdiff_t step, uint32_t cbp,
+                                                   const uint32_t (&qpOf)[2], const int16_t* const (&scaleOf)[2]) {
+  using simd::I16x8;
+  using simd::U16x8;
+  const uint32_t qp[2] = {qpOf[0], Flat ? qpOf[0] : qpOf[1]};
+  const int16_t* const scale[2] = {Flat ? nullptr : scaleOf[0], Flat ? nullptr : scaleOf[1]};
+  U16x8 dcRows[2][2];
+  const bool dcNarrow = DcRows(c, cbp >> 17 & 3, qp, scale, false, dcRows);
+  // Where block k of each plane reads its levels, in stream order.
+  const int16_t* in[2][4];
   for (int plane = 0; plane < 2; ++plane)
     for (int k = 0; k < 4; ++k) {
-      const bool coded = cbp & (0x80000u << (4 * plane + k));
-      blocks[plane][k] = coded ? c : nullptr;
-      if (coded) c += 16;
+      const bool coded = cbp >> (19 + 4 * plane + k) & 1;
+      in[plane][k] = coded ? c : kNoLevels;
+      c += coded ? 16 : 0;
     }
-  const vec4::Scales sc[2] = {vec4::ScalesOf(rule[0].scale, rule[0].qp), vec4::ScalesOf(rule[1].scale, rule[1].qp)};
-  for (int k = 0; k < 4; k += 2) {
-    if (!(cbp & (0x180000u << k | 0x1800000u << k)) && !(dc[0][k] | dc[0][k + 1] | dc[1][k] | dc[1][k + 1])) continue;
-    vec4::ResidualInterleaved({blocks[0][k], blocks[0][k + 1], blocks[1][k], blocks[1][k + 1]}, u.p + 2 * k * u.step,
-                              u.step, sc, {dc[0][k], dc[0][k + 1], dc[1][k], dc[1][k + 1]});
+  const U16x8 notDc{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  vec4::Scales sc[2] = {vec4::ScalesOf(scale[0], int(qp[0])), vec4::ScalesOf(scale[1], int(qp[1]))};
+  for (vec4::Scales& s : sc) s.s01 &= notDc;  // level 0 stands for the DC, which comes apart
+  auto dequantized = [&](int plane, int k, int half) {
+    const vec4::Scales& s = sc[plane];
+    return vec4::Dequantize(simd::Load<U16x8>(in[plane][k] + 8 * half), half ? s.s23 : s.s01, s.p);
+  };
+  for (int h = 0; h < 2; ++h) {
+    const int k = 2 * h;
+    U16x8 u[4], v[4];  // row y of U's pair, of V's pair
+    if (!(cbp >> (19 + k) & 3) && !(cbp >> (23 + k) & 3)) {
+      if (!(cbp & 0x60000)) continue;
+      u[0] = u[1] = u[2] = u[3] = DcOnly(dcRows[0][h]);
+      v[0] = v[1] = v[2] = v[3] = DcOnly(dcRows[1][h]);
+    } else if constexpr (kPairs) {
+      // U's pair in the lower halves, V's in the upper ones.
+      auto load = [&](int j, int half) {
+        return simd::Combine(dequantized(0, k + j, half), dequantized(1, k + j, half));
+      };
+      simd::U16x16 r[4];
+      vec4::rows::InverseDcApart(load(0, 0), load(0, 1), load(1, 0), load(1, 1),
+                                 simd::Combine(dcRows[0][h], dcRows[1][h]) + 32, dcNarrow, r);
+      for (int y = 0; y < 4; ++y) u[y] = simd::LowHalf(r[y]), v[y] = simd::HighHalf(r[y]);
+    } else {
+      vec4::rows::InverseDcApart(dequantized(0, k, 0), dequantized(0, k, 1), dequantized(0, k + 1, 0),
+                                 dequantized(0, k + 1, 1), dcRows[0][h] + 32, dcNarrow, u);
+      vec4::rows::InverseDcApart(dequantized(1, k, 0), dequantized(1, k, 1), dequantized(1, k + 1, 0),
+                                 dequantized(1, k + 1, 1), dcRows[1][h] + 32, dcNarrow, v);
+    }
+    for (int y = 0; y < 4; ++y) {
+      uint8_t* row = uv + (4 * h + y) * step;
+      const simd::U8x16 pred = simd::Load<simd::U8x16>(row);
+      const I16x8 lo = simd::Cast<I16x8>(simd::WidenLo(pred)) + simd::Cast<I16x8>(simd::InterleaveLo(u[y], v[y]));
+      const I16x8 hi = simd::Cast<I16x8>(simd::WidenHi(pred)) + simd::Cast<I16x8>(simd::InterleaveHi(u[y], v[y]));
+      simd::Store(row, simd::PackUnsignedSat(lo, hi));
+    }
   }
   return c;
 }
 
-}  // namespace
+// Both planes of a planar 8-bit macroblock, U at planes[0] and V at planes[1] with rows at least 8 bytes apart and
+// neither plane bypassed, for every coded-block pattern: both DC blocks in one vector, then the AC blocks of each
+// plane through one transform (all four, or in 128-bit builds a pair), a block without AC levels reading zeros and
+// writing its residual to a sink, so that the walk over the pattern picks pointers instead of branching on each
+// block. A plane (or pair) without AC levels adds its DC values alone. The stream gets the DC values and each coded
+// block's residual; returns the position past them. Flat: the built-in tables of one qp for both planes.
+template <bool Flat>
+[[gnu::always_inline]] inline int16_t* Planar(int16_t* c, uint8_t* const (&planes)[2], ptrdiff_t step, uint32_t cbp,
+                                              const uint32_t (&qpOf)[2], const int16_t* const (&scaleOf)[2]) {
+  const uint32_t qp[2] = {qpOf[0], Flat ? qpOf[0] : qpOf[1]};
+  const int16_t* const scale[2] = {Flat ? nullptr : scaleOf[0], Flat ? nullptr : scaleOf[1]};
+  using simd::U16x8;
+  const uint32_t dcBits = cbp >> 17 & 3;
+  U16x8 dcRows[2][2];
+  const bool dcNarrow = DcRows(c, dcBits, qp, scale, true, dcRows);
+  alignas(16) int16_t sink[16];
+  const U16x8 notDc{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+#pragma GCC unroll 2
+  for (int plane = 0; plane < 2; ++plane) {
+    uint8_t* const top = planes[plane];
+    uint8_t* const bottom = top + 4 * step;
+    const uint32_t ac = cbp >> (19 + 4 * plane) & 15;
+    if (!ac) {
+      if (!(dcBits >> plane & 1)) continue;
+      const U16x8 r[2] = {DcOnly(dcRows[plane][0]), DcOnly(dcRows[plane][1])};
+      if constexpr (kPairs) {
+        const simd::U16x16 w = simd::Combine(r[0], r[1]);
+        vec4::rows::AddRows(top, bottom, step, {w, w, w, w});
+      } else {
+        vec4::rows::AddRows<true>(top, top + 4, step, {r[0], r[0], r[0], r[0]});
+        vec4::rows::AddRows<true>(bottom, bottom + 4, step, {r[1], r[1], r[1], r[1]});
+      }
+      continue;
+    }
+    // Where the next block's levels are read and its residual written, from its bit of the pattern.
+    struct At {
+      const int16_t* in;
+      int16_t* out;
+    };
+    auto next = [&](int k) {
+      const bool coded = ac >> k & 1;
+      const At at{coded ? c : kNoLevels, coded ? c : sink};
+      c += coded ? 16 : 0;
+      return at;
+    };
+    vec4::Scales s = vec4::ScalesOf(scale[plane], int(qp[plane]));
+    s.s01 &= notDc;  // level 0 stands for the DC, which comes apart
+    auto dequantized = [&](const int16_t* in, int half) {
+      return vec4::Dequantize(simd::Load<U16x8>(in + 8 * half), half ? s.s23 : s.s01, s.p);
+    };
+    if constexpr (kPairs) {
+      // Blocks 0, 1 side by side in the lower halves, 2, 3 in the upper ones.
+      using W = simd::U16x16;
+      At at[4];
+      for (int k = 0; k < 4; ++k) at[k] = next(k);
+      auto load = [&](int k, int half) {
+        return simd::Combine(dequantized(at[k].in, half), dequantized(at[k + 2].in, half));
+      };
+      W r[4];
+      vec4::rows::InverseDcApart(load(0, 0), load(0, 1), load(1, 0), load(1, 1),
+                                 simd::Combine(dcRows[plane][0], dcRows[plane][1]) + 32, dcNarrow, r);
+      const W a01 = vec4::Lo64(r[0], r[1]), a23 = vec4::Lo64(r[2], r[3]);
+      const W b01 = vec4::Hi64(r[0], r[1]), b23 = vec4::Hi64(r[2], r[3]);
+      simd::Store(at[0].out, simd::LowHalf(a01));
+      simd::Store(at[0].out + 8, simd::LowHalf(a23));
+      simd::Store(at[1].out, simd::LowHalf(b01));
+      simd::Store(at[1].out + 8, simd::LowHalf(b23));
+      simd::Store(at[2].out, simd::HighHalf(a01));
+      simd::Store(at[2].out + 8, simd::HighHalf(a23));
+      simd::Store(at[3].out, simd::HighHalf(b01));
+      simd::Store(at[3].out + 8, simd::HighHalf(b23));
+      vec4::rows::AddRows(top, bottom, step, r);
+    } else {
+      // Blocks 2h and 2h + 1 side by side, h = 0 above h = 1; a pair without AC levels adds its DC values alone.
+#pragma GCC unroll 2
+      for (int h = 0; h < 2; ++h) {
+        const int k = 2 * h;
+        uint8_t* const p = h ? bottom : top;
+        U16x8 r[4];
+        if (!(ac >> k & 3)) {
+          r[0] = r[1] = r[2] = r[3] = DcOnly(dcRows[plane][h]);
+        } else {
+          const At a = next(k), b = next(k + 1);
+          vec4::rows::InverseDcApart(dequantized(a.in, 0), dequantized(a.in, 1), dequantized(b.in, 0),
+                                     dequantized(b.in, 1), dcRows[plane][h] + 32, dcNarrow, r);
+          simd::Store(a.out, vec4::Lo64(r[0], r[1]));
+          simd::Store(a.out + 8, vec4::Lo64(r[2], r[3]));
+          simd::Store(b.out, vec4::Hi64(r[0], r[1]));
+          simd::Store(b.out + 8, vec4::Hi64(r[2], r[3]));
+        }
+        vec4::rows::AddRows<true>(p, p + 4, step, r);
+      }
+    }
+  }
+  return c;
+}
 
-ZynStatus ReconstructChroma420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&planes)[2], uint32_t cbp,
-                               const uint32_t (&qp)[2], const int16_t* const (&scale)[2], bool bypassFlag,
-                               bool writeStream) {
-  if (!(cbp & kChromaBits)) return StatusOk;
+// Every other layout: rows closer than a vector path needs, a bypassed plane. Cold: block by block.
+[[gnu::noinline]] void General420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&planes)[2], uint32_t cbp,
+                                  const uint32_t (&qp)[2], const int16_t* const (&scale)[2], bool bypassFlag,
+                                  bool writeStream) {
   int16_t* c = *ppSrcDstCoeff;
   int16_t dc[2][4] = {};
   ResidualRule rule[2];
   for (int plane = 0; plane < 2; ++plane)
     rule[plane] = {int(qp[plane]), scale[plane], bypassFlag && qp[plane] == 0, Range8()};
-  if ((cbp & 0x60000) == 0x60000 && !rule[0].bypass && !rule[1].bypass) {
-    // Both DC blocks in one vector.
-    int16_t both[8];
-    vec4::ChromaDC2x2Pair(c, qp, scale, both);
-    for (int i = 0; i < 8; ++i) dc[i / 4][i % 4] = both[i];
-    if (writeStream) std::memcpy(c, both, sizeof both);
-    c += 8;
-  } else {
-    for (int plane = 0; plane < 2; ++plane) {
-      if (!(cbp & (0x20000u << plane))) continue;
-      uint32_t d[4];
-      LoadCoeffs(c, d);
-      if (!rule[plane].bypass) {
-        ChromaDC2x2(d, rule[plane].qp, scale[plane]);
-        if (writeStream) StoreCoeffs(d, c);
-      }
-      for (int i = 0; i < 4; ++i) dc[plane][i] = int16_t(d[i]);
-      c += 4;
-    }
-  }
-  const SampleBlock<uint8_t>& u = planes[0];
-  if (u.spacing == 2 && planes[1].p == u.p + 1 && planes[1].step == u.step && RowsApart(u.step, 16) &&
-      !rule[0].bypass && !rule[1].bypass && !writeStream) {
-    *ppSrcDstCoeff = InterleavedAC(c, u, cbp, rule, dc);
-    return StatusOk;
-  }
   for (int plane = 0; plane < 2; ++plane) {
-    if constexpr (kPairs) {
-      // All four AC blocks of the plane in one pass, the upper pair in the lower halves.
-      const SampleBlock<uint8_t> b = planes[plane];
-      if ((cbp >> (19 + 4 * plane) & 15) == 15 && !rule[plane].bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
-        vec4::ResidualQuadRows({c, c + 16, c + 32, c + 48}, b.p, b.p + 4 * b.step, b.step,
-                               vec4::ScalesOf(rule[plane].scale, rule[plane].qp), dc[plane], false, writeStream);
-        c += 64;
-        continue;
-      }
+    if (!(cbp & (0x20000u << plane))) continue;
+    uint32_t d[4];
+    LoadCoeffs(c, d);
+    if (!rule[plane].bypass) {
+      ChromaDC2x2(d, rule[plane].qp, scale[plane]);
+      if (writeStream) StoreCoeffs(d, c);
     }
-    const SampleBlock<uint8_t> b = planes[plane];
-    if (!rule[plane].bypass && b.spacing == 1 && RowsApart(b.step, 8)) {
-      const vec4::Scales sc = vec4::ScalesOf(rule[plane].scale, rule[plane].qp);
-      for (int k = 0; k < 4; k += 2) {
-        const uint32_t bit = 0x80000u << (4 * plane + k);
-        uint8_t* p = b.p + 2 * k * b.step;
-        if ((cbp & bit) && (cbp & (bit << 1))) {
-          vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, b.step, sc, &dc[plane][k], &dc[plane][k + 1], false,
-                                    writeStream);
-          c += 32;
-        } else {
-          c = DcApartPair(c, cbp & bit, cbp & (bit << 1), uint32_t(dc[plane][k]), uint32_t(dc[plane][k + 1]),
-                          b.At(0, 2 * k), rule[plane], DcOnlyLeaves::Residual, writeStream);
-        }
-      }
-      continue;
-    }
-    for (int k = 0; k < 4; k += 2) {
-      const uint32_t bit = 0x80000u << (4 * plane + k);
-      c = DcApartPair(c, cbp & bit, cbp & (bit << 1), uint32_t(dc[plane][k]), uint32_t(dc[plane][k + 1]),
-                      planes[plane].At(0, 2 * k), rule[plane], DcOnlyLeaves::Residual, writeStream);
-    }
+    for (int i = 0; i < 4; ++i) dc[plane][i] = int16_t(d[i]);
+    c += 4;
   }
+  for (int plane = 0; plane < 2; ++plane)
+    for (int k = 0; k < 4; ++k) {
+      const bool coded = cbp & (0x80000u << (4 * plane + k));
+      DcApartBlock(coded ? c : nullptr, uint32_t(int32_t(dc[plane][k])), planes[plane].At(4 * (k & 1), 4 * (k >> 1)),
+                   rule[plane], DcOnlyLeaves::Residual, writeStream);
+      if (coded) c += 16;
+    }
   *ppSrcDstCoeff = c;
+}
+
+// Adds the chroma residual (cbp bits 17 to 26) of U and V; scale null selects the flat tables. The stream is written
+// only when `writeStream`.
+[[gnu::always_inline]] inline ZynStatus Reconstruct420(int16_t** ppSrcDstCoeff, SampleBlock<uint8_t> (&planes)[2],
+                                                       uint32_t cbp, const uint32_t (&qp)[2],
+                                                       const int16_t* const (&scale)[2], bool bypassFlag,
+                                                       bool writeStream) {
+  if (!(cbp & kChromaBits)) return StatusOk;
+  const bool bypass = bypassFlag && (qp[0] == 0 || qp[1] == 0);
+  if (writeStream && planes[0].spacing == 1 && planes[1].spacing == 1 && planes[0].step == planes[1].step &&
+      RowsApart(planes[0].step, 8) && !bypass) {
+    uint8_t* const p[2] = {planes[0].p, planes[1].p};
+    if (!scale[0] && !scale[1] && qp[0] == qp[1])
+      *ppSrcDstCoeff = Planar<true>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
+    else
+      *ppSrcDstCoeff = Planar<false>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
+  } else if (!writeStream && planes[0].spacing == 2 && planes[1].p == planes[0].p + 1 &&
+             planes[1].step == planes[0].step && RowsApart(planes[0].step, 16) && !bypass) {
+    if (!scale[0] && !scale[1] && qp[0] == qp[1])
+      *ppSrcDstCoeff = Interleaved<true>(*ppSrcDstCoeff, planes[0].p, planes[0].step, cbp, qp, scale);
+    else
+      *ppSrcDstCoeff = Interleaved<false>(*ppSrcDstCoeff, planes[0].p, planes[0].step, cbp, qp, scale);
+  } else {
+    General420(ppSrcDstCoeff, planes, cbp, qp, scale, bypassFlag, writeStream);
+  }
   return StatusOk;
 }
+
+}  // namespace
 
 }  // namespace zynqo::h264
 
@@ -133,7 +296,7 @@ extern "C" ZynStatus ZYNAPI zyniReconstructChromaInterMB_H264_16s8u_C2R(int16_t*
   if (srcDstStep < 1) return StatusBadStep;
   SampleBlock<uint8_t> planes[2] = {InterleavedPlane(pSrcDstUVPlane, srcDstStep, 0),
                                     InterleavedPlane(pSrcDstUVPlane, srcDstStep, 1)};
-  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qp, qp}, {nullptr, nullptr}, false, false);
+  return Reconstruct420(ppSrcDstCoeff, planes, cbp, {qp, qp}, {nullptr, nullptr}, false, false);
 }
 
 extern "C" ZynStatus ZYNAPI zyniReconstructChromaInterMB_H264_16s8u_P2R(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstUPlane,
@@ -142,7 +305,7 @@ extern "C" ZynStatus ZYNAPI zyniReconstructChromaInterMB_H264_16s8u_P2R(int16_t*
   if (!ppSrcDstCoeff || !pSrcDstUPlane || !pSrcDstVPlane || !*ppSrcDstCoeff) return StatusNullPointer;
   if (qp > 39) return StatusOutOfRange;
   SampleBlock<uint8_t> planes[2] = {BlockOfBytes(pSrcDstUPlane, srcDstStep), BlockOfBytes(pSrcDstVPlane, srcDstStep)};
-  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qp, qp}, {nullptr, nullptr}, false, true);
+  return Reconstruct420(ppSrcDstCoeff, planes, cbp, {qp, qp}, {nullptr, nullptr}, false, true);
 }
 
 extern "C" ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(
@@ -152,8 +315,7 @@ extern "C" ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_C2R(
   if (qpU > 39 || qpV > 39) return StatusOutOfRange;
   SampleBlock<uint8_t> planes[2] = {InterleavedPlane(pSrcDstUVPlane, srcDstStep, 0),
                                     InterleavedPlane(pSrcDstUVPlane, srcDstStep, 1)};
-  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qpU, qpV}, {pLevelScaleU, pLevelScaleV}, bypassFlag != 0,
-                              false);
+  return Reconstruct420(ppSrcDstCoeff, planes, cbp, {qpU, qpV}, {pLevelScaleU, pLevelScaleV}, bypassFlag != 0, false);
 }
 
 extern "C" ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_P2R(
@@ -163,6 +325,5 @@ extern "C" ZynStatus ZYNAPI zyniReconstructChromaInter4x4MB_H264_16s8u_P2R(
     return StatusNullPointer;
   if (qpU > 39 || qpV > 39) return StatusOutOfRange;
   SampleBlock<uint8_t> planes[2] = {BlockOfBytes(pSrcDstUPlane, srcDstStep), BlockOfBytes(pSrcDstVPlane, srcDstStep)};
-  return ReconstructChroma420(ppSrcDstCoeff, planes, cbp, {qpU, qpV}, {pLevelScaleU, pLevelScaleV}, bypassFlag != 0,
-                              true);
+  return Reconstruct420(ppSrcDstCoeff, planes, cbp, {qpU, qpV}, {pLevelScaleU, pLevelScaleV}, bypassFlag != 0, true);
 }

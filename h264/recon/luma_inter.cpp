@@ -8,10 +8,11 @@ namespace {
 
 // The coded 4x4 blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart: side-by-side
 // pairs go together, and each lone block waits for the next one to share the vectors (which measured faster than
-// four blocks of a row at once in 256-bit vectors). Returns the stream position
-// past the blocks read.
+// four blocks of a row at once in 256-bit vectors). Flat: the built-in tables (scale null). Returns the stream
+// position past the blocks read.
+template <bool Flat>
 int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
-  const vec4::Scales sc = vec4::ScalesOf(scale, qp);
+  const vec4::Scales sc = vec4::ScalesOf(Flat ? nullptr : scale, qp);
   int16_t* loneC = nullptr;
   uint8_t* loneP = nullptr;
   for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
@@ -57,17 +58,12 @@ int32_t* InterBlocksDeep(int32_t* c, SampleBlock<uint16_t> mb, uint32_t bits, co
   return c;
 }
 
-// Visits the set bits only: 4x4 block k at bit 1 + k, 8x8 block k at bit k.
+// Visits the set bits only: 4x4 block k at bit 1 + k, 8x8 block k at bit k. (The 8-bit 4x4 forms take
+// InterBlocks8u from their export where the rows lie apart.)
 template <int N, class T, class C>
 void ReconstructInter(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const ResidualRule& rule) {
   uint32_t bits = N == 16 ? (cbp >> 1) & 0xFFFF : cbp & 0xF;
   C* c = *ppSrcDstCoeff;
-  if constexpr (N == 16 && sizeof(T) == 1 && sizeof(C) == 2) {
-    if (!rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 16)) {
-      *ppSrcDstCoeff = InterBlocks8u(c, mb.p, mb.step, bits, rule.scale, rule.qp);
-      return;
-    }
-  }
   if constexpr (N == 16 && sizeof(T) == 2 && sizeof(C) == 4) {
     if (!rule.bypass && mb.spacing == 2 && deep4::Fits(rule.range.maxVal, rule.range.limit) && RowsApart(mb.step, 16)) {
       *ppSrcDstCoeff = InterBlocksDeep(c, mb, bits, rule);
@@ -96,6 +92,13 @@ ZynStatus Inter8u(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstYPlane, int32_t srcDs
                   const int16_t* pLevelScale, bool bypassFlag) {
   if (uint32_t(qp) > 51) return StatusOutOfRange;
   const ResidualRule rule{qp, pLevelScale, bypassFlag && qp < 1, Range8()};
+  if (N == 16 && !rule.bypass && RowsApart(srcDstStep, 16)) {
+    // Straight to the vector walk, with no records on the stack.
+    *ppSrcDstCoeff =
+        (pLevelScale ? InterBlocks8u<false> : InterBlocks8u<true>)(*ppSrcDstCoeff, pSrcDstYPlane, srcDstStep,
+                                                                   cbp >> 1 & 0xFFFF, pLevelScale, qp);
+    return StatusOk;
+  }
   ReconstructInter<N>(ppSrcDstCoeff, BlockOfBytes(pSrcDstYPlane, srcDstStep), cbp, rule);
   return StatusOk;
 }

@@ -74,6 +74,15 @@ int16_t* AcBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, cons
       c += 32;
       continue;
     }
+    if (two == 0) {
+      // Neither block has AC levels: each adds (dc + 32) >> 6, the pair's rows in one vector.
+      if (d[0] | d[1]) {
+        const uint16_t a = uint16_t((d[0] + 32) >> 6), b = uint16_t((d[1] + 32) >> 6);
+        const zynqo::simd::U16x8 r{a, a, a, a, b, b, b, b};
+        vec4::rows::AddRows<true>(p, p + 4, step, {r, r, r, r});
+      }
+      continue;
+    }
     for (int i = 0; i < 2; ++i) {
       if (two >> i & 1) {
         vec4::Residual(c, {p + 4 * i, step, p + 4 * i, step}, sc, d + i, true, true);

@@ -26,34 +26,11 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   }
 }
 
-// The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
-// lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
-// lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
-// inlined, its vectors and the prediction's crowd the registers and both spill.
-[[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
+// The residual rows r of the coded 8-bit block at c at 32 bits, for a block that leaves the 16-bit bound or has no AC
+// levels (acZero), with the stream that the block kernel leaves. Out of line and apart from the 16-bit path, which
+// then keeps no values for it.
+[[gnu::noinline]] void Residual8x8Wide(int16_t* c, const int16_t* scale, int qp, bool acZero, simd::I16x8 (&r)[8]) {
   using simd::I16x8;
-  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
-  I16x8 d[8];
-  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
-  I16x8 any = d[0] & kNotDc;
-  for (int i = 1; i < 8; ++i) any |= d[i];
-  const bool acZero = simd::AllZero(any);
-  if (!acZero) {
-    const int shift = qp / 6;
-    for (int i = 0; i < 8; ++i)
-      d[i] = simd::Cast<I16x8>(
-          ScaleLevelLanes<6>(simd::Cast<simd::U16x8>(d[i]), simd::Load<simd::U16x8>(scale + 8 * i), shift));
-    // The DC reaches every h unshifted with weight 1, so 32 added to it gives h + 32 wherever the 16-bit
-    // transform is exact, and the bound is taken on the values as transformed.
-    d[0] += kRound;
-    if (vec8::narrow::Inverse(d)) {
-      for (int i = 0; i < 8; ++i) {
-        r[i] = d[i] >> 6;  // |r| within 493
-        simd::Store(c + 8 * i, r[i]);
-      }
-      return;
-    }
-  }
   vec8::Rows m;
   vec8::Load(c, m);
   vec8::Dequantize(m, scale, qp, true);
@@ -70,43 +47,30 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   for (int i = 0; i < 8; ++i) r[i] = limited(vec8::Narrow(m[i][0], m[i][1]));
 }
 
-// The residual rows of two coded 8-bit blocks at c0 and c1 at once, one block to each 128-bit half, with the stream
-// and the rows that two calls of Residual8x8 give; those calls serve a pair that leaves the 16-bit bound or has a
-// block without AC levels.
-[[gnu::noinline]] void Residual8x8Pair(int16_t* c0, int16_t* c1, const int16_t* scale, int qp, simd::I16x8 (&r0)[8],
-                                       simd::I16x8 (&r1)[8]) {
-  using simd::I16x16;
+// The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
+// lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
+// lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
+// inlined, its vectors and the prediction's crowd the registers and both spill.
+[[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
   using simd::I16x8;
-  using simd::U16x16;
-  using simd::U16x8;
   constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
-  I16x8 any0 = simd::Load<I16x8>(c0) & kNotDc, any1 = simd::Load<I16x8>(c1) & kNotDc;
-  for (int i = 1; i < 8; ++i) {
-    any0 |= simd::Load<I16x8>(c0 + 8 * i);
-    any1 |= simd::Load<I16x8>(c1 + 8 * i);
+  I16x8 d[8];
+  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
+  I16x8 any = d[0] & kNotDc;
+  for (int i = 1; i < 8; ++i) any |= d[i];
+  if (simd::AllZero(any)) return Residual8x8Wide(c, scale, qp, true, r);
+  const int shift = qp / 6;
+  for (int i = 0; i < 8; ++i)
+    d[i] = simd::Cast<I16x8>(
+        ScaleLevelLanes<6>(simd::Cast<simd::U16x8>(d[i]), simd::Load<simd::U16x8>(scale + 8 * i), shift));
+  // The DC reaches every h unshifted with weight 1, so 32 added to it gives h + 32 wherever the 16-bit
+  // transform is exact, and the bound is taken on the values as transformed.
+  d[0] += kRound;
+  if (!vec8::narrow::Inverse(d)) return Residual8x8Wide(c, scale, qp, false, r);
+  for (int i = 0; i < 8; ++i) {
+    r[i] = d[i] >> 6;  // |r| within 493
+    simd::Store(c + 8 * i, r[i]);
   }
-  if (!simd::AllZero(any0) && !simd::AllZero(any1)) {
-    const int shift = qp / 6;
-    I16x16 d[8];
-    for (int i = 0; i < 8; ++i) {
-      const U16x8 s = simd::Load<U16x8>(scale + 8 * i);
-      d[i] = simd::Cast<I16x16>(ScaleLevelLanes<6>(
-          simd::Combine(simd::Load<U16x8>(c0 + 8 * i), simd::Load<U16x8>(c1 + 8 * i)), simd::Combine(s, s), shift));
-    }
-    d[0] += simd::Combine(kRound, kRound);  // h + 32, as in Residual8x8
-    if (vec8::narrow::Inverse(d)) {
-      for (int i = 0; i < 8; ++i) {
-        const I16x16 r = d[i] >> 6;
-        r0[i] = simd::LowHalf(r);
-        r1[i] = simd::HighHalf(r);
-        simd::Store(c0 + 8 * i, r0[i]);
-        simd::Store(c1 + 8 * i, r1[i]);
-      }
-      return;
-    }
-  }
-  Residual8x8(c0, scale, qp, r0);
-  Residual8x8(c1, scale, qp, r1);
 }
 
 // A block predicted from its reference as gathered, substituted and filtered sample by sample, with its residual
@@ -126,14 +90,10 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
   // Rows apart and without bypass, an 8-bit block whose upper, left and upper-left groups are present has its
-  // residual found first and added to the vector prediction in registers.
+  // residual found first and added to the vector prediction in registers. (Two blocks at once in 256-bit vectors
+  // measured slower: the transform's vectors then outnumber the registers and spill.)
   bool inRegisters = false;
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) inRegisters = !rule.bypass && RowsApart(mb.step, 8);
-  auto fast = [&](IntraGroups g) { return inRegisters && g.upper && g.left && g.upperLeft; };
-  // The residual rows of block k; in builds with 256-bit vectors those of block k + 1 (k even) are found together
-  // with them, and wait in the other half until block k + 1 is predicted.
-  simd::I16x8 residual[2][8];
-  bool havePending = false;
   for (int k = 0; k < blocks; ++k) {
     const IntraGroups g = GroupsOf8x8(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
@@ -141,22 +101,9 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     if (mode > 8) return StatusOutOfRange;
     const bool coded = cbp & (1u << k);
     if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
-      if (fast(g)) {
-        simd::I16x8 rows[8];
-        simd::I16x8(&r)[8] = residual[k & 1];
-        if (coded) {
-          // Block k + 1 joins when it is coded, its mode is valid and it takes this path too, so that a bad mode
-          // or the other path still finds its levels untouched.
-          if (havePending) {
-            havePending = false;
-          } else if (kPairs && k % 2 == 0 && k + 1 < blocks && (cbp & (2u << k)) && uint32_t(pIntraModes[k + 1]) <= 8 &&
-                     fast(GroupsOf8x8(k + 1, edgeFlags))) {
-            Residual8x8Pair(c, c + 64, rule.scale, rule.qp, r, residual[1]);
-            havePending = true;
-          } else {
-            Residual8x8(c, rule.scale, rule.qp, r);
-          }
-        }
+      if (inRegisters && g.upper && g.left && g.upperLeft) {
+        simd::I16x8 rows[8], r[8];
+        if (coded) Residual8x8(c, rule.scale, rule.qp, r);
         intra8::PredictRows({b.p, b.step, 1}, g.upperRight, int(mode), rows);
         if (coded) {
           for (int y = 0; y < 8; ++y) rows[y] += r[y];

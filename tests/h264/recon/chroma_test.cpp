@@ -2,6 +2,7 @@
 // High-profile record forms with their worked values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "h264/recon/reference.h"
@@ -120,6 +121,7 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
       if (cbp & (0x20000u << plane)) {
         for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
         ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
+        std::copy_n(dc[plane], 4, c);  // the stream keeps the dequantized DC values
         c += 4;
       }
     for (int plane = 0; plane < 2; ++plane)
@@ -133,9 +135,54 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
         if (coded) c += 16;
       }
     EXPECT_EQ(p - planar.data(), c - copy.data());
+    EXPECT_EQ(planar, copy) << run;  // and each coded block's residual
     EXPECT_EQ(pic.u.Samples(), ref.u.Samples()) << run;
     EXPECT_EQ(pic.v.Samples(), ref.v.Samples()) << run;
     EXPECT_TRUE(pic.u.GapsIntact() && pic.v.GapsIntact());
+  }
+}
+
+// The planar inter form on rows closer than a block's width (which then add row by row, rows accumulating where
+// they overlap) and on negative steps, against the DC export and the single-block export.
+TEST(Chroma, PlanarFormOnCloseRowsAndNegativeSteps) {
+  Random random(57);
+  for (const int32_t step : {0, 3, 4, 7, -8, 9}) {
+    for (int run = 0; run < 6; ++run) {
+      const uint32_t qp = uint32_t(random.Uniform(0, 39));
+      const uint32_t cbp = uint32_t(random.Uniform(0, 0x3FF)) << 17;
+      std::vector<uint8_t> got(400), want;
+      for (auto& x : got) x = uint8_t(random.Uniform(0, 255));
+      want = got;
+      const std::vector<int16_t> levels = ChromaStream(random, cbp);
+      std::vector<int16_t> planar = levels, copy = levels;
+      int16_t* p = planar.data();
+      ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, got.data() + 120, got.data() + 300, step, cbp, qp),
+                StatusOk);
+      uint8_t* planes[2] = {want.data() + 120, want.data() + 300};
+      int16_t* c = copy.data();
+      int16_t dc[2][4] = {};
+      for (int plane = 0; plane < 2; ++plane)
+        if (cbp & (0x20000u << plane)) {
+          for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
+          ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
+          std::copy_n(dc[plane], 4, c);
+          c += 4;
+        }
+      for (int plane = 0; plane < 2; ++plane)
+        for (int k = 0; k < 4; ++k) {
+          uint8_t* b = planes[plane] + 4 * (k >> 1) * step + 4 * (k & 1);
+          int16_t zeros[16] = {};
+          const bool coded = cbp & (0x80000u << (4 * plane + k));
+          if (!coded && dc[plane][k] == 0) continue;
+          ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(b, step, coded ? c : zeros, &dc[plane][k], b, step,
+                                                                  int32_t(qp), 1, nullptr),
+                    StatusOk);
+          if (coded) c += 16;
+        }
+      EXPECT_EQ(p - planar.data(), c - copy.data());
+      EXPECT_EQ(got, want) << step << " " << run;
+      EXPECT_EQ(planar, copy) << step << " " << run;
+    }
   }
 }
 
@@ -147,7 +194,8 @@ TEST(Chroma, InterleavedInterFormsMatchPlanar) {
     const bool scaled = run % 2;
     const uint32_t qpU = uint32_t(random.Uniform(0, 39)), qpV = scaled ? uint32_t(random.Uniform(0, 39)) : qpU;
     uint32_t cbp = uint32_t(random.Uniform(0, 0x3FF)) << 17;
-    if (run % 4 < 2) cbp |= 0x60000;  // both DC blocks, so that blocks without AC levels still add a residual
+    if (run % 4 < 2) cbp |= 0x60000;     // both DC blocks, so that blocks without AC levels still add a residual
+    if (run % 8 >= 6) cbp |= 0x7FE0000;  // every block coded
     std::vector<int16_t> levels = ChromaStream(random, cbp);
     if (run % 3 == 0)
       for (auto& l : levels) l = int16_t(random.Uniform(-32768, 32767));
