@@ -740,9 +740,10 @@ ZYNQO_SIMD_INLINE uint32_t SelectScalar(uint32_t mask, uint32_t a, uint32_t b) {
 }
 
 // The largest lane. phminposuw finds the least unsigned lane; x ^ 0x7FFF turns the signed order round into it.
+// 0x7FFF is all ones shifted once: GCC would build the constant from a 64-bit move, a transfer and a shuffle.
 ZYNQO_SIMD_INLINE int16_t MaxLane(I16x8 v) {
 #if defined(__SSE4_1__)
-  const __m128i flip = _mm_set1_epi16(0x7FFF);
+  const __m128i flip = _mm_srli_epi16(_mm_cmpeq_epi16(M(v), M(v)), 1);
   return int16_t(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(M(v), flip))) ^ 0x7FFF);
 #else
   __m128i m = _mm_max_epi16(M(v), _mm_shuffle_epi32(M(v), _MM_SHUFFLE(1, 0, 3, 2)));

@@ -49,32 +49,65 @@ inline void PropagateCarry(uint32_t* word) {
   while (++*byte == 0) --byte;
 }
 
-// The renormalisation shift of each LPS range of kRangeTabLPS: it takes the range back to 256 or above. The
-// MPS range is at least 128 (rangeTabLPS stays below half of its quarter's least codIRange), so its shift is
-// 0 or 1 and needs no table.
-inline constexpr auto kLpsShift = [] {
+// What a context-coded bin needs of its context byte (valMPS and the state), in one row, so that a bin finds
+// all of it from one address: the LPS ranges of kRangeTabLPS by (codIRange >> 6) & 3, the renormalisation
+// shift of each, which takes it back to 256 or above, the next context byte and, as a mask, whether the bin is
+// the LPS, both by the bin's value. The MPS range is at least 128 (rangeTabLPS stays below half of its
+// quarter's least codIRange), so its shift is 0 or 1 and needs no table.
+struct ContextRow {
+  uint8_t lps[4];
+  uint8_t lpsShift[4];
+  uint8_t next[2];
+  int8_t isLps[2];
+  uint8_t unused[4];
+};
+inline constexpr auto kContextRows = [] {
   struct {
-    uint8_t k[128][4];
+    ContextRow row[128];
   } t{};
-  for (int s = 0; s < 128; ++s)
+  for (int s = 0; s < 128; ++s) {
+    ContextRow& r = t.row[s];
     for (int q = 0; q < 4; ++q) {
       int k = 0;
       while ((kRangeTabLPS[s][q] << k) < 256) ++k;
-      t.k[s][q] = static_cast<uint8_t>(k);
+      r.lps[q] = kRangeTabLPS[s][q];
+      r.lpsShift[q] = static_cast<uint8_t>(k);
     }
+    for (int bin = 0; bin < 2; ++bin) {
+      r.next[bin] = kNextState[bin][s];
+      r.isLps[bin] = static_cast<int8_t>(bin == s >> 6 ? 0 : -1);
+    }
+  }
   return t;
 }();
 
 // The shift of newRange (2 to 510): a leading-zero count where that is one short instruction; else the LPS
-// shift from kLpsShift, or 1 for an MPS range below 256, which keeps the count off the range's path.
-[[gnu::always_inline]] inline uint32_t RenormShift(uint32_t newRange, uint32_t s, uint32_t quarter, uint32_t mps,
-                                                   uint32_t isLps) {
+// shift from the row, or 1 for an MPS range below 256, which keeps the count off the range's path.
+[[gnu::always_inline]] inline uint32_t RenormShift(uint32_t newRange, const ContextRow& row, uint32_t quarter,
+                                                   uint32_t mps, uint32_t isLps) {
   if constexpr (simd::kFastLeadingZeros) {
     return static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
   } else {
     const uint32_t mpsShift = mps < 256 ? 1 : 0;
-    return simd::SelectScalar(isLps, kLpsShift.k[s][quarter], mpsShift);
+    return simd::SelectScalar(isLps, row.lpsShift[quarter], mpsShift);
   }
+}
+
+// The arithmetic of one context-coded bin (subclause 9.3.4.2) on codIRange: the range after the bin and before
+// renormalisation, its shift, and what the bin adds to codILow before that shift.
+struct RangeStep {
+  uint32_t range;
+  uint32_t shift;
+  uint32_t lowAdd;
+};
+[[gnu::always_inline]] inline RangeStep StepRange(uint32_t range, const ContextRow& row, uint32_t bin) {
+  const uint32_t quarter = (range >> 6) & 3;
+  const uint32_t lps = row.lps[quarter];
+  const uint32_t mps = range - lps;
+  // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
+  const uint32_t isLps = static_cast<uint32_t>(int32_t{row.isLps[bin]});
+  const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
+  return {newRange, RenormShift(newRange, row, quarter, mps, isLps), mps & isLps};
 }
 
 // When the accumulator goes to the current word: after every bin, or when the word is complete (the caller
@@ -152,9 +185,11 @@ struct BinCoder {
         if (kEachBin && left <= 31) StoreWordBigEndian(current, accumulator);
         return true;
       }
-      const uint64_t sum = uint64_t{accumulator} + (uint64_t{out} << left);
-      if (sum >> 32) PropagateCarry(current);
-      accumulator = static_cast<uint32_t>(sum);
+      // out holds k bits and a carry, and left + k is at most 31: the shifted bits fit in 32, and the carry
+      // out of the word is the carry of one 32-bit addition.
+      uint32_t sum;
+      if (__builtin_add_overflow(accumulator, out << left, &sum)) PropagateCarry(current);
+      accumulator = sum;
       freeBits = left;
       if (kEachBin) StoreWordBigEndian(current, accumulator);
       return true;
@@ -175,20 +210,13 @@ struct BinCoder {
   // Codes one context-coded bin (subclause 9.3.4.2) with the context byte *context.
   template <WordStore Store = WordStore::EachBin, bool InBuffer = false>
   [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
-    const uint32_t s = *context & 127u;
-    const uint32_t quarter = (range >> 6) & 3;
-    const uint32_t lps = kRangeTabLPS[s][quarter];
-    const uint32_t mps = range - lps;
-    // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
-    const uint32_t isLps = 0u - (bin ^ (s >> 6));
-    uint32_t newLow = low + (mps & isLps);
-    const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
-    const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
-    newLow <<= k;
-    if (!PutBits<Store, InBuffer>(newLow >> 10, k)) return false;
+    const ContextRow& row = kContextRows.row[*context & 127u];
+    const RangeStep step = StepRange(range, row, bin);
+    const uint32_t newLow = (low + step.lowAdd) << step.shift;
+    if (!PutBits<Store, InBuffer>(newLow >> 10, step.shift)) return false;
     low = newLow & 1023;
-    range = newRange << k;
-    *context = kNextState[bin][s];
+    range = step.range << step.shift;
+    *context = row.next[bin];
     return true;
   }
 

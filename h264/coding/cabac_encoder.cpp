@@ -135,23 +135,19 @@ ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABAC
   const uint32_t low = static_cast<uint32_t>(registersIn), range = static_cast<uint32_t>(registersIn >> 32);
   const uint32_t freeBits = static_cast<uint32_t>(outputIn), accumulator = static_cast<uint32_t>(outputIn >> 32);
   uint8_t* context = Contexts(pState) + ctxIdx;
-  const uint32_t s = *context & 127u;
-  const uint32_t quarter = (range >> 6) & 3;
-  const uint32_t lps = kRangeTabLPS[s][quarter];
-  const uint32_t mps = range - lps;
-  const uint32_t isLps = 0u - (binVal ^ (s >> 6));
-  const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
-  const uint32_t k = RenormShift(newRange, s, quarter, mps, isLps);
-  const uint32_t newLow = (low + (mps & isLps)) << k;
+  const ContextRow& row = kContextRows.row[*context & 127u];
+  const RangeStep step = StepRange(range, row, binVal);
+  const uint32_t k = step.shift;
+  const uint32_t newLow = (low + step.lowAdd) << k;
   if (freeBits >= k && freeBits <= 31) [[likely]] {
     const uint32_t sum = accumulator + ((newLow >> 10) << (freeBits - k));
     if (sum >= accumulator) [[likely]] {
       StoreWordBigEndian(current, sum);
-      const uint64_t registers = (newLow & 1023) | uint64_t{newRange << k} << 32;
+      const uint64_t registers = (newLow & 1023) | uint64_t{step.range << k} << 32;
       const uint64_t output = (freeBits - k) | uint64_t{sum} << 32;
       BinCoder::Put(pState, offsetof(CABACEncoderState_H264, codILow), registers);
       BinCoder::Put(pState, offsetof(CABACEncoderState_H264, freeBits), output);
-      *context = kNextState[binVal][s];
+      *context = row.next[binVal];
       return StatusOk;
     }
   }

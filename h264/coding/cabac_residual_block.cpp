@@ -31,9 +31,89 @@ enum class MapShape { Linear, ChromaDc, Block8x8 };
 // The block's bins leave the current word to the end: it is stored once, after the last bin.
 constexpr WordStore kStore = WordStore::WhenComplete;
 
+// Adds `carry` to the bytes before `word`, from the last of them back.
+inline void AddCarry(uint32_t* word, uint64_t carry) {
+  uint8_t* byte = reinterpret_cast<uint8_t*>(word) - 1;
+  for (uint64_t sum = *byte + carry;; sum = *--byte + (sum >> 8)) {
+    *byte = static_cast<uint8_t>(sum);
+    if (sum < 256) break;
+  }
+}
+
+// The coder of a block whose first bit is in the buffer. The current word's bits not yet stored and codILow are
+// one number, pending = bits x 2^10 + codILow, so that a bin only adds to it and shifts it, and a carry out of
+// codILow simply runs on into the word; `bits` counts the word's bits. The word is stored once it is complete
+// and a bin has begun the next, with any carry out of it added to the bytes before it; so a bin that fails has
+// written nothing, and neither has the block as long as its first word is current.
+struct WideCoder {
+  uint32_t* current;
+  uint32_t* limit;
+  uint64_t pending;
+  uint32_t bits;  // 1..32 between bins
+  uint32_t range;
+
+  explicit WideCoder(const BinCoder& c)
+      : current(c.current),
+        limit(c.limit),
+        pending((uint64_t{c.accumulator >> c.freeBits} << 10) + c.low),
+        bits(32 - c.freeBits),
+        range(c.range) {}
+
+  // The coder's registers as the state holds them, any carry out of the current word added before it.
+  void Finish(BinCoder& c) const {
+    if (const uint64_t carry = pending >> (bits + 10)) AddCarry(current, carry);
+    c.current = current;
+    c.low = static_cast<uint32_t>(pending) & 1023;
+    c.range = range;
+    c.freeBits = 32 - bits;
+    c.accumulator = static_cast<uint32_t>((pending >> 10) << (32 - bits));
+  }
+
+  // The current word is complete and 1 to 8 bits of the next are pending: stores it, or false when the next
+  // word would lie at or beyond the limit (nothing written).
+  [[gnu::always_inline]] bool NextWord() {
+    uint32_t* next = current + 1;
+    if (next >= limit) return false;
+    const uint32_t spill = bits - 32 + 10;
+    const uint64_t word = pending >> spill;
+    if (word >> 32) AddCarry(current, word >> 32);
+    StoreWordBigEndian(current, static_cast<uint32_t>(word));
+    current = next;
+    pending &= (uint64_t{1} << spill) - 1;
+    bits -= 32;
+    return true;
+  }
+
+  [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
+    const ContextRow& row = kContextRows.row[*context & 127u];
+    const RangeStep step = StepRange(range, row, bin);
+    pending = (pending + step.lowAdd) << step.shift;
+    bits += step.shift;
+    if (bits > 32) [[unlikely]]
+      if (!NextWord()) return false;
+    range = step.range << step.shift;
+    *context = row.next[bin];
+    return true;
+  }
+
+  [[gnu::always_inline]] bool Bypass(uint32_t bin) {
+    pending = 2 * pending + (bin ? range : 0);
+    if (++bits > 32) [[unlikely]]
+      return NextWord();
+    return true;
+  }
+};
+
+// A slice's first block, on the full coder.
+struct StartCoder {
+  BinCoder& coder;
+  [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) { return coder.Encode<kStore>(context, bin); }
+  [[gnu::always_inline]] bool Bypass(uint32_t bin) { return coder.Bypass<kStore>(bin); }
+};
+
 // Codes the block on the coder; false when a bin found the buffer full.
-template <MapShape Shape, bool InBuffer, class Coeff>
-[[gnu::always_inline]] inline bool CodeBlock(BinCoder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
+template <MapShape Shape, class Coder, class Coeff>
+[[gnu::always_inline]] inline bool CodeBlock(Coder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
                                              uint32_t count, uint32_t log2NumC8x8, uint32_t frameFlag,
                                              const Category& cat, bool chromaDc) {
   uint8_t* significant = contexts + cat.significant[frameFlag];
@@ -52,9 +132,9 @@ template <MapShape Shape, bool InBuffer, class Coeff>
       incLast = kLastInc8x8[i];
     }
     const uint32_t nonZero = coeffs[i] != 0;
-    if (!coder.Encode<kStore, InBuffer>(significant + inc, nonZero)) return false;
+    if (!coder.Encode(significant + inc, nonZero)) return false;
     if (nonZero) {
-      if (!coder.Encode<kStore, InBuffer>(lastFlag + incLast, i == last)) return false;
+      if (!coder.Encode(lastFlag + incLast, i == last)) return false;
       if (i == last) break;
     }
   }
@@ -67,7 +147,7 @@ template <MapShape Shape, bool InBuffer, class Coeff>
     if (c == 0) continue;
     const uint32_t a = c < 0 ? 0u - static_cast<uint32_t>(c) : static_cast<uint32_t>(c);
     const uint32_t firstInc = numGt1 ? 0 : (numEq1 + 1 < 4 ? numEq1 + 1 : 4);
-    if (!coder.Encode<kStore, InBuffer>(level + firstInc, a > 1)) return false;
+    if (!coder.Encode(level + firstInc, a > 1)) return false;
     if (a == 1) {
       ++numEq1;
     } else {
@@ -75,25 +155,25 @@ template <MapShape Shape, bool InBuffer, class Coeff>
       // Truncated unary of a - 1 with cMax 14: the first bin is coded above.
       const uint32_t ones = a < 15 ? a - 2 : 13;
       for (uint32_t b = 0; b < ones; ++b)
-        if (!coder.Encode<kStore, InBuffer>(rest, 1)) return false;
+        if (!coder.Encode(rest, 1)) return false;
       if (a < 15) {
-        if (!coder.Encode<kStore, InBuffer>(rest, 0)) return false;
+        if (!coder.Encode(rest, 0)) return false;
       } else {
         // The suffix a - 15 as a 0-th order Exp-Golomb code in bypass bins.
         uint64_t value = a - 15;
         uint32_t k = 0;
         while (value >= (uint64_t{1} << k)) {
-          if (!coder.Bypass<kStore, InBuffer>(1)) return false;
+          if (!coder.Bypass(1)) return false;
           value -= uint64_t{1} << k;
           ++k;
         }
-        if (!coder.Bypass<kStore, InBuffer>(0)) return false;
+        if (!coder.Bypass(0)) return false;
         while (k-- > 0)
-          if (!coder.Bypass<kStore, InBuffer>((value >> k) & 1)) return false;
+          if (!coder.Bypass((value >> k) & 1)) return false;
       }
       ++numGt1;
     }
-    if (!coder.Bypass<kStore, InBuffer>(c < 0)) return false;
+    if (!coder.Bypass(c < 0)) return false;
   }
   return true;
 }
@@ -110,16 +190,15 @@ inline void CopyContexts(uint8_t* const (&at)[3], uint8_t (&saved)[3][16], bool 
   }
 }
 
-template <bool InBuffer, class Coeff>
-[[gnu::always_inline]] inline bool CodeAnyShape(BinCoder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
+template <class Coder, class Coeff>
+[[gnu::always_inline]] inline bool CodeAnyShape(Coder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
                                                 uint32_t ctxBlockCat, uint32_t count, uint32_t log2NumC8x8,
                                                 uint32_t frameFlag, const Category& cat) {
   if (ctxBlockCat == 5)
-    return CodeBlock<MapShape::Block8x8, InBuffer>(coder, contexts, coeffs, last, count, 0, frameFlag, cat, false);
+    return CodeBlock<MapShape::Block8x8>(coder, contexts, coeffs, last, count, 0, frameFlag, cat, false);
   if (ctxBlockCat == 3)
-    return CodeBlock<MapShape::ChromaDc, InBuffer>(coder, contexts, coeffs, last, count, log2NumC8x8, frameFlag, cat,
-                                                   true);
-  return CodeBlock<MapShape::Linear, InBuffer>(coder, contexts, coeffs, last, count, 0, frameFlag, cat, false);
+    return CodeBlock<MapShape::ChromaDc>(coder, contexts, coeffs, last, count, log2NumC8x8, frameFlag, cat, true);
+  return CodeBlock<MapShape::Linear>(coder, contexts, coeffs, last, count, 0, frameFlag, cat, false);
 }
 
 template <class Coeff>
@@ -143,21 +222,34 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   uint8_t savedContexts[3][16];
   CopyContexts(saveAt, savedContexts, ctxBlockCat == 5, true);
   const BinCoder saved = coder;
-  // Only the first block of a slice that starts the buffer begins before it: the others skip that test.
-  const bool done = coder.freeBits <= 31 ? CodeAnyShape<true>(coder, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat,
-                                                              count, log2NumC8x8, frameFlag, cat)
-                                         : CodeAnyShape<false>(coder, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat,
-                                                               count, log2NumC8x8, frameFlag, cat);
+  // The wide coder wants the free bits of the accumulator clear. They are not only before a slice's first bit,
+  // which is dropped onto the last bit before the slice data: that block, and one that starts before the buffer,
+  // take the full coder.
+  const bool wideCoder = coder.freeBits <= 31 && (coder.accumulator & ((uint32_t{1} << coder.freeBits) - 1)) == 0;
+  bool done;
+  if (wideCoder) {
+    WideCoder wide(coder);
+    done = CodeAnyShape(wide, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat, count, log2NumC8x8, frameFlag, cat);
+    if (done)
+      wide.Finish(coder);
+    else
+      coder.current = wide.current;
+  } else {
+    StartCoder start{coder};
+    done = CodeAnyShape(start, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat, count, log2NumC8x8, frameFlag, cat);
+  }
   if (done) {
     coder.StoreWord();
     coder.StoreCoding(pState);
     return StatusOk;
   }
-  // Take back a carry that left the word current at the call (W0) for the bytes before it. A bin that
-  // fails writes nothing, so the word's content tells: it only grows unless a carry wrapped it.
-  const uint32_t w0 =
-      coder.current == saved.current || saved.freeBits > 31 ? coder.accumulator : LoadWordBigEndian(saved.current);
-  if (saved.freeBits <= 31 && w0 < saved.accumulator) {
+  // Take back a carry that left the word current at the call (W0) for the bytes before it. A bin that fails
+  // writes nothing, so W0's content tells: it only grows unless a carry wrapped it. The wide coder writes W0,
+  // and such a carry, only once W0 is complete; the full coder keeps the current word in the accumulator. A block
+  // that starts before the buffer has no bytes before W0.
+  const bool pastFirstWord = coder.current != saved.current;
+  const uint32_t w0 = pastFirstWord ? LoadWordBigEndian(saved.current) : coder.accumulator;
+  if (saved.freeBits <= 31 && (pastFirstWord || !wideCoder) && w0 < saved.accumulator) {
     uint8_t* byte = reinterpret_cast<uint8_t*>(saved.current) - 1;
     while ((*byte)-- == 0) --byte;
   }

@@ -75,7 +75,7 @@ void VerEdgeLines8u(uint8_t* const (&lines)[16], const EdgeParams<U8x16>& params
 EdgeParams<U8x16> Params8u(U8x16 alpha, U8x16 beta, U8x16 bs, U8x16 tc0, U8x16 strong) {
   return {alpha, beta, bs, tc0, strong};
 }
-U8x16 Fours(U8x16 bs) { return simd::Cast<U8x16>(bs == uint8_t(4)); }
+U8x16 Fours(U8x16 bs) { return simd::Cast<U8x16>(bs == simd::Constant<U8x16, 4>()); }
 
 // The planar horizontal edges of an 8-column block: edges e and e + 1 at rows 4e and 4e + 4, their bS and tc0
 // at bsAt[k] and tcAt[k]; an edge whose first bS is 4 takes the strong filter on all 8 lines when byFirst[k].

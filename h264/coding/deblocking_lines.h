@@ -88,7 +88,7 @@ struct EdgeParams {
 }
 // floor((a + b) / 2).
 [[gnu::always_inline]] inline simd::U8x16 MeanDown(simd::U8x16 a, simd::U8x16 b) {
-  return simd::Average(a, b) - ((a ^ b) & uint8_t(1));
+  return simd::Average(a, b) - ((a ^ b) & simd::Constant<simd::U8x16, 1>());
 }
 
 struct Delta8 {
@@ -96,8 +96,10 @@ struct Delta8 {
 };
 [[gnu::always_inline]] inline Delta8 NormalDelta8(simd::U8x16 p1, simd::U8x16 p0, simd::U8x16 q0, simd::U8x16 q1,
                                                   simd::U8x16 tc) {
-  const simd::U8x16 f = simd::Cast<simd::U8x16>(simd::Cast<simd::U16x8>(simd::Average(p1, ~q1)) >> 1) & uint8_t(0x7f);
-  const simd::U8x16 c = simd::Splat<simd::U8x16>(160) - simd::Average(f, (q0 ^ p0) & uint8_t(1));
+  const simd::U8x16 f = simd::Cast<simd::U8x16>(simd::Cast<simd::U16x8>(simd::Average(p1, ~q1)) >> 1) &
+                        simd::Constant<simd::U8x16, 0x7f>();
+  const simd::U8x16 c =
+      simd::Constant<simd::U8x16, 160>() - simd::Average(f, (q0 ^ p0) & simd::Constant<simd::U8x16, 1>());
   const simd::U8x16 h = simd::Average(q0, ~p0);
   return {simd::Min(simd::SubSat(h, c), tc), simd::Min(simd::SubSat(c, h), tc)};
 }
@@ -129,19 +131,19 @@ struct Delta8 {
   };
   const auto step = [](U8x16 t, U8x16 d) {  // d over 8 rounded down, -1 .. 1, added to t
     const I8x16 s = simd::Cast<I8x16>(d);
-    return t - simd::Cast<U8x16>(s > int8_t(7)) + simd::Cast<U8x16>(s < int8_t(0));
+    return t - simd::Cast<U8x16>(s > simd::Constant<I8x16, 7>()) + simd::Cast<U8x16>(s < int8_t(0));
   };
   const U8x16 s1 = p[2] + p[1] + sum;  // p2 + p1 + p0 + q0
   const U8x16 t1 = Average(Average(p[2], p[1]), pq), t12 = t1 + t1;
-  const U8x16 p1n = t1 + simd::Cast<U8x16>(simd::Cast<I8x16>(s1 + uint8_t(2) - t12 - t12) < int8_t(0));
+  const U8x16 p1n = t1 + simd::Cast<U8x16>(simd::Cast<I8x16>(s1 + simd::Constant<U8x16, 2>() - t12 - t12) < int8_t(0));
   const U8x16 s0 = s1 + p[1] + sum + q1;  // p2 + 2 p1 + 2 p0 + 2 q0 + q1
   const U8x16 t0 = Average(p1n, Average(Average(p[1], q1), pq));
   const U8x16 p32 = p[3] + p[2];
   const U8x16 s2 = p32 + p32 + s1;  // 2 p3 + 3 p2 + p1 + p0 + q0
   const U8x16 t2 = Average(Average(p[3], p[2]), p1n);
-  out[0] = step(t0, s0 + uint8_t(4) - times8(t0));
+  out[0] = step(t0, s0 + simd::Constant<U8x16, 4>() - times8(t0));
   out[1] = p1n;
-  out[2] = step(t2, s2 + uint8_t(4) - times8(t2));
+  out[2] = step(t2, s2 + simd::Constant<U8x16, 4>() - times8(t2));
 }
 
 // The byte-lane form of FilterLuma below.
@@ -157,7 +159,7 @@ template <bool MayBeStrong>
   const U8x16 notNormal = MayBeStrong ? skip | e.strong : skip;
   U8x16 np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
   if (simd::MoveMask(notNormal) != 0xFFFF) {
-    const U8x16 tc = e.tc0 + farP + farQ + uint8_t(2);  // tc0 + 1 for each side near, wrapping at 256
+    const U8x16 tc = e.tc0 + farP + farQ + simd::Constant<U8x16, 2>();  // tc0 + 1 for each side near, wrapping at 256
     const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
     const U8x16 up = d.up & ~notNormal, down = d.down & ~notNormal;
     np0 = simd::SubSat(simd::AddSat(p0, up), down);
@@ -171,8 +173,8 @@ template <bool MayBeStrong>
   }
   const U8x16 notHeavy = skip | ~e.strong;
   if (MayBeStrong && simd::MoveMask(notHeavy) != 0xFFFF) {
-    const U8x16 quarter = simd::Cast<U8x16>(simd::Cast<simd::U16x8>(e.alpha) >> 2) & uint8_t(0x3f);
-    const U8x16 far = notHeavy | AtLeast(simd::AbsDiff(p0, q0), quarter + uint8_t(2));
+    const U8x16 quarter = simd::Cast<U8x16>(simd::Cast<simd::U16x8>(e.alpha) >> 2) & simd::Constant<U8x16, 0x3f>();
+    const U8x16 far = notHeavy | AtLeast(simd::AbsDiff(p0, q0), quarter + simd::Constant<U8x16, 2>());
     const U8x16 weakP = far | farP, weakQ = far | farQ;  // heavy lanes that keep p1, p2 (q1, q2)
     const U8x16 pq = simd::Average(p0, q0), sum = p0 + q0;
     U8x16 sp[3], sq[3];
@@ -200,7 +202,7 @@ template <bool MayBeStrong>
                                                  const EdgeParams<simd::U8x16>& e, int32_t tcMask) {
   using simd::U8x16;
   const U8x16 skip = SkipMask8(p1, p0, q0, q1, e);
-  const U8x16 one = simd::Splat<U8x16>(1);
+  const U8x16 one = simd::Constant<U8x16, 1>();
   const U8x16 tc = tcMask == 255 ? e.tc0 + one : simd::AddSat(e.tc0, one);
   const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
   const U8x16 strong = simd::Cast<U8x16>(e.strong != 0);

@@ -50,7 +50,7 @@ constexpr int16_t kNarrowInputLimit = 404;
     const WideI16 v = Load<WideI16>(src + k);
     most = Max(most, v), least = Min(least, v);
   }
-  return AllZero((most > kNarrowInputLimit) | (least < -kNarrowInputLimit));
+  return AllZero((most > Constant<WideI16, kNarrowInputLimit>()) | (least < Constant<WideI16, -kNarrowInputLimit>()));
 }
 
 // The transform at 32 bits, rows first.

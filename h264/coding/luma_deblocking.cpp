@@ -32,7 +32,8 @@ bool AnyStrongOf4(const uint8_t* p) {
 }
 
 EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0) {
-  return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0, simd::Cast<U8x16>(bs == uint8_t(4))};
+  return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0,
+          simd::Cast<U8x16>(bs == simd::Constant<U8x16, 4>())};
 }
 
 // Rows 4e .. 4e + 3 as edge e left them: edge e + 1's p3 .. p0, taken from registers so that its decisions need
