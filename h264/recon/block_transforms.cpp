@@ -58,11 +58,17 @@ ZynStatus QuantInvAddPred4x4(const T* pPred, int32_t predStep, C* pSrcDst, const
   return StatusOk;
 }
 
-// The 8-bit export's blocks without AC levels or with overlapping rows. Out of line, with the export's own
-// arguments, so that the export reaches it by a jump and saves no registers on its vector path.
+// Whether rows of four samples `step` bytes apart do not overlap (see RowsApart), in 32 bits.
+[[gnu::always_inline]] inline bool RowsApart4(int32_t step) { return uint32_t(step) + 3 > 6; }
+
+// The 8-bit export's calls that its vector path does not take: bad arguments, blocks without AC levels and blocks
+// with overlapping rows. Out of line, with the export's own arguments, so that the export reaches it by a jump and
+// saves no registers on its vector path.
 [[gnu::noinline]] ZynStatus QuantInvAddPred4x4Bytes(const uint8_t* pPred, int32_t predStep, int16_t* pSrcDst,
                                                     const int16_t* pDC, uint8_t* pDst, int32_t dstStep, int32_t qp,
                                                     int32_t hasAC, const int16_t* pLevelScale) {
+  if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
+  if (uint32_t(qp) > 51) return StatusOutOfRange;
   return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
                                                               pLevelScale, Range8());
 }
@@ -169,9 +175,7 @@ extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const 
                                                                           int16_t* pSrcDst, const int16_t* pDC,
                                                                           uint8_t* pDst, int32_t dstStep, int32_t qp,
                                                                           int32_t hasAC, const int16_t* pLevelScale) {
-  if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
-  if (uint32_t(qp) > 51) return StatusOutOfRange;
-  if (hasAC && RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
+  if (pPred && pDst && pSrcDst && uint32_t(qp) <= 51 && hasAC && RowsApart4(predStep) && RowsApart4(dstStep)) {
     // Without a table the class scales of qp give the level-scale rule on the default scales exactly.
     vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
     return StatusOk;
