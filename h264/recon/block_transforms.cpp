@@ -201,6 +201,9 @@ namespace {
 using I16x8Rows = simd::I16x8[8];
 
 template <class T, class C>
+void Transform8x8AddPredWide(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal);
+
+template <class T, class C>
 void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal) {
   if (maxVal <= 65535) {
     // Small coefficients of the 8-bit form: the exact h in 16-bit lanes.
@@ -235,6 +238,16 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         return;
       }
     }
+  }
+  Transform8x8AddPredWide(pPred, predStep, pSrcDst, pDst, dstStep, maxVal);
+}
+
+// Blocks beyond the bound of the 16-bit path, out of line: they are rare, and the vector path above then keeps
+// nothing for them in its registers.
+template <class T, class C>
+[[gnu::noinline]] void Transform8x8AddPredWide(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep,
+                                               int64_t maxVal) {
+  if (maxVal <= 65535) {
     vec8::Rows m;
     vec8::Load(pSrcDst, m);
     vec8::Inverse(m, false);

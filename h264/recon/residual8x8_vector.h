@@ -188,10 +188,11 @@ template <class V>
   simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
   const auto rowSums = Magnitudes(t);
   if (!simd::AllZero(simd::SubSat(rowSums, decltype(rowSums){} + kBound))) return false;
+  const bool totalSmall = TotalSmall(rowSums);  // decided here, so that the sums need no register in the butterfly
   V f[8];
   Butterfly(t, f);
   simd::Transpose8x8(f);  // one lane per column
-  if (!TotalSmall(rowSums) && !Within(f)) return false;
+  if (!totalSmall && !Within(f)) return false;
   Butterfly(f, m);
   return true;
 }
