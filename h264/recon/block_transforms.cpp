@@ -203,8 +203,10 @@ using I16x8Rows = simd::I16x8[8];
 template <class T, class C>
 void Transform8x8AddPredWide(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal);
 
+// Inline: each instance serves one export, which then makes no call on its vector path.
 template <class T, class C>
-void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal) {
+[[gnu::always_inline]] inline void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst,
+                                                       int32_t dstStep, int64_t maxVal) {
   if (maxVal <= 65535) {
     // Small coefficients of the 8-bit form: the exact h in 16-bit lanes.
     if constexpr (sizeof(C) == 2) {
