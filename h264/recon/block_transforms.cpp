@@ -171,10 +171,11 @@ extern "C" ZynStatus ZYNAPI zyniTransformResidual4x4Inv_H264_32s_C1(const int32_
   return StatusOk;
 }
 
-extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const uint8_t* pPred, int32_t predStep,
-                                                                          int16_t* pSrcDst, const int16_t* pDC,
-                                                                          uint8_t* pDst, int32_t dstStep, int32_t qp,
-                                                                          int32_t hasAC, const int16_t* pLevelScale) {
+// Aligned to a cache line: its hot path is short enough that where the linker happens to place it moved its time by
+// a cycle in 34.
+extern "C" [[gnu::aligned(64)]] ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(
+    const uint8_t* pPred, int32_t predStep, int16_t* pSrcDst, const int16_t* pDC, uint8_t* pDst, int32_t dstStep,
+    int32_t qp, int32_t hasAC, const int16_t* pLevelScale) {
   if (pPred && pDst && pSrcDst && uint32_t(qp) <= 51 && hasAC && RowsApart4(predStep) && RowsApart4(dstStep)) {
     // Without a table the class scales of qp give the level-scale rule on the default scales exactly.
     vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
