@@ -58,11 +58,17 @@ ZynStatus QuantInvAddPred4x4(const T* pPred, int32_t predStep, C* pSrcDst, const
   return StatusOk;
 }
 
-// The 8-bit export's blocks without AC levels or with overlapping rows. Out of line, with the export's own
-// arguments, so that the export reaches it by a jump and saves no registers on its vector path.
+// Whether rows of four samples `step` bytes apart do not overlap (see RowsApart), in 32 bits.
+[[gnu::always_inline]] inline bool RowsApart4(int32_t step) { return uint32_t(step) + 3 > 6; }
+
+// The 8-bit export's calls that its vector path does not take: bad arguments, blocks without AC levels and blocks
+// with overlapping rows. Out of line, with the export's own arguments, so that the export reaches it by a jump and
+// saves no registers on its vector path.
 [[gnu::noinline]] ZynStatus QuantInvAddPred4x4Bytes(const uint8_t* pPred, int32_t predStep, int16_t* pSrcDst,
                                                     const int16_t* pDC, uint8_t* pDst, int32_t dstStep, int32_t qp,
                                                     int32_t hasAC, const int16_t* pLevelScale) {
+  if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
+  if (uint32_t(qp) > 51) return StatusOutOfRange;
   return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
                                                               pLevelScale, Range8());
 }
@@ -165,13 +171,12 @@ extern "C" ZynStatus ZYNAPI zyniTransformResidual4x4Inv_H264_32s_C1(const int32_
   return StatusOk;
 }
 
-extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(const uint8_t* pPred, int32_t predStep,
-                                                                          int16_t* pSrcDst, const int16_t* pDC,
-                                                                          uint8_t* pDst, int32_t dstStep, int32_t qp,
-                                                                          int32_t hasAC, const int16_t* pLevelScale) {
-  if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
-  if (uint32_t(qp) > 51) return StatusOutOfRange;
-  if (hasAC && RowsApart(predStep, 4) && RowsApart(dstStep, 4)) {
+// Aligned to a cache line: its hot path is short enough that where the linker happens to place it moved its time by
+// a cycle in 34.
+extern "C" [[gnu::aligned(64)]] ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(
+    const uint8_t* pPred, int32_t predStep, int16_t* pSrcDst, const int16_t* pDC, uint8_t* pDst, int32_t dstStep,
+    int32_t qp, int32_t hasAC, const int16_t* pLevelScale) {
+  if (pPred && pDst && pSrcDst && uint32_t(qp) <= 51 && hasAC && RowsApart4(predStep) && RowsApart4(dstStep)) {
     // Without a table the class scales of qp give the level-scale rule on the default scales exactly.
     vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
     return StatusOk;
@@ -197,7 +202,12 @@ namespace {
 using I16x8Rows = simd::I16x8[8];
 
 template <class T, class C>
-void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal) {
+void Transform8x8AddPredWide(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep, int64_t maxVal);
+
+// Inline: each instance serves one export, which then makes no call on its vector path.
+template <class T, class C>
+[[gnu::always_inline]] inline void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst,
+                                                       int32_t dstStep, int64_t maxVal) {
   if (maxVal <= 65535) {
     // Small coefficients of the 8-bit form: the exact h in 16-bit lanes.
     if constexpr (sizeof(C) == 2) {
@@ -231,6 +241,16 @@ void Transform8x8AddPred(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, 
         return;
       }
     }
+  }
+  Transform8x8AddPredWide(pPred, predStep, pSrcDst, pDst, dstStep, maxVal);
+}
+
+// Blocks beyond the bound of the 16-bit path, out of line: they are rare, and the vector path above then keeps
+// nothing for them in its registers.
+template <class T, class C>
+[[gnu::noinline]] void Transform8x8AddPredWide(const T* pPred, int32_t predStep, C* pSrcDst, T* pDst, int32_t dstStep,
+                                               int64_t maxVal) {
+  if (maxVal <= 65535) {
     vec8::Rows m;
     vec8::Load(pSrcDst, m);
     vec8::Inverse(m, false);

@@ -224,50 +224,60 @@ inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
                                                          simd::Cast<simd::U32x4>(simd::LoadLow<4>(above + 4))));
     sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), I16x8{-4, -3, -2, -1, 1, 2, 3, 4});
   }
+  // The gradients, their scales and the first row stay in vectors: the rows wait on them.
   sums += simd::ShiftBytesDown<8>(sums);
-  const int32_t gh = (sums + simd::ShiftBytesDown<4>(sums))[0];
+  sums += simd::ShiftBytesDown<4>(sums);  // lane 0: the horizontal gradient
+  const simd::I32x4 b32 =
+      ((W == 16 ? sums + (sums << 2) : (sums << 5) + (sums << 1)) + simd::Constant<simd::I32x4, 32>()) >> 6;
+  const I16x8 pb = I16x8{} + simd::Cast<I16x8>(b32)[0];
   const uint8_t* side = b.p - 1;
   auto left = [&](int y) { return int32_t(side[y * b.step]); };
   int32_t gv = 0;
   for (int i = 0; i < H / 2; ++i) gv += (i + 1) * (left(H / 2 + i) - left(H / 2 - 2 - i));
   const int32_t a = 16 * (left(H - 1) + above[W - 1]);
-  const int32_t pb = ((W == 16 ? 5 : 34) * gh + 32) >> 6;
-  const int32_t pc = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
-  constexpr I16x8 kX = {0, 1, 2, 3, 4, 5, 6, 7};
-  const I16x8 row0 = I16x8{} + int16_t(a + 16 - pb * (W / 2 - 1) - pc * (H / 2 - 1)) + kX * int16_t(pb);
-  const I16x8 across = I16x8{} + int16_t(8 * pb);
+  const int32_t c = ((H == 16 ? 5 : 34) * gv + 32) >> 6;
+  const I16x8 pc = I16x8{} + int16_t(c);
+  // Samples 0 to 7 and 8 to 15 of the first row, each from its own multiply: the vector of pb stays a vector.
+  constexpr int16_t kFirst = -(W / 2 - 1);  // x - (W / 2 - 1) at x = 0
+  constexpr I16x8 kLeft = {kFirst, kFirst + 1, kFirst + 2, kFirst + 3, kFirst + 4, kFirst + 5, kFirst + 6, kFirst + 7};
+  constexpr I16x8 kRight = kLeft + int16_t(8);
+  const I16x8 base = I16x8{} + int16_t(a + 16 - (H / 2 - 1) * c);
+  const I16x8 row0 = base + pb * kLeft, right0 = base + pb * kRight;
   if constexpr (simd::kWideBytes >= 32) {
     // Each vector holds samples 0 to 7 (then 8 to 15) of rows y and y + 1, one row to a 128-bit half, so that one
-    // pack gives the two rows.
-    const I16x8 row1 = row0 + int16_t(pc), step = I16x8{} + int16_t(2 * pc);
-    I16x16 left8 = simd::Combine(row0, row1), right8 = simd::Combine(row0 + across, row1 + across);
-    const I16x16 down = simd::Combine(step, step);
-    for (int y = 0; y < H; y += 2) {
-      uint8_t* out = b.p + y * b.step;
-      if constexpr (W == 16) {
-        const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, right8 >> 5);
-        simd::Store(out, simd::LowHalf(rows));
-        simd::Store(out + b.step, simd::HighHalf(rows));
-        right8 += down;
-      } else {
-        const simd::U8x32 rows = simd::PackUnsignedSat(left8 >> 5, left8 >> 5);
-        simd::StoreLow<8>(out, simd::LowHalf(rows));
-        simd::StoreLow<8>(out + b.step, simd::HighHalf(rows));
+    // pack gives the two rows; rows y and y + 2 come from two bases, so that the sums form two chains.
+    const I16x16 first = simd::Combine(row0, row0 + pc);
+    const I16x16 twoRows = simd::Combine(pc + pc, pc + pc), down = twoRows + twoRows;
+    I16x16 left8[2] = {first, first + twoRows};
+    const I16x16 firstRight = simd::Combine(right0, right0 + pc);
+    I16x16 right8[2] = {firstRight, firstRight + twoRows};
+    for (int y = 0; y < H; y += 4) {
+      for (int k = 0; k < 2; ++k) {
+        uint8_t* out = b.p + (y + 2 * k) * b.step;
+        if constexpr (W == 16) {
+          const simd::U8x32 rows = simd::PackUnsignedSat(left8[k] >> 5, right8[k] >> 5);
+          simd::Store(out, simd::LowHalf(rows));
+          simd::Store(out + b.step, simd::HighHalf(rows));
+          right8[k] += down;
+        } else {
+          const simd::U8x32 rows = simd::PackUnsignedSat(left8[k] >> 5, left8[k] >> 5);
+          simd::StoreLow<8>(out, simd::LowHalf(rows));
+          simd::StoreLow<8>(out + b.step, simd::HighHalf(rows));
+        }
+        left8[k] += down;
       }
-      left8 += down;
     }
   } else {
-    I16x8 left8 = row0, right8 = row0 + across;
-    const I16x8 down = I16x8{} + int16_t(pc);
+    I16x8 left8 = row0, right8 = right0;
     for (int y = 0; y < H; ++y) {
       uint8_t* out = b.p + y * b.step;
       if constexpr (W == 16) {
         simd::Store(out, simd::PackUnsignedSat(left8 >> 5, right8 >> 5));
-        right8 += down;
+        right8 += pc;
       } else {
         simd::StoreLow<8>(out, simd::PackUnsignedSat(left8 >> 5, left8 >> 5));
       }
-      left8 += down;
+      left8 += pc;
     }
   }
 }

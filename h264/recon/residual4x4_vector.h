@@ -73,9 +73,19 @@ template <class V, class S, class W>
 template <class V, class... Vs>
 [[gnu::always_inline]] inline bool Narrow(V v, Vs... vs) {
   using S = Signed<V>;
+  using U = simd::Vector<uint16_t, sizeof(V)>;
   S hi = simd::Cast<S>(v), lo = hi;
   ((hi = simd::Max(hi, simd::Cast<S>(vs)), lo = simd::Min(lo, simd::Cast<S>(vs))), ...);
-  return simd::AllZero(simd::Max(hi, ~lo) > simd::Constant<S, 2560>());  // ~lo = -lo - 1
+  if constexpr (simd::kWideBytes >= 32) {
+    // These builds test a whole vector for zero in one instruction (measured faster in the macroblock functions).
+    return simd::AllZero(simd::Max(hi, ~lo) > simd::Constant<S, 2560>());  // ~lo = -lo - 1
+  } else {
+    // hi + 30207 turns negative where hi > 2560 and lo + 2561 where lo < -2561; either also where every value lies
+    // far outside the range (hi < -30207, lo > 30206), so that one look at the sign bits decides.
+    const U out = (simd::Cast<U>(hi) + simd::Constant<U, 30207>()) | (simd::Cast<U>(lo) + simd::Constant<U, 2561>());
+    constexpr uint32_t kWordSigns = sizeof(V) == 16 ? 0xAAAAu : 0xAAAAAAAAu;
+    return (uint32_t(simd::MoveMask(simd::Cast<simd::Vector<uint8_t, sizeof(V)>>(out))) & kWordSigns) == 0;
+  }
 }
 
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
@@ -126,7 +136,8 @@ struct Scales {
   int p;
 };
 [[gnu::always_inline]] inline Scales ScalesOf(const int16_t* scale, int qp) {
-  if (!scale) return {simd::Load<U16x8>(ClassScale4x4[qp].data()), simd::Load<U16x8>(ClassScale4x4[qp].data() + 8), 4};
+  if (!scale) [[likely]]
+    return {simd::Load<U16x8>(ClassScale4x4[qp].data()), simd::Load<U16x8>(ClassScale4x4[qp].data() + 8), 4};
   const int p = qp / 6;
   const U16x8 s01 = simd::Load<U16x8>(scale), s23 = simd::Load<U16x8>(scale + 8);
   if (p >= 4) return {s01 << (p - 4), s23 << (p - 4), 4};
@@ -236,7 +247,7 @@ struct PredDst {
   // of such a block needs to know.
   const bool acZero = keepDequantized && simd::AllZero((c01 & notDc) | c23);
   U16x8 d01 = Dequantize(c01, sc.s01, sc.p), d23 = Dequantize(c23, sc.s23, sc.p);
-  if (dc) d01 = (d01 & notDc) | (U16x8{uint16_t(*dc)} & ~notDc);
+  if (dc) d01[0] = uint16_t(*dc);
   if (acZero) {
     const int16_t r = int16_t((int32_t(int16_t(d01[0])) + 32) >> 6);
     if (writeStream) {

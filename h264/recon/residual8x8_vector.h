@@ -148,15 +148,21 @@ template <class V>
   return simd::AllZero(simd::SubSat(sum, decltype(sum){} + kBound));
 }
 
-// Whether the lanes of each 128-bit half of sums add up to at most kTotal.
+// Whether the lanes of each 128-bit half of sums add up to at most kTotal, for sums of at most kBound each: below
+// 2^15, so that they add in signed pairs exactly.
 template <class U>
 [[gnu::always_inline]] inline bool TotalSmall(U sums) {
-  sums = simd::AddSat(sums, simd::ShiftBytesDown<8>(sums));
-  sums = simd::AddSat(sums, simd::ShiftBytesDown<4>(sums));
-  sums = simd::AddSat(sums, simd::ShiftBytesDown<2>(sums));
-  U first{};  // lane 0 of each half, which now holds its total
-  for (int i = 0; i < simd::kLanes<U>; i += 8) first[i] = 0xFFFF;
-  return simd::AllZero(simd::SubSat(sums, U{} + kTotal) & first);
+  if constexpr (sizeof(U) == 16) {
+    return simd::SumLanes(simd::SumWidened(simd::Cast<simd::I16x8>(sums))) <= kTotal;
+  } else {
+    // Two totals: saturating sums within each half (measured faster in the macroblock functions).
+    sums = simd::AddSat(sums, simd::ShiftBytesDown<8>(sums));
+    sums = simd::AddSat(sums, simd::ShiftBytesDown<4>(sums));
+    sums = simd::AddSat(sums, simd::ShiftBytesDown<2>(sums));
+    U first{};  // lane 0 of each half, which now holds its total
+    for (int i = 0; i < simd::kLanes<U>; i += 8) first[i] = 0xFFFF;
+    return simd::AllZero(simd::SubSat(sums, U{} + kTotal) & first);
+  }
 }
 
 // (h + 32) >> 6 for |h| below 2^15 - 32. Builds that multiply with rounding in one instruction take it as the
@@ -188,10 +194,11 @@ template <class V>
   simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
   const auto rowSums = Magnitudes(t);
   if (!simd::AllZero(simd::SubSat(rowSums, decltype(rowSums){} + kBound))) return false;
+  const bool totalSmall = TotalSmall(rowSums);  // decided here, so that the sums need no register in the butterfly
   V f[8];
   Butterfly(t, f);
   simd::Transpose8x8(f);  // one lane per column
-  if (!TotalSmall(rowSums) && !Within(f)) return false;
+  if (!totalSmall && !Within(f)) return false;
   Butterfly(f, m);
   return true;
 }

@@ -272,15 +272,29 @@ TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
 
 namespace {
 
-// Full-range and extreme levels: the vector paths wrap exactly as the 16-bit forms say.
+// Full-range and extreme levels, and blocks of one sign about the bound of the 16-bit sums (|d| near 2560, where the
+// vector path changes, and a little beyond, where the sums leave 16 bits): the vector paths wrap exactly as the
+// 16-bit forms say.
 TEST(BlockTransforms, SixteenBitFormsOnAnyValue) {
   Random random(17);
-  for (int run = 0; run < 400; ++run) {
+  for (int run = 0; run < 800; ++run) {
     std::array<int64_t, 16> d{};
     std::vector<int16_t> c(16);
-    const bool ends = run % 2;
+    const int blockSign = random.Coin() ? 1 : -1;
     for (int i = 0; i < 16; ++i) {
-      c[i] = int16_t(ends ? (random.Coin() ? 32767 : -32768) : random.Uniform(-32768, 32767));
+      switch (run % 4) {
+        case 0:
+          c[i] = int16_t(random.Uniform(-32768, 32767));
+          break;
+        case 1:
+          c[i] = int16_t(random.Coin() ? 32767 : -32768);
+          break;
+        case 2:
+          c[i] = int16_t(blockSign * random.Uniform(i == 5 ? 2555 : 2500, i == 5 ? 2562 : 2560));
+          break;
+        default:
+          c[i] = int16_t(blockSign * random.Uniform(2600, 2900));
+      }
       d[i] = c[i];
     }
     // qp 24 with unit scales leaves the levels as they are.
