@@ -603,42 +603,6 @@ template <bool Adjacent>
   rows::AddRows(p0, p1, step, r);
 }
 
-// Blocks k and k + 1 of both planes of an interleaved chroma plane (U at the even bytes, V at the odd ones), whose
-// four rows of 16 bytes lie at p: U k, U k + 1, V k, V k + 1 with levels at c[i] (null where a block has no AC
-// levels, its residual then its DC alone), DC values dc[i] dequantized apart, U's scales sc[0] and V's sc[1]. The
-// stream is not written. The 256-bit build runs the four blocks at once, U's pair in the lower halves.
-[[gnu::always_inline]] inline void ResidualInterleaved(const int16_t* const (&c)[4], uint8_t* p, ptrdiff_t step,
-                                                       const Scales (&sc)[2], const int16_t (&dc)[4]) {
-  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  U16x8 d01[4], d23[4];
-  for (int i = 0; i < 4; ++i) {
-    const Scales& s = sc[i / 2];
-    d01[i] = d23[i] = U16x8{};
-    if (c[i]) {
-      d01[i] = Dequantize(simd::Load<U16x8>(c[i]), s.s01, s.p);
-      d23[i] = Dequantize(simd::Load<U16x8>(c[i] + 8), s.s23, s.p);
-    }
-    d01[i] = (d01[i] & notDc) | (U16x8{uint16_t(dc[i])} & ~notDc);
-  }
-  U16x8 u[4], v[4];  // row y of U's pair, of V's pair
-  if constexpr (simd::kWideBytes >= 32) {
-    simd::U16x16 r[4];
-    rows::Inverse(simd::Combine(d01[0], d01[2]), simd::Combine(d23[0], d23[2]), simd::Combine(d01[1], d01[3]),
-                  simd::Combine(d23[1], d23[3]), r);
-    for (int y = 0; y < 4; ++y) u[y] = simd::LowHalf(r[y]), v[y] = simd::HighHalf(r[y]);
-  } else {
-    rows::Inverse(d01[0], d23[0], d01[1], d23[1], u);
-    rows::Inverse(d01[2], d23[2], d01[3], d23[3], v);
-  }
-  for (int y = 0; y < 4; ++y) {
-    uint8_t* row = p + y * step;
-    const U8x16 pred = simd::Load<U8x16>(row);
-    const I16x8 lo = simd::Cast<I16x8>(simd::WidenLo(pred)) + simd::Cast<I16x8>(simd::InterleaveLo(u[y], v[y]));
-    const I16x8 hi = simd::Cast<I16x8>(simd::WidenHi(pred)) + simd::Cast<I16x8>(simd::InterleaveHi(u[y], v[y]));
-    simd::Store(row, simd::PackUnsignedSat(lo, hi));
-  }
-}
-
 // Two horizontally adjacent coded blocks at p through the two-block kernel of the build, with the contract of
 // ResidualPair.
 [[gnu::always_inline]] inline void ResidualPairOf(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
