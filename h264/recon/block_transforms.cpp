@@ -34,6 +34,15 @@ SampleBlock<const T> ConstBlockOfBytes(const T* p, int32_t step) {
   return {reinterpret_cast<uint8_t*>(const_cast<T*>(p)), ptrdiff_t(step), ptrdiff_t(sizeof(T))};
 }
 
+// The residual (dc + 32) >> 6 that a block without AC levels adds to each sample: its DC given, or its level 0
+// dequantized, in 16 bits where the transform's would be.
+template <class C, bool Narrow>
+uint32_t DcOnlyResidual(const C* pSrcDst, const C* pDC, const int16_t* scale, int32_t qp) {
+  uint32_t dc = pDC ? uint32_t(int32_t(*pDC)) : ScaleLevel<4>(uint32_t(int32_t(pSrcDst[0])), scale[0], qp);
+  if (Narrow) dc = Wrap16(dc);
+  return Sra(dc + 32, 6);
+}
+
 // The two dequantize-transform-add functions of the level-scale rule (16s and 32s).
 template <class T, class C, Width4 W>
 ZynStatus QuantInvAddPred4x4(const T* pPred, int32_t predStep, C* pSrcDst, const C* pDC, T* pDst, int32_t dstStep,
@@ -52,23 +61,27 @@ ZynStatus QuantInvAddPred4x4(const T* pPred, int32_t predStep, C* pSrcDst, const
     AddToPrediction<4>(pred, dst, c, range);
     return StatusOk;
   }
-  uint32_t dc = pDC ? uint32_t(int32_t(*pDC)) : ScaleLevel<4>(uint32_t(int32_t(pSrcDst[0])), scale[0], qp);
-  if (kNarrow) dc = Wrap16(dc);
-  AddDcToPrediction(pred, dst, Sra(dc + 32, 6), range);
+  AddDcToPrediction(pred, dst, DcOnlyResidual<C, kNarrow>(pSrcDst, pDC, scale, qp), range);
   return StatusOk;
 }
 
 // Whether rows of four samples `step` bytes apart do not overlap (see RowsApart), in 32 bits.
 [[gnu::always_inline]] inline bool RowsApart4(int32_t step) { return uint32_t(step) + 3 > 6; }
 
-// The 8-bit export's calls that its vector path does not take: bad arguments, blocks without AC levels and blocks
-// with overlapping rows. Out of line, with the export's own arguments, so that the export reaches it by a jump and
-// saves no registers on its vector path.
+// The 8-bit export's calls that its vector path does not take: bad arguments, blocks without AC levels (added in
+// vectors here) and blocks with overlapping rows. Out of line, with the export's own arguments, so that the export
+// reaches it by a jump and saves no registers on its vector path.
 [[gnu::noinline]] ZynStatus QuantInvAddPred4x4Bytes(const uint8_t* pPred, int32_t predStep, int16_t* pSrcDst,
                                                     const int16_t* pDC, uint8_t* pDst, int32_t dstStep, int32_t qp,
                                                     int32_t hasAC, const int16_t* pLevelScale) {
   if (!pPred || !pDst || !pSrcDst) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
+  if (!hasAC && RowsApart4(predStep) && RowsApart4(dstStep)) {
+    const int16_t* scale = pLevelScale ? pLevelScale : DefaultLevelScale4x4[qp % 6].data();
+    vec4::AddConstant({pPred, predStep, pDst, dstStep},
+                      int16_t(DcOnlyResidual<int16_t, true>(pSrcDst, pDC, scale, qp)));
+    return StatusOk;
+  }
   return QuantInvAddPred4x4<uint8_t, int16_t, Width4::Term16>(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC,
                                                               pLevelScale, Range8());
 }

@@ -1,6 +1,7 @@
 // Single-block dequantization, inverse transforms and prediction add.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -149,6 +150,15 @@ TEST(BlockTransforms, DcOnlyRoundingAndNothingWrittenToTheLevels) {
   int16_t levels[16] = {100};
   ASSERT_EQ(zyniDequantTransformResidualAndAdd_H264_16s_C1I(pred, levels, nullptr, dst, 4, 4, 51, 0), StatusOk);
   EXPECT_EQ(dst[0], 255);
+  // The same through the 4x4 export's own path, whose samples clip at both ends.
+  for (const int16_t level : {100, -100}) {
+    uint8_t mid[16], out[16];
+    std::fill(std::begin(mid), std::end(mid), uint8_t(128));
+    int16_t one[16] = {level};
+    ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(mid, 4, one, nullptr, out, 4, 51, 0, nullptr), StatusOk);
+    for (const uint8_t v : out) EXPECT_EQ(v, level > 0 ? 255 : 0);
+    EXPECT_EQ(one[0], level);
+  }
   int16_t block[16] = {100};
   ASSERT_EQ(zyniDequantTransformResidual_H264_16s_C1I(block, 8, nullptr, 0, 51), StatusOk);
   EXPECT_EQ(block[7], 480);
