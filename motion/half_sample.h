@@ -332,6 +332,29 @@ struct SumSqrDiffRows {
   int32_t Total() const { return simd::SumLanes(sum); }
 };
 
+// The sums of the two sinks above over pairs of rows predicted in the halves of a 256-bit vector, the source rows
+// laid out as StoreRowPairs lays out the destination.
+struct SumAbsDiffRowPairs {
+  const uint8_t* src;
+  ptrdiff_t step, lower;
+  simd::U64x4 sum{};
+  [[gnu::always_inline]] void operator()(simd::U8x32 pred) {
+    sum += simd::SumAbsDiff(simd::LoadHalves<simd::U8x32>(src, src + lower), pred);
+    src += step;
+  }
+  int32_t Total() const { return int32_t(simd::SumLanes(sum)); }
+};
+struct SumSqrDiffRowPairs {
+  const uint8_t* src;
+  ptrdiff_t step, lower;
+  simd::I32x8 sum{};
+  [[gnu::always_inline]] void operator()(simd::U8x32 pred) {
+    sum += SumSquaresOfBytes(simd::AbsDiff(simd::LoadHalves<simd::U8x32>(src, src + lower), pred));
+    src += step;
+  }
+  int32_t Total() const { return simd::SumLanes(sum); }
+};
+
 // ---- The half-sample block kernels ----------------------------------------------------------------------------
 //
 // Kernels take (pSrc, srcStep, pDst, dstStep), as the tables of other areas expect. The full-sample member of
