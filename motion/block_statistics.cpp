@@ -1,5 +1,7 @@
 // Block statistics: variance and sum, the variance and mean of a prediction residual, mean absolute deviation,
 // the edge test and the frame/field activity of a macroblock.
+#include <initializer_list>
+
 #include "motion/half_sample.h"
 #include "zynqo/motion.h"
 
@@ -233,18 +235,26 @@ ZynStatus ZYNAPI zyniVariance16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, i
   if (!pSrc || !pVar) return StatusNullPointer;
   uint32_t sum, squares;
   if constexpr (simd::kWideBytes == 32) {
-    // A row at a time, widened as it is loaded; a column's 16 samples sum to at most 4080 in 16 bits. The halves
-    // are walked by pointers of their own, so that no load waits on a chain of 16 address additions.
+    // A row at a time, widened as it is loaded; a column's 16 samples sum to at most 4080 in 16 bits. Each group
+    // of four rows is addressed from its first (base + step, + 2 step and + 3 step are each one address), so that
+    // no load waits on a chain of additions and no row costs an addition of its own.
+    const ptrdiff_t s = srcStep, s3 = 3 * s;
+    const auto row = [](const uint8_t* p) { return simd::WidenAll(LoadBytes<16>(p)); };
+    const auto square = [](simd::I16x16 a) { return simd::MulAddPairs(a, a); };
     simd::I16x16 s1{};
     simd::I32x8 s2{};
-    const uint8_t* lower = pSrc + 8 * ptrdiff_t(srcStep);
-    for (int y = 0; y < 8; ++y, pSrc += srcStep, lower += srcStep) {
-      const simd::I16x16 a = simd::WidenAll(LoadBytes<16>(pSrc)), b = simd::WidenAll(LoadBytes<16>(lower));
-      s1 += a + b;
-      s2 += simd::MulAddPairs(a, a) + simd::MulAddPairs(b, b);
+    for (const uint8_t* p : {pSrc, pSrc + 4 * s, pSrc + 8 * s, pSrc + 4 * s3}) {
+      const simd::I16x16 a = row(p), b = row(p + s), c = row(p + 2 * s), d = row(p + s3);
+      s1 += (a + b) + (c + d);
+      s2 += (square(a) + square(b)) + (square(c) + square(d));
     }
-    sum = uint32_t(simd::SumLanes(simd::SumWidened(s1)));
-    squares = uint32_t(simd::SumLanes(s2));
+    // Both totals in one reduction: interleaved, lanes 0 and 1 end as S1 and S2.
+    const simd::I32x8 w = simd::SumWidened(s1);
+    const simd::I32x8 pairs = simd::InterleaveLo(w, s2) + simd::InterleaveHi(w, s2);
+    const I32x4 t = simd::LowHalf(pairs) + simd::HighHalf(pairs);
+    const I32x4 total = t + simd::Cast<I32x4>(simd::InterleaveHi(simd::Cast<U64x2>(t), simd::Cast<U64x2>(t)));
+    sum = uint32_t(total[0]);
+    squares = uint32_t(total[1]);
   } else {
     U64x2 s1{};
     I32x4 s2{};

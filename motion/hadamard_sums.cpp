@@ -41,18 +41,21 @@ template <class V>
   return simd::MulAddPairs(m, simd::Splat<V>(2));
 }
 
-// The sums of |coefficients| of the 4x4 Hadamard transforms of s - r, halved, for a band of four rows: each
-// group of 4 bytes (columns) in a row is one block. No lane crosses a block, so nothing is transposed:
+// The sums of |coefficients| of the 4x4 Hadamard transforms of s - r, halved, for a band of four rows, added to
+// `maxima`: each group of 4 bytes (columns) in a row is one block. No lane crosses a block, so nothing is transposed:
 // - the first horizontal stage pairs the even and odd columns, which byte multiply-adds do straight from the bytes
 //   where they are one instruction, and a mask and a shift widening to 16 bits elsewhere;
 // - both vertical stages act lane by lane across the four rows;
 // - the last horizontal stage pairs the two 16-bit lanes of each 32-bit group, and |a + b| + |a - b| =
 //   2 max(|a|, |b|) needs only their maximum.
-// Every value before the last stage lies within 8 * 255, so the maxima of one band sum to at most 16320 in the low
-// half of each 32-bit lane.
+// The low half of each 32-bit lane of `maxima` gathers the maxima of its group; the high half gathers |b| of each,
+// may wrap, and is dropped at the end. The maxima of one 4x4 block sum to half its 16 |coefficients|, which add to
+// at most 4 times their root sum of squares, 4 * 16 * 255 (the transform multiplies the sum of squares by 16): at
+// most 8160 a block, so the four blocks that share a lane in 16 rows sum to at most 32640, exact in signed 16 bits.
 // Rows of 8 bytes in a 128-bit vector (HalfFull) leave half of the sums and differences empty: they share a vector.
 template <bool HalfFull, class Bytes>
-[[gnu::always_inline]] inline auto SumAbsHadamardBand(const Bytes (&s)[4], const Bytes (&r)[4]) {
+[[gnu::always_inline]] inline void SumAbsHadamardBand(const Bytes (&s)[4], const Bytes (&r)[4],
+                                                      simd::Vector<int16_t, sizeof(Bytes)>& maxima) {
   using U16 = simd::Vector<uint16_t, sizeof(Bytes)>;
   using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
   using U32 = simd::Vector<uint32_t, sizeof(Bytes)>;
@@ -61,7 +64,7 @@ template <bool HalfFull, class Bytes>
   for (int y = 0; y < 4; ++y) {
     if constexpr (kByteMulAdd) {
       // The pair sums and differences straight from the bytes, by weights +1 +1 and +1 -1.
-      const I8 plus = simd::Splat<I8>(1), plusMinus = simd::Cast<I8>(simd::Splat<U16>(0xFF01));
+      const I8 plus = simd::Constant<I8, 1>(), plusMinus = simd::Cast<I8>(simd::Constant<U16, 0xFF01>());
       sums[y] = simd::MulAddBytePairs(s[y], plus) - simd::MulAddBytePairs(r[y], plus);
       diffs[y] = simd::MulAddBytePairs(s[y], plusMinus) - simd::MulAddBytePairs(r[y], plusMinus);
     } else {
@@ -76,10 +79,9 @@ template <bool HalfFull, class Bytes>
           simd::Cast<I16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(sums[y]), simd::Cast<simd::U64x2>(diffs[y])));
     }
   }
-  U32 maxima{};  // low halves: the maxima of each group; high halves: |b| of each, masked off below
   const auto addLast = [&maxima](I16 v) {
-    const U32 a = simd::Cast<U32>(simd::Abs(v));
-    maxima += simd::Cast<U32>(simd::Max(simd::Cast<I16>(a), simd::Cast<I16>(a >> 16)));
+    const I16 a = simd::Cast<I16>(simd::Abs(v));
+    maxima += simd::Max(a, simd::Cast<I16>(simd::Cast<U32>(a) >> 16));
   };
   Hadamard4(sums[0], sums[1], sums[2], sums[3]);
   for (const I16& v : sums) addLast(v);
@@ -87,7 +89,6 @@ template <bool HalfFull, class Bytes>
     Hadamard4(diffs[0], diffs[1], diffs[2], diffs[3]);
     for (const I16& v : diffs) addLast(v);
   }
-  return simd::Cast<simd::Vector<int32_t, sizeof(Bytes)>>(maxima & 0xFFFF);
 }
 
 // One 4x4 block held as rows 0|1 and 2|3 of two vectors.
@@ -109,19 +110,19 @@ template <bool HalfFull, class Bytes>
   return WidenedDifference(LoadBytes<8>(a), LoadBytes<8>(b)).lo;
 }
 
-// Row y of the bands of a W-wide block for SumAbsHadamardBand: a 16-wide row, two 16-wide rows y and y + 4 in the
-// halves of a 256-bit vector, or the 8- or 4-wide rows y and y + 4 side by side.
+// Row y of the bands of a W-wide block for SumAbsHadamardBand, from row y (p) and, for two bands, row y + 4 (q): a
+// 16-wide row, two 16-wide rows in the halves of a 256-bit vector, or two 8- or 4-wide rows side by side.
 template <int W, int Bands>
-[[gnu::always_inline]] inline auto BandRow(const uint8_t* p, ptrdiff_t step) {
+[[gnu::always_inline]] inline auto BandRow(const uint8_t* p, const uint8_t* q) {
   if constexpr (W == 16 && Bands == 2) {
-    return simd::Combine(LoadBytes<16>(p), LoadBytes<16>(p + 4 * step));
+    return simd::LoadHalves<simd::U8x32>(p, q);
   } else if constexpr (Bands == 1) {
     return LoadBytes<W>(p);
   } else if constexpr (W == 8) {
-    return LoadTwoRows8(p, 4 * step);
+    return RowPair<8>(p, q);
   } else {
     return simd::Cast<U8x16>(
-        simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)), simd::Cast<I32x4>(LoadBytes<4>(p + 4 * step))));
+        simd::InterleaveLo(simd::Cast<I32x4>(LoadBytes<4>(p)), simd::Cast<I32x4>(LoadBytes<4>(q))));
   }
 }
 
@@ -152,17 +153,31 @@ template <int W, int H>
   } else {
     // Two bands per step where the block or the widest vector has room for them.
     constexpr int kBands = W == 16 ? kRowsPerWide : H >= 8 ? 2 : 1;
-    using Bytes = decltype(BandRow<W, kBands>(pSrc1, step1));
-    simd::Vector<int32_t, sizeof(Bytes)> sum{};
+    using Bytes = decltype(BandRow<W, kBands>(pSrc1, pSrc1));
+    using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
+    I16 maxima{};
+    // Unrolled as far as the two rounds of a 16x16 block in 256-bit vectors; the four of 128-bit builds stay a loop,
+    // 1.8 KB smaller at 3% of their time.
+#pragma GCC unroll 2
     for (int y0 = 0; y0 < H; y0 += 4 * kBands) {
+      // Each row one address from the first of its band (base + step, + 2 step, + 3 step).
+      const auto band = [&](const uint8_t* p, ptrdiff_t step, Bytes(&rows)[4]) {
+        const uint8_t* q = p + 4 * step;
+        const ptrdiff_t step3 = 3 * step;
+        rows[0] = BandRow<W, kBands>(p, q);
+        rows[1] = BandRow<W, kBands>(p + step, q + step);
+        rows[2] = BandRow<W, kBands>(p + 2 * step, q + 2 * step);
+        rows[3] = BandRow<W, kBands>(p + step3, q + step3);
+      };
       Bytes a[4], b[4];
-      for (int y = 0; y < 4; ++y) {
-        a[y] = BandRow<W, kBands>(pSrc1 + (y0 + y) * step1, step1);
-        b[y] = BandRow<W, kBands>(pSrc2 + (y0 + y) * step2, step2);
-      }
-      sum += SumAbsHadamardBand<W * kBands == 8>(a, b);
+      band(pSrc1 + y0 * step1, step1, a);
+      band(pSrc2 + y0 * step2, step2, b);
+      SumAbsHadamardBand<W * kBands == 8>(a, b, maxima);
+      simd::Settle(maxima);
     }
-    return 2 * simd::SumLanes(sum);
+    // Twice the low half of each 32-bit lane.
+    return simd::SumLanes(
+        simd::MulAddPairs(maxima, simd::Cast<I16>(simd::Constant<simd::Vector<int32_t, sizeof(Bytes)>, 2>())));
   }
 }
 

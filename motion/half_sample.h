@@ -58,27 +58,29 @@ template <class V>
 }
 
 // Predicts rows of Width samples of Lane (8- or 16-bit) at neighbour distance Distance. Rows come back in the low
-// lanes of a 128-bit vector; lanes past Width are zero.
-template <int Width, int Distance, HalfPel Position, int Rounding, class Lane = uint8_t>
+// lanes of a 128-bit vector; lanes past Width are zero. With Halves 2 (rows of 16 bytes), each 256-bit vector holds
+// a row in its low half and the row `lower` bytes further in its high half, both predicted at once.
+template <int Width, int Distance, HalfPel Position, int Rounding, class Lane = uint8_t, int Halves = 1>
 class RowPredictor {
  public:
-  using V = simd::Vector<Lane, 16>;
+  using V = std::conditional_t<Halves == 2, simd::Vector<Lane, 32>, simd::Vector<Lane, 16>>;
   static constexpr int kBytes = Width * int(sizeof(Lane));
-  static_assert(kBytes <= 16);
+  static_assert(kBytes <= 16 && (Halves == 1 || kBytes == 16));
   static_assert(Rounding == 0 || Rounding == 1);
 
-  [[gnu::always_inline]] RowPredictor(const Lane* ref, ptrdiff_t step) : row_(ref), step_(step) {
-    if constexpr (HasDy(Position)) held_ = Prepare(row_);
+  [[gnu::always_inline]] RowPredictor(const Lane* ref, ptrdiff_t step, ptrdiff_t lower = 0)
+      : row_(ref), step_(step), lower_(lower) {
+    if constexpr (HasDy(Position)) held_ = Prepare(row_, lower_);
   }
 
   [[gnu::always_inline]] V Next() {
     if constexpr (!HasDy(Position)) {
-      const V out = Prepare(row_);
+      const V out = Prepare(row_, lower_);
       row_ = Advance(row_, step_);
       return out;
     } else {
       row_ = Advance(row_, step_);
-      const auto below = Prepare(row_);
+      const auto below = Prepare(row_, lower_);
       V out;
       if constexpr (Position == HalfPel::Vertical) {
         out = Mean2<Rounding>(held_, below);
@@ -94,24 +96,30 @@ class RowPredictor {
   }
 
  private:
-  [[gnu::always_inline]] static V Load(const Lane* p) { return simd::Cast<V>(LoadBytes<kBytes>(p)); }
-
-  // What a row contributes: its samples, the horizontal mean, or for both halves the pair of the row.
-  [[gnu::always_inline]] static auto Prepare(const Lane* p) {
-    if constexpr (Position == HalfPel::Full || Position == HalfPel::Vertical) {
-      return Load(p);
-    } else if constexpr (Position == HalfPel::Horizontal) {
-      return Mean2<Rounding>(Load(p), Load(p + Distance));
-    } else if constexpr (Rounding == 0) {
-      return MakePair(Load(p), Load(p + Distance));
+  [[gnu::always_inline]] static V Load(const Lane* p, [[maybe_unused]] ptrdiff_t lower) {
+    if constexpr (Halves == 2) {
+      return simd::LoadHalves<V>(p, Advance(p, lower));
     } else {
-      return MakePair(~Load(p), ~Load(p + Distance));
+      return simd::Cast<V>(LoadBytes<kBytes>(p));
     }
   }
 
-  using Held = decltype(Prepare(nullptr));
+  // What a row contributes: its samples, the horizontal mean, or for both halves the pair of the row.
+  [[gnu::always_inline]] static auto Prepare(const Lane* p, ptrdiff_t lower) {
+    if constexpr (Position == HalfPel::Full || Position == HalfPel::Vertical) {
+      return Load(p, lower);
+    } else if constexpr (Position == HalfPel::Horizontal) {
+      return Mean2<Rounding>(Load(p, lower), Load(p + Distance, lower));
+    } else if constexpr (Rounding == 0) {
+      return MakePair(Load(p, lower), Load(p + Distance, lower));
+    } else {
+      return MakePair(~Load(p, lower), ~Load(p + Distance, lower));
+    }
+  }
+
+  using Held = std::conditional_t<Position == HalfPel::Both, PairMean<V>, V>;
   const Lane* row_;
-  ptrdiff_t step_;
+  ptrdiff_t step_, lower_;
   Held held_{};
 };
 
@@ -172,6 +180,18 @@ struct StoreRows {
   }
 };
 
+// Writes the two rows of a pair predicted in the halves of a 256-bit vector: the low half to row y, the high half
+// to the row `lower` bytes further.
+struct StoreRowPairs {
+  uint8_t* dst;
+  ptrdiff_t step, lower;
+  [[gnu::always_inline]] void operator()(simd::U8x32 pred) {
+    StoreBytes<16>(dst, simd::LowHalf(pred));
+    StoreBytes<16>(dst + lower, simd::HighHalf(pred));
+    dst += step;
+  }
+};
+
 // Replaces each destination sample by its mean with the prediction, rounded up.
 template <int W>
 struct AverageIntoRows {
@@ -179,6 +199,18 @@ struct AverageIntoRows {
   ptrdiff_t step;
   [[gnu::always_inline]] void operator()(U8x16 pred) {
     StoreBytes<W>(dst, simd::Average(pred, LoadBytes<W>(dst)));
+    dst += step;
+  }
+};
+
+// The same for a pair of rows predicted in the halves of a 256-bit vector, as StoreRowPairs lays them out.
+struct AverageIntoRowPairs {
+  uint8_t* dst;
+  ptrdiff_t step, lower;
+  [[gnu::always_inline]] void operator()(simd::U8x32 pred) {
+    const simd::U8x32 mean = simd::Average(pred, simd::LoadHalves<simd::U8x32>(dst, dst + lower));
+    StoreBytes<16>(dst, simd::LowHalf(mean));
+    StoreBytes<16>(dst + lower, simd::HighHalf(mean));
     dst += step;
   }
 };
@@ -300,6 +332,29 @@ struct SumSqrDiffRows {
   int32_t Total() const { return simd::SumLanes(sum); }
 };
 
+// The sums of the two sinks above over pairs of rows predicted in the halves of a 256-bit vector, the source rows
+// laid out as StoreRowPairs lays out the destination.
+struct SumAbsDiffRowPairs {
+  const uint8_t* src;
+  ptrdiff_t step, lower;
+  simd::U64x4 sum{};
+  [[gnu::always_inline]] void operator()(simd::U8x32 pred) {
+    sum += simd::SumAbsDiff(simd::LoadHalves<simd::U8x32>(src, src + lower), pred);
+    src += step;
+  }
+  int32_t Total() const { return int32_t(simd::SumLanes(sum)); }
+};
+struct SumSqrDiffRowPairs {
+  const uint8_t* src;
+  ptrdiff_t step, lower;
+  simd::I32x8 sum{};
+  [[gnu::always_inline]] void operator()(simd::U8x32 pred) {
+    sum += SumSquaresOfBytes(simd::AbsDiff(simd::LoadHalves<simd::U8x32>(src, src + lower), pred));
+    src += step;
+  }
+  int32_t Total() const { return simd::SumLanes(sum); }
+};
+
 // ---- The half-sample block kernels ----------------------------------------------------------------------------
 //
 // Kernels take (pSrc, srcStep, pDst, dstStep), as the tables of other areas expect. The full-sample member of
@@ -307,9 +362,28 @@ struct SumSqrDiffRows {
 
 using HalfPelKernel = void (*)(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep);
 
+// Whether a block's rows go in pairs, rows y and y + H / 2 side by side in 256-bit vectors: at the position of both
+// halves the four-sample mean costs eight operations a row, where loads and stores bound the other positions, and
+// the pairs halve them. The halves meet at row H / 2, which both read; the destination does not overlap the
+// reference.
+template <int W, int H, HalfPel Position>
+inline constexpr bool kPredictRowPairs = simd::kWideBytes == 32 && W == 16 && H % 2 == 0 && (Position == HalfPel::Both);
+
+// Runs `sink(pair)` on the H / 2 pairs of predicted rows of a 16-wide block, top to bottom.
+template <int H, int Distance, HalfPel Position, int Rounding, class Sink>
+[[gnu::always_inline]] inline void ForEachPredictedRowPair(const uint8_t* ref, ptrdiff_t step, Sink&& sink) {
+  RowPredictor<16, Distance, Position, Rounding, uint8_t, 2> predictor(ref, step, H / 2 * step);
+  for (int y = 0; y < H / 2; ++y) sink(predictor.Next());
+}
+
 template <int W, int H, HalfPel Position, int Rounding, int Distance = 1>
 void InterpolateHalfPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep) {
-  ForEachPredictedRow<W, Distance, Position, Rounding>(pSrc, srcStep, H, StoreRows<W>{pDst, dstStep});
+  if constexpr (kPredictRowPairs<W, H, Position>) {
+    ForEachPredictedRowPair<H, Distance, Position, Rounding>(pSrc, srcStep,
+                                                             StoreRowPairs{pDst, dstStep, H / 2 * ptrdiff_t(dstStep)});
+  } else {
+    ForEachPredictedRow<W, Distance, Position, Rounding>(pSrc, srcStep, H, StoreRows<W>{pDst, dstStep});
+  }
 }
 
 template <int W, int H>
@@ -319,7 +393,12 @@ void CopyBlock(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstS
 
 template <int W, int H, HalfPel Position, int Rounding, int Distance = 1>
 void InterpolateAverageHalfPel(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep) {
-  ForEachPredictedRow<W, Distance, Position, Rounding>(pSrc, srcStep, H, AverageIntoRows<W>{pDst, dstStep});
+  if constexpr (kPredictRowPairs<W, H, Position>) {
+    ForEachPredictedRowPair<H, Distance, Position, Rounding>(
+        pSrc, srcStep, AverageIntoRowPairs{pDst, dstStep, H / 2 * ptrdiff_t(dstStep)});
+  } else {
+    ForEachPredictedRow<W, Distance, Position, Rounding>(pSrc, srcStep, H, AverageIntoRows<W>{pDst, dstStep});
+  }
 }
 
 // dst = clamp(prediction + residual); the residual step counts bytes.

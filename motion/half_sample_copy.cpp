@@ -13,7 +13,7 @@ template <auto Kernel>
 struct ThenOk;
 template <class... A, void (*Kernel)(A...)>
 struct ThenOk<Kernel> {
-  static ZynStatus Call(A... a) {
+  [[gnu::flatten]] static ZynStatus Call(A... a) {
     Kernel(a...);
     return StatusOk;
   }

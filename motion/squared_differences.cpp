@@ -25,6 +25,10 @@ ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, 
     for (int y = 0; y < H; y += kRowsPerWide, pSrc += kRowsPerWide * srcStep, pRef += kRowsPerWide * refStep)
       sum += SumSquaresOfBytes(simd::AbsDiff(LoadWideRows16(pSrc, srcStep), LoadWideRows16(pRef, refStep)));
     *pSSD = simd::SumLanes(sum);
+  } else if constexpr (kPredictRowPairs<W, H, Position>) {
+    SumSqrDiffRowPairs sink{pSrc, srcStep, H / 2 * ptrdiff_t(srcStep)};
+    ForEachPredictedRowPair<H, 1, Position, 0>(pRef, refStep, sink);
+    *pSSD = sink.Total();
   } else {
     SumSqrDiffRows<W> sink{pSrc, srcStep};
     ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);

@@ -35,6 +35,10 @@ ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRe
     auto sum = fourRows(0);
     for (int y = 4; y < H; y += 4) sum += fourRows(y);
     *pSAD = int32_t(simd::SumLanes(sum));
+  } else if constexpr (kPredictRowPairs<W, H, Position>) {
+    SumAbsDiffRowPairs sink{pSrc, srcStep, H / 2 * ptrdiff_t(srcStep)};
+    ForEachPredictedRowPair<H, 1, Position, 0>(pRef, refStep, sink);
+    *pSAD = sink.Total();
   } else {
     SumAbsDiffRows<W> sink{pSrc, srcStep};
     ForEachPredictedRow<W, 1, Position, 0>(pRef, refStep, H, sink);

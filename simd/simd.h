@@ -126,6 +126,18 @@ template <AnyVector V, LaneOf<V> X>
 #endif
 }
 
+// v as it stands: the compiler may not regroup the arithmetic before this point with that after it. A sum that an
+// unrolled loop adds into then stays in one register, where GCC 12 may otherwise keep the partial sums of the first
+// rounds on the stack and add them at the end.
+template <AnyVector V>
+[[gnu::always_inline]] inline void Settle(V& v) {
+#if ZYNQO_ISA >= 1
+  asm("" : "+x"(v));
+#else
+  (void)v;
+#endif
+}
+
 // The same bits seen as another vector type of the same width.
 template <AnyVector To, AnyVector From>
 requires(sizeof(To) == sizeof(From)) [[gnu::always_inline]] inline To Cast(From v) {

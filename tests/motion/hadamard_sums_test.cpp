@@ -90,6 +90,21 @@ TEST(HadamardSums, WorkedExamples) {
     ASSERT_EQ(f.call(high.Data(), 16, low.Data(), 16, &cost), StatusOk);
     EXPECT_EQ(cost, f.expected);
   }
+  // The largest sums: differences of +-255 signed by a bent function of the position in the 4x4 block
+  // (y0 x0 ^ y1 x1) give each of its 16 coefficients the magnitude 1020.
+  Block<uint8_t> bent(16, 16), inverse(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool negative = ((y & x) ^ (y & x) >> 1) & 1;
+      bent.Set(x, y, negative ? 0 : 255);
+      inverse.Set(x, y, negative ? 255 : 0);
+    }
+  for (const Case& c : kCases) {
+    if (c.transform != 4) continue;
+    int32_t cost = -1;
+    ASSERT_EQ(c.call(bent.Data(), bent.Step(), inverse.Data(), inverse.Step(), &cost), StatusOk);
+    EXPECT_EQ(cost, c.width * c.height / 16 * 16320) << c.name;
+  }
   // One differing sample adds 16 to a SATD and 64 to SAT8x8D; a constant difference of 1 is not halved.
   Block<uint8_t> one(16, 16);
   one.CopyFrom(std::vector<uint8_t>(256, 0));
