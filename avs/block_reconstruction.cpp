@@ -29,18 +29,24 @@ constexpr TransformPairs kPairs = MakeTransformPairs(false);
 // saturation and 16-bit butterflies give its exact result. Legal streams stay far below it.
 constexpr int32_t kNarrowLimit = 573;
 
-// The largest |C| whose dequantized value stays within kNarrowLimit, for each QP.
-constexpr std::array<int16_t, 64> MakeNarrowCoefficients() {
+// Dequantized values of at most this magnitude keep the first pass's results, (57 D + 4) >> 3 at most, within
+// kNarrowLimit, so that the second pass needs no test of its own.
+constexpr int32_t kSmallLimit = (kNarrowLimit * 8 + 3) / 57;
+static_assert((57 * kSmallLimit + 4) >> 3 <= kNarrowLimit && (4 - 57 * kSmallLimit) >> 3 >= -kNarrowLimit);
+
+// The largest |C| whose dequantized value stays within the limit, for each QP.
+constexpr std::array<int16_t, 64> MakeCoefficientLimits(int64_t limit) {
   std::array<int16_t, 64> limits{};
   for (int qp = 0; qp < 64; ++qp) {
     const int64_t scale = kDequant[qp].scale, shift = kDequant[qp].shift, round = int64_t{1} << (shift - 1);
-    const int64_t positive = ((kNarrowLimit + 1) * (int64_t{1} << shift) - round - 1) / scale;
-    const int64_t negative = (kNarrowLimit * (int64_t{1} << shift) + round) / scale;
+    const int64_t positive = ((limit + 1) * (int64_t{1} << shift) - round - 1) / scale;
+    const int64_t negative = (limit * (int64_t{1} << shift) + round) / scale;
     limits[size_t(qp)] = int16_t(positive < negative ? positive : negative);
   }
   return limits;
 }
-constexpr std::array<int16_t, 64> kNarrowCoefficients = MakeNarrowCoefficients();
+constexpr std::array<int16_t, 64> kNarrowCoefficients = MakeCoefficientLimits(kNarrowLimit);
+constexpr std::array<int16_t, 64> kSmallCoefficients = MakeCoefficientLimits(kSmallLimit);
 
 // D = (C x scale + 2^(shift - 1)) >> shift in 32 bits, kept as its low 16 bits. The scale reaches
 // 65535, past signed 16 bits, so the product is formed by a pair multiply-add of (C, C) with
@@ -125,6 +131,20 @@ struct Dequantizer {
   }
 }
 
+// The largest of x and ~x = -x - 1 over a block's lanes, which one scalar compare turns into tests of several
+// bounds: all |x| are at most L when it is below L.
+[[gnu::always_inline]] inline int32_t Reach(const I16x8 (&v)[8]) {
+  I16x8 hi = v[0], lo = v[0];
+  for (int i = 1; i < 8; ++i) hi = simd::Max(hi, v[i]), lo = simd::Min(lo, v[i]);
+  return simd::MaxLane(simd::Max(hi, ~lo));
+}
+[[gnu::always_inline]] inline int32_t Reach(const I16x16 (&v)[8]) {
+  I16x16 hi = v[0], lo = v[0];
+  for (int i = 1; i < 8; ++i) hi = simd::Max(hi, v[i]), lo = simd::Min(lo, v[i]);
+  const I16x16 m = simd::Max(hi, ~lo);
+  return simd::MaxLane(simd::Max(simd::LowHalf(m), simd::HighHalf(m)));
+}
+
 template <class V>
 [[gnu::always_inline]] inline bool Within(const V (&v)[8], int16_t limit) {
   V hi = v[0], lo = v[0];
@@ -170,9 +190,9 @@ template <class V>
 // The second pass, through butterflies when its inputs are narrow and exact 32-bit sums otherwise, and
 // the residual added to the prediction. Each branch ends on its own, so that the values of the narrow
 // path stay in registers.
-[[gnu::always_inline]] inline void SecondPassAndAdd(I16x8 (&h)[8], uint8_t* block, int32_t step) {
+[[gnu::always_inline]] inline void SecondPassAndAdd(I16x8 (&h)[8], uint8_t* block, int32_t step, bool small) {
   I16x8 r[8];
-  if (Within(h, kNarrowLimit)) {
+  if (small || Within(h, kNarrowLimit)) {
     Butterfly<64>(h);
     for (int y = 0; y < 8; ++y) r[y] = h[y] >> 7;
     AddResidual(r, block, step);
@@ -187,12 +207,14 @@ template <class V>
 [[gnu::always_inline]] inline void TransformAndAdd(const I16x8 (&c)[8], const Dequantizer& dequantize, uint32_t qp,
                                                    uint8_t* block, int32_t step) {
   I16x8 h[8];
-  if (Within(c, kNarrowCoefficients[qp])) {
+  const int32_t reach = Reach(c);
+  if (reach < kNarrowCoefficients[qp]) {
+    const bool small = reach < kSmallCoefficients[qp];
     NarrowRowPass(c, dequantize, h);
-    SecondPassAndAdd(h, block, step);
+    SecondPassAndAdd(h, block, step, small);
   } else {
     for (int i = 0; i < 8; ++i) h[i] = RowPass(dequantize(c[i]));
-    SecondPassAndAdd(h, block, step);
+    SecondPassAndAdd(h, block, step, false);
   }
 }
 
@@ -245,10 +267,12 @@ void ReconstructBlockPair8x8(const int16_t* coefficients, uint8_t* pSrcDst, int3
     LoadCoefficients(coefficients + 64, numCoeff1, right);
     I16x16 c[8];
     for (int i = 0; i < 8; ++i) c[i] = simd::Combine(left[i], right[i]);
-    if (Within(c, kNarrowCoefficients[qp])) {
+    const int32_t reach = Reach(c);
+    if (reach < kNarrowCoefficients[qp]) {
+      const bool small = reach < kSmallCoefficients[qp];
       I16x16 h[8];
       NarrowRowPass(c, Dequantizer(qp), h);
-      if (Within(h, kNarrowLimit)) {
+      if (small || Within(h, kNarrowLimit)) {
         Butterfly<64>(h);
         for (int y = 0; y < 8; ++y) {
           uint8_t* row = pSrcDst + ptrdiff_t(y) * srcDstStep;

@@ -17,7 +17,8 @@ struct Frames {
 inline int AbsDiff(int a, int b) { return a > b ? a - b : b - a; }
 
 // The largest of the five frame differences that the still test takes on one line. They are the pairs of P0, P1,
-// P2 and of P1, P2, P3 (all but |P0 - P3|), so the answer is the larger of the two triples' ranges.
+// P2 and of P1, P2, P3 (all but |P0 - P3|), so the answer is the larger of the two triples' ranges, which P1 and
+// P2 may trade places in.
 [[gnu::always_inline]] inline V LineMotion(V p0, V p1, V p2, V p3) {
   const V hi12 = simd::Max(p1, p2), lo12 = simd::Min(p1, p2);
   return simd::Max(simd::Max(hi12, p0) - simd::Min(lo12, p0), simd::Max(hi12, p3) - simd::Min(lo12, p3));
@@ -41,9 +42,12 @@ struct Rule {
 // takes the differences of the kept line below it and copies that line, while its samples are at hand.
 constexpr ptrdiff_t kStrip = 2048;
 
+// planes holds P0, the kept field's frame K, the other of P1 and P2, and P3; the kept line below a rebuilt one is
+// then the second frame's line that the motion is measured on.
 template <bool Test, bool StillWindow, bool CopyKept>
-void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K, const uint8_t* R, uint8_t* pDst,
-                  ptrdiff_t ds, int height, int kept, ptrdiff_t x0, ptrdiff_t n, Rule rule) {
+void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* R, uint8_t* pDst, ptrdiff_t ds,
+                  int height, int kept, ptrdiff_t x0, ptrdiff_t n, Rule rule) {
+  const uint8_t* const K = planes[1];
   uint8_t motion[2][kStrip];
   auto line = [&](int y) {
     return Frames{{planes[0] + y * ss + x0, planes[1] + y * ss + x0, planes[2] + y * ss + x0, planes[3] + y * ss + x0}};
@@ -69,7 +73,7 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
     const uint8_t* k = K + y * ss + x0;
     const uint8_t* r = R + y * ss + x0;
     const uint8_t* above = k - ss;
-    const uint8_t* below = k + ss;
+    const uint8_t* below = f.p[1];
     uint8_t* out = pDst + y * ds + x0;
     uint8_t* copy = out + ds;
     ptrdiff_t x = 0;
@@ -78,8 +82,7 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
       const V a = simd::Load<V>(above + x), b = simd::Load<V>(below + x);
       V still = zero;
       if constexpr (Test) {
-        const V d = LineMotion(simd::Load<V>(f.p[0] + x), simd::Load<V>(f.p[1] + x), simd::Load<V>(f.p[2] + x),
-                               simd::Load<V>(f.p[3] + x));
+        const V d = LineMotion(simd::Load<V>(f.p[0] + x), b, simd::Load<V>(f.p[2] + x), simd::Load<V>(f.p[3] + x));
         simd::Store(down + x, d);
         const V m = simd::Max(simd::Max(simd::Load<V>(up + x), d), simd::AbsDiff(simd::Load<V>(k + x), t));
         still = V(simd::SubSat(m, limit) == zero);
@@ -114,8 +117,8 @@ void RebuildStrip(const uint8_t* const planes[4], ptrdiff_t ss, const uint8_t* K
   }
 }
 
-using RebuildKernel = void (*)(const uint8_t* const[4], ptrdiff_t, const uint8_t*, const uint8_t*, uint8_t*, ptrdiff_t,
-                               int, int, ptrdiff_t, ptrdiff_t, Rule);
+using RebuildKernel = void (*)(const uint8_t* const[4], ptrdiff_t, const uint8_t*, uint8_t*, ptrdiff_t, int, int,
+                               ptrdiff_t, ptrdiff_t, Rule);
 
 // Indexed by test, still window and copy of the kept field, as bits 2, 1 and 0.
 constexpr RebuildKernel kRebuild[8] = {RebuildStrip<false, false, false>, RebuildStrip<false, false, true>,
@@ -142,11 +145,12 @@ extern "C" ZynStatus ZYNAPI zyniDeinterlaceMotionAdaptive_8u_C1(const uint8_t* c
   const int current = (fieldOrder & 1) == kept ? 1 : 2;
   const uint8_t* K = pSrc[current];
   const uint8_t* R = pSrc[current - 1];
+  const uint8_t* const frames[4] = {pSrc[0], K, pSrc[3 - current], pSrc[3]};
   const Rule rule{threshold < 1 ? -1 : (threshold > 256 ? 255 : threshold - 1)};
   if (kept + 1 < height - 1) {  // some rebuilt line has both neighbours
     const RebuildKernel rebuild = kRebuild[(rule.limit >= 0) << 2 | (stillWindow != 0) << 1 | (copyKeptField != 0)];
     for (ptrdiff_t x = 0; x < width; x += kStrip)
-      rebuild(pSrc, ss, K, R, pDst, ds, height, kept, x, width - x < kStrip ? width - x : kStrip, rule);
+      rebuild(frames, ss, R, pDst, ds, height, kept, x, width - x < kStrip ? width - x : kStrip, rule);
   } else if (copyKeptField) {
     for (int y = kept; y < height; y += 2) CopyBytes(K + y * ss, pDst + y * ds, width);
   }
