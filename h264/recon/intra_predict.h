@@ -419,7 +419,7 @@ using simd::U8x16;
 
 // (a + 2b + c + 2) >> 2 exactly in bytes: the mean of a and c rounded down, then the mean with b rounded up.
 [[gnu::always_inline]] inline U8x16 Tap3(U8x16 a, U8x16 b, U8x16 c) {
-  const U8x16 floorMean = simd::Average(a, c) - ((a ^ c) & (U8x16{} + 1));
+  const U8x16 floorMean = simd::Average(a, c) - ((a ^ c) & simd::Constant<U8x16, 1>());
   return simd::Average(floorMean, b);
 }
 
