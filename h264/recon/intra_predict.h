@@ -526,8 +526,8 @@ using simd::U8x16;
       const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));  // F3 from entry 1
       const simd::U16x8 gw = simd::Cast<simd::U16x8>(g);
       // Bytes 0 to 7 F3 at entries 1, 3, .. 15; bytes 8 to 15 at entries 2, 4, .. 16.
-      const U8x16 split =
-          simd::PackUnsignedSat(simd::Cast<I16x8>(gw & (simd::U16x8{} + 0xFF)), simd::Cast<I16x8>(gw >> 8));
+      const U8x16 split = simd::PackUnsignedSat(simd::Cast<I16x8>(gw & simd::Constant<simd::U16x8, 0xFF>()),
+                                                simd::Cast<I16x8>(gw >> 8));
       const U8x16 even = simd::Select(kFront, simd::ShiftBytesDown<1>(split), simd::ShiftBytesDown<5>(f2));
       const U8x16 odd = simd::Select(kFront, simd::ShiftBytesDown<8>(split), simd::ShiftBytesDown<4>(g));
       rows[0] = widen(simd::ShiftBytesDown<3>(even));
