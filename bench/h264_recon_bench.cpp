@@ -81,6 +81,12 @@ const Row kRows[] = {
        int16_t* p = t.Fresh(256);
        zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&p, t.Mb(), 48, modes, 15, 28, 0, t.scale, 0);
      }},
+    {"ReconstructLumaIntra8x8MB_5682",  // the other modes
+     [](Tile& t) {
+       static const int32_t modes[4] = {5, 6, 8, 2};
+       int16_t* p = t.Fresh(256);
+       zyniReconstructLumaIntra8x8MB_H264_16s8u_C1R(&p, t.Mb(), 48, modes, 15, 28, 0, t.scale, 0);
+     }},
     {"ReconstructLumaIntra16x16MB",
      [](Tile& t) {
        int16_t* p = t.Fresh(272);

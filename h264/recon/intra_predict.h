@@ -419,27 +419,14 @@ using simd::U8x16;
 
 // (a + 2b + c + 2) >> 2 exactly in bytes: the mean of a and c rounded down, then the mean with b rounded up.
 [[gnu::always_inline]] inline U8x16 Tap3(U8x16 a, U8x16 b, U8x16 c) {
-  const U8x16 floorMean = simd::Average(a, c) - ((a ^ c) & (U8x16{} + 1));
+  const U8x16 floorMean = simd::Average(a, c) - ((a ^ c) & simd::Constant<U8x16, 1>());
   return simd::Average(floorMean, b);
-}
-
-// Modes 5, 6 and 8 from the filtered line fLo, fHi, sample by sample. Out of line: the row uses none of them, and
-// inlined their arrays crowd the vector modes' registers.
-[[gnu::noinline]] inline void PredictRowsScalar(U8x16 fLo, U8x16 fHi, int mode, simd::I16x8 (&rows)[8]) {
-  uint8_t f[32], out[64];
-  simd::Store(f, fLo);
-  simd::Store(f + 16, fHi);
-  IntraRef<8> ref;
-  ref.s[0] = f[8];
-  for (int x = 0; x < 16; ++x) ref.s[1 + x] = f[9 + x];
-  for (int y = 0; y < 8; ++y) ref.s[17 + y] = f[7 - y];
-  PredictDirectional<8>(ref, SampleBlock<uint8_t>{out, 8, 1}, mode, 0);
-  for (int y = 0; y < 8; ++y) rows[y] = simd::Cast<simd::I16x8>(simd::WidenLo(simd::LoadLow<8>(out + 8 * y)));
 }
 
 // The prediction of the block by `mode` (0 to 8) from its neighbours in the plane (b.spacing 1): row y as 16-bit
 // lanes.
-inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode, simd::I16x8 (&rows)[8]) {
+[[gnu::always_inline]] inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode,
+                                               simd::I16x8 (&rows)[8]) {
   using simd::I16x8;
   using simd::U16x8;
   using simd::U32x4;
@@ -529,8 +516,66 @@ inline void PredictRows(SampleBlock<uint8_t> b, bool upperRight, int mode, simd:
       rows[7] = widen(simd::ShiftBytesDown<3>(f3));
       return;
     }
-    default:
-      return PredictRowsScalar(fLo, fHi, mode, rows);
+    case 5: {
+      // With F2 and F3 the 2-tap and 3-tap lines (entry j the mean of entries j and j + 1, and centred on j), rows
+      // 0 and 1 are F2 and F3 from the corner on. Rows 2m and 2m + 1 are those moved m samples on, with m samples of
+      // F3 at every second entry down the left column in front: the odd entries for the even rows, the even ones for
+      // the odd rows.
+      constexpr U8x16 kFront = {255, 255, 255};
+      const U8x16 f2 = simd::Average(fLo, simd::AlignBytes<1>(fHi, fLo));
+      const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));  // F3 from entry 1
+      const simd::U16x8 gw = simd::Cast<simd::U16x8>(g);
+      // Bytes 0 to 7 F3 at entries 1, 3, .. 15; bytes 8 to 15 at entries 2, 4, .. 16.
+      const U8x16 split = simd::PackUnsignedSat(simd::Cast<I16x8>(gw & simd::Constant<simd::U16x8, 0xFF>()),
+                                                simd::Cast<I16x8>(gw >> 8));
+      const U8x16 even = simd::Select(kFront, simd::ShiftBytesDown<1>(split), simd::ShiftBytesDown<5>(f2));
+      const U8x16 odd = simd::Select(kFront, simd::ShiftBytesDown<8>(split), simd::ShiftBytesDown<4>(g));
+      rows[0] = widen(simd::ShiftBytesDown<3>(even));
+      rows[1] = widen(simd::ShiftBytesDown<3>(odd));
+      rows[2] = widen(simd::ShiftBytesDown<2>(even));
+      rows[3] = widen(simd::ShiftBytesDown<2>(odd));
+      rows[4] = widen(simd::ShiftBytesDown<1>(even));
+      rows[5] = widen(simd::ShiftBytesDown<1>(odd));
+      rows[6] = widen(even);
+      rows[7] = widen(odd);
+      return;
+    }
+    case 6: {
+      // The interleave of F2 and F3 one on (entries 0, 1, 1, 2, .. 7, 8) and then F3 along the row above: row y
+      // starts 2(7 - y) bytes into it.
+      const U8x16 f2 = simd::Average(fLo, simd::AlignBytes<1>(fHi, fLo));
+      const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));  // F3 from entry 1
+      const U8x16 lower = simd::InterleaveLo(f2, g);
+      const U8x16 upper = simd::Cast<U8x16>(simd::InterleaveHi(simd::Cast<U64x2>(lower), simd::Cast<U64x2>(g)));
+      rows[0] = widen(simd::ShiftBytesDown<6>(upper));
+      rows[1] = widen(simd::ShiftBytesDown<4>(upper));
+      rows[2] = widen(simd::ShiftBytesDown<2>(upper));
+      rows[3] = widen(upper);
+      rows[4] = widen(simd::ShiftBytesDown<6>(lower));
+      rows[5] = widen(simd::ShiftBytesDown<4>(lower));
+      rows[6] = widen(simd::ShiftBytesDown<2>(lower));
+      rows[7] = widen(lower);
+      return;
+    }
+    default: {
+      // The left column top down, its last sample repeated (byte-reversed in a general register, where SSE2 has no
+      // byte shuffle): row y is 2y bytes into the interleave of its 2-tap line and its 3-tap line one on.
+      const uint64_t up = simd::Cast<U64x2>(fLo)[0];
+      const U8x16 u = simd::Cast<U8x16>(U64x2{__builtin_bswap64(up), (up & 0xFF) * kOnes});
+      const U8x16 u1 = simd::ShiftBytesDown<1>(u);
+      const U8x16 f2 = simd::Average(u, u1), f3 = Tap3(u, u1, simd::ShiftBytesDown<2>(u));
+      const U8x16 lower = simd::InterleaveLo(f2, f3), upper = simd::InterleaveHi(f2, f3);
+      const U8x16 middle = simd::AlignBytes<8>(upper, lower);
+      rows[0] = widen(lower);
+      rows[1] = widen(simd::ShiftBytesDown<2>(lower));
+      rows[2] = widen(simd::ShiftBytesDown<4>(lower));
+      rows[3] = widen(simd::ShiftBytesDown<6>(lower));
+      rows[4] = widen(middle);
+      rows[5] = widen(simd::ShiftBytesDown<2>(middle));
+      rows[6] = widen(simd::ShiftBytesDown<4>(middle));
+      rows[7] = widen(simd::ShiftBytesDown<6>(middle));
+      return;
+    }
   }
 }
 

@@ -153,6 +153,25 @@ struct Walk4x4Bytes {
 // 2m + 1 only when its mode is valid, so that a bad mode still leaves its levels untouched).
 inline constexpr bool kResidualPairs = simd::kWideBytes >= 32;
 
+// The residual rows of block k when it is coded, its levels then consumed (with those of block k + 1 where the
+// pair is found together).
+template <bool KeepDequantized, int K>
+[[gnu::always_inline]] inline void BlockResidual(Walk4x4Bytes& w, bool coded, simd::U16x8& r01, simd::U16x8& r23) {
+  if (!coded) return;
+  if (K % 2 == 1 && w.pending) {
+    r01 = w.pending01, r23 = w.pending23;
+  } else if (kResidualPairs && K % 2 == 0 && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8) {
+    simd::U16x16 p01, p23;
+    ResidualRows<KeepDequantized>({w.c, w.c + 16}, w.scales, p01, p23);
+    r01 = simd::LowHalf(p01), r23 = simd::LowHalf(p23);
+    w.pending01 = simd::HighHalf(p01), w.pending23 = simd::HighHalf(p23);
+  } else {
+    ResidualRows<KeepDequantized>({w.c, w.c}, w.scales, r01, r23);
+  }
+  w.pending = K % 2 == 0 && kResidualPairs && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8;
+  w.c += 16;
+}
+
 // Block k of an 8-bit macroblock, predicted into a vector from the edges and its residual added there; false for a
 // bad mode.
 template <bool KeepDequantized, int K>
@@ -169,23 +188,16 @@ template <bool KeepDequantized, int K>
   e.topRight = g.upperRight ? w.s.lowest[bx + 1] : (e.top >> 24) * intra4::kBytes;
   e.left = g.left ? w.s.rightmost[by] : 128 * intra4::kBytes;
   e.corner = g.upperLeft ? w.s.corner[by] : 128;
+  const bool coded = w.coded >> K & 1;
+  U16x8 r01{}, r23{};
+  // A block's own residual does not depend on the blocks before it: found ahead of the prediction, it overlaps the
+  // chain of edges from block to block. (With pairs, found after, measured faster: there the odd block's comes ready.)
+  if constexpr (!kResidualPairs) BlockResidual<KeepDequantized, K>(w, coded, r01, r23);
   bool substituted;
   U8x16 out = intra4::Predict(e, int(mode), g, substituted);
   if (substituted) w.status = StatusSamplesSubstituted;
-  if (w.coded >> K & 1) {
-    U16x8 r01, r23;
-    if (K % 2 == 1 && w.pending) {
-      r01 = w.pending01, r23 = w.pending23;
-    } else if (kResidualPairs && K % 2 == 0 && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8) {
-      simd::U16x16 p01, p23;
-      ResidualRows<KeepDequantized>({w.c, w.c + 16}, w.scales, p01, p23);
-      r01 = simd::LowHalf(p01), r23 = simd::LowHalf(p23);
-      w.pending01 = simd::HighHalf(p01), w.pending23 = simd::HighHalf(p23);
-    } else {
-      ResidualRows<KeepDequantized>({w.c, w.c}, w.scales, r01, r23);
-    }
-    w.pending = K % 2 == 0 && kResidualPairs && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8;
-    w.c += 16;
+  if constexpr (kResidualPairs) BlockResidual<KeepDequantized, K>(w, coded, r01, r23);
+  if (coded) {
     const U8x16 z{};
     const U16x8 s01 = simd::Cast<U16x8>(simd::InterleaveLo(out, z)) + r01;
     const U16x8 s23 = simd::Cast<U16x8>(simd::InterleaveHi(out, z)) + r23;
