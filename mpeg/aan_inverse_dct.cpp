@@ -43,8 +43,8 @@ template <class V>
 }
 // 65536 v + low modulo 2^32 from the low (Hi false) or high 64 bits of each 128-bit lane of v.
 template <bool Hi, class V>
-[[gnu::always_inline]] inline Sums<V> High(Words<V> v, int32_t low = 0) {
-  const V l = simd::Splat<V>(int16_t(low)), h = simd::Cast<V>(v);
+[[gnu::always_inline]] inline Sums<V> High(Words<V> v, V l = V{}) {
+  const V h = simd::Cast<V>(v);
   return simd::Cast<Sums<V>>(Hi ? simd::InterleaveHi(l, h) : simd::InterleaveLo(l, h));
 }
 
@@ -54,7 +54,8 @@ template <bool Hi, class V>
 template <class V, class Fix>
 [[gnu::always_inline]] inline void Butterflies(V p04, V p15, V p26, V p37, Fix fix, Sums<V> (&y)[8]) {
   using S = Sums<V>;
-  const S e0 = Madd(p04, Pair<V>(kC4, kC4)) + fix(0);
+  const V c4 = simd::Constant<V, Low(kC4)>();  // the one pair of equal halves
+  const S e0 = Madd(p04, c4) + fix(0);
   const S e2 = Madd(p26, Pair<V>(kC2, kC6)) + fix(2);
   const S a0 = e0 + e2, a3 = e0 - e2;
   const S e1 = Madd(p04, Pair<V>(kC4, -Low(kC4))) + fix(1);
@@ -93,12 +94,13 @@ template <uint32_t Round, class V>
   const U u01 = simd::Cast<U>(x01), u45 = simd::Cast<U>(x45), u23 = simd::Cast<U>(x23), u67 = simd::Cast<U>(x67);
   // Sums of inputs for the high halves; the rounding rides on those of e0 and e1, from which every output
   // inherits it.
-  const U sum = u01 + u45, dif = u01 - u45, up = simd::Splat<U>(uint16_t(Round >> 16));
-  constexpr int32_t kRoundLow = int32_t(Round & 0xFFFF);
+  const U sum = u01 + u45, dif = u01 - u45, up = simd::Constant<U, uint16_t(Round >> 16)>();
+  constexpr int16_t kRoundLow = int16_t(Round & 0xFFFF);
+  const V roundLow = kRoundLow ? simd::Constant<V, kRoundLow>() : V{};
   // The inputs' sums for e0 .. e3, taken from the low 64 bits, and for b0 .. b3, from the high 64 bits.
   const auto fix = [&](int k) {
     const U sums[8] = {sum + up, dif + up, u23, U{} - u67, sum + u23, dif - u67, u01 - u23 + u67, u45 - u23 - u67};
-    return k < 4 ? High<false, V>(sums[k], k < 2 ? kRoundLow : 0) : High<true, V>(sums[k]);
+    return k < 4 ? High<false, V>(sums[k], k < 2 ? roundLow : V{}) : High<true, V>(sums[k]);
   };
   Butterflies(p04, p15, p26, p37, fix, y);
 }
@@ -107,7 +109,7 @@ template <uint32_t Round, class V>
 // pass's outputs, whose rounding is already added.
 template <class S>
 [[gnu::always_inline]] inline S Tops(S y0, S y1) {
-  return (y0 >> 16) | (y1 & 0xFFFF0000u);
+  return (y0 >> 16) | (y1 & simd::Constant<S, 0xFFFF0000u>());
 }
 
 template <class S>

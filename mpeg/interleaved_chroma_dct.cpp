@@ -77,8 +77,8 @@ template <class V>
   X[0] = (e0 + e2) << 3;
   X[4] = (e0 - e2) << 3;
   const V p = (s16m + s25m) << 3, q = (s16m - s25m) << 3;
-  const W round = simd::Splat<W>(2048);
-  const V half = Pair<V>(23170, 23171), r16 = simd::Splat<V>(2048);  // 23170 + 23171 = 46341
+  const W round = simd::Constant<W, 2048>();
+  const V half = Pair<V>(23170, 23171), r16 = simd::Constant<V, 2048>();  // 23170 + 23171 = 46341
   W g[2], h[2];
   g[0] = (Dot<0>(s34m, s34m, half) + round) >> 12, g[1] = (Dot<1>(s34m, s34m, half) + round) >> 12;
   h[0] = (Dot<0>(s07m, s07m, half) + round) >> 12, h[1] = (Dot<1>(s07m, s07m, half) + round) >> 12;
@@ -107,9 +107,9 @@ template <class V>
   const V s07p = s[0] + s[7], s34p = s[3] + s[4], s16p = s[1] + s[6], s25p = s[2] + s[5];
   const V s07m = s[0] - s[7], s34m = s[3] - s[4], s16m = s[1] - s[6], s25m = s[2] - s[5];
   const V e1 = s07p - s34p, e3 = s16p - s25p, P = s16m + s25m, Q = s16m - s25m;
-  const V ones = simd::Splat<V>(1), s07r = s07p + simd::Splat<V>(32);
+  const V ones = simd::Constant<V, 1>(), s07r = s07p + simd::Constant<V, 32>();
   W x0[2], x4[2], g[2], h[2], gl[2], hl[2];
-  const W round = simd::Splat<W>(2048), seven = simd::Splat<W>(7);
+  const W round = simd::Constant<W, 2048>(), seven = simd::Constant<W, 7>();
   const V half = Pair<V>(23170, 23171);
   for (int H = 0; H < 2; ++H) {
     const W e0 = H ? Dot<1>(s07r, s34p, ones) : Dot<0>(s07r, s34p, ones);  // e0 + 32
@@ -123,7 +123,7 @@ template <class V>
   X[4] = Narrow<6, V>(x4);
   const V gH = simd::PackSignedSat(g[0], g[1]), hH = simd::PackSignedSat(h[0], h[1]);
   const V gL = simd::PackSignedSat(gl[0], gl[1]), hL = simd::PackSignedSat(hl[0], hl[1]);
-  const W round21 = simd::Splat<W>(1 << 20);
+  const W round21 = simd::Constant<W, 1 << 20>();
   for (int j = 0; j < 4; ++j) {
     // c, a = (8 P + h, 8 Q + g) for the first two, d, b = (h - 8 P, g - 8 Q) for the others.
     const int32_t k0 = kOdd[j][0], k1 = kOdd[j][1], sign = j < 2 ? 1 : -1;
@@ -133,7 +133,7 @@ template <class V>
     n[1] = Dot<1>(P, Q, kPQ) + Dot<1>(hH, gH, kHigh) + Dot<1>(hL, gL, kLow) + round21;
     X[kOddOut[j]] = Narrow<21, V>(n);
   }
-  const V zero{}, e1r = e1 + simd::Splat<V>(16), e3r = simd::Splat<V>(16) - e3;  // 2^20 = 16 x 65536
+  const V zero{}, sixteen = simd::Constant<V, 16>(), e1r = e1 + sixteen, e3r = sixteen - e3;  // 2^20 = 16 x 65536
   const W n2[2] = {Dot<0>(e1, e3, Pair<V>(-22722, 17734)) + Join<0>(zero, e1r),
                    Dot<1>(e1, e3, Pair<V>(-22722, 17734)) + Join<1>(zero, e1r)};
   const W n6[2] = {Dot<0>(e1, e3, Pair<V>(17734, 22723)) + Join<0>(zero, e3r),

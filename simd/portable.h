@@ -91,6 +91,16 @@ inline void Store(void* p, V v) {
   std::memcpy(p, &v, sizeof(V));
 }
 
+// Every lane set to the lane at p.
+template <AnyVector V>
+inline V LoadSplat(const void* p) {
+  LaneOf<V> x;
+  std::memcpy(&x, p, sizeof x);
+  V v{};
+  for (int i = 0; i < kLanes<V>; ++i) v[i] = x;
+  return v;
+}
+
 template <int Bytes>
 inline U8x16 LoadLow(const void* p) {
   static_assert(Bytes == 2 || Bytes == 4 || Bytes == 8);

@@ -62,6 +62,7 @@ using isa::Load;
 using isa::LoadHalves;
 using isa::LoadHigh;
 using isa::LoadLow;
+using isa::LoadSplat;
 using isa::LowHalf;
 using isa::Max;
 using isa::MaxLane;

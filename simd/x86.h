@@ -73,6 +73,35 @@ ZYNQO_SIMD_INLINE void Store(void* p, V v) {
   }
 }
 
+// Every lane set to the lane at p. AVX2 broadcasts straight from memory; GCC 12 otherwise goes through a general
+// register, a transfer and a broadcast for a lane the build has just loaded.
+template <AnyVector V>
+ZYNQO_SIMD_INLINE V LoadSplat(const void* p) {
+  using Lane = LaneOf<V>;
+#if defined(__AVX2__)
+  // The floating-point broadcasts are the ones that take a pointer, so that the lane is never a scalar to hoist.
+  if constexpr (sizeof(Lane) == 4 && sizeof(V) == 16) {
+    return V(_mm_castps_si128(_mm_broadcast_ss(static_cast<const float*>(p))));
+  } else if constexpr (sizeof(Lane) == 4) {
+    return V(_mm256_castps_si256(_mm256_broadcast_ss(static_cast<const float*>(p))));
+  } else if constexpr (sizeof(Lane) == 8 && sizeof(V) == 16) {
+    return V(_mm_castpd_si128(_mm_loaddup_pd(static_cast<const double*>(p))));
+  } else if constexpr (sizeof(Lane) == 8) {
+    return V(_mm256_castpd_si256(_mm256_broadcast_sd(static_cast<const double*>(p))));
+  } else {
+    Lane u;
+    std::memcpy(&u, p, sizeof u);
+    const __m128i x = _mm_cvtsi32_si128(int(std::make_unsigned_t<Lane>(u)));
+    if constexpr (sizeof(V) == 16) return V(sizeof(Lane) == 1 ? _mm_broadcastb_epi8(x) : _mm_broadcastw_epi16(x));
+    if constexpr (sizeof(V) == 32) return V(sizeof(Lane) == 1 ? _mm256_broadcastb_epi8(x) : _mm256_broadcastw_epi16(x));
+  }
+#else
+  Lane x;
+  std::memcpy(&x, p, sizeof x);
+  return V{} + x;
+#endif
+}
+
 // movq and movd touch exactly the bytes asked for, which keeps loads at the end of a plane inside it.
 template <int Bytes>
 ZYNQO_SIMD_INLINE U8x16 LoadLow(const void* p) {

@@ -32,7 +32,7 @@ struct Segments {
 // where a0 and P4 - P5 differ in sign, else 0.
 template <class V>
 [[gnu::always_inline]] inline V FilterLanes(const V (&p)[8], V quant, V& d) {
-  const V four = simd::Splat<V>(4);
+  const V four = simd::Constant<V, 4>();
   const V step = p[3] - p[4];
   const V a0 = (((p[2] - p[5]) << 1) - step * 5 + four) >> 3;
   const V a1 = (((p[0] - p[3]) << 1) - (p[1] - p[2]) * 5 + four) >> 3;

@@ -39,7 +39,7 @@ inline constexpr std::array<PairWeights, 64> kPairWeights = [] {
 // (sum + 32) >> 6 for sums within 0 .. 16320, as one rounding multiply.
 template <class V>
 [[gnu::always_inline]] inline V RoundBy64(V sum) {
-  return simd::MulHighRound(sum, simd::Splat<V>(512));
+  return simd::MulHighRound(sum, simd::Constant<V, 512>());
 }
 
 // Where the kernels write: Split sends the even bytes (Cb) of each row to dst and the odd ones (Cr) to dst2.
@@ -88,8 +88,8 @@ struct ChromaBytes {
   // Row by row, in 128-bit vectors.
   [[gnu::always_inline]] static void Rows(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
                                           int32_t position, int32_t height) {
-    const auto first = simd::Cast<simd::I8x16>(simd::Splat<simd::U32x4>(kPairWeights[position].first));
-    const auto second = simd::Cast<simd::I8x16>(simd::Splat<simd::U32x4>(kPairWeights[position].second));
+    const auto first = simd::Cast<simd::I8x16>(simd::LoadSplat<simd::U32x4>(&kPairWeights[position].first));
+    const auto second = simd::Cast<simd::I8x16>(simd::LoadSplat<simd::U32x4>(&kPairWeights[position].second));
     for (int32_t y = 0; y < height; ++y) {
       const uint8_t* p = src + y * srcStep;
       simd::I16x8 sum[2];
@@ -114,8 +114,8 @@ struct ChromaBytes {
   [[gnu::always_inline]] static ZynStatus Run(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
                                               int32_t position, int32_t height) {
     if constexpr (simd::kWideBytes == 32 && W <= 8) {
-      const auto first = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].first));
-      const auto second = simd::Cast<simd::I8x32>(simd::Splat<simd::U32x8>(kPairWeights[position].second));
+      const auto first = simd::Cast<simd::I8x32>(simd::LoadSplat<simd::U32x8>(&kPairWeights[position].first));
+      const auto second = simd::Cast<simd::I8x32>(simd::LoadSplat<simd::U32x8>(&kPairWeights[position].second));
       if (height % 2) return OddHeight(src, srcStep, out, position, height);
       if (height <= 0) return StatusOk;
       // HorVer: the pairs of row y, carried from the step before.

@@ -257,7 +257,7 @@ template <class P, class V>
 template <class P>
 [[gnu::always_inline]] inline bool ThresholdsFit12(const EdgeParams<P>& e) {
   const P zero{};
-  return simd::AllZero(((e.alpha | e.beta | e.tc0) & uint16_t(0xC000)) | simd::Cast<P>(e.alpha == zero) |
+  return simd::AllZero(((e.alpha | e.beta | e.tc0) & simd::Constant<P, 0xC000>()) | simd::Cast<P>(e.alpha == zero) |
                        simd::Cast<P>(e.beta == zero));
 }
 
@@ -291,7 +291,7 @@ template <class I>
 // The normal filter's p0' and q0': delta clipped to -tc .. tc, zero in lanes outside `on`.
 template <class I>
 [[gnu::always_inline]] inline void NormalP0Q012(I p1, I& p0, I& q0, I q1, I tc, I on, I top) {
-  const I delta = simd::Clamp((((q0 - p0) << 2) + (p1 - q1) + 4) >> 3, -tc, tc) & on;
+  const I delta = simd::Clamp((((q0 - p0) << 2) + (p1 - q1) + simd::Constant<I, 4>()) >> 3, -tc, tc) & on;
   const I zero{};
   p0 = simd::Clamp(p0 + delta, zero, top);
   q0 = simd::Clamp(q0 - delta, zero, top);

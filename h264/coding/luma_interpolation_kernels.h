@@ -206,14 +206,20 @@ alignas(32) inline constexpr int8_t kTaps[3][32] = {
   return simd::Cast<simd::U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(r - 2)),
                                                     simd::Cast<simd::U64x2>(simd::LoadLow<8>(r + 3))));
 }
+// Tap pair t; GCC would build the uniform middle pair, folded from the table, in a general register in AVX2 builds.
+[[gnu::always_inline]] inline simd::I8x32 Taps(int t) {
+  return t == 1 ? simd::Constant<simd::I8x32, 20>() : simd::Load<simd::I8x32>(kTaps[t]);
+}
+// (sum + 16) >> 5 as one rounding multiply.
+[[gnu::always_inline]] inline simd::I16x16 RoundBy32(simd::I16x16 sum) {
+  return simd::MulHighRound(sum, simd::Constant<simd::I16x16, 1024>());
+}
 // The rounded six-tap sums of the eight outputs of each lane.
 [[gnu::always_inline]] inline simd::I16x16 SixTapRounded(simd::U8x32 v) {
   simd::I16x16 sum{};
   for (int t = 0; t < 3; ++t)
-    sum += simd::MulAddBytePairs(simd::ShuffleBytes(v, simd::Load<simd::U8x32>(kShuffles.index[t])),
-                                 simd::Load<simd::I8x32>(kTaps[t]));
-  // (sum + 16) >> 5 as one rounding multiply.
-  return simd::MulHighRound(sum, simd::Splat<simd::I16x16>(1024));
+    sum += simd::MulAddBytePairs(simd::ShuffleBytes(v, simd::Load<simd::U8x32>(kShuffles.index[t])), Taps(t));
+  return RoundBy32(sum);
 }
 }  // namespace pairs8
 [[gnu::always_inline]] inline simd::U8x32 Half8x2(const uint8_t* p, ptrdiff_t step) {
@@ -231,7 +237,7 @@ template <class T, class Out>
   using simd::U8x16;
   const auto row = [&](int r) { return simd::LoadLow<8>(p + r * step); };
   const auto pair = [](U8x16 upper, U8x16 lower) { return simd::InterleaveLo(upper, lower); };
-  const auto taps = [](int t) { return simd::Load<simd::I8x32>(pairs8::kTaps[t]); };
+  const auto taps = pairs8::Taps;
   U8x16 r[7];
   for (int k = 0; k < 7; ++k) r[k] = row(k - 2);
   simd::U8x32 ef = simd::Combine(pair(r[0], r[1]), pair(r[1], r[2]));
@@ -241,8 +247,7 @@ template <class T, class Out>
   for (int32_t y = 0;; y += 2) {
     const simd::I16x16 sum =
         simd::MulAddBytePairs(ef, taps(0)) + simd::MulAddBytePairs(gh, taps(1)) + simd::MulAddBytePairs(ij, taps(2));
-    // (sum + 16) >> 5 as one rounding multiply.
-    const simd::I16x16 rounded = simd::MulHighRound(sum, simd::Splat<simd::I16x16>(1024));
+    const simd::I16x16 rounded = pairs8::RoundBy32(sum);
     out(y, simd::PackUnsignedSat(rounded, rounded));
     if (height - y < 4) return;
     const U8x16 a = row(y + 5), b = row(y + 6);

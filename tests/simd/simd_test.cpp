@@ -281,6 +281,15 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
     EXPECT_EQ(0, std::memcmp(&x, lo.data(), 16));
     EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&x) + 16, hi.data(), 16));
   });
+  // One lane, misaligned and alone in its buffer, in every lane of the result.
+  ForTypes<I8x16, U16x8, I32x4, U64x2, U8x32, I16x16, U32x8, I64x4>([]<class V>() {
+    std::vector<uint8_t> src(sizeof(LaneOf<V>) + 1);
+    for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(0x81 + i * 0x3d);
+    const V x = x86::LoadSplat<V>(src.data() + 1), y = portable::LoadSplat<V>(src.data() + 1);
+    EXPECT_EQ(Hex(&x, sizeof x), Hex(&y, sizeof y));
+    for (size_t i = 0; i < sizeof x; i += sizeof(LaneOf<V>))
+      EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&x) + i, src.data() + 1, sizeof(LaneOf<V>)));
+  });
   ForTypes<U8x16, I32x4, U16x16, I64x4>([]<class V>() {
     std::vector<uint8_t> src(sizeof(V) + 1), dst(sizeof(V));
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 37 + 1);
