@@ -101,6 +101,30 @@ TEST(Chroma, FlatFormsAreDcBlockThenBlockResiduals) {
   }
 }
 
+// The inter macroblock's residual by the DC export and the single-block export: U at planes[0], V at planes[1],
+// rows `step` apart, the stream at c rewritten as the macroblock functions leave it and c moved past it.
+void ChromaInterByBlocks(uint8_t* const (&planes)[2], int32_t step, uint32_t cbp, uint32_t qp, int16_t*& c) {
+  int16_t dc[2][4] = {};
+  for (int plane = 0; plane < 2; ++plane)
+    if (cbp & (0x20000u << plane)) {
+      for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
+      ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
+      std::copy_n(dc[plane], 4, c);  // the stream keeps the dequantized DC values
+      c += 4;
+    }
+  for (int plane = 0; plane < 2; ++plane)
+    for (int k = 0; k < 4; ++k) {
+      uint8_t* b = planes[plane] + 4 * (k >> 1) * step + 4 * (k & 1);
+      int16_t zeros[16] = {};
+      const bool coded = cbp & (0x80000u << (4 * plane + k));
+      if (!coded && dc[plane][k] == 0) continue;  // nothing to add
+      ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(b, step, coded ? c : zeros, &dc[plane][k], b, step,
+                                                              int32_t(qp), 1, nullptr),
+                StatusOk);
+      if (coded) c += 16;
+    }
+}
+
 // The inter form against the DC export and the single-block export, with some planes fully coded.
 TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
   Random random(53);
@@ -114,26 +138,9 @@ TEST(Chroma, InterFormIsDcBlockThenBlockResiduals) {
     std::vector<int16_t> planar = levels, copy = levels;
     int16_t* p = planar.data();
     ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, pic.U(), pic.V(), pic.u.Step(), cbp, qp), StatusOk);
-    uint8_t* planes[2] = {ref.U(), ref.V()};
+    uint8_t* const planes[2] = {ref.U(), ref.V()};
     int16_t* c = copy.data();
-    int16_t dc[2][4] = {};
-    for (int plane = 0; plane < 2; ++plane)
-      if (cbp & (0x20000u << plane)) {
-        for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
-        ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
-        std::copy_n(dc[plane], 4, c);  // the stream keeps the dequantized DC values
-        c += 4;
-      }
-    for (int plane = 0; plane < 2; ++plane)
-      for (int k = 0; k < 4; ++k) {
-        uint8_t* b = planes[plane] + 4 * (k >> 1) * ref.u.Step() + 4 * (k & 1);
-        int16_t zeros[16] = {};
-        const bool coded = cbp & (0x80000u << (4 * plane + k));
-        ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(b, ref.u.Step(), coded ? c : zeros, &dc[plane][k], b,
-                                                                ref.u.Step(), int32_t(qp), 1, nullptr),
-                  StatusOk);
-        if (coded) c += 16;
-      }
+    ASSERT_NO_FATAL_FAILURE(ChromaInterByBlocks(planes, ref.u.Step(), cbp, qp, c));
     EXPECT_EQ(p - planar.data(), c - copy.data());
     EXPECT_EQ(planar, copy) << run;  // and each coded block's residual
     EXPECT_EQ(pic.u.Samples(), ref.u.Samples()) << run;
@@ -158,27 +165,9 @@ TEST(Chroma, PlanarFormOnCloseRowsAndNegativeSteps) {
       int16_t* p = planar.data();
       ASSERT_EQ(zyniReconstructChromaInterMB_H264_16s8u_P2R(&p, got.data() + 120, got.data() + 300, step, cbp, qp),
                 StatusOk);
-      uint8_t* planes[2] = {want.data() + 120, want.data() + 300};
+      uint8_t* const planes[2] = {want.data() + 120, want.data() + 300};
       int16_t* c = copy.data();
-      int16_t dc[2][4] = {};
-      for (int plane = 0; plane < 2; ++plane)
-        if (cbp & (0x20000u << plane)) {
-          for (int i = 0; i < 4; ++i) dc[plane][i] = c[i];
-          ASSERT_EQ(zyniTransformDequantChromaDC_H264_16s_C1I(dc[plane], int32_t(qp)), StatusOk);
-          std::copy_n(dc[plane], 4, c);
-          c += 4;
-        }
-      for (int plane = 0; plane < 2; ++plane)
-        for (int k = 0; k < 4; ++k) {
-          uint8_t* b = planes[plane] + 4 * (k >> 1) * step + 4 * (k & 1);
-          int16_t zeros[16] = {};
-          const bool coded = cbp & (0x80000u << (4 * plane + k));
-          if (!coded && dc[plane][k] == 0) continue;
-          ASSERT_EQ(zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(b, step, coded ? c : zeros, &dc[plane][k], b, step,
-                                                                  int32_t(qp), 1, nullptr),
-                    StatusOk);
-          if (coded) c += 16;
-        }
+      ASSERT_NO_FATAL_FAILURE(ChromaInterByBlocks(planes, step, cbp, qp, c));
       EXPECT_EQ(p - planar.data(), c - copy.data());
       EXPECT_EQ(got, want) << step << " " << run;
       EXPECT_EQ(planar, copy) << step << " " << run;
