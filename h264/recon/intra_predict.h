@@ -450,6 +450,10 @@ using simd::U8x16;
   auto fill = [&](I16x8 v) {
     for (auto& row : rows) row = v;
   };
+  // The 2-tap line from entry 0 and the 3-tap line from entry 1 of the filtered reference, for the modes that run
+  // through the corner.
+  auto tap2 = [&] { return simd::Average(fLo, simd::AlignBytes<1>(fHi, fLo)); };
+  auto tap3 = [&] { return Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo)); };
   switch (mode) {
     case 0:
       return fill(widen(simd::AlignBytes<9>(fHi, fLo)));
@@ -491,7 +495,7 @@ using simd::U8x16;
       return;
     }
     case 4: {  // byte j centred on entry 1 + j; row y starts at the entry 8 - y.
-      const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));
+      const U8x16 g = tap3();
       rows[0] = widen(simd::ShiftBytesDown<7>(g));
       rows[1] = widen(simd::ShiftBytesDown<6>(g));
       rows[2] = widen(simd::ShiftBytesDown<5>(g));
@@ -522,8 +526,7 @@ using simd::U8x16;
       // F3 at every second entry down the left column in front: the odd entries for the even rows, the even ones for
       // the odd rows.
       constexpr U8x16 kFront = {255, 255, 255};
-      const U8x16 f2 = simd::Average(fLo, simd::AlignBytes<1>(fHi, fLo));
-      const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));  // F3 from entry 1
+      const U8x16 f2 = tap2(), g = tap3();
       const simd::U16x8 gw = simd::Cast<simd::U16x8>(g);
       // Bytes 0 to 7 F3 at entries 1, 3, .. 15; bytes 8 to 15 at entries 2, 4, .. 16.
       const U8x16 split = simd::PackUnsignedSat(simd::Cast<I16x8>(gw & simd::Constant<simd::U16x8, 0xFF>()),
@@ -543,8 +546,7 @@ using simd::U8x16;
     case 6: {
       // The interleave of F2 and F3 one on (entries 0, 1, 1, 2, .. 7, 8) and then F3 along the row above: row y
       // starts 2(7 - y) bytes into it.
-      const U8x16 f2 = simd::Average(fLo, simd::AlignBytes<1>(fHi, fLo));
-      const U8x16 g = Tap3(fLo, simd::AlignBytes<1>(fHi, fLo), simd::AlignBytes<2>(fHi, fLo));  // F3 from entry 1
+      const U8x16 f2 = tap2(), g = tap3();
       const U8x16 lower = simd::InterleaveLo(f2, g);
       const U8x16 upper = simd::Cast<U8x16>(simd::InterleaveHi(simd::Cast<U64x2>(lower), simd::Cast<U64x2>(g)));
       rows[0] = widen(simd::ShiftBytesDown<6>(upper));
