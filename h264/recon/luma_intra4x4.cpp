@@ -158,9 +158,10 @@ inline constexpr bool kResidualPairs = simd::kWideBytes >= 32;
 template <bool KeepDequantized, int K>
 [[gnu::always_inline]] inline void BlockResidual(Walk4x4Bytes& w, bool coded, simd::U16x8& r01, simd::U16x8& r23) {
   if (!coded) return;
+  const bool withNext = kResidualPairs && K % 2 == 0 && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8;
   if (K % 2 == 1 && w.pending) {
     r01 = w.pending01, r23 = w.pending23;
-  } else if (kResidualPairs && K % 2 == 0 && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8) {
+  } else if (withNext) {
     simd::U16x16 p01, p23;
     ResidualRows<KeepDequantized>({w.c, w.c + 16}, w.scales, p01, p23);
     r01 = simd::LowHalf(p01), r23 = simd::LowHalf(p23);
@@ -168,7 +169,7 @@ template <bool KeepDequantized, int K>
   } else {
     ResidualRows<KeepDequantized>({w.c, w.c}, w.scales, r01, r23);
   }
-  w.pending = K % 2 == 0 && kResidualPairs && (w.coded >> (K + 1) & 1) && uint32_t(w.modes[K + 1]) <= 8;
+  w.pending = withNext;
   w.c += 16;
 }
 
