@@ -31,6 +31,18 @@ void ChromaDC2x2(uint32_t (&c)[4], int qp, const int16_t* scale) {
 // Sixteen zero levels, read in place of a block without AC levels, so that every block takes the same path.
 alignas(16) constexpr int16_t kNoLevels[16] = {};
 
+// A plane's scales for its AC levels: level 0 stands for the DC, which comes apart.
+[[gnu::always_inline]] inline vec4::Scales AcScales(const int16_t* scale, uint32_t qp) {
+  vec4::Scales s = vec4::ScalesOf(scale, int(qp));
+  s.s01 &= simd::U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  return s;
+}
+
+// Rows 0, 1 (half 0) or 2, 3 (half 1) of the levels at `in`, dequantized by AcScales' s.
+[[gnu::always_inline]] inline simd::U16x8 DequantizedHalf(const int16_t* in, int half, const vec4::Scales& s) {
+  return vec4::Dequantize(simd::Load<simd::U16x8>(in + 8 * half), half ? s.s23 : s.s01, s.p);
+}
+
 // The DC blocks of both planes (dcBits: bit 0 U's coded, bit 1 V's) at c, in one vector, the stream advanced past
 // them and, when `writeStream`, given their values. Each value lands in the four lanes of its block's rows:
 // rows[plane][0] holds blocks 0, 1, rows[plane][1] blocks 2, 3; a plane whose DC block is not coded gets zeros.
@@ -88,13 +100,8 @@ template <bool Flat>
       in[plane][k] = coded ? c : kNoLevels;
       c += coded ? 16 : 0;
     }
-  const U16x8 notDc{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  vec4::Scales sc[2] = {vec4::ScalesOf(scale[0], int(qp[0])), vec4::ScalesOf(scale[1], int(qp[1]))};
-  for (vec4::Scales& s : sc) s.s01 &= notDc;  // level 0 stands for the DC, which comes apart
-  auto dequantized = [&](int plane, int k, int half) {
-    const vec4::Scales& s = sc[plane];
-    return vec4::Dequantize(simd::Load<U16x8>(in[plane][k] + 8 * half), half ? s.s23 : s.s01, s.p);
-  };
+  const vec4::Scales sc[2] = {AcScales(scale[0], qp[0]), AcScales(scale[1], qp[1])};
+  auto dequantized = [&](int plane, int k, int half) { return DequantizedHalf(in[plane][k], half, sc[plane]); };
   for (int h = 0; h < 2; ++h) {
     const int k = 2 * h;
     U16x8 u[4], v[4];  // row y of U's pair, of V's pair
@@ -144,7 +151,6 @@ template <bool Flat>
   U16x8 dcRows[2][2];
   const bool dcNarrow = DcRows(c, dcBits, qp, scale, true, dcRows);
   alignas(16) int16_t sink[16];
-  const U16x8 notDc{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 #pragma GCC unroll 2
   for (int plane = 0; plane < 2; ++plane) {
     uint8_t* const top = planes[plane];
@@ -173,11 +179,8 @@ template <bool Flat>
       c += coded ? 16 : 0;
       return at;
     };
-    vec4::Scales s = vec4::ScalesOf(scale[plane], int(qp[plane]));
-    s.s01 &= notDc;  // level 0 stands for the DC, which comes apart
-    auto dequantized = [&](const int16_t* in, int half) {
-      return vec4::Dequantize(simd::Load<U16x8>(in + 8 * half), half ? s.s23 : s.s01, s.p);
-    };
+    const vec4::Scales s = AcScales(scale[plane], qp[plane]);
+    auto dequantized = [&](const int16_t* in, int half) { return DequantizedHalf(in, half, s); };
     if constexpr (kPairs) {
       // Blocks 0, 1 side by side in the lower halves, 2, 3 in the upper ones.
       using W = simd::U16x16;
@@ -263,16 +266,17 @@ template <bool Flat>
                                                        bool writeStream) {
   if (!(cbp & kChromaBits)) return StatusOk;
   const bool bypass = bypassFlag && (qp[0] == 0 || qp[1] == 0);
+  const bool flat = !scale[0] && !scale[1] && qp[0] == qp[1];
   if (writeStream && planes[0].spacing == 1 && planes[1].spacing == 1 && planes[0].step == planes[1].step &&
       RowsApart(planes[0].step, 8) && !bypass) {
     uint8_t* const p[2] = {planes[0].p, planes[1].p};
-    if (!scale[0] && !scale[1] && qp[0] == qp[1])
+    if (flat)
       *ppSrcDstCoeff = Planar<true>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
     else
       *ppSrcDstCoeff = Planar<false>(*ppSrcDstCoeff, p, planes[0].step, cbp, qp, scale);
   } else if (!writeStream && planes[0].spacing == 2 && planes[1].p == planes[0].p + 1 &&
              planes[1].step == planes[0].step && RowsApart(planes[0].step, 16) && !bypass) {
-    if (!scale[0] && !scale[1] && qp[0] == qp[1])
+    if (flat)
       *ppSrcDstCoeff = Interleaved<true>(*ppSrcDstCoeff, planes[0].p, planes[0].step, cbp, qp, scale);
     else
       *ppSrcDstCoeff = Interleaved<false>(*ppSrcDstCoeff, planes[0].p, planes[0].step, cbp, qp, scale);
