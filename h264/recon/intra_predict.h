@@ -229,7 +229,7 @@ inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
   sums += simd::ShiftBytesDown<4>(sums);  // lane 0: the horizontal gradient
   const simd::I32x4 b32 =
       ((W == 16 ? sums + (sums << 2) : (sums << 5) + (sums << 1)) + simd::Constant<simd::I32x4, 32>()) >> 6;
-  const I16x8 pb = I16x8{} + simd::Cast<I16x8>(b32)[0];
+  const I16x8 pb = simd::SplatFirst(simd::Cast<I16x8>(b32));
   const uint8_t* side = b.p - 1;
   auto left = [&](int y) { return int32_t(side[y * b.step]); };
   int32_t gv = 0;
