@@ -248,8 +248,16 @@ template <class T, class C>
         for (int i = 0; i < 8; ++i) {
           simd::Store(pSrcDst + 8 * i, simd::WidenLo(small16[i]));
           simd::Store(pSrcDst + 8 * i + 4, simd::WidenHi(small16[i]));
-          vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
-                               vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
+        }
+        // |h| + 32 stays below 2^15 here, so |r| is at most 512.
+        if (maxVal <= vec8::kCappedMaxVal) {
+          for (int i = 0; i < 8; ++i)
+            vec8::AddRow16Capped(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                                 vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
+        } else {
+          for (int i = 0; i < 8; ++i)
+            vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                                 vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
         }
         return;
       }
