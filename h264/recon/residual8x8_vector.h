@@ -129,7 +129,7 @@ constexpr uint16_t kCappedMaxVal = 31743;
 [[gnu::always_inline]] inline void AddRow16Capped(const uint8_t* pred, uint8_t* dst, I16x8 r, uint16_t maxVal) {
   U16x8 p;
   std::memcpy(&p, pred, sizeof(p));
-  const U16x8 capped = p - simd::SubSat(p, U16x8{} + uint16_t(kCappedMaxVal + 512));
+  const U16x8 capped = simd::Min(p, U16x8{} + uint16_t(kCappedMaxVal + 512));
   const I16x8 out = simd::Clamp(simd::Cast<I16x8>(capped) + r, I16x8{}, I16x8{} + int16_t(maxVal));
   std::memcpy(dst, &out, sizeof(out));
 }
