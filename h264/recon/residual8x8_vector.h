@@ -124,8 +124,8 @@ using h264::Sra;
 // The largest maxVal that AddRow16Capped serves.
 constexpr uint16_t kCappedMaxVal = 31743;
 
-// AddRow16Narrow for maxVal at most kCappedMaxVal and |r| at most 512, in signed lanes: pred is capped at 32255
-// first, where pred + r lies above maxVal, before or after the cap, so that the sum cannot leave 16 bits.
+// AddRow16Narrow for maxVal at most kCappedMaxVal and |r| at most 512, in signed lanes. A pred above 32255 gives
+// maxVal with or without a cap there, since pred + r then exceeds kCappedMaxVal; capped, the sum fits 16 signed bits.
 [[gnu::always_inline]] inline void AddRow16Capped(const uint8_t* pred, uint8_t* dst, I16x8 r, uint16_t maxVal) {
   U16x8 p;
   std::memcpy(&p, pred, sizeof(p));
