@@ -101,6 +101,14 @@ inline V LoadSplat(const void* p) {
   return v;
 }
 
+template <Vector128 V>
+inline V SplatFirst(V v) {
+  static_assert(sizeof(LaneOf<V>) >= 2);
+  V r{};
+  for (int i = 0; i < kLanes<V>; ++i) r[i] = v[0];
+  return r;
+}
+
 template <int Bytes>
 inline U8x16 LoadLow(const void* p) {
   static_assert(Bytes == 2 || Bytes == 4 || Bytes == 8);

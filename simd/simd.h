@@ -80,6 +80,7 @@ using isa::ShiftBytesDown;
 using isa::ShiftBytesUp;
 using isa::ShuffleBytes;
 using isa::Sign;
+using isa::SplatFirst;
 using isa::Store;
 using isa::StoreHigh;
 using isa::StoreLow;

@@ -102,6 +102,23 @@ ZYNQO_SIMD_INLINE V LoadSplat(const void* p) {
 #endif
 }
 
+// Every lane set to lane 0 of v, for lanes of 2 to 8 bytes. SSE2 has no broadcast between vector registers, and
+// GCC 12 takes the lane through a general register and back for `V{} + v[0]`; two shuffles keep it in the vector.
+template <Vector128 V>
+ZYNQO_SIMD_INLINE V SplatFirst(V v) {
+  constexpr size_t kLane = sizeof(LaneOf<V>);
+  static_assert(kLane >= 2);
+#if defined(__AVX2__)
+  if constexpr (kLane == 2) return V(_mm_broadcastw_epi16(M(v)));
+  if constexpr (kLane == 4) return V(_mm_broadcastd_epi32(M(v)));
+  if constexpr (kLane == 8) return V(_mm_broadcastq_epi64(M(v)));
+#else
+  if constexpr (kLane == 2) return V(_mm_shuffle_epi32(_mm_shufflelo_epi16(M(v), 0), 0));
+  if constexpr (kLane == 4) return V(_mm_shuffle_epi32(M(v), 0));
+  if constexpr (kLane == 8) return V(_mm_shuffle_epi32(M(v), 0x44));
+#endif
+}
+
 // movq and movd touch exactly the bytes asked for, which keeps loads at the end of a plane inside it.
 template <int Bytes>
 ZYNQO_SIMD_INLINE U8x16 LoadLow(const void* p) {

@@ -246,10 +246,20 @@ template <class T, class C>
         const auto* pred = reinterpret_cast<const uint8_t*>(pPred);
         auto* dst = reinterpret_cast<uint8_t*>(pDst);
         for (int i = 0; i < 8; ++i) {
-          simd::Store(pSrcDst + 8 * i, simd::WidenLo(small16[i]));
-          simd::Store(pSrcDst + 8 * i + 4, simd::WidenHi(small16[i]));
-          vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
-                               vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
+          // Both halves widened by interleaving with the lanes' signs: one shift serves the two.
+          const simd::I16x8 sign = small16[i] >> 15;
+          simd::Store(pSrcDst + 8 * i, simd::Cast<simd::I32x4>(simd::InterleaveLo(small16[i], sign)));
+          simd::Store(pSrcDst + 8 * i + 4, simd::Cast<simd::I32x4>(simd::InterleaveHi(small16[i], sign)));
+        }
+        // |h| + 32 stays below 2^15 here, so |r| is at most 512.
+        if (maxVal <= vec8::kCappedMaxVal) {
+          for (int i = 0; i < 8; ++i)
+            vec8::AddRow16Capped(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                                 vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
+        } else {
+          for (int i = 0; i < 8; ++i)
+            vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                                 vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
         }
         return;
       }

@@ -210,26 +210,29 @@ inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
   using simd::I16x8;
   using simd::U8x16;
   const uint8_t* above = b.p - b.step;
-  // The horizontal gradient in one multiply-add: p[-1 .. W/2 - 2, -1] weighted -W/2 .. -1, then p[W/2 .. W - 1, -1]
-  // weighted 1 .. W/2.
+  // The horizontal gradient, already times its factor, in one multiply-add: p[-1 .. W/2 - 2, -1] weighted -W/2 ..
+  // -1, then p[W/2 .. W - 1, -1] weighted 1 .. W/2, each weight times the factor (at most 34 x 8 in 16 bits).
+  constexpr int16_t kFactor = W == 16 ? 5 : 34;
   const U8x16 z{};
   simd::I32x4 sums;
   if constexpr (W == 16) {
     const U8x16 t = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(simd::LoadLow<8>(above - 1)),
                                                          simd::Cast<simd::U64x2>(simd::LoadLow<8>(above + 8))));
-    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), I16x8{-8, -7, -6, -5, -4, -3, -2, -1}) +
-           simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveHi(t, z)), I16x8{1, 2, 3, 4, 5, 6, 7, 8});
+    constexpr I16x8 kLower = I16x8{-8, -7, -6, -5, -4, -3, -2, -1} * kFactor;
+    constexpr I16x8 kUpper = I16x8{1, 2, 3, 4, 5, 6, 7, 8} * kFactor;
+    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), kLower) +
+           simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveHi(t, z)), kUpper);
   } else {
     const U8x16 t = simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<4>(above - 1)),
                                                          simd::Cast<simd::U32x4>(simd::LoadLow<4>(above + 4))));
-    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), I16x8{-4, -3, -2, -1, 1, 2, 3, 4});
+    constexpr I16x8 kWeights = I16x8{-4, -3, -2, -1, 1, 2, 3, 4} * kFactor;
+    sums = simd::MulAddPairs(simd::Cast<I16x8>(simd::InterleaveLo(t, z)), kWeights);
   }
   // The gradients, their scales and the first row stay in vectors: the rows wait on them.
   sums += simd::ShiftBytesDown<8>(sums);
-  sums += simd::ShiftBytesDown<4>(sums);  // lane 0: the horizontal gradient
-  const simd::I32x4 b32 =
-      ((W == 16 ? sums + (sums << 2) : (sums << 5) + (sums << 1)) + simd::Constant<simd::I32x4, 32>()) >> 6;
-  const I16x8 pb = I16x8{} + simd::Cast<I16x8>(b32)[0];
+  sums += simd::ShiftBytesDown<4>(sums);  // lane 0: the horizontal gradient times its factor
+  const simd::I32x4 b32 = (sums + simd::Constant<simd::I32x4, 32>()) >> 6;
+  const I16x8 pb = simd::SplatFirst(simd::Cast<I16x8>(b32));
   const uint8_t* side = b.p - 1;
   auto left = [&](int y) { return int32_t(side[y * b.step]); };
   int32_t gv = 0;

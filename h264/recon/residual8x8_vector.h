@@ -121,6 +121,19 @@ using h264::Sra;
   std::memcpy(dst, &out, sizeof(out));
 }
 
+// The largest maxVal that AddRow16Capped serves.
+constexpr uint16_t kCappedMaxVal = 31743;
+
+// AddRow16Narrow for maxVal at most kCappedMaxVal and |r| at most 512, in signed lanes. A pred above 32255 gives
+// maxVal with or without a cap there, since pred + r then exceeds kCappedMaxVal; capped, the sum fits 16 signed bits.
+[[gnu::always_inline]] inline void AddRow16Capped(const uint8_t* pred, uint8_t* dst, I16x8 r, uint16_t maxVal) {
+  U16x8 p;
+  std::memcpy(&p, pred, sizeof(p));
+  const U16x8 capped = simd::Min(p, U16x8{} + uint16_t(kCappedMaxVal + 512));
+  const I16x8 out = simd::Clamp(simd::Cast<I16x8>(capped) + r, I16x8{}, I16x8{} + int16_t(maxVal));
+  std::memcpy(dst, &out, sizeof(out));
+}
+
 // The 16-bit path. Every intermediate of the butterfly is at most 1.5 times the sum of the magnitudes of its eight
 // inputs (plus a few units of rounding), so when each row of inputs, and then each column of row results, sums to
 // at most 21000 in magnitude, 16-bit lanes give the exact values of every width form; other blocks take the 32-bit

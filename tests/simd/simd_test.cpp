@@ -290,6 +290,14 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
     for (size_t i = 0; i < sizeof x; i += sizeof(LaneOf<V>))
       EXPECT_EQ(0, std::memcmp(reinterpret_cast<const uint8_t*>(&x) + i, src.data() + 1, sizeof(LaneOf<V>)));
   });
+  // Lane 0 of a vector in every lane, whatever the other lanes hold.
+  ForTypes<I16x8, U32x4, I64x2>([]<class V>() {
+    V v{};
+    for (int i = 0; i < kLanes<V>; ++i) v[i] = LaneOf<V>(0x8D71A3F5C2B49E67u >> (8 * i));
+    const V x = x86::SplatFirst(v), y = portable::SplatFirst(v);
+    EXPECT_EQ(Hex(&x, sizeof x), Hex(&y, sizeof y));
+    for (int i = 0; i < kLanes<V>; ++i) EXPECT_EQ(x[i], v[0]);
+  });
   ForTypes<U8x16, I32x4, U16x16, I64x4>([]<class V>() {
     std::vector<uint8_t> src(sizeof(V) + 1), dst(sizeof(V));
     for (size_t i = 0; i < src.size(); ++i) src[i] = uint8_t(i * 37 + 1);

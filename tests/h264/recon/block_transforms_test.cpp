@@ -251,9 +251,11 @@ TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
     EXPECT_TRUE(pred.GapsIntact() && dst.GapsIntact() && pred16.GapsIntact());
   }
   // The 32-bit form on both sides of its 16-bit path: small blocks, blocks past its bound, coefficients past 16 bits,
-  // and predictions above the sample range, which still clip to it.
+  // and predictions above the sample range, which still clip to it, at depths whose sums fit signed 16-bit lanes
+  // once the prediction is capped (10, 14) and at one whose do not (16).
   for (int run = 0; run < 30; ++run) {
     const int32_t amplitude = run < 10 ? 300 : run < 20 ? 20000 : 400000;
+    const int32_t depth = run % 3 == 0 ? 10 : run % 3 == 1 ? 14 : 16, maxVal = (1 << depth) - 1;
     std::array<int64_t, 64> d{};
     std::vector<int32_t> c32(64);
     for (int i = 0; i < 64; ++i) d[i] = c32[i] = int32_t(random.Uniform(-amplitude, amplitude));
@@ -262,11 +264,11 @@ TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
     pred16.FillRandom(random, 0, run % 2 ? 1023 : 65535);
     const auto p16 = pred16.Samples();
     ASSERT_EQ(zyniTransformInvAddPredLuma8x8_H264_32s16u_C1R(pred16.Data(), pred16.Step(), c32.data(), dst16.Data(),
-                                                             dst16.Step(), 10),
+                                                             dst16.Step(), depth),
               StatusOk);
     for (int i = 0; i < 64; ++i) {
       ASSERT_EQ(c32[i], int32_t(h[i])) << run;
-      ASSERT_EQ(dst16.Get(i % 8, i / 8), reference::Clip(p16[i] + ((int32_t(h[i]) + 32) >> 6), 0, 1023)) << run;
+      ASSERT_EQ(dst16.Get(i % 8, i / 8), reference::Clip(p16[i] + ((int32_t(h[i]) + 32) >> 6), 0, maxVal)) << run;
     }
     EXPECT_TRUE(pred16.GapsIntact() && dst16.GapsIntact());
   }
