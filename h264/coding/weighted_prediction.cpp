@@ -450,7 +450,7 @@ template <Kind K, bool Implicit>
 // in registers. The weighting comes in the low lane of a vector register (a seventh integer argument would go on the
 // stack), as w1 | w2 << 8, the byte pair that the samples are weighed by and broadcast from there, then
 // lead | shift << 8; the height, where H does not fix it, in the next lane, a multiple of kRowsPer<W>.
-uint32_t Packed(SmallWeighting k) {
+[[maybe_unused]] uint32_t Packed(SmallWeighting k) {
   return uint8_t(k.w1) | uint32_t(uint8_t(k.w2)) << 8 | uint32_t(uint8_t(k.lead)) << 16 |
          uint32_t(uint8_t(k.shift)) << 24;
 }
@@ -498,8 +498,8 @@ template <class T, Kind K, int Channels = 1>
   WeighBlockInGeneral<T, K, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue);
 }
 
-// 16 x 16, tested as one 64-bit word.
-bool IsMacroblock(Size s) {
+// 16 x 16, tested as one 64-bit word (by the 256-bit builds).
+[[maybe_unused]] bool IsMacroblock(Size s) {
   uint64_t u;
   std::memcpy(&u, &s, sizeof u);
   return u == (uint64_t(16) << 32 | 16);
