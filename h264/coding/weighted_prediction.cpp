@@ -1,5 +1,6 @@
 // Weighted sample prediction (H.264 clause 8.4.2.3): the default mean, explicit and implicit weighting of one
 // or two predictions, and the general weighted average, for 8-bit planar and interleaved and 16-bit blocks.
+#include <cstring>
 #include <type_traits>
 
 #include "frame/clamp.h"
@@ -346,11 +347,11 @@ struct SmallWeighting {
 };
 
 // Planar 8-bit blocks 16, 8 or 4 wide whose weights SmallWeights admits: (s1 w1 + s2 w2 + lead) >> shift in 16-bit
-// lanes, inlined into each export so that the common block reaches its loop with no planning and no call; H, where
-// not 0, fixes the height, whose rows are then unrolled. Where MulAddBytePairs is one instruction, one prediction
-// pairs each sample with a 1 that weighs the lead, and two pair their samples; RoundOnly (the lead is
-// 2^(shift - 1), as the implicit weights have it) rounds and shifts in one multiply there.
-template <Kind K, int W, bool RoundOnly, int H = 0>
+// lanes, inlined into each export (or into WeighSmallBlock) so that the common block reaches its loop with no
+// planning; H, where not 0, fixes the height, whose rows are then unrolled. Where MulAddBytePairs is one instruction,
+// one prediction pairs each sample with a 1 that weighs the lead, and two pair their samples; Implicit (the implicit
+// weights, whose rounding 32 and shift 6 are fixed) rounds and shifts in one multiply there.
+template <Kind K, int W, bool Implicit, int H = 0>
 [[gnu::always_inline]] inline void WeighSmallRows(const uint8_t* a, const uint8_t* b, uint8_t* out, ptrdiff_t stepA,
                                                   ptrdiff_t stepB, ptrdiff_t outStep, int32_t height,
                                                   SmallWeighting k) {
@@ -359,17 +360,20 @@ template <Kind K, int W, bool RoundOnly, int H = 0>
   using I = simd::Vector<int16_t, sizeof(V)>;
   using Bytes = simd::Vector<int8_t, sizeof(V)>;
   constexpr bool kBytePairs = simd::kWideBytes == 32;
-  const int32_t shift = k.shift;
+  [[maybe_unused]] const int32_t shift = Implicit ? 6 : k.shift;
   const auto bytePair = [](int32_t lo, int32_t hi) {
     return simd::Cast<Bytes>(simd::Splat<U>(uint16_t(uint8_t(lo) | uint8_t(hi) << 8)));
   };
   const Bytes pairs = K == Kind::One ? bytePair(k.w1, k.lead) : bytePair(k.w1, k.w2);
   const U u1 = simd::Splat<U>(uint16_t(k.w1)), u2 = simd::Splat<U>(uint16_t(k.w2)),
-          rounding = simd::Splat<U>(uint16_t(k.lead));
+          rounding = simd::Splat<U>(uint16_t(Implicit ? 32 : k.lead));
+  // (sum + 32) >> 6 as one rounding multiply, its multiplier held in a register rather than its address.
+  I roundBy64 = simd::Constant<I, 1 << (15 - 6)>();
+  simd::Settle(roundBy64);
   // Sums wrap as unsigned lanes; with these weights the sum that the shift sees is exact.
   const auto finish = [&](U sum, bool leadAdded) {
-    if constexpr (RoundOnly && kBytePairs)
-      return simd::MulHighRound(simd::Cast<I>(sum), simd::Splat<I>(int16_t(1 << (15 - shift))));
+    if constexpr (Implicit && kBytePairs)
+      return simd::MulHighRound(simd::Cast<I>(sum), roundBy64);
     else
       return simd::Cast<I>(leadAdded ? sum : sum + rounding) >> shift;
   };
@@ -406,34 +410,58 @@ template <Kind K, int W, bool RoundOnly, int H = 0>
   }
 }
 
+SmallWeighting Small(const Weights& w) {
+  return {int8_t(w.w1[0]), int8_t(w.w2[0]), int8_t(w.round + int64_t(w.offset[0]) * (int64_t(1) << w.shift)),
+          int8_t(w.shift)};
+}
+
 // Whether WeighSmallRows served the block. Blocks of 16 x 16, a whole macroblock, have their rows unrolled.
-template <Kind K, bool RoundOnly>
+template <Kind K, bool Implicit>
 [[gnu::always_inline]] inline bool WeighSmall(const uint8_t* s1, const uint8_t* s2, uint8_t* dst, ptrdiff_t step1,
                                               ptrdiff_t step2, ptrdiff_t dstStep, int32_t width, int32_t height,
                                               const Weights& w) {
   if (!SmallWeights<K, 1>(w)) return false;
-  const SmallWeighting k{int8_t(w.w1[0]), int8_t(w.w2[0]),
-                         int8_t(w.round + int64_t(w.offset[0]) * (int64_t(1) << w.shift)), int8_t(w.shift)};
+  const SmallWeighting k = Small(w);
   switch (width) {
     case 16:
       if (height == 16) {
-        WeighSmallRows<K, 16, RoundOnly, 16>(s1, s2, dst, step1, step2, dstStep, height, k);
+        WeighSmallRows<K, 16, Implicit, 16>(s1, s2, dst, step1, step2, dstStep, height, k);
         return true;
       }
       if (height % kRowsPer<16> != 0) return false;
-      WeighSmallRows<K, 16, RoundOnly>(s1, s2, dst, step1, step2, dstStep, height, k);
+      WeighSmallRows<K, 16, Implicit>(s1, s2, dst, step1, step2, dstStep, height, k);
       return true;
     case 8:
       if (height % kRowsPer<8> != 0) return false;
-      WeighSmallRows<K, 8, RoundOnly>(s1, s2, dst, step1, step2, dstStep, height, k);
+      WeighSmallRows<K, 8, Implicit>(s1, s2, dst, step1, step2, dstStep, height, k);
       return true;
     case 4:
       if (height % kRowsPer<4> != 0) return false;
-      WeighSmallRows<K, 4, RoundOnly>(s1, s2, dst, step1, step2, dstStep, height, k);
+      WeighSmallRows<K, 4, Implicit>(s1, s2, dst, step1, step2, dstStep, height, k);
       return true;
     default:
       return false;
   }
+}
+
+// WeighSmallRows out of line, for the 256-bit builds of the exports of two predictions: GCC 12 gives a function that
+// holds 256-bit values and reads arguments from the stack, as those exports must, a realigned frame and saved
+// registers (for the loops of all three widths), which cost more than the jump to a kernel that takes every argument
+// in registers. The weighting comes in the low lane of a vector register (a seventh integer argument would go on the
+// stack), as w1 | w2 << 8, the byte pair that the samples are weighed by and broadcast from there, then
+// lead | shift << 8; the height, where H does not fix it, in the next lane, a multiple of kRowsPer<W>.
+[[maybe_unused]] uint32_t Packed(SmallWeighting k) {
+  return uint8_t(k.w1) | uint32_t(uint8_t(k.w2)) << 8 | uint32_t(uint8_t(k.lead)) << 16 |
+         uint32_t(uint8_t(k.shift)) << 24;
+}
+template <Kind K, int W, bool Implicit, int H = 0>
+[[gnu::noinline]] ZynStatus WeighSmallBlock(const uint8_t* a, const uint8_t* b, uint8_t* out, ptrdiff_t stepA,
+                                            ptrdiff_t stepB, ptrdiff_t outStep, simd::U32x4 weighting) {
+  const simd::U16x8 halves = simd::Cast<simd::U16x8>(weighting);
+  const uint16_t weights = halves[0], rest = halves[1];
+  const SmallWeighting k{int8_t(weights), int8_t(weights >> 8), int8_t(rest), int8_t(rest >> 8)};
+  WeighSmallRows<K, W, Implicit, H>(a, b, out, stepA, stepB, outStep, H ? H : int32_t(weighting[1]), k);
+  return StatusOk;
 }
 
 // Channels 1: the weights of the even and odd samples are one (planar blocks), 2: they may differ (interleaved).
@@ -461,15 +489,21 @@ template <class T, Kind K, int Channels = 1>
 
 // Inlined into each export, whose fixed rounding and shift settle most of the tests at compile time; the planar
 // 8-bit blocks that streams mostly give take WeighSmall, the rest the general planning.
-template <class T, Kind K, int Channels = 1, bool RoundOnly = false>
+template <class T, Kind K, int Channels = 1>
 [[gnu::always_inline]] inline void WeighBlock(const T* s1, ptrdiff_t step1, const T* s2, ptrdiff_t step2, T* dst,
                                               ptrdiff_t dstStep, int32_t width, int32_t height, const Weights& k,
                                               int32_t maxValue) {
   if constexpr (sizeof(T) == 1 && K != Kind::Mean && Channels == 1)
-    if (WeighSmall<K, RoundOnly>(s1, s2, dst, step1, step2, dstStep, width, height, k)) return;
+    if (WeighSmall<K, false>(s1, s2, dst, step1, step2, dstStep, width, height, k)) return;
   WeighBlockInGeneral<T, K, Channels>(s1, step1, s2, step2, dst, dstStep, width, height, k, maxValue);
 }
 
+// 16 x 16, tested as one 64-bit word (by the 256-bit builds).
+[[maybe_unused]] bool IsMacroblock(Size s) {
+  uint64_t u;
+  std::memcpy(&u, &s, sizeof u);
+  return u == (uint64_t(16) << 32 | 16);
+}
 bool PowerOfTwoSide(int32_t v) { return v == 2 || v == 4 || v == 8 || v == 16; }
 bool PowerOfTwoSize(Size s) { return PowerOfTwoSide(s.width) && PowerOfTwoSide(s.height); }
 bool Above(int32_t width, int32_t step) { return uint32_t(width) > uint32_t(step); }
@@ -503,18 +537,35 @@ struct OneWeight {
 
 template <Kind K, class Make>
 [[gnu::noinline]] ZynStatus WeighMadeInGeneral(const uint8_t* s1, const uint8_t* s2, uint8_t* dst, ptrdiff_t step1,
-                                               ptrdiff_t step2, ptrdiff_t dstStep, int32_t width, int32_t height,
-                                               Make make) {
-  WeighBlockInGeneral<uint8_t, K>(s1, step1, s2, step2, dst, dstStep, width, height, make(), 255);
+                                               ptrdiff_t step2, ptrdiff_t dstStep, Size roi, Make make) {
+  if (roi.height < 1 || roi.width < 1) return StatusOk;
+  WeighBlockInGeneral<uint8_t, K>(s1, step1, s2, step2, dst, dstStep, roi.width, roi.height, make(), 255);
   return StatusOk;
 }
-// StatusOk; the general path is a jump.
-template <Kind K, bool RoundOnly = false, class Make>
+// StatusOk, for an empty block too. In 256-bit builds, two predictions go to WeighSmallBlock, the macroblock's test
+// first; the general path is a jump.
+template <Kind K, bool Implicit = false, class Make>
 [[gnu::always_inline]] inline ZynStatus WeighMade(const uint8_t* s1, ptrdiff_t step1, const uint8_t* s2,
-                                                  ptrdiff_t step2, uint8_t* dst, ptrdiff_t dstStep, int32_t width,
-                                                  int32_t height, Make make) {
-  if (WeighSmall<K, RoundOnly>(s1, s2, dst, step1, step2, dstStep, width, height, make())) return StatusOk;
-  return WeighMadeInGeneral<K>(s1, s2, dst, step1, step2, dstStep, width, height, make);
+                                                  ptrdiff_t step2, uint8_t* dst, ptrdiff_t dstStep, Size roi,
+                                                  Make make) {
+  const Weights w = make();
+  if constexpr (simd::kWideBytes == 32 && K == Kind::Two) {
+    if (SmallWeights<K, 1>(w)) {
+      const uint32_t k = Packed(Small(w));
+      if (IsMacroblock(roi))
+        return WeighSmallBlock<K, 16, Implicit, 16>(s1, s2, dst, step1, step2, dstStep, simd::U32x4{k});
+      const auto rows = [&]<int W>() {
+        return WeighSmallBlock<K, W, Implicit>(s1, s2, dst, step1, step2, dstStep,
+                                               simd::U32x4{k, uint32_t(roi.height)});
+      };
+      if (roi.width == 16 && roi.height % kRowsPer<16> == 0) return rows.template operator()<16>();
+      if (roi.width == 8 && roi.height % kRowsPer<8> == 0) return rows.template operator()<8>();
+      if (roi.width == 4 && roi.height % kRowsPer<4> == 0) return rows.template operator()<4>();
+    }
+  } else if (WeighSmall<K, Implicit>(s1, s2, dst, step1, step2, dstStep, roi.width, roi.height, w)) {
+    return StatusOk;
+  }
+  return WeighMadeInGeneral<K>(s1, s2, dst, step1, step2, dstStep, roi, make);
 }
 
 }  // namespace
@@ -528,8 +579,7 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P2P1R(const uin
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  return WeighMade<Kind::Two, true>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
-                                    ImplicitWeights{w1, w2});
+  return WeighMade<Kind::Two, true>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize, ImplicitWeights{w1, w2});
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
@@ -537,9 +587,7 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(const uin
                                                                        int32_t src2Step, int32_t dstStep, int32_t w1,
                                                                        int32_t w2, Size roiSize) {
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
-  if (roiSize.height < 1 || roiSize.width < 1) return StatusOk;
-  return WeighMade<Kind::Two, true>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
-                                    ImplicitWeights{w1, w2});
+  return WeighMade<Kind::Two, true>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize, ImplicitWeights{w1, w2});
 }
 
 extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pSrc1, const uint8_t* pSrc2,
@@ -549,7 +597,7 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P2P1R(const uint8_t* pS
   if (!pSrc1 || !pSrc2 || !pDst) return StatusNullPointer;
   if (Above(roiSize.width, srcStep) || Above(roiSize.width, dstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  return WeighMade<Kind::Two>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize.width, roiSize.height,
+  return WeighMade<Kind::Two>(pSrc1, srcStep, pSrc2, srcStep, pDst, dstStep, roiSize,
                               ExplicitWeights{logWD, w1, o1, w2, o2});
 }
 
@@ -561,7 +609,7 @@ extern "C" ZynStatus ZYNAPI zyniBiDirWeightBlock_H264_8u_P3P1R(const uint8_t* pS
   if (Above(roiSize.width, src1Step) || Above(roiSize.width, src2Step) || Above(roiSize.width, dstStep))
     return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  return WeighMade<Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize.width, roiSize.height,
+  return WeighMade<Kind::Two>(pSrc1, src1Step, pSrc2, src2Step, pDst, dstStep, roiSize,
                               ExplicitWeights{logWD, w1, o1, w2, o2});
 }
 
@@ -645,8 +693,8 @@ extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1R(uint8_t* pSrcDst, 
   if (!pSrcDst) return StatusNullPointer;
   if (Above(roiSize.width, srcDstStep)) return StatusBadStep;
   if (!PowerOfTwoSize(roiSize)) return StatusBadSize;
-  return WeighMade<Kind::One>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize.width,
-                              roiSize.height, OneWeight{logWD, weight, offset});
+  return WeighMade<Kind::One>(pSrcDst, srcDstStep, pSrcDst, srcDstStep, pSrcDst, srcDstStep, roiSize,
+                              OneWeight{logWD, weight, offset});
 }
 
 extern "C" ZynStatus ZYNAPI zyniUniDirWeightBlock_H264_8u_C1IR(uint8_t* pSrcDst, int32_t srcDstStep, int32_t logWD,

@@ -223,8 +223,9 @@ TEST(WeightedPrediction, BadArgumentsWriteNothing) {
             StatusNullPointer);
   EXPECT_EQ(zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(a.data(), nullptr, d.data(), 64, 64, 64, 32, 32, {3, 3}),
             StatusNullPointer);
-  EXPECT_EQ(zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(a.data(), b.data(), d.data(), 64, 64, 64, 32, 32, {5, 0}),
-            StatusOk);
+  for (const Size empty : {Size{5, 0}, Size{0, 16}, Size{16, -16}, Size{-16, 16}})
+    EXPECT_EQ(zyniBiDirWeightBlockImplicit_H264_8u_P3P1R(a.data(), b.data(), d.data(), 64, 64, 64, 32, 32, empty),
+              StatusOk);
   EXPECT_EQ(zyniInterpolateBlock_H264_8u_P2P1R(a.data(), b.data(), d.data(), {1, 4}, 64), StatusBadSize);
   EXPECT_EQ(zyniInterpolateBlock_H264_8u_P3P1R(a.data(), b.data(), d.data(), {4, 17}, 64, 64, 64), StatusBadSize);
   EXPECT_EQ(zyniInterpolateBlock_H264_8u_P3P1R(a.data(), b.data(), nullptr, {4, 17}, 64, 64, 64), StatusNullPointer);
