@@ -185,9 +185,8 @@ template <class Coeff>
 
 // The map bins of four positions of a block whose contexts follow the position (the significance flag at
 // its base + position, the last flag 61 further, as in every such category), by their four non-zero bits:
-// up to eight bins in coding order, each the context's offset from the first position's significance
-// context with the bin in bit 15 (a last flag's bin is 0 here), and their number.
-constexpr uint32_t kMapBinShift = 15;
+// up to eight bins in coding order, each as its context's offset from the first position's significance
+// context and its bin (0 for a last flag here), and their number.
 constexpr uint32_t kLastFlagDistance = 61;
 static_assert([] {
   constexpr int kLinear[4] = {0, 1, 2, 4};
@@ -197,7 +196,8 @@ static_assert([] {
   return true;
 }());
 struct MapQuad {
-  alignas(16) uint16_t bin[8];
+  alignas(16) uint16_t context[8];
+  uint8_t bin[8];
   uint32_t count;
 };
 constexpr auto kMapQuads = [] {
@@ -205,13 +205,14 @@ constexpr auto kMapQuads = [] {
     MapQuad quad[16];
   } t{};
   for (uint32_t bits = 0; bits < 16; ++bits) {
+    MapQuad& q = t.quad[bits];
     uint32_t n = 0;
     for (uint32_t j = 0; j < 4; ++j) {
       const uint32_t nonZero = (bits >> j) & 1;
-      t.quad[bits].bin[n++] = static_cast<uint16_t>(j | nonZero << kMapBinShift);
-      if (nonZero) t.quad[bits].bin[n++] = static_cast<uint16_t>(kLastFlagDistance + j);
+      q.context[n] = static_cast<uint16_t>(j), q.bin[n++] = static_cast<uint8_t>(nonZero);
+      if (nonZero) q.context[n] = static_cast<uint16_t>(kLastFlagDistance + j), q.bin[n++] = 0;
     }
-    t.quad[bits].count = n;
+    q.count = n;
   }
   return t;
 }();
@@ -232,14 +233,17 @@ template <MapShape Shape, class Coder, class Coeff>
   const uint32_t mapEnd = last == count - 1 ? count - 2 : lastIsEnd ? last : count - 1;
   const uint64_t mapNonZero = nonZero & ((uint64_t{2} << mapEnd) - 1);
   const uint32_t significant = cat.significant[frameFlag], lastFlag = cat.last[frameFlag];
-  alignas(16) uint16_t map[2 * 64];
+  // The map's bins in coding order: each context's index and the bin.
+  alignas(16) uint16_t mapContext[2 * 64];
+  alignas(16) uint8_t mapBin[2 * 64];
   uint32_t bins = 0;
   if constexpr (Shape == MapShape::Linear) {
     // Four positions at a time; past mapEnd each position lists one bin, so those are dropped by number.
     simd::U16x8 base = simd::Splat<simd::U16x8>(static_cast<uint16_t>(significant));
     for (uint32_t k = 0; k < 16; k += 4) {
       const MapQuad& quad = kMapQuads.quad[(mapNonZero >> k) & 15];
-      simd::Store(map + bins, simd::Load<simd::U16x8>(quad.bin) + base);
+      simd::Store(mapContext + bins, simd::Load<simd::U16x8>(quad.context) + base);
+      simd::StoreLow<8>(mapBin + bins, simd::LoadLow<8>(quad.bin));
       base += 4;
       bins += quad.count;
     }
@@ -255,16 +259,14 @@ template <MapShape Shape, class Coder, class Coeff>
         incLast = kLastInc8x8[i];
       }
       const uint32_t bit = (mapNonZero >> i) & 1;
-      map[bins] = static_cast<uint16_t>((significant + inc) | bit << kMapBinShift);
-      map[bins + 1] = static_cast<uint16_t>(lastFlag + incLast);
+      mapContext[bins] = static_cast<uint16_t>(significant + inc), mapBin[bins] = static_cast<uint8_t>(bit);
+      mapContext[bins + 1] = static_cast<uint16_t>(lastFlag + incLast), mapBin[bins + 1] = 0;
       bins += 1 + bit;
     }
   }
-  if (lastIsEnd && last < count - 1) map[bins - 1] |= 1u << kMapBinShift;
-  for (uint32_t b = 0; b < bins; ++b) {
-    const uint32_t bin = map[b];
-    if (!coder.Encode(contexts + (bin & ((1u << kMapBinShift) - 1)), bin >> kMapBinShift)) return false;
-  }
+  if (lastIsEnd && last < count - 1) mapBin[bins - 1] = 1;
+  for (uint32_t b = 0; b < bins; ++b)
+    if (!coder.Encode(contexts + mapContext[b], mapBin[b])) return false;
   // Levels from the last coefficient down. The context of a level's first bin is level + 1 up to level + 4 while
   // all levels so far are 1, one further for each, then level + 0; that of its other bins level + 5 up to
   // level + 9 (+ 8 for chroma DC), one further for each level above 1 so far.
