@@ -401,7 +401,7 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   coder.freeBits = static_cast<uint32_t>(output);
   coder.accumulator = static_cast<uint32_t>(output >> 32);
   const bool wideCoder = coder.freeBits <= 31 && (coder.accumulator & ((uint32_t{1} << coder.freeBits) - 1)) == 0;
-  if (!wideCoder || coder.limit - coder.current <= ptrdiff_t{MaxBlockWords(count)})
+  if (!wideCoder || coder.limit - coder.current <= static_cast<ptrdiff_t>(MaxBlockWords(count)))
     return EncodeNearLimit(pCoeffs, lastCoeffIdx, ctxBlockCat, count, log2NumC8x8, frameFlag, wideCoder, pState);
   // No bin can fail: nothing to put back.
   WideCoder<false> wide(coder);
