@@ -274,8 +274,8 @@ template <MapShape Shape, class Coder, class Coeff>
   const uint32_t restLast = chromaDc ? 8 : 9;
   uint32_t first = 1, rest = 5;
   for (uint64_t left = nonZero & ((uint64_t{2} << last) - 1); left;) {
-    const uint32_t i = 63 - static_cast<uint32_t>(__builtin_clzll(left));
-    left ^= uint64_t{1} << i;
+    const uint32_t i = 63 ^ static_cast<uint32_t>(__builtin_clzll(left));
+    left &= ~(uint64_t{1} << i);
     const Coeff c = coeffs[i];
     const uint32_t a = c < 0 ? 0u - static_cast<uint32_t>(c) : static_cast<uint32_t>(c);
     if (!coder.Encode(level + first, a > 1)) return false;
