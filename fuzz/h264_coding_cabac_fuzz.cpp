@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t bitOffset = next() % 70;
   const int32_t qp = static_cast<int8_t>(next());
   const int32_t initIdc = next() % 4 - 1;
-  // The buffer is an exact allocation of a few words, so the sanitizer sees any access outside it.
-  std::vector<uint32_t> buf(1 + next() % 6, 0x3C3C3C3C);
+  // The buffer is an exact allocation, so the sanitizer sees any access outside it: of a few words, or of a few
+  // hundred, where residual blocks far enough from the end take the coder that does not check the limit.
+  const uint8_t words = next();
+  std::vector<uint32_t> buf(words & 0x80 ? 64 + (words & 0x7F) * 3 : 1 + words % 6, 0x3C3C3C3C);
   std::vector<uint8_t> state(sizeof(CABACEncoderState_H264) + 4);
   auto* s = reinterpret_cast<CABACEncoderState_H264*>(state.data() + 4);
   if (zyniCABACInit_H264(s, buf.data(), bitOffset, static_cast<uint32_t>(buf.size() * 4), qp, initIdc) != StatusOk)

@@ -61,12 +61,15 @@ struct ContextRow {
   int8_t isLps[2];
   uint8_t unused[4];
 };
+// Rows for all 256 byte values, those from 128 up repeating the first 128, so that no bin masks its context
+// byte (valMPS and the state take 7 bits; a byte never written may hold anything).
 inline constexpr auto kContextRows = [] {
   struct {
-    ContextRow row[128];
+    ContextRow row[256];
   } t{};
-  for (int s = 0; s < 128; ++s) {
-    ContextRow& r = t.row[s];
+  for (int b = 0; b < 256; ++b) {
+    const int s = b & 127;
+    ContextRow& r = t.row[b];
     for (int q = 0; q < 4; ++q) {
       int k = 0;
       while ((kRangeTabLPS[s][q] << k) < 256) ++k;
@@ -88,8 +91,10 @@ inline constexpr auto kContextRows = [] {
   if constexpr (simd::kFastLeadingZeros) {
     return static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
   } else {
+    uint32_t shifts;
+    memcpy(&shifts, row.lpsShift, 4);
     const uint32_t mpsShift = mps < 256 ? 1 : 0;
-    return simd::SelectScalar(isLps, row.lpsShift[quarter], mpsShift);
+    return simd::SelectScalar(isLps, (shifts >> 8 * quarter) & 255, mpsShift);
   }
 }
 
@@ -102,7 +107,16 @@ struct RangeStep {
 };
 [[gnu::always_inline]] inline RangeStep StepRange(uint32_t range, const ContextRow& row, uint32_t bin) {
   const uint32_t quarter = (range >> 6) & 3;
-  const uint32_t lps = row.lps[quarter];
+  uint32_t lps;
+  if constexpr (simd::kFastLeadingZeros) {
+    lps = row.lps[quarter];
+  } else {
+    // Without a short leading-zero count the path from bin to bin is longer: there the four LPS ranges are
+    // read as one word, which does not wait for codIRange, and the one wanted shifted out of it.
+    uint32_t ranges;
+    memcpy(&ranges, row.lps, 4);
+    lps = (ranges >> 8 * quarter) & 255;
+  }
   const uint32_t mps = range - lps;
   // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
   const uint32_t isLps = static_cast<uint32_t>(int32_t{row.isLps[bin]});
@@ -210,7 +224,7 @@ struct BinCoder {
   // Codes one context-coded bin (subclause 9.3.4.2) with the context byte *context.
   template <WordStore Store = WordStore::EachBin, bool InBuffer = false>
   [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
-    const ContextRow& row = kContextRows.row[*context & 127u];
+    const ContextRow& row = kContextRows.row[*context];
     const RangeStep step = StepRange(range, row, bin);
     const uint32_t newLow = (low + step.lowAdd) << step.shift;
     if (!PutBits<Store, InBuffer>(newLow >> 10, step.shift)) return false;

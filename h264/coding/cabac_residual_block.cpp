@@ -45,6 +45,7 @@ inline void AddCarry(uint32_t* word, uint64_t carry) {
 // codILow simply runs on into the word; `bits` counts the word's bits. The word is stored once it is complete
 // and a bin has begun the next, with any carry out of it added to the bytes before it; so a bin that fails has
 // written nothing, and neither has the block as long as its first word is current.
+template <bool Bounded>
 struct WideCoder {
   uint32_t* current;
   uint32_t* limit;
@@ -70,10 +71,11 @@ struct WideCoder {
   }
 
   // The current word is complete and 1 to 8 bits of the next are pending: stores it, or false when the next
-  // word would lie at or beyond the limit (nothing written).
+  // word would lie at or beyond the limit (nothing written). Unbounded: the caller knows that the block's
+  // words lie before the limit.
   [[gnu::always_inline]] bool NextWord() {
     uint32_t* next = current + 1;
-    if (next >= limit) return false;
+    if (Bounded && next >= limit) return false;
     const uint32_t spill = bits - 32 + 10;
     const uint64_t word = pending >> spill;
     if (word >> 32) AddCarry(current, word >> 32);
@@ -84,15 +86,38 @@ struct WideCoder {
     return true;
   }
 
-  [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
-    const ContextRow& row = kContextRows.row[*context & 127u];
+  // The arithmetic of a context-coded bin on the row of its context byte; Flush follows once the context has
+  // its next state. After a bin that fails (false) the coder's registers and the contexts are of no further use:
+  // the caller puts back those of the call.
+  [[gnu::always_inline]] void Step(const ContextRow& row, uint32_t bin) {
     const RangeStep step = StepRange(range, row, bin);
+    range = step.range << step.shift;
     pending = (pending + step.lowAdd) << step.shift;
     bits += step.shift;
+  }
+  [[gnu::always_inline]] bool Flush() {
     if (bits > 32) [[unlikely]]
-      if (!NextWord()) return false;
-    range = step.range << step.shift;
+      return NextWord();
+    return true;
+  }
+
+  [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) {
+    const ContextRow& row = kContextRows.row[*context];
+    Step(row, bin);
     *context = row.next[bin];
+    return Flush();
+  }
+
+  // Codes n bins of the same value with one context, its state held in a register meanwhile.
+  [[gnu::always_inline]] bool EncodeRun(uint8_t* context, uint32_t bin, uint32_t n) {
+    uint32_t state = *context;
+    for (; n > 0; --n) {
+      const ContextRow& row = kContextRows.row[state];
+      Step(row, bin);
+      state = row.next[bin];
+      if (!Flush()) return false;
+    }
+    *context = static_cast<uint8_t>(state);
     return true;
   }
 
@@ -108,56 +133,160 @@ struct WideCoder {
 struct StartCoder {
   BinCoder& coder;
   [[gnu::always_inline]] bool Encode(uint8_t* context, uint32_t bin) { return coder.Encode<kStore>(context, bin); }
+  [[gnu::always_inline]] bool EncodeRun(uint8_t* context, uint32_t bin, uint32_t n) {
+    for (; n > 0; --n)
+      if (!Encode(context, bin)) return false;
+    return true;
+  }
   [[gnu::always_inline]] bool Bypass(uint32_t bin) { return coder.Bypass<kStore>(bin); }
 };
 
+// The most output words a block of `count` coefficients can complete: every context-coded bin shifts out at
+// most 6 bits (the least LPS range is 6), a map position has two bins, and a level at most 14 context-coded
+// bins and 64 bypass bins (its sign and the Exp-Golomb suffix of a 32-bit magnitude); so 160 bits a coefficient.
+constexpr uint32_t MaxBlockWords(uint32_t count) { return count * 5 + 1; }
+
+// Bit i set for a non-zero coefficient i, from vector compares packed into bytes. A block of 15 is read as
+// its first 8 and its last 8 coefficients, which overlap, so that nothing past it is read; one of 4 lane by lane.
+template <class Coeff>
+[[gnu::always_inline]] inline uint64_t NonZeroMask(const Coeff* coeffs, uint32_t count) {
+  using namespace simd;
+  using V = Vector<Coeff, 16>;
+  // The non-zero bits of 8 coefficients from p and 8 from q, as 16 bits.
+  const auto bits = [](const Coeff* p, const Coeff* q) {
+    I8x16 zero;
+    if constexpr (kLanes<V> == 8) {
+      zero = PackSignedSat(Load<V>(p) == 0, Load<V>(q) == 0);
+    } else {
+      zero = PackSignedSat(PackSignedSat(Load<V>(p) == 0, Load<V>(p + 4) == 0),
+                           PackSignedSat(Load<V>(q) == 0, Load<V>(q + 4) == 0));
+    }
+    return static_cast<uint64_t>(~MoveMask(Cast<U8x16>(zero)) & 0xFFFF);
+  };
+  switch (count) {
+    case 64:
+      return bits(coeffs, coeffs + 8) | bits(coeffs + 16, coeffs + 24) << 16 | bits(coeffs + 32, coeffs + 40) << 32 |
+             bits(coeffs + 48, coeffs + 56) << 48;
+    case 16:
+      return bits(coeffs, coeffs + 8);
+    case 15: {
+      const uint64_t b = bits(coeffs, coeffs + 7);
+      return (b & 0xFF) | (b >> 8) << 7;
+    }
+    case 8:
+      return bits(coeffs, coeffs) & 0xFF;
+    default: {  // 4
+      uint64_t b = 0;
+      for (uint32_t i = 0; i < 4; ++i) b |= uint64_t{coeffs[i] != 0} << i;
+      return b;
+    }
+  }
+}
+
+// The map bins of four positions of a block whose contexts follow the position (the significance flag at
+// its base + position, the last flag 61 further, as in every such category), by their four non-zero bits:
+// up to eight bins in coding order, each as its context's offset from the first position's significance
+// context and its bin (0 for a last flag here), and their number.
+constexpr uint32_t kLastFlagDistance = 61;
+static_assert([] {
+  constexpr int kLinear[4] = {0, 1, 2, 4};
+  for (int cat : kLinear)
+    for (int frame = 0; frame < 2; ++frame)
+      if (kCategories[cat].last[frame] - kCategories[cat].significant[frame] != int{kLastFlagDistance}) return false;
+  return true;
+}());
+struct MapQuad {
+  alignas(16) uint16_t context[8];
+  uint8_t bin[8];
+  uint32_t count;
+};
+constexpr auto kMapQuads = [] {
+  struct {
+    MapQuad quad[16];
+  } t{};
+  for (uint32_t bits = 0; bits < 16; ++bits) {
+    MapQuad& q = t.quad[bits];
+    uint32_t n = 0;
+    for (uint32_t j = 0; j < 4; ++j) {
+      const uint32_t nonZero = (bits >> j) & 1;
+      q.context[n] = static_cast<uint16_t>(j), q.bin[n++] = static_cast<uint8_t>(nonZero);
+      if (nonZero) q.context[n] = static_cast<uint16_t>(kLastFlagDistance + j), q.bin[n++] = 0;
+    }
+    q.count = n;
+  }
+  return t;
+}();
+
 // Codes the block on the coder; false when a bin found the buffer full.
+//
+// The significance map is listed first, its bins in coding order, then coded from the list: so a position's
+// second bin, which only a non-zero coefficient has, costs no branch on the coefficient. The levels are
+// taken from the mask of the non-zero coefficients, without a search for them.
 template <MapShape Shape, class Coder, class Coeff>
 [[gnu::always_inline]] inline bool CodeBlock(Coder& coder, uint8_t* contexts, const Coeff* coeffs, uint32_t last,
                                              uint32_t count, uint32_t log2NumC8x8, uint32_t frameFlag,
                                              const Category& cat, bool chromaDc) {
-  uint8_t* significant = contexts + cat.significant[frameFlag];
-  uint8_t* lastFlag = contexts + cat.last[frameFlag];
-  const uint8_t* significantInc = frameFlag ? kSignificantInc8x8Frame : kSignificantInc8x8Field;
-  // The significance map; the flag of the last position is implied when it is reached.
-  const uint32_t mapEnd = last == count - 1 ? count - 1 : count;
-  for (uint32_t i = 0; i < mapEnd; ++i) {
-    uint32_t inc, incLast;
-    if constexpr (Shape == MapShape::Linear) {
-      inc = incLast = i;
-    } else if constexpr (Shape == MapShape::ChromaDc) {
-      inc = incLast = (i >> log2NumC8x8) < 2 ? (i >> log2NumC8x8) : 2;
-    } else {
-      inc = significantInc[i];
-      incLast = kLastInc8x8[i];
+  const uint64_t nonZero = NonZeroMask(coeffs, count);
+  // The map ends at the last coefficient with the flag that says so, or before the block's last position,
+  // whose flag is implied. A zero at `last` is no end: the map then runs on through the block.
+  const bool lastIsEnd = (nonZero >> last) & 1;
+  const uint32_t mapEnd = last == count - 1 ? count - 2 : lastIsEnd ? last : count - 1;
+  const uint64_t mapNonZero = nonZero & ((uint64_t{2} << mapEnd) - 1);
+  const uint32_t significant = cat.significant[frameFlag], lastFlag = cat.last[frameFlag];
+  // The map's bins in coding order: each context's index and the bin.
+  alignas(16) uint16_t mapContext[2 * 64];
+  alignas(16) uint8_t mapBin[2 * 64];
+  uint32_t bins = 0;
+  if constexpr (Shape == MapShape::Linear) {
+    // Four positions at a time; past mapEnd each position lists one bin, so those are dropped by number.
+    simd::U16x8 base = simd::Splat<simd::U16x8>(static_cast<uint16_t>(significant));
+    for (uint32_t k = 0; k < 16; k += 4) {
+      const MapQuad& quad = kMapQuads.quad[(mapNonZero >> k) & 15];
+      simd::Store(mapContext + bins, simd::Load<simd::U16x8>(quad.context) + base);
+      simd::StoreLow<8>(mapBin + bins, simd::LoadLow<8>(quad.bin));
+      base += 4;
+      bins += quad.count;
     }
-    const uint32_t nonZero = coeffs[i] != 0;
-    if (!coder.Encode(significant + inc, nonZero)) return false;
-    if (nonZero) {
-      if (!coder.Encode(lastFlag + incLast, i == last)) return false;
-      if (i == last) break;
+    bins -= 15 - mapEnd;
+  } else {
+    const uint8_t* significantInc = frameFlag ? kSignificantInc8x8Frame : kSignificantInc8x8Field;
+    for (uint32_t i = 0; i <= mapEnd; ++i) {
+      uint32_t inc, incLast;
+      if constexpr (Shape == MapShape::ChromaDc) {
+        inc = incLast = (i >> log2NumC8x8) < 2 ? (i >> log2NumC8x8) : 2;
+      } else {
+        inc = significantInc[i];
+        incLast = kLastInc8x8[i];
+      }
+      const uint32_t bit = (mapNonZero >> i) & 1;
+      mapContext[bins] = static_cast<uint16_t>(significant + inc), mapBin[bins] = static_cast<uint8_t>(bit);
+      mapContext[bins + 1] = static_cast<uint16_t>(lastFlag + incLast), mapBin[bins + 1] = 0;
+      bins += 1 + bit;
     }
   }
-  // Levels from the last coefficient down.
-  uint8_t* level = contexts + cat.level;
-  const uint32_t gt1Limit = chromaDc ? 3 : 4;
-  uint32_t numGt1 = 0, numEq1 = 0;
-  for (uint32_t i = last + 1; i-- > 0;) {
+  if (lastIsEnd && last < count - 1) mapBin[bins - 1] = 1;
+  for (uint32_t b = 0; b < bins; ++b)
+    if (!coder.Encode(contexts + mapContext[b], mapBin[b])) return false;
+  // Levels from the last coefficient down. The context of a level's first bin is level + 1 up to level + 4 while
+  // all levels so far are 1, one further for each, then level + 0; that of its other bins level + 5 up to
+  // level + 9 (+ 8 for chroma DC), one further for each level above 1 so far.
+  uint8_t* const level = contexts + cat.level;
+  const uint32_t restLast = chromaDc ? 8 : 9;
+  uint32_t first = 1, rest = 5;
+  for (uint64_t left = nonZero & ((uint64_t{2} << last) - 1); left;) {
+    const uint32_t i = 63 ^ static_cast<uint32_t>(__builtin_clzll(left));
+    left &= ~(uint64_t{1} << i);
     const Coeff c = coeffs[i];
-    if (c == 0) continue;
     const uint32_t a = c < 0 ? 0u - static_cast<uint32_t>(c) : static_cast<uint32_t>(c);
-    const uint32_t firstInc = numGt1 ? 0 : (numEq1 + 1 < 4 ? numEq1 + 1 : 4);
-    if (!coder.Encode(level + firstInc, a > 1)) return false;
+    if (!coder.Encode(level + first, a > 1)) return false;
     if (a == 1) {
-      ++numEq1;
+      first += first - 1 < 3;  // 1 to 3 step on; 4 stays, and so does 0
     } else {
-      uint8_t* rest = level + 5 + (numGt1 < gt1Limit ? numGt1 : gt1Limit);
+      first = 0;
       // Truncated unary of a - 1 with cMax 14: the first bin is coded above.
-      const uint32_t ones = a < 15 ? a - 2 : 13;
-      for (uint32_t b = 0; b < ones; ++b)
-        if (!coder.Encode(rest, 1)) return false;
+      if (!coder.EncodeRun(level + rest, 1, a < 15 ? a - 2 : 13)) return false;
       if (a < 15) {
-        if (!coder.Encode(rest, 0)) return false;
+        if (!coder.Encode(level + rest, 0)) return false;
       } else {
         // The suffix a - 15 as a 0-th order Exp-Golomb code in bypass bins.
         uint64_t value = a - 15;
@@ -171,7 +300,7 @@ template <MapShape Shape, class Coder, class Coeff>
         while (k-- > 0)
           if (!coder.Bypass((value >> k) & 1)) return false;
       }
-      ++numGt1;
+      rest += rest < restLast;
     }
     if (!coder.Bypass(c < 0)) return false;
   }
@@ -201,20 +330,14 @@ template <class Coder, class Coeff>
   return CodeBlock<MapShape::Linear>(coder, contexts, coeffs, last, count, 0, frameFlag, cat, false);
 }
 
+// A block that may reach the buffer's limit. All or nothing: the contexts the block can touch and the
+// registers are put back when a bin fails. The significance increments stay below 16 (below 15 and 9 in 8x8
+// blocks), the level ones below 10.
 template <class Coeff>
-ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint32_t ctxBlockCat, uint32_t log2NumC8x8,
-                              uint32_t frameFlag, CABACEncoderState_H264* pState) {
-  if (!pCoeffs || !pState) return StatusNullPointer;
+[[gnu::noinline]] ZynStatus EncodeNearLimit(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint32_t ctxBlockCat,
+                                            uint32_t count, uint32_t log2NumC8x8, uint32_t frameFlag, bool wideCoder,
+                                            CABACEncoderState_H264* pState) {
   BinCoder coder = BinCoder::Load(pState);
-  if (coder.Terminated()) return StatusNullPointer;
-  if (ctxBlockCat > 5 || frameFlag > 1) return StatusOutOfRange;
-  if (log2NumC8x8 != 0 && ctxBlockCat != 3) return StatusValueOutOfRange;
-  if (log2NumC8x8 > 1) return StatusOutOfRange;
-  const uint32_t count = ctxBlockCat == 3 ? 4u << log2NumC8x8 : kCoefficientCount[ctxBlockCat];
-  if (lastCoeffIdx >= count) return StatusOutOfRange;
-
-  // All or nothing: the contexts the block can touch and the registers are put back when a bin fails. The
-  // significance increments stay below 16 (below 15 and 9 in 8x8 blocks), the level ones below 10.
   const Category& cat = kCategories[ctxBlockCat];
   uint8_t* contexts = Contexts(pState);
   uint8_t* const saveAt[3] = {contexts + cat.significant[frameFlag], contexts + cat.last[frameFlag],
@@ -222,13 +345,9 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   uint8_t savedContexts[3][16];
   CopyContexts(saveAt, savedContexts, ctxBlockCat == 5, true);
   const BinCoder saved = coder;
-  // The wide coder wants the free bits of the accumulator clear. They are not only before a slice's first bit,
-  // which is dropped onto the last bit before the slice data: that block, and one that starts before the buffer,
-  // take the full coder.
-  const bool wideCoder = coder.freeBits <= 31 && (coder.accumulator & ((uint32_t{1} << coder.freeBits) - 1)) == 0;
   bool done;
   if (wideCoder) {
-    WideCoder wide(coder);
+    WideCoder<true> wide(coder);
     done = CodeAnyShape(wide, contexts, pCoeffs, lastCoeffIdx, ctxBlockCat, count, log2NumC8x8, frameFlag, cat);
     if (done)
       wide.Finish(coder);
@@ -255,6 +374,43 @@ ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint3
   }
   CopyContexts(saveAt, savedContexts, ctxBlockCat == 5, false);
   return StatusOutputFull;
+}
+
+template <class Coeff>
+ZynStatus EncodeResidualBlock(const Coeff* pCoeffs, uint32_t lastCoeffIdx, uint32_t ctxBlockCat, uint32_t log2NumC8x8,
+                              uint32_t frameFlag, CABACEncoderState_H264* pState) {
+  if (!pCoeffs || !pState) return StatusNullPointer;
+  BinCoder coder;
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, pCurrentWord), coder.current);
+  if (coder.Terminated()) return StatusNullPointer;
+  if (ctxBlockCat > 5 || frameFlag > 1) return StatusOutOfRange;
+  if (log2NumC8x8 != 0 && ctxBlockCat != 3) return StatusValueOutOfRange;
+  if (log2NumC8x8 > 1) return StatusOutOfRange;
+  const uint32_t count = ctxBlockCat == 3 ? 4u << log2NumC8x8 : kCoefficientCount[ctxBlockCat];
+  if (lastCoeffIdx >= count) return StatusOutOfRange;
+
+  // The wide coder wants the free bits of the accumulator clear. They are not only before a slice's first bit,
+  // which is dropped onto the last bit before the slice data: that block, and one that starts before the buffer,
+  // take the full coder.
+  uint64_t registers, output;
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, codILow), registers);
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, freeBits), output);
+  BinCoder::Get(pState, offsetof(CABACEncoderState_H264, pBufferLimit), coder.limit);
+  coder.low = static_cast<uint32_t>(registers);
+  coder.range = static_cast<uint32_t>(registers >> 32);
+  coder.freeBits = static_cast<uint32_t>(output);
+  coder.accumulator = static_cast<uint32_t>(output >> 32);
+  const bool wideCoder = coder.freeBits <= 31 && (coder.accumulator & ((uint32_t{1} << coder.freeBits) - 1)) == 0;
+  if (!wideCoder || coder.limit - coder.current <= static_cast<ptrdiff_t>(MaxBlockWords(count)))
+    return EncodeNearLimit(pCoeffs, lastCoeffIdx, ctxBlockCat, count, log2NumC8x8, frameFlag, wideCoder, pState);
+  // No bin can fail: nothing to put back.
+  WideCoder<false> wide(coder);
+  CodeAnyShape(wide, Contexts(pState), pCoeffs, lastCoeffIdx, ctxBlockCat, count, log2NumC8x8, frameFlag,
+               kCategories[ctxBlockCat]);
+  wide.Finish(coder);
+  coder.StoreWord();
+  coder.StoreCoding(pState);
+  return StatusOk;
 }
 
 }  // namespace
