@@ -206,9 +206,13 @@ template <bool KeepDequantized, int K>
   }
   w.s.corner[by] = w.s.lowest[bx] >> 24;
   w.s.lowest[bx] = uint32_t(simd::Cast<U32x4>(out)[3]);
-  const simd::I32x4 column = simd::Cast<simd::I32x4>(simd::Cast<U32x4>(out) >> 24);
-  const simd::I16x8 packed = simd::PackSignedSat(column, column);
-  w.s.rightmost[by] = simd::Cast<U32x4>(simd::PackUnsignedSat(packed, packed))[0];
+  if constexpr (simd::kFastByteShuffle) {
+    w.s.rightmost[by] = simd::Cast<U32x4>(intra4::Pick<3, 7, 11, 15, 3, 7, 11, 15, 3, 7, 11, 15, 3, 7, 11, 15>(out))[0];
+  } else {
+    const simd::I32x4 column = simd::Cast<simd::I32x4>(simd::Cast<U32x4>(out) >> 24);
+    const simd::I16x8 packed = simd::PackSignedSat(column, column);
+    w.s.rightmost[by] = simd::Cast<U32x4>(simd::PackUnsignedSat(packed, packed))[0];
+  }
   intra4::StoreRows(w.plane + 4 * by * w.step + 4 * bx, w.step, out);
   return true;
 }
