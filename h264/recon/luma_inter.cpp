@@ -8,13 +8,15 @@ namespace {
 
 // The coded 4x4 blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart: side-by-side
 // pairs go together, and each lone block waits for the next one to share the vectors (which measured faster than
-// four blocks of a row at once in 256-bit vectors). Flat: the built-in tables (scale null). Returns the stream
-// position past the blocks read.
+// four blocks of a row at once in 256-bit vectors). The walk is unrolled, so that the block positions are constants
+// and a pattern with few coded blocks pays little for the rest. Flat: the built-in tables (scale null). Returns the
+// stream position past the blocks read.
 template <bool Flat>
 int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
   const vec4::Scales sc = vec4::ScalesOf(Flat ? nullptr : scale, qp);
   int16_t* loneC = nullptr;
   uint8_t* loneP = nullptr;
+#pragma GCC unroll 8
   for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
     uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
     const uint32_t two = (bits >> k) & 3;
