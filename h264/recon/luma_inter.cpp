@@ -9,19 +9,19 @@ namespace {
 
 // Two side-by-side coded blocks with levels at c and c + 16 through the 256-bit pair kernel, one block to each
 // 128-bit half, with the stream read and written a whole block to a vector: the levels are dequantized as they lie
-// (with all 16 scales in one vector, s) and exchanged between the blocks in registers, which trades four half-vector
-// loads and stores for two exchanges. Equal to ResidualPairAt.
-[[gnu::always_inline]] inline void InterPair(int16_t* c, uint8_t* p, ptrdiff_t step, simd::U16x16 s, int shift) {
-  using simd::U16x16;
-  const U16x16 a = vec4::Dequantize(simd::Load<U16x16>(c), s, shift);
-  const U16x16 b = vec4::Dequantize(simd::Load<U16x16>(c + 16), s, shift);
-  U16x16 r01, r23;
+// (with all 16 scales in one vector, s; W is U16x16) and exchanged between the blocks in registers, which trades four
+// half-vector loads and stores for two exchanges. Equal to ResidualPairAt.
+template <class W>
+[[gnu::always_inline]] inline void InterPair(int16_t* c, uint8_t* p, ptrdiff_t step, W s, int shift) {
+  const W a = vec4::Dequantize(simd::Load<W>(c), s, shift);
+  const W b = vec4::Dequantize(simd::Load<W>(c + 16), s, shift);
+  W r01, r23;
   vec4::Inverse(simd::Combine(simd::LowHalf(a), simd::LowHalf(b)), simd::HighHalves(a, b), r01, r23);
   simd::Store(c, simd::Combine(simd::LowHalf(r01), simd::LowHalf(r23)));
   simd::Store(c + 16, simd::HighHalves(r01, r23));
   // Rows y and y + 1 of A in the lower half, of B in the upper one, as r01 and r23 hold them.
   auto rows = [&](int y) {
-    return simd::Cast<U16x16>(simd::WidenAll(
+    return simd::Cast<W>(simd::WidenAll(
         simd::Cast<simd::U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(p + y * step)),
                                                    simd::Cast<simd::U32x4>(simd::LoadLow<8>(p + (y + 1) * step))))));
   };
@@ -44,7 +44,6 @@ namespace {
 template <bool Flat>
 int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
   const vec4::Scales sc = vec4::ScalesOf(Flat ? nullptr : scale, qp);
-  const auto s = simd::Combine(sc.s01, sc.s23);
   int16_t* loneC = nullptr;
   uint8_t* loneP = nullptr;
 #pragma GCC unroll 8
@@ -53,7 +52,7 @@ int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, c
     const uint32_t two = (bits >> k) & 3;
     if (two == 3) {
       if constexpr (kPairs)
-        InterPair(c, p, step, s, sc.p);
+        InterPair(c, p, step, simd::Combine(sc.s01, sc.s23), sc.p);
       else
         vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
       c += 32;
