@@ -8,8 +8,11 @@ namespace simd = zynqo::simd;
 
 namespace {
 
-// Neighbour groups of 8x8 block k (0 upper left, 1 upper right, 2 lower left, 3 lower right).
-IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
+// Neighbour groups of 8x8 block k (0 upper left, 1 upper right, 2 lower left, 3 lower right). Interior: the
+// macroblock's upper, left and upper-left neighbours are known present.
+template <bool Interior>
+[[gnu::always_inline]] inline IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
+  if constexpr (Interior) edgeFlags &= ~uint32_t(EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing);
   const bool upperMissing = k < 2 && (edgeFlags & EdgeUpperMissing);
   const bool leftMissing = (k & 1) == 0 && (edgeFlags & EdgeLeftMissing);
   const bool upperLeftMissing = k == 0 ? (edgeFlags & EdgeUpperLeftMissing) != 0 : upperMissing || leftMissing;
@@ -103,7 +106,7 @@ template <class T, class C>
   return c + 64;
 }
 
-template <class T, class C>
+template <bool Interior, class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
@@ -113,7 +116,7 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
   bool inRegisters = false;
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) inRegisters = !rule.bypass && RowsApart(mb.step, 8);
   for (int k = 0; k < blocks; ++k) {
-    const IntraGroups g = GroupsOf8x8(k, edgeFlags);
+    const IntraGroups g = GroupsOf8x8<Interior>(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
     const uint32_t mode = uint32_t(pIntraModes[k]);
     if (mode > 8) return StatusOutOfRange;
@@ -143,8 +146,12 @@ ZynStatus Intra8u(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDst
   if (!ppSrcDstCoeff || !pSrcDstPlane || !pIntraModes || !*ppSrcDstCoeff || !pLevelScale) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
   const ResidualRule rule{qp, pLevelScale, bypassFlag != 0 && qp == 0, Range8()};
-  return ReconstructIntra8x8(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags, rule,
-                             128, blocks);
+  // Most macroblocks lie inside the picture and the slice: their walk decides no substitution.
+  if (!(edgeFlags & (EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing)))
+    return ReconstructIntra8x8<true>(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags,
+                                     rule, 128, blocks);
+  return ReconstructIntra8x8<false>(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags,
+                                    rule, 128, blocks);
 }
 
 ZynStatus IntraHigh(const ReconParams_32s16u* p, const int32_t* pIntraModes, int32_t edgeFlags, int blocks) {
@@ -153,8 +160,8 @@ ZynStatus IntraHigh(const ReconParams_32s16u* p, const int32_t* pIntraModes, int
   if (p->srcDstStep < 1) return StatusBadStep;
   if (p->qp < 0 || p->qp > 6 * int64_t(p->bitDepth) + 3) return StatusOutOfRange;
   const ResidualRule rule{p->qp, p->pLevelScale, p->bypassFlag != 0 && p->qp == 0, RangeOf(p->bitDepth)};
-  return ReconstructIntra8x8(p->ppSrcDstCoeff, BlockOfSamples(p->pSrcDstPlane, p->srcDstStep), pIntraModes, p->cbp,
-                             uint32_t(edgeFlags), rule, int32_t(MidValue(p->bitDepth)), blocks);
+  return ReconstructIntra8x8<false>(p->ppSrcDstCoeff, BlockOfSamples(p->pSrcDstPlane, p->srcDstStep), pIntraModes,
+                                    p->cbp, uint32_t(edgeFlags), rule, int32_t(MidValue(p->bitDepth)), blocks);
 }
 
 }  // namespace
