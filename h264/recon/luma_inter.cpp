@@ -44,6 +44,7 @@ template <class W>
 template <bool Flat>
 int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
   const vec4::Scales sc = vec4::ScalesOf(Flat ? nullptr : scale, qp);
+  [[maybe_unused]] const simd::U16x16 pairScales = simd::Combine(sc.s01, sc.s23);  // for InterPair
   int16_t* loneC = nullptr;
   uint8_t* loneP = nullptr;
 #pragma GCC unroll 8
@@ -52,7 +53,7 @@ int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, c
     const uint32_t two = (bits >> k) & 3;
     if (two == 3) {
       if constexpr (kPairs)
-        InterPair(c, p, step, simd::Combine(sc.s01, sc.s23), sc.p);
+        InterPair(c, p, step, pairScales, sc.p);
       else
         vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
       c += 32;
