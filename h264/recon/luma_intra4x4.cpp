@@ -67,39 +67,50 @@ Scales4x4 ScalesOf(const ResidualRule& rule) {
   return {simd::Load<simd::U16x8>(s), simd::Load<simd::U16x8>(s + 8), rule.qp / 6, !rule.scale};
 }
 
-// Levels times their scales by the walk's rule.
-template <class V>
-[[gnu::always_inline]] inline V Dequantized(V levels, V scales, const Scales4x4& q) {
-  return q.flat ? vec4::MulLow(levels, scales) : ScaleLevelLanes<4>(levels, scales, q.shift);
-}
-
 // The residual rows of coded blocks as the block kernel finds them (rows 0, 1 and 2, 3), leaving in the stream what
 // it leaves; the prediction is added by the caller. V holds one block (levels at c[0]), or two, one to each 128-bit
-// half (levels at c[0] and c[1]). A block with no AC levels has the residual (d0 + 32) >> 6 everywhere, which the
-// transform gives too.
+// half (levels at c[0] and c[1]).
 template <bool KeepDequantized, class V>
 [[gnu::always_inline]] inline void ResidualRows(int16_t* const (&c)[2], const Scales4x4& q, V& r01, V& r23) {
   using simd::U16x8;
-  if constexpr (sizeof(V) == 32) {
-    // The stream is read and written a whole block to a vector, dequantized as it lies with all 16 scales in one
-    // vector; the blocks exchange halves in registers, which saves half-vector loads and stores.
-    V notDc = V{} + 0xFFFF;
-    notDc[0] = 0;
-    const V a = simd::Load<V>(c[0]), b = simd::Load<V>(c[1]);
-    const bool acZeroA = KeepDequantized && simd::AllZero(a & notDc);
-    const bool acZeroB = KeepDequantized && simd::AllZero(b & notDc);
-    const V s = simd::Combine(q.s01, q.s23), da = Dequantized(a, s, q), db = Dequantized(b, s, q);
-    vec4::Inverse(simd::Combine(simd::LowHalf(da), simd::LowHalf(db)), simd::HighHalves(da, db), r01, r23);
-    simd::Store(c[0], acZeroA ? da : simd::Combine(simd::LowHalf(r01), simd::LowHalf(r23)));
-    simd::Store(c[1], acZeroB ? db : simd::HighHalves(r01, r23));
+  constexpr bool kPair = sizeof(V) == 32;
+  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  U16x8 c01[2], c23[2];
+  bool acZero[2];
+  for (int i = 0; i < 1 + kPair; ++i) {
+    c01[i] = simd::Load<U16x8>(c[i]);
+    c23[i] = simd::Load<U16x8>(c[i] + 8);
+    acZero[i] = KeepDequantized && simd::AllZero((c01[i] & notDc) | c23[i]);
+  }
+  V l01, l23, s01, s23;
+  if constexpr (kPair) {
+    l01 = simd::Combine(c01[0], c01[1]);
+    l23 = simd::Combine(c23[0], c23[1]);
+    s01 = simd::Combine(q.s01, q.s01);
+    s23 = simd::Combine(q.s23, q.s23);
   } else {
-    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    const V l01 = simd::Load<V>(c[0]), l23 = simd::Load<V>(c[0] + 8);
-    const bool acZero = KeepDequantized && simd::AllZero((l01 & notDc) | l23);
-    const V d01 = Dequantized(l01, q.s01, q), d23 = Dequantized(l23, q.s23, q);
-    vec4::Inverse(d01, d23, r01, r23);
-    simd::Store(c[0], acZero ? d01 : r01);
-    simd::Store(c[0] + 8, acZero ? d23 : r23);
+    l01 = c01[0], l23 = c23[0], s01 = q.s01, s23 = q.s23;
+  }
+  V d01, d23;
+  if (q.flat) {
+    d01 = vec4::MulLow(l01, s01);
+    d23 = vec4::MulLow(l23, s23);
+  } else {
+    d01 = ScaleLevelLanes<4>(l01, s01, q.shift);
+    d23 = ScaleLevelLanes<4>(l23, s23, q.shift);
+  }
+  // A block with no AC levels has the residual (d0 + 32) >> 6 everywhere, which the transform gives too.
+  vec4::Inverse(d01, d23, r01, r23);
+  const V o01 = acZero[0] ? d01 : r01, o23 = acZero[0] ? d23 : r23;
+  if constexpr (kPair) {
+    const V p01 = acZero[1] ? d01 : r01, p23 = acZero[1] ? d23 : r23;
+    simd::Store(c[0], simd::LowHalf(o01));
+    simd::Store(c[0] + 8, simd::LowHalf(o23));
+    simd::Store(c[1], simd::HighHalf(p01));
+    simd::Store(c[1] + 8, simd::HighHalf(p23));
+  } else {
+    simd::Store(c[0], o01);
+    simd::Store(c[0] + 8, o23);
   }
 }
 
