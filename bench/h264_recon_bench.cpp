@@ -63,6 +63,11 @@ const Row kRows[] = {
        int16_t* p = t.Fresh(256);
        zyniReconstructLumaInterMB_H264_16s8u_C1R(&p, t.Mb(), 48, 0x1FFFE, 28);
      }},
+    {"ReconstructLumaInterMB_sparse",  // blocks 1 2 4 9 12 15
+     [](Tile& t) {
+       int16_t* p = t.Fresh(96);
+       zyniReconstructLumaInterMB_H264_16s8u_C1R(&p, t.Mb(), 48, 0x9216 << 1, 28);
+     }},
     {"ReconstructLumaInter4x4_High",
      [](Tile& t) {
        int32_t* p = t.Fresh32(256);
@@ -74,6 +79,12 @@ const Row kRows[] = {
        static const int32_t modes[16] = {0, 1, 2, 4, 3, 5, 7, 6, 8, 0, 1, 2, 3, 4, 0, 1};
        int16_t* p = t.Fresh(256);
        zyniReconstructLumaIntraMB_H264_16s8u_C1R(&p, t.Mb(), 48, modes, 0x1FFFE, 28, 0);
+     }},
+    {"ReconstructLumaIntraMB_noUpperLeft",  // the walk that decides the neighbour groups block by block
+     [](Tile& t) {
+       static const int32_t modes[16] = {0, 1, 2, 4, 3, 5, 7, 6, 8, 0, 1, 2, 3, 4, 0, 1};
+       int16_t* p = t.Fresh(256);
+       zyniReconstructLumaIntraMB_H264_16s8u_C1R(&p, t.Mb(), 48, modes, 0x1FFFE, 28, EdgeUpperLeftMissing);
      }},
     {"ReconstructLumaIntra8x8MB",
      [](Tile& t) {

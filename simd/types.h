@@ -65,6 +65,14 @@ inline constexpr bool kFastMulHighRound = true, kFastSign = true;
 inline constexpr bool kFastMulHighRound = false, kFastSign = false;
 #endif
 
+// Whether ShuffleBytes is one instruction (SSSE3 and later); without that it goes lane by lane, and a kernel should
+// move bytes by shifts and interleaves instead. Either way gives the same bits.
+#if defined(__SSSE3__)
+inline constexpr bool kFastByteShuffle = true;
+#else
+inline constexpr bool kFastByteShuffle = false;
+#endif
+
 // Whether WidenLowQuarter is one instruction that can take its four bytes straight from a load (SSE4.1 and
 // later); without that it takes two interleaves. Either way gives the same bits.
 #if defined(__SSE4_1__)

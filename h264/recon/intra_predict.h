@@ -638,15 +638,28 @@ inline constexpr uint32_t kBytes = 0x01010101u;
   return 128;
 }
 
+// The low halves of a and b.
+[[gnu::always_inline]] inline U8x16 Lo64(U8x16 a, U8x16 b) {
+  return simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<U64x2>(a), simd::Cast<U64x2>(b)));
+}
 // Rows 0 to 3 from the first four bytes of a, b, c and d.
 [[gnu::always_inline]] inline U8x16 Rows(U8x16 a, U8x16 b, U8x16 c, U8x16 d) {
   const U32x4 ab = simd::InterleaveLo(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b));
   const U32x4 cd = simd::InterleaveLo(simd::Cast<U32x4>(c), simd::Cast<U32x4>(d));
   return simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<U64x2>(ab), simd::Cast<U64x2>(cd)));
 }
+// Byte j from byte I_j of v, in one shuffle: only for builds with kFastByteShuffle.
+template <int... I>
+[[gnu::always_inline]] inline U8x16 Pick(U8x16 v) {
+  static_assert(sizeof...(I) == 16 && simd::kFastByteShuffle);
+  return simd::ShuffleBytes(v, U8x16{uint8_t(I)...});
+}
 // Row y from bytes O_y to O_y + 3 of v.
 template <int O0, int O1, int O2, int O3>
 [[gnu::always_inline]] inline U8x16 Windows(U8x16 v) {
+  if constexpr (simd::kFastByteShuffle)
+    return Pick<O0, O0 + 1, O0 + 2, O0 + 3, O1, O1 + 1, O1 + 2, O1 + 3, O2, O2 + 1, O2 + 2, O2 + 3, O3, O3 + 1, O3 + 2,
+                O3 + 3>(v);
   return Rows(simd::ShiftBytesDown<O0>(v), simd::ShiftBytesDown<O1>(v), simd::ShiftBytesDown<O2>(v),
               simd::ShiftBytesDown<O3>(v));
 }
@@ -656,14 +669,16 @@ template <int O0, int O1, int O2, int O3>
   return intra8::Tap3(simd::ShiftBytesUp<1>(v), v, simd::ShiftBytesDown<1>(v));
 }
 
+// The reference line e. (A lambda in Predict, GCC called it out of line, with the edges through memory.)
+[[gnu::always_inline]] inline U8x16 Line(Edges e) {
+  return simd::Cast<U8x16>(U32x4{__builtin_bswap32(e.left), e.corner | e.top << 8, e.top >> 24 | e.topRight << 8,
+                                 (e.topRight >> 24) * kBytes});
+}
+
 // The prediction by `mode` (0 to 8); `substituted` is set when the mode reads a group that is missing (the upper
 // right never counts).
 [[gnu::always_inline]] inline U8x16 Predict(Edges e, int mode, IntraGroups g, bool& substituted) {
-  // The reference line and its filtered forms, for the modes that need them.
-  auto line = [&] {
-    return simd::Cast<U8x16>(U32x4{__builtin_bswap32(e.left), e.corner | e.top << 8, e.top >> 24 | e.topRight << 8,
-                                   (e.topRight >> 24) * kBytes});
-  };
+  // The filtered forms of the reference line, for the modes that need them.
   auto f2Of = [](U8x16 v) { return simd::Average(v, simd::ShiftBytesDown<1>(v)); };
   const bool all = g.upper && g.left && g.upperLeft;
   switch (mode) {
@@ -673,6 +688,7 @@ template <int O0, int O1, int O2, int O3>
     case 1: {
       substituted = !g.left;
       const U8x16 v = simd::Cast<U8x16>(U32x4{e.left, 0, 0, 0});
+      if constexpr (simd::kFastByteShuffle) return Pick<0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3>(v);
       const U16x8 pairs = simd::Cast<U16x8>(simd::InterleaveLo(v, v));
       return simd::Cast<U8x16>(simd::InterleaveLo(pairs, pairs));
     }
@@ -681,15 +697,20 @@ template <int O0, int O1, int O2, int O3>
       return simd::Cast<U8x16>(U32x4{} + DC(e, g.upper, g.left) * kBytes);
     case 3:
       substituted = !g.upper;
-      return Windows<6, 7, 8, 9>(Tap3Line(line()));
+      return Windows<6, 7, 8, 9>(Tap3Line(Line(e)));
     case 4:
       substituted = !all;
-      return Windows<4, 3, 2, 1>(Tap3Line(line()));
+      return Windows<4, 3, 2, 1>(Tap3Line(Line(e)));
     case 5: {
       // Rows 2 and 3 are rows 0 and 1 one sample on, with F3[3] and F3[2] in front.
       substituted = !all;
       constexpr U8x16 kAt3 = {0, 0, 0, 255};
-      const U8x16 v = line(), f3 = Tap3Line(v), f2 = f2Of(v);
+      const U8x16 v = Line(e), f3 = Tap3Line(v), f2 = f2Of(v);
+      if constexpr (simd::kFastByteShuffle) {
+        // F2[2 .. 9] then F3[2 .. 9].
+        const U8x16 m = Lo64(simd::ShiftBytesDown<2>(f2), simd::ShiftBytesDown<2>(f3));
+        return Pick<2, 3, 4, 5, 10, 11, 12, 13, 9, 2, 3, 4, 8, 10, 11, 12>(m);
+      }
       return Rows(simd::ShiftBytesDown<4>(f2), simd::ShiftBytesDown<4>(f3),
                   simd::ShiftBytesDown<3>(simd::Select(kAt3, f3, f2)),
                   simd::ShiftBytesDown<3>(simd::Select(kAt3, simd::ShiftBytesUp<1>(f3), f3)));
@@ -699,13 +720,18 @@ template <int O0, int O1, int O2, int O3>
       // samples F3[5], F3[6] go in at bytes 8 and 9.
       substituted = !all;
       constexpr U8x16 kAt89 = {0, 0, 0, 0, 0, 0, 0, 0, 255, 255};
-      const U8x16 v = line(), f3 = Tap3Line(v);
+      const U8x16 v = Line(e), f3 = Tap3Line(v);
       const U8x16 mixed = simd::InterleaveLo(f2Of(v), simd::ShiftBytesDown<1>(f3));
       return Windows<6, 4, 2, 0>(simd::Select(kAt89, simd::ShiftBytesUp<3>(f3), mixed));
     }
     case 7: {
       substituted = !g.upper;
-      const U8x16 v = line(), f3 = Tap3Line(v), f2 = f2Of(v);
+      const U8x16 v = Line(e), f3 = Tap3Line(v), f2 = f2Of(v);
+      if constexpr (simd::kFastByteShuffle) {
+        // F2[5 .. 12] then F3[5 .. 12].
+        const U8x16 m = Lo64(simd::ShiftBytesDown<5>(f2), simd::ShiftBytesDown<5>(f3));
+        return Pick<0, 1, 2, 3, 9, 10, 11, 12, 1, 2, 3, 4, 10, 11, 12, 13>(m);
+      }
       return Rows(simd::ShiftBytesDown<5>(f2), simd::ShiftBytesDown<6>(f3), simd::ShiftBytesDown<6>(f2),
                   simd::ShiftBytesDown<7>(f3));
     }

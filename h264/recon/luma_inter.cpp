@@ -3,23 +3,59 @@
 #include "zynqo/h264_recon.h"
 
 using namespace zynqo::h264;
+namespace simd = zynqo::simd;
 
 namespace {
 
+// Two side-by-side coded blocks with levels at c and c + 16 through the 256-bit pair kernel, one block to each
+// 128-bit half, with the stream read and written a whole block to a vector: the levels are dequantized as they lie
+// (with all 16 scales in one vector, s; W is U16x16) and exchanged between the blocks in registers, which trades four
+// half-vector loads and stores for two exchanges. Equal to ResidualPairAt.
+template <class W>
+[[gnu::always_inline]] inline void InterPair(int16_t* c, uint8_t* p, ptrdiff_t step, W s, int shift) {
+  const W a = vec4::Dequantize(simd::Load<W>(c), s, shift);
+  const W b = vec4::Dequantize(simd::Load<W>(c + 16), s, shift);
+  W r01, r23;
+  vec4::Inverse(simd::Combine(simd::LowHalf(a), simd::LowHalf(b)), simd::HighHalves(a, b), r01, r23);
+  simd::Store(c, simd::Combine(simd::LowHalf(r01), simd::LowHalf(r23)));
+  simd::Store(c + 16, simd::HighHalves(r01, r23));
+  // Rows y and y + 1 of A in the lower half, of B in the upper one, as r01 and r23 hold them.
+  auto rows = [&](int y) {
+    return simd::Cast<W>(simd::WidenAll(
+        simd::Cast<simd::U8x16>(simd::InterleaveLo(simd::Cast<simd::U32x4>(simd::LoadLow<8>(p + y * step)),
+                                                   simd::Cast<simd::U32x4>(simd::LoadLow<8>(p + (y + 1) * step))))));
+  };
+  const simd::U8x32 out =
+      simd::PackUnsignedSat(simd::Cast<simd::I16x16>(rows(0) + r01), simd::Cast<simd::I16x16>(rows(2) + r23));
+  const simd::U32x4 lo = simd::Cast<simd::U32x4>(simd::LowHalf(out)), hi = simd::Cast<simd::U32x4>(simd::HighHalf(out));
+  const simd::U8x16 top = simd::Cast<simd::U8x16>(simd::InterleaveLo(lo, hi));
+  const simd::U8x16 bottom = simd::Cast<simd::U8x16>(simd::InterleaveHi(lo, hi));
+  simd::StoreLow<8>(p, top);
+  simd::StoreHigh<8>(p + step, top);
+  simd::StoreLow<8>(p + 2 * step, bottom);
+  simd::StoreHigh<8>(p + 3 * step, bottom);
+}
+
 // The coded 4x4 blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart: side-by-side
 // pairs go together, and each lone block waits for the next one to share the vectors (which measured faster than
-// four blocks of a row at once in 256-bit vectors). Flat: the built-in tables (scale null). Returns the stream
-// position past the blocks read.
+// four blocks of a row at once in 256-bit vectors). The walk is unrolled, so that the block positions are constants
+// and a pattern with few coded blocks pays little for the rest. Flat: the built-in tables (scale null). Returns the
+// stream position past the blocks read.
 template <bool Flat>
 int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
   const vec4::Scales sc = vec4::ScalesOf(Flat ? nullptr : scale, qp);
+  [[maybe_unused]] const simd::U16x16 pairScales = simd::Combine(sc.s01, sc.s23);  // for InterPair
   int16_t* loneC = nullptr;
   uint8_t* loneP = nullptr;
+#pragma GCC unroll 8
   for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
     uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
     const uint32_t two = (bits >> k) & 3;
     if (two == 3) {
-      vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
+      if constexpr (kPairs)
+        InterPair(c, p, step, pairScales, sc.p);
+      else
+        vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
       c += 32;
     } else if (two) {
       uint8_t* q = two == 1 ? p : p + 4;

@@ -122,13 +122,15 @@ struct Edges4x4 {
   uint32_t lowest[5], rightmost[4], corner[4];
 };
 
-// The neighbour groups of block k, as GroupsOf4x4 gives them.
-template <int K>
+// The neighbour groups of block k, as GroupsOf4x4 gives them. Interior: the macroblock's upper, left and upper-left
+// neighbours are known present, which leaves only the upper right to look up.
+template <int K, bool Interior>
 [[gnu::always_inline]] inline IntraGroups GroupsOfBlock(uint32_t edgeFlags) {
   constexpr bool kTop = 0x0033 >> K & 1, kLeft = 0x0505 >> K & 1, kUpperRightPossible = 0x5777 >> K & 1;
-  const bool upperMissing = kTop && (edgeFlags & EdgeUpperMissing);
-  const bool leftMissing = kLeft && (edgeFlags & EdgeLeftMissing);
-  const bool upperLeftMissing = K == 0 ? (edgeFlags & EdgeUpperLeftMissing) != 0 : upperMissing || leftMissing;
+  const bool upperMissing = !Interior && kTop && (edgeFlags & EdgeUpperMissing);
+  const bool leftMissing = !Interior && kLeft && (edgeFlags & EdgeLeftMissing);
+  const bool upperLeftMissing =
+      K == 0 ? !Interior && (edgeFlags & EdgeUpperLeftMissing) != 0 : upperMissing || leftMissing;
   const bool upperRightMissing =
       K == 5 ? (edgeFlags & EdgeUpperRightMissing) != 0 : upperMissing || !kUpperRightPossible;
   return {!upperMissing, !leftMissing, !upperLeftMissing, !upperRightMissing};
@@ -175,7 +177,7 @@ template <bool KeepDequantized, int K>
 
 // Block k of an 8-bit macroblock, predicted into a vector from the edges and its residual added there; false for a
 // bad mode.
-template <bool KeepDequantized, int K>
+template <bool KeepDequantized, bool Interior, int K>
 [[gnu::always_inline]] inline bool Block4x4Bytes(Walk4x4Bytes& w) {
   using simd::U16x8;
   using simd::U32x4;
@@ -183,7 +185,7 @@ template <bool KeepDequantized, int K>
   constexpr int bx = kBlockX4x4[K] / 4, by = kBlockY4x4[K] / 4;
   const uint32_t mode = uint32_t(w.modes[K]);
   if (mode > 8) return false;
-  const IntraGroups g = GroupsOfBlock<K>(w.edgeFlags);
+  const IntraGroups g = GroupsOfBlock<K, Interior>(w.edgeFlags);
   intra4::Edges e;
   e.top = g.upper ? w.s.lowest[bx] : 128 * intra4::kBytes;
   e.topRight = g.upperRight ? w.s.lowest[bx + 1] : (e.top >> 24) * intra4::kBytes;
@@ -206,21 +208,26 @@ template <bool KeepDequantized, int K>
   }
   w.s.corner[by] = w.s.lowest[bx] >> 24;
   w.s.lowest[bx] = uint32_t(simd::Cast<U32x4>(out)[3]);
-  const simd::I32x4 column = simd::Cast<simd::I32x4>(simd::Cast<U32x4>(out) >> 24);
-  const simd::I16x8 packed = simd::PackSignedSat(column, column);
-  w.s.rightmost[by] = simd::Cast<U32x4>(simd::PackUnsignedSat(packed, packed))[0];
+  if constexpr (simd::kFastByteShuffle) {
+    w.s.rightmost[by] = simd::Cast<U32x4>(intra4::Pick<3, 7, 11, 15, 3, 7, 11, 15, 3, 7, 11, 15, 3, 7, 11, 15>(out))[0];
+  } else {
+    const simd::I32x4 column = simd::Cast<simd::I32x4>(simd::Cast<U32x4>(out) >> 24);
+    const simd::I16x8 packed = simd::PackSignedSat(column, column);
+    w.s.rightmost[by] = simd::Cast<U32x4>(simd::PackUnsignedSat(packed, packed))[0];
+  }
   intra4::StoreRows(w.plane + 4 * by * w.step + 4 * bx, w.step, out);
   return true;
 }
 
-template <bool KeepDequantized, int... K>
+template <bool KeepDequantized, bool Interior, int... K>
 [[gnu::always_inline]] inline bool Blocks4x4Bytes(std::integer_sequence<int, K...>, Walk4x4Bytes& w) {
-  return (Block4x4Bytes<KeepDequantized, K>(w) && ...);
+  return (Block4x4Bytes<KeepDequantized, Interior, K>(w) && ...);
 }
 
 // 8-bit blocks whose rows do not overlap, without bypass: the edges between blocks stay in registers, and each
-// block is predicted into a vector and its residual added there.
-template <int Blocks, bool KeepDequantized>
+// block is predicted into a vector and its residual added there. Interior (the upper, left and upper-left
+// neighbours present, as edgeFlags must then say) leaves no substitution to decide block by block.
+template <int Blocks, bool KeepDequantized, bool Interior>
 ZynStatus ReconstructIntra4x4Bytes(int16_t** ppSrcDstCoeff, uint8_t* plane, ptrdiff_t step, const int32_t* pIntraModes,
                                    uint32_t cbp, uint32_t edgeFlags, const ResidualRule& rule, Walk4x4 walk) {
   constexpr uint32_t kMid = 128 * intra4::kBytes;
@@ -257,7 +264,7 @@ ZynStatus ReconstructIntra4x4Bytes(int16_t** ppSrcDstCoeff, uint8_t* plane, ptrd
   w.pending = false;
   w.pending01 = w.pending23 = simd::U16x8{};
   // A bad mode stops the walk at its block, leaving the blocks before it written and the stream pointer where it was.
-  if (!Blocks4x4Bytes<KeepDequantized>(std::make_integer_sequence<int, Blocks>{}, w)) return StatusOutOfRange;
+  if (!Blocks4x4Bytes<KeepDequantized, Interior>(std::make_integer_sequence<int, Blocks>{}, w)) return StatusOutOfRange;
   *ppSrcDstCoeff = w.c;
   return w.status;
 }
@@ -270,15 +277,18 @@ ZynStatus ReconstructIntra4x4(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     // overlap, or a block would read samples that a later block has not yet written.
     if (!rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 21)) {
       const bool keep = walk.leaves == DcOnlyLeaves::Dequantized;
-      if (walk.blocks == 16)
-        return keep ? ReconstructIntra4x4Bytes<16, true>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp, edgeFlags,
-                                                         rule, walk)
-                    : ReconstructIntra4x4Bytes<16, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp, edgeFlags,
-                                                          rule, walk);
-      return keep ? ReconstructIntra4x4Bytes<8, true>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp, edgeFlags, rule,
-                                                      walk)
-                  : ReconstructIntra4x4Bytes<8, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp, edgeFlags, rule,
-                                                       walk);
+      // Whole macroblocks always keep the dequantized values; most of them lie inside the picture and the slice.
+      constexpr uint32_t kEdges = EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing;
+      if (walk.blocks == 16 && keep)
+        return edgeFlags & kEdges ? ReconstructIntra4x4Bytes<16, true, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes,
+                                                                              cbp, edgeFlags, rule, walk)
+                                  : ReconstructIntra4x4Bytes<16, true, true>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes,
+                                                                             cbp, edgeFlags, rule, walk);
+      if (walk.blocks == 8)
+        return keep ? ReconstructIntra4x4Bytes<8, true, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp,
+                                                               edgeFlags, rule, walk)
+                    : ReconstructIntra4x4Bytes<8, false, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp,
+                                                                edgeFlags, rule, walk);
     }
   }
   C* c = *ppSrcDstCoeff;

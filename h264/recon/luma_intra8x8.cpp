@@ -8,8 +8,11 @@ namespace simd = zynqo::simd;
 
 namespace {
 
-// Neighbour groups of 8x8 block k (0 upper left, 1 upper right, 2 lower left, 3 lower right).
-IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
+// Neighbour groups of 8x8 block k (0 upper left, 1 upper right, 2 lower left, 3 lower right). Interior: the
+// macroblock's upper, left and upper-left neighbours are known present.
+template <bool Interior>
+[[gnu::always_inline]] inline IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
+  if constexpr (Interior) edgeFlags &= ~uint32_t(EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing);
   const bool upperMissing = k < 2 && (edgeFlags & EdgeUpperMissing);
   const bool leftMissing = (k & 1) == 0 && (edgeFlags & EdgeLeftMissing);
   const bool upperLeftMissing = k == 0 ? (edgeFlags & EdgeUpperLeftMissing) != 0 : upperMissing || leftMissing;
@@ -47,22 +50,40 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   for (int i = 0; i < 8; ++i) r[i] = limited(vec8::Narrow(m[i][0], m[i][1]));
 }
 
+// The rows held in v, one or two.
+template <class V>
+[[gnu::always_inline]] inline void SplitRows(V v, simd::I16x8* rows) {
+  if constexpr (sizeof(V) == 32) {
+    rows[0] = simd::Cast<simd::I16x8>(simd::LowHalf(v));
+    rows[1] = simd::Cast<simd::I16x8>(simd::HighHalf(v));
+  } else {
+    rows[0] = simd::Cast<simd::I16x8>(v);
+  }
+}
+
 // The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
 // lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
 // lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
 // inlined, its vectors and the prediction's crowd the registers and both spill.
 [[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
   using simd::I16x8;
-  constexpr I16x8 kNotDc = {0, -1, -1, -1, -1, -1, -1, -1}, kRound = {32};
-  I16x8 d[8];
-  for (int i = 0; i < 8; ++i) d[i] = simd::Load<I16x8>(c + 8 * i);
-  I16x8 any = d[0] & kNotDc;
-  for (int i = 1; i < 8; ++i) any |= d[i];
+  constexpr I16x8 kRound = {32};
+  // The widest vectors of the build, two rows to one where they hold 256 bits: half the instructions, and the rows
+  // need no spills before the transform.
+  using W = simd::WideU16;
+  constexpr int kRows = sizeof(W) / 16;
+  W w[8 / kRows];
+  for (int j = 0; j < 8 / kRows; ++j) w[j] = simd::Load<W>(c + 8 * kRows * j);
+  W notDc = W{} + 0xFFFF;
+  notDc[0] = 0;
+  W any = w[0] & notDc;
+  for (int j = 1; j < 8 / kRows; ++j) any |= w[j];
   if (simd::AllZero(any)) return Residual8x8Wide(c, scale, qp, true, r);
   const int shift = qp / 6;
-  for (int i = 0; i < 8; ++i)
-    d[i] = simd::Cast<I16x8>(
-        ScaleLevelLanes<6>(simd::Cast<simd::U16x8>(d[i]), simd::Load<simd::U16x8>(scale + 8 * i), shift));
+  I16x8 d[8];
+  for (int j = 0; j < 8 / kRows; ++j) {
+    SplitRows(ScaleLevelLanes<6>(w[j], simd::Load<W>(scale + 8 * kRows * j), shift), d + kRows * j);
+  }
   // The DC reaches every h unshifted with weight 1, so 32 added to it gives h + 32 wherever the 16-bit
   // transform is exact, and the bound is taken on the values as transformed.
   d[0] += kRound;
@@ -85,7 +106,7 @@ template <class T, class C>
   return c + 64;
 }
 
-template <class T, class C>
+template <bool Interior, class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
@@ -95,7 +116,7 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
   bool inRegisters = false;
   if constexpr (sizeof(T) == 1 && sizeof(C) == 2) inRegisters = !rule.bypass && RowsApart(mb.step, 8);
   for (int k = 0; k < blocks; ++k) {
-    const IntraGroups g = GroupsOf8x8(k, edgeFlags);
+    const IntraGroups g = GroupsOf8x8<Interior>(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
     const uint32_t mode = uint32_t(pIntraModes[k]);
     if (mode > 8) return StatusOutOfRange;
@@ -125,8 +146,12 @@ ZynStatus Intra8u(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDst
   if (!ppSrcDstCoeff || !pSrcDstPlane || !pIntraModes || !*ppSrcDstCoeff || !pLevelScale) return StatusNullPointer;
   if (uint32_t(qp) > 51) return StatusOutOfRange;
   const ResidualRule rule{qp, pLevelScale, bypassFlag != 0 && qp == 0, Range8()};
-  return ReconstructIntra8x8(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags, rule,
-                             128, blocks);
+  // Most macroblocks lie inside the picture and the slice: their walk decides no substitution.
+  if (!(edgeFlags & (EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing)))
+    return ReconstructIntra8x8<true>(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags,
+                                     rule, 128, blocks);
+  return ReconstructIntra8x8<false>(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags,
+                                    rule, 128, blocks);
 }
 
 ZynStatus IntraHigh(const ReconParams_32s16u* p, const int32_t* pIntraModes, int32_t edgeFlags, int blocks) {
@@ -135,8 +160,8 @@ ZynStatus IntraHigh(const ReconParams_32s16u* p, const int32_t* pIntraModes, int
   if (p->srcDstStep < 1) return StatusBadStep;
   if (p->qp < 0 || p->qp > 6 * int64_t(p->bitDepth) + 3) return StatusOutOfRange;
   const ResidualRule rule{p->qp, p->pLevelScale, p->bypassFlag != 0 && p->qp == 0, RangeOf(p->bitDepth)};
-  return ReconstructIntra8x8(p->ppSrcDstCoeff, BlockOfSamples(p->pSrcDstPlane, p->srcDstStep), pIntraModes, p->cbp,
-                             uint32_t(edgeFlags), rule, int32_t(MidValue(p->bitDepth)), blocks);
+  return ReconstructIntra8x8<false>(p->ppSrcDstCoeff, BlockOfSamples(p->pSrcDstPlane, p->srcDstStep), pIntraModes,
+                                    p->cbp, uint32_t(edgeFlags), rule, int32_t(MidValue(p->bitDepth)), blocks);
 }
 
 }  // namespace
