@@ -46,6 +46,7 @@ struct Row {
 
 const Row kRows[] = {
     {"SAD16x16", [](int k) { zyniSAD16x16_8u32s(P().Src(k), kStep, P().Ref(k), kStep, P().out32, 0); }},
+    {"SAD16x16/unaligned", [](int k) { zyniSAD16x16_8u32s(P().Src(k) + 1, kStep, P().Ref(k), kStep, P().out32, 0); }},
     {"SAD16x16/both", [](int k) { zyniSAD16x16_8u32s(P().Src(k), kStep, P().Ref(k), kStep, P().out32, 12); }},
     {"SAD8x8", [](int k) { zyniSAD8x8_8u32s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out32, 0); }},
     {"SAD16x16xN/8", [](int k) { zyniSAD16x16xN_8u16u_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().sad16, 8); }},

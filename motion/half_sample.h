@@ -73,6 +73,20 @@ class RowPredictor {
     if constexpr (HasDy(Position)) held_ = Prepare(row_, lower_);
   }
 
+  // Row k (0 .. 3) of a group of four rows, each addressed from the group's first (see ForEachPredictedRowByFours);
+  // NextGroup() moves to the next four. Rows are taken in order, k = 0 first.
+  [[gnu::always_inline]] V InGroup(int k) {
+    if constexpr (!HasDy(Position)) {
+      return Prepare(GroupRow(k), lower_);
+    } else {
+      const auto below = Prepare(GroupRow(k + 1), lower_);
+      const V out = Combine(held_, below);
+      held_ = below;
+      return out;
+    }
+  }
+  [[gnu::always_inline]] void NextGroup() { row_ = Advance(row_, 4 * step_); }
+
   [[gnu::always_inline]] V Next() {
     if constexpr (!HasDy(Position)) {
       const V out = Prepare(row_, lower_);
@@ -81,21 +95,32 @@ class RowPredictor {
     } else {
       row_ = Advance(row_, step_);
       const auto below = Prepare(row_, lower_);
-      V out;
-      if constexpr (Position == HalfPel::Vertical) {
-        out = Mean2<Rounding>(held_, below);
-      } else if constexpr (Rounding == 0) {
-        out = Mean4RoundUp(held_, below);
-      } else {
-        // Rounding down is rounding up on the complements (Prepare complemented the samples).
-        out = ~Mean4RoundUp(held_, below);
-      }
+      const V out = Combine(held_, below);
       held_ = below;
       return out;
     }
   }
 
  private:
+  using Held = std::conditional_t<Position == HalfPel::Both, PairMean<V>, V>;
+
+  // The prediction from what two rows contribute, the upper held from the last call.
+  [[gnu::always_inline]] static V Combine(Held above, Held below) {
+    if constexpr (Position == HalfPel::Vertical) {
+      return Mean2<Rounding>(above, below);
+    } else if constexpr (Rounding == 0) {
+      return Mean4RoundUp(above, below);
+    } else {
+      // Rounding down is rounding up on the complements (Prepare complemented the samples).
+      return ~Mean4RoundUp(above, below);
+    }
+  }
+
+  // Row j (0 .. 4) of the current group: base + j step is one address but for j = 3, which takes the step's triple.
+  [[gnu::always_inline]] const Lane* GroupRow(int j) const {
+    return j == 3 ? Advance(row_, step3_) : Advance(row_, j * step_);
+  }
+
   [[gnu::always_inline]] static V Load(const Lane* p, [[maybe_unused]] ptrdiff_t lower) {
     if constexpr (Halves == 2) {
       return simd::LoadHalves<V>(p, Advance(p, lower));
@@ -117,9 +142,8 @@ class RowPredictor {
     }
   }
 
-  using Held = std::conditional_t<Position == HalfPel::Both, PairMean<V>, V>;
   const Lane* row_;
-  ptrdiff_t step_, lower_;
+  ptrdiff_t step_, lower_, step3_ = 3 * step_;
   Held held_{};
 };
 
@@ -128,6 +152,22 @@ template <int Width, int Distance, HalfPel Position, int Rounding, class Lane = 
 [[gnu::always_inline]] inline void ForEachPredictedRow(const Lane* ref, ptrdiff_t step, int rows, Sink&& sink) {
   RowPredictor<Width, Distance, Position, Rounding, Lane> predictor(ref, step);
   for (int y = 0; y < rows; ++y) sink(predictor.Next());
+}
+
+// The same for Rows rows, a multiple of four, four at a time and unrolled: the predictor and the sink address each
+// row of a group from the group's first, so that a group costs one pointer step per pointer where a row at a time
+// costs one a row. (In a loop GCC 12 keeps 2 step and 3 step in registers of their own, and spills.) The sink takes
+// row k of the group with InGroup(k, row) and moves on with NextGroup().
+template <int Width, int Distance, HalfPel Position, int Rounding, int Rows, class Lane = uint8_t, class Sink>
+[[gnu::always_inline]] inline void ForEachPredictedRowByFours(const Lane* ref, ptrdiff_t step, Sink&& sink) {
+  static_assert(Rows % 4 == 0);
+  RowPredictor<Width, Distance, Position, Rounding, Lane> predictor(ref, step);
+#pragma GCC unroll 4
+  for (int y = 0; y < Rows; y += 4) {
+    for (int k = 0; k < 4; ++k) sink.InGroup(k, predictor.InGroup(k));
+    predictor.NextGroup();
+    sink.NextGroup();
+  }
 }
 
 // The rule with any rounding value, subtracted whole and divided with truncation toward zero (the motion
@@ -225,6 +265,9 @@ struct PlaneResidual {
     p = Advance(p, step);
     return r;
   }
+  // Row k of a group of four, addressed from the group's first, and the step to the next group.
+  [[gnu::always_inline]] Row16 InGroup(int k) const { return LoadWords<W>(Advance(p, k * step)); }
+  [[gnu::always_inline]] void NextGroup() { p = Advance(p, 4 * step); }
   // Scalar access to value x of the current row, then Skip() to the next row.
   int32_t At(int x) const { return Sample(p, x); }
   void Skip() { p = Advance(p, step); }
@@ -242,6 +285,14 @@ struct TwoPlaneResidual {
     v = Advance(v, step);
     return {simd::InterleaveLo(a, b), simd::InterleaveHi(a, b)};
   }
+  [[gnu::always_inline]] Row16 InGroup(int k) const {
+    const I16x8 a = LoadWords<W / 2>(Advance(u, k * step)).lo, b = LoadWords<W / 2>(Advance(v, k * step)).lo;
+    return {simd::InterleaveLo(a, b), simd::InterleaveHi(a, b)};
+  }
+  [[gnu::always_inline]] void NextGroup() {
+    u = Advance(u, 4 * step);
+    v = Advance(v, 4 * step);
+  }
   int32_t At(int x) const { return Sample(x & 1 ? v : u, x >> 1); }
   void Skip() {
     u = Advance(u, step);
@@ -256,10 +307,21 @@ struct AddResidualRows {
   uint8_t* dst;
   ptrdiff_t step;
   [[gnu::always_inline]] void operator()(U8x16 pred) {
-    const Row16 p = Widen(pred), r = residual.Next();
-    StoreBytes<W>(dst, NarrowToBytes({simd::AddSat(p.lo, r.lo), simd::AddSat(p.hi, r.hi)}));
+    StoreBytes<W>(dst, Add(pred, residual.Next()));
     dst += step;
   }
+  [[gnu::always_inline]] void InGroup(int k, U8x16 pred) {
+    StoreBytes<W>(k == 3 ? dst + step3 : dst + k * step, Add(pred, residual.InGroup(k)));
+  }
+  [[gnu::always_inline]] void NextGroup() {
+    residual.NextGroup();
+    dst += 4 * step;
+  }
+  [[gnu::always_inline]] static U8x16 Add(U8x16 pred, Row16 r) {
+    const Row16 p = Widen(pred);
+    return NarrowToBytes({simd::AddSat(p.lo, r.lo), simd::AddSat(p.hi, r.hi)});
+  }
+  ptrdiff_t step3 = 3 * step;
 };
 
 // Difference rows: one plane of W values, or (TwoPlaneDiff) the even and odd values into two planes.

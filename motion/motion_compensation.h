@@ -52,8 +52,13 @@ ZynStatus MotionCompensate(const uint8_t* ref, ptrdiff_t refStep, Residual resid
   if constexpr (Rounding == kAnyRounding) {
     return MotionCompensateAnyRounding<W, Distance>(Position, ref, refStep, residual, dst, dstStep, rows, rounding);
   } else {
-    ForEachPredictedRow<W, Distance, Position, Rounding>(ref, refStep, rows,
-                                                         AddResidualRows<W, Residual>{residual, dst, dstStep});
+    // Whole macroblocks four rows at a time, unrolled; for smaller blocks the loop's share is smaller, and the code
+    // that the unrolling adds for each position and rounding would not pay.
+    AddResidualRows<W, Residual> sink{residual, dst, dstStep};
+    if (W == 16 && rows == 16)
+      ForEachPredictedRowByFours<W, Distance, Position, Rounding, 16>(ref, refStep, sink);
+    else
+      ForEachPredictedRow<W, Distance, Position, Rounding>(ref, refStep, rows, sink);
     return StatusOk;
   }
 }

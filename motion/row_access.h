@@ -21,6 +21,12 @@ template <class T>
   return reinterpret_cast<T*>(reinterpret_cast<Byte*>(p) + step);
 }
 
+// Whether every row of a block starts at a multiple of Bytes: the first does and the step is one.
+template <int Bytes, class T>
+[[gnu::always_inline]] inline bool RowsAligned(const T* p, int32_t step) {
+  return ((reinterpret_cast<uintptr_t>(p) | uintptr_t(intptr_t(step))) & (Bytes - 1)) == 0;
+}
+
 // Bytes 0 .. Bytes - 1 of a row in the low lanes; the lanes above are zero.
 template <int Bytes>
 [[gnu::always_inline]] inline U8x16 LoadBytes(const void* p) {

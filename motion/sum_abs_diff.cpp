@@ -11,30 +11,44 @@ using simd::U64x2;
 
 // ---- One block --------------------------------------------------------------------------------------------------
 
+// The full-sample sum of blocks 8 or 16 wide, four rows at a time, each group addressed from the block's pointers:
+// base + step and base + 2 step are free in an address, and base + 3 step takes the step's triple. Rows of 8 go
+// two to a vector. Rows of 16 go one to a vector in every build, so that each source row is an operand of the sum
+// straight from memory: the AVX encodings take it at any address, SSE2 where the source rows are aligned
+// (AlignedSrc). Both halves of a 256-bit vector would cost an insert for every row they gain.
+template <int W, int H, bool AlignedSrc = false>
+[[gnu::always_inline]] inline int32_t FullSampleSumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                              int32_t refStep) {
+  static_assert(W == 8 || W == 16);
+  const ptrdiff_t s = srcStep, r = refStep, s3 = 3 * s, r3 = 3 * r;
+  const auto fourRows = [&](int y) {
+    const uint8_t* a = pSrc + y * s;
+    const uint8_t* b = pRef + y * r;
+    if constexpr (W == 16) {
+      const auto rowSum = [](const uint8_t* p, const uint8_t* q) {
+        return simd::SumAbsDiff(LoadBytes<16>(q), AlignedSrc ? simd::LoadAligned<U8x16>(p) : LoadBytes<16>(p));
+      };
+      // Settled by halves: GCC otherwise loads all the rows of the block first, and spills.
+      U64x2 sum = rowSum(a, b) + rowSum(a + s, b + r);
+      simd::Settle(sum);
+      sum += rowSum(a + 2 * s, b + 2 * r) + rowSum(a + s3, b + r3);
+      simd::Settle(sum);
+      return sum;
+    } else {
+      return simd::SumAbsDiff(RowPair<W>(a, a + s), RowPair<W>(b, b + r)) +
+             simd::SumAbsDiff(RowPair<W>(a + 2 * s, a + s3), RowPair<W>(b + 2 * r, b + r3));
+    }
+  };
+  auto sum = fourRows(0);
+  for (int y = 4; y < H; y += 4) sum += fourRows(y);
+  return int32_t(simd::SumLanes(sum));
+}
+
 // Kernels end the export: they return its status, so that the export's table call is its last jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumAbsDiff_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD) {
   if constexpr (Position == HalfPel::Full && W >= 8) {
-    // Four rows at a time, each group addressed from the block's pointers: base + step and base + 2 step are free
-    // in an address, and base + 3 step takes the step's triple. Rows of 8, and rows of 16 in 256-bit builds, go
-    // two to a vector.
-    const ptrdiff_t s = srcStep, r = refStep, s3 = 3 * s, r3 = 3 * r;
-    const auto fourRows = [&](int y) {
-      const uint8_t* a = pSrc + y * s;
-      const uint8_t* b = pRef + y * r;
-      if constexpr (W == 16 && kRowsPerWide == 1) {
-        const auto rowSum = [](const uint8_t* p, const uint8_t* q) {
-          return simd::SumAbsDiff(LoadBytes<16>(p), LoadBytes<16>(q));
-        };
-        return (rowSum(a, b) + rowSum(a + s, b + r)) + (rowSum(a + 2 * s, b + 2 * r) + rowSum(a + s3, b + r3));
-      } else {
-        return simd::SumAbsDiff(RowPair<W>(a, a + s), RowPair<W>(b, b + r)) +
-               simd::SumAbsDiff(RowPair<W>(a + 2 * s, a + s3), RowPair<W>(b + 2 * r, b + r3));
-      }
-    };
-    auto sum = fourRows(0);
-    for (int y = 4; y < H; y += 4) sum += fourRows(y);
-    *pSAD = int32_t(simd::SumLanes(sum));
+    *pSAD = FullSampleSumAbsDiff_8u<W, H>(pSrc, srcStep, pRef, refStep);
   } else if constexpr (kPredictRowPairs<W, H, Position>) {
     SumAbsDiffRowPairs sink{pSrc, srcStep, H / 2 * ptrdiff_t(srcStep)};
     ForEachPredictedRowPair<H, 1, Position, 0>(pRef, refStep, sink);
@@ -90,8 +104,16 @@ template <int W, int H>
 ZynStatus ByPosition_8u(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSAD,
                         int32_t predictionType) {
   if (!pSrc || !pRef || !pSAD) return StatusNullPointer;
-  if ((predictionType & PredictionBothHalf) == 0) [[likely]]
-    return SumAbsDiff_8u<W, H, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSAD);
+  if ((predictionType & PredictionBothHalf) == 0) [[likely]] {
+    if constexpr (W == 16 && !simd::kUnalignedOperands) {
+      if (RowsAligned<16>(pSrc, srcStep)) {
+        *pSAD = FullSampleSumAbsDiff_8u<W, H, true>(pSrc, srcStep, pRef, refStep);
+        return StatusOk;
+      }
+    }
+    *pSAD = FullSampleSumAbsDiff_8u<W, H>(pSrc, srcStep, pRef, refStep);
+    return StatusOk;
+  }
   return kSumAbsDiffTable_8u<W, H>[int(PositionOfPredictionType(predictionType))](pSrc, srcStep, pRef, refStep, pSAD);
 }
 

@@ -86,6 +86,12 @@ inline V Load(const void* p) {
   return v;
 }
 
+// p is aligned to the vector's size (the x86 form relies on it).
+template <AnyVector V>
+inline V LoadAligned(const void* p) {
+  return Load<V>(p);
+}
+
 template <AnyVector V>
 inline void Store(void* p, V v) {
   std::memcpy(p, &v, sizeof(V));

@@ -59,6 +59,7 @@ using isa::InterleaveHalves;
 using isa::InterleaveHi;
 using isa::InterleaveLo;
 using isa::Load;
+using isa::LoadAligned;
 using isa::LoadHalves;
 using isa::LoadHigh;
 using isa::LoadLow;

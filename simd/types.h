@@ -81,6 +81,15 @@ inline constexpr bool kFastWidenLowQuarter = true;
 inline constexpr bool kFastWidenLowQuarter = false;
 #endif
 
+// Whether arithmetic instructions take an operand of any alignment straight from memory (the AVX encodings); where
+// they do not, a load folds into them only from an address aligned to the vector (simd::LoadAligned), and a kernel
+// may test its rows for that. Either way gives the same bits.
+#if defined(__AVX__)
+inline constexpr bool kUnalignedOperands = true;
+#else
+inline constexpr bool kUnalignedOperands = false;
+#endif
+
 using WideU8 = Vector<uint8_t, kWideBytes>;
 using WideI8 = Vector<int8_t, kWideBytes>;
 using WideU16 = Vector<uint16_t, kWideBytes>;

@@ -73,6 +73,22 @@ ZYNQO_SIMD_INLINE void Store(void* p, V v) {
   }
 }
 
+// The same from an address aligned to the vector's size. Without AVX an arithmetic instruction takes a 128-bit
+// operand straight from memory only at such an address, so the kernels that know their rows are aligned may let
+// the compiler fold the load.
+template <AnyVector V>
+ZYNQO_SIMD_INLINE V LoadAligned(const void* p) {
+  if constexpr (sizeof(V) == 16) {
+    return V(_mm_load_si128(static_cast<const __m128i*>(p)));
+  } else {
+#if defined(__AVX2__)
+    return V(_mm256_load_si256(static_cast<const __m256i*>(p)));
+#else
+    return portable::Load<V>(p);
+#endif
+  }
+}
+
 // Every lane set to the lane at p. AVX2 broadcasts straight from memory; GCC 12 otherwise goes through a general
 // register, a transfer and a broadcast for a lane the build has just loaded.
 template <AnyVector V>

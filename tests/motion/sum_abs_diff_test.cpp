@@ -46,19 +46,21 @@ const BlockCase<uint16_t> k16u[] = {
 };
 
 // Positions from bits 2 and 3 (other bits, and values outside 0 .. 15, ignored); reference blocks of the exact
-// footprint of the position, misaligned, with steps of either sign; random and extreme samples.
+// footprint of the position, misaligned, with steps of either sign; random and extreme samples. Source rows that
+// all start on 16 bytes (steps of 64, malloc's alignment) may take other loads than misaligned ones.
 template <class T>
 void CheckBlocks(const BlockCase<T>& c, int64_t maxSample, zyntest::Random& random) {
   for (int32_t type : {0, 4, 8, 12, 1, 5, 10, 15, 16, -1, -4}) {
-    for (int fill = 0; fill < 6; ++fill) {
+    for (int fill = 0; fill < 12; ++fill) {
       const int position = c.halfSample ? motiontest::PositionOfType(type) : 0;
       const int sign = fill % 2 ? -1 : 1;
+      const bool alignedSrc = fill >= 6;
       const int step = int(sizeof(T)) * (c.width + 3) + 1;  // odd: 16-bit rows at odd addresses
-      Block<T> src(c.width, c.height, step, 1);
+      Block<T> src(c.width, c.height, alignedSrc ? sign * 64 : step, alignedSrc ? 0 : 1);
       Block<T> ref(c.width + (position >> 1), c.height + (position & 1), sign * (step + 2), 3);
-      if (fill < 4) {
-        src.FillExtreme(zyntest::kExtremes[fill], 0, maxSample, random);
-        ref.FillExtreme(zyntest::kExtremes[3 - fill], 0, maxSample, random);
+      if (fill % 6 < 4) {
+        src.FillExtreme(zyntest::kExtremes[fill % 6], 0, maxSample, random);
+        ref.FillExtreme(zyntest::kExtremes[3 - fill % 6], 0, maxSample, random);
       } else {
         src.FillRandom(random, 0, maxSample);
         ref.FillRandom(random, 0, maxSample);

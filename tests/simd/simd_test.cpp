@@ -305,6 +305,11 @@ TEST(SimdTest, MemoryAccessTouchesExactlyTheBytesAsked) {
     EXPECT_EQ(Hex(&v, sizeof v), Hex(src.data() + 1, sizeof v));
     x86::Store(dst.data(), v);
     EXPECT_EQ(0, std::memcmp(dst.data(), src.data() + 1, sizeof v));
+    alignas(32) uint8_t aligned[sizeof(V)];
+    std::memcpy(aligned, src.data() + 1, sizeof v);
+    const V x = x86::LoadAligned<V>(aligned), y = portable::LoadAligned<V>(aligned);
+    EXPECT_EQ(Hex(&x, sizeof x), Hex(&v, sizeof v));
+    EXPECT_EQ(Hex(&y, sizeof y), Hex(&v, sizeof v));
   });
 }
 
