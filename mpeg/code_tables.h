@@ -51,7 +51,8 @@ template <TcoefTable Table>
 inline constexpr auto kTcoefEncoder =
     BuildRunLevelEncoder<SlotCount(kTcoefEncodeCodes<Table>)>(kTcoefEncodeCodes<Table>);
 
-// Reversible codes: at most 15 bits, looked up as 8 + 7, forward and (bits reversed) backward.
+// Reversible codes: at most 15 bits, looked up as 8 + 7, forward and (bits reversed) backward. Intra and
+// inter share the code words, so the lookups hold code numbers and each reading has a meaning table.
 constexpr std::array<Code, kRvlcRowCount> RvlcCodes(bool intra, bool reversed) {
   std::array<Code, kRvlcRowCount> codes{};
   for (int i = 0; i < kRvlcRowCount; ++i) {
@@ -63,14 +64,13 @@ constexpr std::array<Code, kRvlcRowCount> RvlcCodes(bool intra, bool reversed) {
 }
 template <bool Intra>
 inline constexpr auto kRvlcForwardCodes = RvlcCodes(Intra, false);
-template <bool Intra>
-inline constexpr auto kRvlcBackwardCodes = RvlcCodes(Intra, true);
-template <bool Intra>
+inline constexpr auto kRvlcBackwardCodes = RvlcCodes(false, true);
 inline constexpr auto kRvlcForwardLookup =
-    BuildVlcLookup<8, 7, SubTableCount<8>(kRvlcForwardCodes<Intra>)>(kRvlcForwardCodes<Intra>);
-template <bool Intra>
+    BuildVlcNumberLookup<8, 7, SubTableCount<8>(kRvlcForwardCodes<false>)>(kRvlcForwardCodes<false>);
 inline constexpr auto kRvlcBackwardLookup =
-    BuildVlcLookup<8, 7, SubTableCount<8>(kRvlcBackwardCodes<Intra>)>(kRvlcBackwardCodes<Intra>);
+    BuildVlcNumberLookup<8, 7, SubTableCount<8>(kRvlcBackwardCodes)>(kRvlcBackwardCodes);
+template <bool Intra>
+inline constexpr auto kRvlcMeanings = VlcNumberMeanings(kRvlcForwardCodes<Intra>);
 template <bool Intra>
 inline constexpr auto kRvlcEncoder =
     BuildRunLevelEncoder<SlotCount(kRvlcForwardCodes<Intra>)>(kRvlcForwardCodes<Intra>);

@@ -70,7 +70,7 @@ ZynStatus DecodeRvlcBackward(const uint8_t** ppBitStream, int32_t* pBitOffset, i
       }
       level = int32_t(magnitude);
     } else {
-      const VlcEntry e = kRvlcBackwardLookup<Intra>.Find(reader.Peek(15));
+      const VlcEntry e = kRvlcMeanings<Intra>[kRvlcBackwardLookup.Find(reader.Peek(15))];
       if (!e.length) {
         *pLastIndex = p;
         return StatusBitStreamError;

@@ -74,7 +74,7 @@ template <bool Intra>
     c = {int32_t(f >> 24), int32_t(f >> 18 & 63), f & 1 ? -int32_t(magnitude) : int32_t(magnitude)};
     return true;
   }
-  const VlcEntry e = kRvlcForwardLookup<Intra>.Find(v >> 1);
+  const VlcEntry e = kRvlcMeanings<Intra>[kRvlcForwardLookup.Find(v >> 1)];
   if (!e.length) return false;
   reader.Skip(e.length);
   c = {e.last, e.run, reader.Read(1) ? -int32_t(e.level) : int32_t(e.level)};

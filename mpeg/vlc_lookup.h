@@ -18,6 +18,7 @@ namespace zynqo::mpeg {
 struct VlcEntry {
   uint8_t length;  // code length without the sign bit; 0 no code; kLink a link
   uint8_t last, run, level;
+  friend constexpr bool operator==(const VlcEntry&, const VlcEntry&) = default;
 };
 inline constexpr uint8_t kLink = 0xFF;
 inline constexpr uint8_t kEscapeLevel = 0xFF;  // the escape code's level field
@@ -58,35 +59,84 @@ constexpr int SubTableCount(const std::array<Code, N>& codes) {
   return count;
 }
 
-// Stops the build when two codes collide or a code is too long for the two levels.
-template <int First, int Second, int SubTables, size_t N>
-constexpr VlcLookup<First, Second, SubTables> BuildVlcLookup(const std::array<Code, N>& codes) {
-  VlcLookup<First, Second, SubTables> t{};
+// Lays the codes out over the two levels of `t`, whose entries are made by entryOf(code number, code)
+// and linkOf(second level number). Stops the build when two codes collide or a code is too long for the
+// two levels.
+template <int First, int Second, class Table, size_t N, class EntryOf, class LinkOf>
+constexpr Table FillVlcLevels(const std::array<Code, N>& codes, EntryOf entryOf, LinkOf linkOf) {
+  Table t{};
+  using Entry = typename decltype(t.entries)::value_type;
   std::array<int, (1 << First)> subOf{};
   int next = 0;
-  auto fill = [&](size_t at, int count, const Code& c) {
+  auto fill = [&](size_t at, int count, const Entry& e) {
     for (int k = 0; k < count; ++k) {
-      if (t.entries[at + k].length != 0) CodeListFault("codes collide");
-      t.entries[at + k] = {c.length, c.meaning.last, c.meaning.run, c.meaning.level};
+      if (!(t.entries[at + k] == Entry{})) CodeListFault("codes collide");
+      t.entries[at + k] = e;
     }
   };
-  for (const Code& c : codes) {
+  for (size_t i = 0; i < N; ++i) {
+    const Code& c = codes[i];
     if (c.length <= First) {
-      fill(size_t(c.bits) << (First - c.length), 1 << (First - c.length), c);
+      fill(size_t(c.bits) << (First - c.length), 1 << (First - c.length), entryOf(i, c));
       continue;
     }
     if (c.length > First + Second) CodeListFault("code too long");
     const uint32_t prefix = c.bits >> (c.length - First);
     if (subOf[prefix] == 0) {
-      if (t.entries[prefix].length != 0) CodeListFault("codes collide");
+      if (!(t.entries[prefix] == Entry{})) CodeListFault("codes collide");
       subOf[prefix] = ++next;
-      t.entries[prefix] = {kLink, 0, uint8_t((next - 1) & 0xFF), uint8_t((next - 1) >> 8)};
+      t.entries[prefix] = linkOf(next - 1);
     }
     const int rest = c.length - First;
     const size_t base = (size_t(1) << First) + (size_t(subOf[prefix] - 1) << Second);
-    fill(base + (size_t(c.bits & ((1u << rest) - 1)) << (Second - rest)), 1 << (Second - rest), c);
+    fill(base + (size_t(c.bits & ((1u << rest) - 1)) << (Second - rest)), 1 << (Second - rest), entryOf(i, c));
   }
   return t;
+}
+
+template <int First, int Second, int SubTables, size_t N>
+constexpr VlcLookup<First, Second, SubTables> BuildVlcLookup(const std::array<Code, N>& codes) {
+  return FillVlcLevels<First, Second, VlcLookup<First, Second, SubTables>>(
+      codes,
+      [](size_t, const Code& c) {
+        return VlcEntry{c.length, c.meaning.last, c.meaning.run, c.meaning.level};
+      },
+      [](int sub) {
+        return VlcEntry{kLink, 0, uint8_t(sub & 0xFF), uint8_t(sub >> 8)};
+      });
+}
+
+// The same two levels holding code numbers, a byte an entry, for a code list that has more than one
+// meaning per code: the caller keeps a meaning table per reading. 0 is no code, n + 1 the nth code,
+// kNumberLink + s a link to the sth second level.
+inline constexpr uint8_t kNumberLink = 0xE0;
+
+template <int First, int Second, int SubTables>
+struct VlcNumberLookup {
+  std::array<uint8_t, (1 << First) + SubTables*(1 << Second)> entries{};
+
+  // v: the next First + Second bits of the stream, first bit highest.
+  [[gnu::always_inline]] uint32_t Find(uint32_t v) const {
+    uint32_t n = entries[v >> Second];
+    if (n >= kNumberLink) n = entries[(1u << First) + ((n - kNumberLink) << Second) + (v & ((1u << Second) - 1))];
+    return n;
+  }
+};
+
+template <int First, int Second, int SubTables, size_t N>
+constexpr VlcNumberLookup<First, Second, SubTables> BuildVlcNumberLookup(const std::array<Code, N>& codes) {
+  if (N + 1 > kNumberLink || SubTables > 0x100 - kNumberLink) CodeListFault("too many codes for a byte");
+  return FillVlcLevels<First, Second, VlcNumberLookup<First, Second, SubTables>>(
+      codes, [](size_t i, const Code&) { return uint8_t(i + 1); }, [](int sub) { return uint8_t(kNumberLink + sub); });
+}
+
+// The meaning of each code number of a VlcNumberLookup as a VlcEntry; number 0 has length 0.
+template <size_t N>
+constexpr std::array<VlcEntry, N + 1> VlcNumberMeanings(const std::array<Code, N>& codes) {
+  std::array<VlcEntry, N + 1> m{};
+  for (size_t i = 0; i < N; ++i)
+    m[i + 1] = {codes[i].length, codes[i].meaning.last, codes[i].meaning.run, codes[i].meaning.level};
+  return m;
 }
 
 // The codes of a run/level table in encoding form: per (last, run) the levels 1..LMAX that have codes,

@@ -18,22 +18,25 @@ void InverseDC(int16_t dc, int16_t* dst, ptrdiff_t dstStep) {
 }
 
 // The whole transform in 32-bit arithmetic, for blocks whose intermediates leave 16 bits (only extreme
-// coefficients produce them). Reads the block cut to Square x Square before writing anything.
-template <int W, int H, int Square>
-[[gnu::noinline]] void InverseWide(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstStep) {
+// coefficients produce them). Reads the block cut to square x square before writing anything. Rare, so one
+// plain body serves every shape.
+[[gnu::noinline]] void InverseWide(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstStep, int width,
+                                   int height, int square) {
+  const PassMatrix& across = width == 4 ? kInverseMatrix<4> : kInverseMatrix<8>;
+  const PassMatrix& down = height == 4 ? kInverseMatrix<4> : kInverseMatrix<8>;
   int32_t e[8][8] = {};  // e[row][column]
-  for (int i = 0; i < H && i < Square; ++i)
-    for (int j = 0; j < W; ++j) {
+  for (int i = 0; i < height && i < square; ++i)
+    for (int j = 0; j < width; ++j) {
       uint32_t sum = 4;
-      for (int k = 0; k < W && k < Square; ++k)
-        sum += uint32_t(kInverseMatrix<W>.m[j][k]) * uint32_t(Get16(RowAt(src, srcStep, i) + k));
+      for (int k = 0; k < width && k < square; ++k)
+        sum += uint32_t(across.m[j][k]) * uint32_t(Get16(RowAt(src, srcStep, i) + k));
       e[i][j] = int32_t(sum) >> 3;
     }
-  for (int i = 0; i < H; ++i) {
+  for (int i = 0; i < height; ++i) {
     int16_t* out = RowAt(dst, dstStep, i);
-    for (int j = 0; j < W; ++j) {
-      uint32_t sum = (H == 8 && i >= 4) ? 65 : 64;
-      for (int k = 0; k < H; ++k) sum += uint32_t(kInverseMatrix<H>.m[i][k]) * uint32_t(e[k][j]);
+    for (int j = 0; j < width; ++j) {
+      uint32_t sum = (height == 8 && i >= 4) ? 65 : 64;
+      for (int k = 0; k < height; ++k) sum += uint32_t(down.m[i][k]) * uint32_t(e[k][j]);
       Put16(out + j, int16_t(uint16_t(int32_t(sum) >> 7)));
     }
   }
@@ -56,7 +59,7 @@ void Inverse(const int16_t* src, ptrdiff_t srcStep, int16_t* dst, ptrdiff_t dstS
     beyond |= (simd::Cast<U32x4>(lo[j]) + 32768u) | (simd::Cast<U32x4>(hi[j]) + 32768u);
     v[j] = simd::PackSignedSat(lo[j], hi[j]);
   }
-  if (simd::AnyNonZero(beyond & 0xFFFF0000u)) return InverseWide<W, H, Square>(src, srcStep, dst, dstStep);
+  if (simd::AnyNonZero(beyond & 0xFFFF0000u)) return InverseWide(src, srcStep, dst, dstStep, W, H, Square);
   for (int j = W; j < 8; ++j) v[j] = I16x8{};
   simd::Transpose8x8(v);  // v[k]: row k of the intermediates, one lane per column
 

@@ -34,11 +34,12 @@ template <int Radius>
 }
 
 // Row sums are at most 5 x 255, so the line buffers (allocated as 32-bit lines) hold them as 16-bit values.
-template <int Radius, int Channels>
+// The channel count only spaces the taps, so it is an argument: one instance serves one and three channels.
+template <int Radius>
 ZynStatus FilterMean(const uint8_t* pSrc, ptrdiff_t srcStep, uint8_t* pDst, ptrdiff_t dstStep, int32_t width,
-                     int32_t height) {
+                     int32_t height, int channels) {
   constexpr int kLines = 2 * Radius + 1;
-  const int64_t n = int64_t(width) * Channels;
+  const int64_t n = int64_t(width) * channels;
   const int64_t cells = n * (kLines + (Radius == 2 ? 1 : 0));  // the 5 x 5 form keeps an accumulator line too
   int32_t* lines = cells <= INT32_MAX ? AllocVector_32s(int32_t(cells)) : nullptr;
   if (!lines) return StatusNoMemory;
@@ -51,7 +52,7 @@ ZynStatus FilterMean(const uint8_t* pSrc, ptrdiff_t srcStep, uint8_t* pDst, ptrd
     for (; x + kLanes <= n; x += kLanes) {
       W lo = simd::Splat<W>(0), hi = lo;
       for (int d = -Radius; d <= Radius; ++d) {
-        const V v = simd::Load<V>(s + x + d * Channels);
+        const V v = simd::Load<V>(s + x + d * channels);
         lo += simd::Cast<W>(simd::WidenLo(v));
         hi += simd::Cast<W>(simd::WidenHi(v));
       }
@@ -62,7 +63,7 @@ ZynStatus FilterMean(const uint8_t* pSrc, ptrdiff_t srcStep, uint8_t* pDst, ptrd
     }
     for (; x < n; ++x) {
       int sum = 0;
-      for (int d = -Radius; d <= Radius; ++d) sum += s[x + d * Channels];
+      for (int d = -Radius; d <= Radius; ++d) sum += s[x + d * channels];
       out[x] = uint16_t(sum);
     }
   };
@@ -90,14 +91,13 @@ ZynStatus FilterMean(const uint8_t* pSrc, ptrdiff_t srcStep, uint8_t* pDst, ptrd
   return StatusOk;
 }
 
-template <int Channels>
 ZynStatus Dispatch(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width, int32_t height,
-                   int32_t maskCode) {
+                   int32_t maskCode, int channels) {
   if (!pSrc || !pDst) return StatusNullPointer;
   if (width < 1 || height < 1) return StatusBadSize;
   if (srcStep < 1 || dstStep < 1) return StatusBadStep;
-  if (maskCode == MeanMask3x3) return FilterMean<1, Channels>(pSrc, srcStep, pDst, dstStep, width, height);
-  if (maskCode == MeanMask5x5) return FilterMean<2, Channels>(pSrc, srcStep, pDst, dstStep, width, height);
+  if (maskCode == MeanMask3x3) return FilterMean<1>(pSrc, srcStep, pDst, dstStep, width, height, channels);
+  if (maskCode == MeanMask5x5) return FilterMean<2>(pSrc, srcStep, pDst, dstStep, width, height, channels);
   return StatusBadMask;
 }
 
@@ -105,17 +105,17 @@ ZynStatus Dispatch(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t 
 
 ZynStatus FilterMean_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
                             int32_t height, int32_t maskCode) {
-  return Dispatch<1>(pSrc, srcStep, pDst, dstStep, width, height, maskCode);
+  return Dispatch(pSrc, srcStep, pDst, dstStep, width, height, maskCode, 1);
 }
 
 ZynStatus FilterMean3x3_8u_C1R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
                                int32_t height) {
-  return FilterMean<1, 1>(pSrc, srcStep, pDst, dstStep, width, height);
+  return FilterMean<1>(pSrc, srcStep, pDst, dstStep, width, height, 1);
 }
 
 ZynStatus FilterMean_8u_C3R(const uint8_t* pSrc, int32_t srcStep, uint8_t* pDst, int32_t dstStep, int32_t width,
                             int32_t height, int32_t maskCode) {
-  return Dispatch<3>(pSrc, srcStep, pDst, dstStep, width, height, maskCode);
+  return Dispatch(pSrc, srcStep, pDst, dstStep, width, height, maskCode, 3);
 }
 
 }  // namespace zynqo::vpp
