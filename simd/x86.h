@@ -802,11 +802,15 @@ ZYNQO_SIMD_INLINE uint32_t SelectScalar(uint32_t mask, uint32_t a, uint32_t b) {
 }
 
 // The largest lane. phminposuw finds the least unsigned lane; x ^ 0x7FFF turns the signed order round into it.
-// 0x7FFF is all ones shifted once: GCC would build the constant from a 64-bit move, a transfer and a shuffle.
+// GCC folds any way of writing 0x7FFF in every lane (all ones shifted once included) into a 64-bit move, a
+// transfer and a shuffle; with the address of the lanes hidden it stays one operand of the xor, read from memory.
 ZYNQO_SIMD_INLINE int16_t MaxLane(I16x8 v) {
 #if defined(__SSE4_1__)
-  const __m128i flip = _mm_srli_epi16(_mm_cmpeq_epi16(M(v), M(v)), 1);
-  return int16_t(_mm_cvtsi128_si32(_mm_minpos_epu16(_mm_xor_si128(M(v), flip))) ^ 0x7FFF);
+  alignas(16) static constexpr int16_t kFlip[8] = {0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF};
+  const void* flip = kFlip;
+  asm("" : "+r"(flip));
+  const __m128i flipped = _mm_xor_si128(M(v), _mm_load_si128(static_cast<const __m128i*>(flip)));
+  return int16_t(_mm_cvtsi128_si32(_mm_minpos_epu16(flipped)) ^ 0x7FFF);
 #else
   __m128i m = _mm_max_epi16(M(v), _mm_shuffle_epi32(M(v), _MM_SHUFFLE(1, 0, 3, 2)));
   m = _mm_max_epi16(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));

@@ -30,7 +30,9 @@ struct QuantResult {
   int32_t count = 0;
   int32_t last = 0;
   bool overflow = false;
-  bool firstZero = false;  // from Tally: the level at raster position 0 is 0
+  // From Tally: the level at raster position 0 is 0. Not a bool: GCC keeps a byte member of a result in a stack
+  // slot until register allocation, and that slot makes an AVX2 kernel realign its stack though it stores nothing.
+  int32_t firstZero = 0;
 };
 
 // Rounding offsets floor(2^n / 3) (intra) and floor(2^n / 6) (inter); constant divisors, so no division.
