@@ -7,6 +7,7 @@
 
 #include "h264/recon/residual_add.h"
 #include "simd/simd.h"
+#include "zynqo/base.h"
 
 namespace zynqo::h264 {
 
@@ -23,6 +24,10 @@ struct IntraRef {
 struct IntraGroups {
   bool upper, left, upperLeft, upperRight;
 };
+
+// The edge flags of the neighbours that a macroblock inside its picture and slice has: with none of them set, the
+// macroblock's blocks substitute nothing but a missing upper right.
+inline constexpr uint32_t kOuterNeighbourFlags = EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing;
 
 // Gathers the reference samples from the plane, substituting `mid` for missing groups and p(N - 1, -1) (as
 // gathered) for a missing upper-right group. Upper-right samples marked present are read even when the upper

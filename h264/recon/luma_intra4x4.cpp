@@ -278,12 +278,12 @@ ZynStatus ReconstructIntra4x4(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     if (!rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 21)) {
       const bool keep = walk.leaves == DcOnlyLeaves::Dequantized;
       // Whole macroblocks always keep the dequantized values; most of them lie inside the picture and the slice.
-      constexpr uint32_t kEdges = EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing;
       if (walk.blocks == 16 && keep)
-        return edgeFlags & kEdges ? ReconstructIntra4x4Bytes<16, true, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes,
-                                                                              cbp, edgeFlags, rule, walk)
-                                  : ReconstructIntra4x4Bytes<16, true, true>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes,
-                                                                             cbp, edgeFlags, rule, walk);
+        return edgeFlags & kOuterNeighbourFlags
+                   ? ReconstructIntra4x4Bytes<16, true, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp,
+                                                               edgeFlags, rule, walk)
+                   : ReconstructIntra4x4Bytes<16, true, true>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp, edgeFlags,
+                                                              rule, walk);
       if (walk.blocks == 8)
         return keep ? ReconstructIntra4x4Bytes<8, true, false>(ppSrcDstCoeff, mb.p, mb.step, pIntraModes, cbp,
                                                                edgeFlags, rule, walk)

@@ -12,7 +12,7 @@ namespace {
 // macroblock's upper, left and upper-left neighbours are known present.
 template <bool Interior>
 [[gnu::always_inline]] inline IntraGroups GroupsOf8x8(int k, uint32_t edgeFlags) {
-  if constexpr (Interior) edgeFlags &= ~uint32_t(EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing);
+  if constexpr (Interior) edgeFlags &= ~kOuterNeighbourFlags;
   const bool upperMissing = k < 2 && (edgeFlags & EdgeUpperMissing);
   const bool leftMissing = (k & 1) == 0 && (edgeFlags & EdgeLeftMissing);
   const bool upperLeftMissing = k == 0 ? (edgeFlags & EdgeUpperLeftMissing) != 0 : upperMissing || leftMissing;
@@ -147,7 +147,7 @@ ZynStatus Intra8u(int16_t** ppSrcDstCoeff, uint8_t* pSrcDstPlane, int32_t srcDst
   if (uint32_t(qp) > 51) return StatusOutOfRange;
   const ResidualRule rule{qp, pLevelScale, bypassFlag != 0 && qp == 0, Range8()};
   // Most macroblocks lie inside the picture and the slice: their walk decides no substitution.
-  if (!(edgeFlags & (EdgeUpperMissing | EdgeLeftMissing | EdgeUpperLeftMissing)))
+  if (!(edgeFlags & kOuterNeighbourFlags))
     return ReconstructIntra8x8<true>(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags,
                                      rule, 128, blocks);
   return ReconstructIntra8x8<false>(ppSrcDstCoeff, BlockOfBytes(pSrcDstPlane, srcDstStep), pIntraModes, cbp, edgeFlags,
