@@ -94,13 +94,13 @@ constexpr Table FillVlcLevels(const std::array<Code, N>& codes, EntryOf entryOf,
   return t;
 }
 
+// A code's entry: its length and meaning.
+constexpr VlcEntry EntryOf(const Code& c) { return {c.length, c.meaning.last, c.meaning.run, c.meaning.level}; }
+
 template <int First, int Second, int SubTables, size_t N>
 constexpr VlcLookup<First, Second, SubTables> BuildVlcLookup(const std::array<Code, N>& codes) {
   return FillVlcLevels<First, Second, VlcLookup<First, Second, SubTables>>(
-      codes,
-      [](size_t, const Code& c) {
-        return VlcEntry{c.length, c.meaning.last, c.meaning.run, c.meaning.level};
-      },
+      codes, [](size_t, const Code& c) { return EntryOf(c); },
       [](int sub) {
         return VlcEntry{kLink, 0, uint8_t(sub & 0xFF), uint8_t(sub >> 8)};
       });
@@ -134,8 +134,7 @@ constexpr VlcNumberLookup<First, Second, SubTables> BuildVlcNumberLookup(const s
 template <size_t N>
 constexpr std::array<VlcEntry, N + 1> VlcNumberMeanings(const std::array<Code, N>& codes) {
   std::array<VlcEntry, N + 1> m{};
-  for (size_t i = 0; i < N; ++i)
-    m[i + 1] = {codes[i].length, codes[i].meaning.last, codes[i].meaning.run, codes[i].meaning.level};
+  for (size_t i = 0; i < N; ++i) m[i + 1] = EntryOf(codes[i]);
   return m;
 }
 
