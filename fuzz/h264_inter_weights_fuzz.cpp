@@ -92,10 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 5: {
       const int32_t bitDepth = in.Range(8, 14), maxValue = (1 << bitDepth) - 1;
-      WholeAndPieces<uint16_t>(in, width, height, step, maxValue, halfW, 2, [&](auto* a, auto* b, auto* d, int w, int h) {
-        const BidirParams_H264_16u p{a, step, b, step, d, step, {w, h}, bitDepth};
-        return zyniBidirWeight_H264_16u_P2P1R(&p, logWD, w1, o1, w2, o2);
-      });
+      WholeAndPieces<uint16_t>(in, width, height, step, maxValue, halfW, 2,
+                               [&](auto* a, auto* b, auto* d, int w, int h) {
+                                 const BidirParams_H264_16u p{a, step, b, step, d, step, {w, h}, bitDepth};
+                                 return zyniBidirWeight_H264_16u_P2P1R(&p, logWD, w1, o1, w2, o2);
+                               });
       break;
     }
     default: {
