@@ -49,16 +49,19 @@ template <bool Hi, class V>
 }
 
 // The one-dimensional transform, lane by lane, modulo 2^32, from the input pairs (x0, x4), (x1, x5), (x2, x6) and
-// (x3, x7) in each 32-bit lane. The multiply-adds take each constant of 32768 or more as C - 65536; fix(k) returns
-// what that leaves out of the even terms e0..e3 (k 0..3) and the odd terms b0..b3 (k 4..7), plus any rounding.
+// (x3, x7) in each 32-bit lane. The multiply-adds take each other constant of 32768 or more as C - 65536; fix(k)
+// returns what that leaves out of the even terms e0..e3 (k 0..3) and the odd terms b0..b3 (k 4..7), plus the
+// rounding, which goes into e0 and e1.
 template <class V, class Fix>
 [[gnu::always_inline]] inline void Butterflies(V p04, V p15, V p26, V p37, Fix fix, Sums<V> (&y)[8]) {
   using S = Sums<V>;
-  const V c4 = simd::Constant<V, Low(kC4)>();  // the one pair of equal halves
-  const S e0 = Madd(p04, c4) + fix(0);
+  // c4 is even: e0 and e1 are twice their products by 23170, which leave nothing out.
+  const S m0 = Madd(p04, simd::Constant<V, kC4 / 2>());  // the one pair of equal halves
+  const S e0 = m0 + m0 + fix(0);
   const S e2 = Madd(p26, Pair<V>(kC2, kC6)) + fix(2);
   const S a0 = e0 + e2, a3 = e0 - e2;
-  const S e1 = Madd(p04, Pair<V>(kC4, -Low(kC4))) + fix(1);
+  const S m1 = Madd(p04, Pair<V>(kC4 / 2, -kC4 / 2));
+  const S e1 = m1 + m1 + fix(1);
   const S e3 = Madd(p26, Pair<V>(kC6, -Low(kC2))) + fix(3);
   const S a1 = e1 + e3, a2 = e1 - e3;
   // Each pair of outputs as soon as its odd term is known, which keeps fewer sums alive.
@@ -76,11 +79,9 @@ template <class V, class Fix>
 // eight inputs, x[u] one lane for each transform.
 template <class W>
 [[gnu::always_inline]] inline void Corrections(const W (&x)[8], W (&h)[8]) {
-  const W e0 = x[0] + x[4], e1 = x[0] - x[4];
-  const W a0 = e0 + x[2], a3 = e0 - x[2], a1 = e1 - x[6], a2 = e1 + x[6];
   const W b0 = x[1] + x[3] + x[5], b1 = x[1] - x[5] - x[7], b2 = x[1] - x[3] + x[7], b3 = x[5] - x[3] - x[7];
-  h[0] = a0 + b0, h[7] = a0 - b0, h[1] = a1 + b1, h[6] = a1 - b1;
-  h[2] = a2 + b2, h[5] = a2 - b2, h[3] = a3 + b3, h[4] = a3 - b3;
+  h[0] = x[2] + b0, h[7] = x[2] - b0, h[1] = b1 - x[6], h[6] = W{} - x[6] - b1;
+  h[2] = x[6] + b2, h[5] = x[6] - b2, h[3] = b3 - x[2], h[4] = W{} - x[2] - b3;
 }
 
 // The transform plus Round, all modulo 2^32, with the missing multiples of 65536 added as 16-bit sums shifted into
@@ -92,15 +93,11 @@ template <uint32_t Round, class V>
   const V p04 = simd::InterleaveLo(x01, x45), p15 = simd::InterleaveHi(x01, x45);
   const V p26 = simd::InterleaveLo(x23, x67), p37 = simd::InterleaveHi(x23, x67);
   const U u01 = simd::Cast<U>(x01), u45 = simd::Cast<U>(x45), u23 = simd::Cast<U>(x23), u67 = simd::Cast<U>(x67);
-  // Sums of inputs for the high halves; the rounding rides on those of e0 and e1, from which every output
-  // inherits it.
-  const U sum = u01 + u45, dif = u01 - u45, up = simd::Constant<U, uint16_t(Round >> 16)>();
-  constexpr int16_t kRoundLow = int16_t(Round & 0xFFFF);
-  const V roundLow = kRoundLow ? simd::Constant<V, kRoundLow>() : V{};
-  // The inputs' sums for e0 .. e3, taken from the low 64 bits, and for b0 .. b3, from the high 64 bits.
+  const U sum = u01 + u45, dif = u01 - u45;
+  // The inputs' sums for e2 and e3, taken from the low 64 bits, and for b0 .. b3, from the high 64 bits.
   const auto fix = [&](int k) {
-    const U sums[8] = {sum + up, dif + up, u23, U{} - u67, sum + u23, dif - u67, u01 - u23 + u67, u45 - u23 - u67};
-    return k < 4 ? High<false, V>(sums[k], k < 2 ? roundLow : V{}) : High<true, V>(sums[k]);
+    const U sums[8] = {U{}, U{}, u23, U{} - u67, sum + u23, dif - u67, u01 - u23 + u67, u45 - u23 - u67};
+    return k < 2 ? simd::Constant<Sums<V>, Round>() : k < 4 ? High<false, V>(sums[k]) : High<true, V>(sums[k]);
   };
   Butterflies(p04, p15, p26, p37, fix, y);
 }
