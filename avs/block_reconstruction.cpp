@@ -154,15 +154,19 @@ template <class V>
 
 // x[k] becomes Round plus the sum over j of x[j] T[j][k], lane by lane, in 16 bits: the even rows of T make a
 // four-point butterfly, the odd rows the products with (10, 9, 6, 2) and its kin.
+// The factors 10, 9 and 6 are settled so that they stay multiplies, one instruction each, where the compiler
+// would build each from shifts and adds.
 template <int16_t Round, class V>
 [[gnu::always_inline]] inline void Butterfly(V (&x)[8]) {
+  V k10 = simd::Splat<V>(10), k9 = simd::Splat<V>(9), k6 = simd::Splat<V>(6);
+  if constexpr (sizeof(V) <= simd::kWideBytes) simd::Settle(k10), simd::Settle(k9), simd::Settle(k6);
   const V a0 = ((x[0] + x[4]) << 3) + Round, a1 = ((x[0] - x[4]) << 3) + Round;
-  const V b0 = 10 * x[2] + 4 * x[6], b1 = 4 * x[2] - 10 * x[6];
+  const V b0 = k10 * x[2] + 4 * x[6], b1 = 4 * x[2] - k10 * x[6];
   const V e0 = a0 + b0, e1 = a1 + b1, e2 = a1 - b1, e3 = a0 - b0;
-  const V o0 = 10 * x[1] + 9 * x[3] + 6 * x[5] + 2 * x[7];
-  const V o1 = 9 * x[1] - 2 * x[3] - 10 * x[5] - 6 * x[7];
-  const V o2 = 6 * x[1] - 10 * x[3] + 2 * x[5] + 9 * x[7];
-  const V o3 = 2 * x[1] - 6 * x[3] + 9 * x[5] - 10 * x[7];
+  const V o0 = k10 * x[1] + k9 * x[3] + k6 * x[5] + 2 * x[7];
+  const V o1 = k9 * x[1] - 2 * x[3] - k10 * x[5] - k6 * x[7];
+  const V o2 = k6 * x[1] - k10 * x[3] + 2 * x[5] + k9 * x[7];
+  const V o3 = 2 * x[1] - k6 * x[3] + k9 * x[5] - k10 * x[7];
   x[0] = e0 + o0, x[7] = e0 - o0;
   x[1] = e1 + o1, x[6] = e1 - o1;
   x[2] = e2 + o2, x[5] = e2 - o2;
