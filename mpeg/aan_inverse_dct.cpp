@@ -244,8 +244,9 @@ void InverseOne(const int16_t* src, void* dst, ptrdiff_t step, int32_t count) {
   auto* p = static_cast<uint8_t*>(dst);
   if constexpr (Kind == Out::Bytes && simd::kWideBytes == 16) {
     PlaneRowsTo<Kind>(src, count, [p, step](int r, RowPair pair) {
-      simd::StoreLow<8>(p + r * step, simd::PackUnsignedSat(simd::LowHalf(pair), simd::LowHalf(pair)));
-      simd::StoreLow<8>(p + (r + 1) * step, simd::PackUnsignedSat(simd::HighHalf(pair), simd::HighHalf(pair)));
+      const U8x16 bytes = simd::PackUnsignedSat(simd::LowHalf(pair), simd::HighHalf(pair));
+      simd::StoreLow<8>(p + r * step, bytes);
+      simd::StoreHigh<8>(p + (r + 1) * step, bytes);
     });
   } else if constexpr (Kind == Out::Bytes) {
     // Four rows to a 256-bit pack: its low 128 bits hold rows r and r + 2, its high 128 bits rows r + 1 and r + 3.
