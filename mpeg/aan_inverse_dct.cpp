@@ -85,9 +85,9 @@ template <class W>
 }
 
 // The transform plus Round, all modulo 2^32, with the missing multiples of 65536 added as 16-bit sums shifted into
-// the high half. Each input vector holds two inputs, one in the low and one in the high 64 bits of each 128-bit
-// lane: x01 holds x0 and x1, x45 x4 and x5, x23 x2 and x3, x67 x6 and x7.
-template <uint32_t Round, class V>
+// the high half, or left to the caller (Fixed false). Each input vector holds two inputs, one in the low and one in
+// the high 64 bits of each 128-bit lane: x01 holds x0 and x1, x45 x4 and x5, x23 x2 and x3, x67 x6 and x7.
+template <uint32_t Round, class V, bool Fixed = true>
 [[gnu::always_inline]] inline void Transform(V x01, V x45, V x23, V x67, Sums<V> (&y)[8]) {
   using U = Words<V>;
   const V p04 = simd::InterleaveLo(x01, x45), p15 = simd::InterleaveHi(x01, x45);
@@ -97,7 +97,9 @@ template <uint32_t Round, class V>
   // The inputs' sums for e2 and e3, taken from the low 64 bits, and for b0 .. b3, from the high 64 bits.
   const auto fix = [&](int k) {
     const U sums[8] = {U{}, U{}, u23, U{} - u67, sum + u23, dif - u67, u01 - u23 + u67, u45 - u23 - u67};
-    return k < 2 ? simd::Constant<Sums<V>, Round>() : k < 4 ? High<false, V>(sums[k]) : High<true, V>(sums[k]);
+    if (k < 2) return simd::Constant<Sums<V>, Round>();
+    if (!Fixed) return Sums<V>{};
+    return k < 4 ? High<false, V>(sums[k]) : High<true, V>(sums[k]);
   };
   Butterflies(p04, p15, p26, p37, fix, y);
 }
@@ -109,10 +111,11 @@ template <class S>
   return (y0 >> 16) | (y1 & simd::Constant<S, 0xFFFF0000u>());
 }
 
+// The high halves of lo and hi, side by side.
 template <class S>
-[[gnu::always_inline]] inline I16x8 Descale18(S lo, S hi) {
+[[gnu::always_inline]] inline I16x8 HighHalves16(S lo, S hi) {
   using I = simd::Vector<int32_t, sizeof(S)>;
-  return simd::PackSignedSat(simd::Cast<I>(lo) >> 18, simd::Cast<I>(hi) >> 18);
+  return simd::PackSignedSat(simd::Cast<I>(lo) >> 16, simd::Cast<I>(hi) >> 16);
 }
 
 // Rows r and r + 1 of an output block, in the low and the high 128 bits.
@@ -191,10 +194,28 @@ template <bool Reduced, class Emit>
       b[h + 2] = simd::InterleaveLo(a[h + 2], a[h + 3]), b[h + 3] = simd::InterleaveHi(a[h + 2], a[h + 3]);
     }
     const auto v = [](S w) { return simd::Cast<I16x8>(w); };
+    // The second pass adds what its constants leave out to the high halves of its sums, as 16-bit sums over rows
+    // of all eight columns; each output is then the high half shifted down by 2, as (sum + Round) >> 18 is.
+    U rowFix[8];
+    {
+      const auto row = [](S left, S right, bool hi) {
+        const simd::U64x2 l = simd::Cast<simd::U64x2>(left), r = simd::Cast<simd::U64x2>(right);
+        return simd::Cast<U>(hi ? simd::InterleaveHi(l, r) : simd::InterleaveLo(l, r));
+      };
+      U t[8];  // t[v]: row v of the first pass's output, all eight columns
+      for (int k = 0; k < 4; ++k) {
+        const int at = k / 2 * 4 + k % 2;  // b[at] and b[at + 2] hold rows 2k and 2k + 1 of the two halves
+        t[2 * k] = row(b[at], b[at + 2], false), t[2 * k + 1] = row(b[at], b[at + 2], true);
+      }
+      Corrections(t, rowFix);
+    }
     S lo[8];
-    Transform<kRound2, I16x8>(v(b[0]), v(b[4]), v(b[1]), v(b[5]), lo);  // columns 0 .. 3
-    Transform<kRound2, I16x8>(v(b[2]), v(b[6]), v(b[3]), v(b[7]), y);   // columns 4 .. 7
-    for (int r = 0; r < 8; r += 2) emit(r, simd::Combine(Descale18(lo[r], y[r]), Descale18(lo[r + 1], y[r + 1])));
+    Transform<kRound2, I16x8, false>(v(b[0]), v(b[4]), v(b[1]), v(b[5]), lo);  // columns 0 .. 3
+    Transform<kRound2, I16x8, false>(v(b[2]), v(b[6]), v(b[3]), v(b[7]), y);   // columns 4 .. 7
+    const auto out = [&](int r) {
+      return simd::Cast<I16x8>(simd::Cast<U>(HighHalves16(lo[r], y[r])) + rowFix[r]) >> 2;
+    };
+    for (int r = 0; r < 8; r += 2) emit(r, simd::Combine(out(r), out(r + 1)));
   }
 }
 
