@@ -41,6 +41,13 @@ template <class V>
   return simd::MulAddPairs(m, simd::Splat<V>(2));
 }
 
+// How the rows of a band sit in the vectors that SumAbsHadamardBand takes.
+enum class BandLayout {
+  kFull,      // each vector a row (or two rows side by side) filling it
+  kHalfFull,  // rows of 8 bytes in a 128-bit vector: half of the sums and differences empty, so they share one
+  kRepeated,  // a 16-byte row in both halves of a 256-bit vector: the low half gives the sums, the high the differences
+};
+
 // The sums of |coefficients| of the 4x4 Hadamard transforms of s - r, halved, for a band of four rows, added to
 // `maxima`: each group of 4 bytes (columns) in a row is one block. No lane crosses a block, so nothing is transposed:
 // - the first horizontal stage pairs the even and odd columns, which byte multiply-adds do straight from the bytes
@@ -52,17 +59,24 @@ template <class V>
 // may wrap, and is dropped at the end. The maxima of one 4x4 block sum to half its 16 |coefficients|, which add to
 // at most 4 times their root sum of squares, 4 * 16 * 255 (the transform multiplies the sum of squares by 16): at
 // most 8160 a block, so the four blocks that share a lane in 16 rows sum to at most 32640, exact in signed 16 bits.
-// Rows of 8 bytes in a 128-bit vector (HalfFull) leave half of the sums and differences empty: they share a vector.
-template <bool HalfFull, class Bytes>
+// A repeated row takes one multiply-add for its sums and differences together (weights +1 +1 in the low half, +1 -1
+// in the high one), where two rows in the halves take two and a merge of the rows on loading.
+template <BandLayout Layout, class Bytes>
 [[gnu::always_inline]] inline void SumAbsHadamardBand(const Bytes (&s)[4], const Bytes (&r)[4],
                                                       simd::Vector<int16_t, sizeof(Bytes)>& maxima) {
   using U16 = simd::Vector<uint16_t, sizeof(Bytes)>;
   using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
   using U32 = simd::Vector<uint32_t, sizeof(Bytes)>;
   using I8 = simd::Vector<int8_t, sizeof(Bytes)>;
+  constexpr bool kSplit = Layout != BandLayout::kRepeated;  // sums and differences in vectors of their own
   I16 sums[4], diffs[4];
   for (int y = 0; y < 4; ++y) {
-    if constexpr (kByteMulAdd) {
+    if constexpr (!kSplit) {
+      static_assert(sizeof(Bytes) == 32);
+      const I8 weights =
+          simd::Combine(simd::Constant<simd::I8x16, 1>(), simd::Cast<simd::I8x16>(simd::Constant<U16x8, 0xFF01>()));
+      sums[y] = simd::MulAddBytePairs(s[y], weights) - simd::MulAddBytePairs(r[y], weights);
+    } else if constexpr (kByteMulAdd) {
       // The pair sums and differences straight from the bytes, by weights +1 +1 and +1 -1.
       const I8 plus = simd::Constant<I8, 1>(), plusMinus = simd::Cast<I8>(simd::Constant<U16, 0xFF01>());
       sums[y] = simd::MulAddBytePairs(s[y], plus) - simd::MulAddBytePairs(r[y], plus);
@@ -73,7 +87,7 @@ template <bool HalfFull, class Bytes>
       sums[y] = even + odd;
       diffs[y] = even - odd;
     }
-    if constexpr (HalfFull) {
+    if constexpr (Layout == BandLayout::kHalfFull) {
       static_assert(sizeof(Bytes) == 16);
       sums[y] =
           simd::Cast<I16>(simd::InterleaveLo(simd::Cast<simd::U64x2>(sums[y]), simd::Cast<simd::U64x2>(diffs[y])));
@@ -85,7 +99,7 @@ template <bool HalfFull, class Bytes>
   };
   Hadamard4(sums[0], sums[1], sums[2], sums[3]);
   for (const I16& v : sums) addLast(v);
-  if constexpr (!HalfFull) {
+  if constexpr (Layout == BandLayout::kFull) {
     Hadamard4(diffs[0], diffs[1], diffs[2], diffs[3]);
     for (const I16& v : diffs) addLast(v);
   }
@@ -111,11 +125,11 @@ template <bool HalfFull, class Bytes>
 }
 
 // Row y of the bands of a W-wide block for SumAbsHadamardBand, from row y (p) and, for two bands, row y + 4 (q): a
-// 16-wide row, two 16-wide rows in the halves of a 256-bit vector, or two 8- or 4-wide rows side by side.
+// 16-wide row, repeated in both halves of a 256-bit vector, or two 8- or 4-wide rows side by side.
 template <int W, int Bands>
 [[gnu::always_inline]] inline auto BandRow(const uint8_t* p, const uint8_t* q) {
-  if constexpr (W == 16 && Bands == 2) {
-    return simd::LoadHalves<simd::U8x32>(p, q);
+  if constexpr (W == 16 && kRowsPerWide == 2) {
+    return simd::LoadHalves<simd::U8x32>(p, p);
   } else if constexpr (Bands == 1) {
     return LoadBytes<W>(p);
   } else if constexpr (W == 8) {
@@ -152,28 +166,38 @@ template <int W, int H>
     return SumAbsHadamard4x4(r01, rowPair(2));
   } else {
     // Two bands per step where the block or the widest vector has room for them.
-    constexpr int kBands = W == 16 ? kRowsPerWide : H >= 8 ? 2 : 1;
+    constexpr int kBands = W == 16 ? 1 : H >= 8 ? 2 : 1;
+    constexpr BandLayout kLayout = W == 16 && kRowsPerWide == 2 ? BandLayout::kRepeated
+                                   : W * kBands == 8            ? BandLayout::kHalfFull
+                                                                : BandLayout::kFull;
     using Bytes = decltype(BandRow<W, kBands>(pSrc1, pSrc1));
     using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
     I16 maxima{};
-    // Unrolled as far as the two rounds of a 16x16 block in 256-bit vectors; the four of 128-bit builds stay a loop,
-    // 1.8 KB smaller at 3% of their time.
-#pragma GCC unroll 2
-    for (int y0 = 0; y0 < H; y0 += 4 * kBands) {
-      // Each row one address from the first of its band (base + step, + 2 step, + 3 step).
-      const auto band = [&](const uint8_t* p, ptrdiff_t step, Bytes(&rows)[4]) {
-        const uint8_t* q = p + 4 * step;
-        const ptrdiff_t step3 = 3 * step;
-        rows[0] = BandRow<W, kBands>(p, q);
-        rows[1] = BandRow<W, kBands>(p + step, q + step);
-        rows[2] = BandRow<W, kBands>(p + 2 * step, q + 2 * step);
-        rows[3] = BandRow<W, kBands>(p + step3, q + step3);
-      };
+    // Each row one address from the first of its band (base + step, + 2 step, + 3 step).
+    const auto band = [](const uint8_t* p, ptrdiff_t step, Bytes(&rows)[4]) {
+      const uint8_t* q = p + 4 * step;
+      const ptrdiff_t step3 = 3 * step;
+      rows[0] = BandRow<W, kBands>(p, q);
+      rows[1] = BandRow<W, kBands>(p + step, q + step);
+      rows[2] = BandRow<W, kBands>(p + 2 * step, q + 2 * step);
+      rows[3] = BandRow<W, kBands>(p + step3, q + step3);
+    };
+    const auto round = [&](int y0) {
       Bytes a[4], b[4];
       band(pSrc1 + y0 * step1, step1, a);
       band(pSrc2 + y0 * step2, step2, b);
-      SumAbsHadamardBand<W * kBands == 8>(a, b, maxima);
+      SumAbsHadamardBand<kLayout>(a, b, maxima);
       simd::Settle(maxima);
+    };
+    if constexpr (kLayout == BandLayout::kRepeated) {
+      // The four rounds of a 16x16 block in a row: as a loop, even unrolled by two, they measured 70 cycles
+      // against 58.
+#pragma GCC unroll 4
+      for (int y0 = 0; y0 < H; y0 += 4) round(y0);
+    } else {
+      // The four rounds of 128-bit builds stay a loop, 1.8 KB smaller at 3% of their time.
+#pragma GCC unroll 2
+      for (int y0 = 0; y0 < H; y0 += 4 * kBands) round(y0);
     }
     // Twice the low half of each 32-bit lane.
     return simd::SumLanes(
