@@ -34,11 +34,21 @@ template <class V>
   for (int i = 0; i < 8; i += 2) Butterfly(x[i], x[i + 1]);
 }
 
+// max(|a|, |b|) lane by lane, for lanes above the type's minimum. Where a magnitude takes two instructions, the
+// larger of the pair's maximum and its negated minimum takes four in place of five.
+template <class V>
+[[gnu::always_inline]] inline V MaxMagnitude(V a, V b) {
+  if constexpr (simd::kFastAbs) {
+    return simd::Max(simd::Cast<V>(simd::Abs(a)), simd::Cast<V>(simd::Abs(b)));
+  } else {
+    return simd::Max(simd::Max(a, b), V{} - simd::Min(a, b));
+  }
+}
+
 // The last butterfly of a transform need not be taken: |a + b| + |a - b| = 2 max(|a|, |b|).
 template <class V>
 [[gnu::always_inline]] inline auto SumAbsOfLastButterfly(V a, V b) {
-  const V m = simd::Max(simd::Cast<V>(simd::Abs(a)), simd::Cast<V>(simd::Abs(b)));
-  return simd::MulAddPairs(m, simd::Splat<V>(2));
+  return simd::MulAddPairs(MaxMagnitude(a, b), simd::Splat<V>(2));
 }
 
 // How the rows of a band sit in the vectors that SumAbsHadamardBand takes.
@@ -315,9 +325,10 @@ ZynStatus ZYNAPI zyniSAT8x8D_8u32s_C1R(const uint8_t* pSrc1, int32_t src1Step, c
   simd::Transpose8x8(d);
   for (int i = 0; i < 4; ++i) Butterfly(d[i], d[i + 4]);
   for (int i : {0, 1, 4, 5}) Butterfly(d[i], d[i + 2]);
-  I32x4 sum{};
-  for (int i = 0; i < 8; i += 2) sum += SumAbsOfLastButterfly(d[i], d[i + 1]);
-  *pSATD = simd::SumLanes(sum);
+  // Each maximum is at most 64 * 255, so two of them still fit a signed 16-bit lane.
+  const I16x8 two = simd::Splat<I16x8>(2);
+  *pSATD = simd::SumLanes(simd::MulAddPairs(MaxMagnitude(d[0], d[1]) + MaxMagnitude(d[2], d[3]), two) +
+                          simd::MulAddPairs(MaxMagnitude(d[4], d[5]) + MaxMagnitude(d[6], d[7]), two));
   return StatusOk;
 }
 

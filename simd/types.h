@@ -65,6 +65,13 @@ inline constexpr bool kFastMulHighRound = true, kFastSign = true;
 inline constexpr bool kFastMulHighRound = false, kFastSign = false;
 #endif
 
+// Whether Abs is one instruction (SSSE3 and later); without that it takes two. Either way gives the same bits.
+#if defined(__SSSE3__)
+inline constexpr bool kFastAbs = true;
+#else
+inline constexpr bool kFastAbs = false;
+#endif
+
 // Whether ShuffleBytes is one instruction (SSSE3 and later); without that it goes lane by lane, and a kernel should
 // move bytes by shifts and interleaves instead. Either way gives the same bits.
 #if defined(__SSSE3__)
