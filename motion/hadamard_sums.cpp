@@ -55,8 +55,21 @@ template <class V>
 enum class BandLayout {
   kFull,      // each vector a row (or two rows side by side) filling it
   kHalfFull,  // rows of 8 bytes in a 128-bit vector: half of the sums and differences empty, so they share one
-  kRepeated,  // a 16-byte row in both halves of a 256-bit vector: the low half gives the sums, the high the differences
+  kRepeated,  // in a 256-bit vector, a 16-byte row in both halves or each half an 8-byte row twice: the first copy
+              // gives the sums, the second the differences
 };
+
+// The weights of a repeated layout: +1 +1 over the first copy of each row, +1 -1 over the second.
+template <int W>
+[[gnu::always_inline]] inline simd::I8x32 RepeatedRowWeights() {
+  if constexpr (W == 16) {
+    return simd::Combine(simd::Constant<simd::I8x16, 1>(), simd::Cast<simd::I8x16>(simd::Constant<U16x8, 0xFF01>()));
+  } else {
+    static_assert(W == 8);
+    return simd::Cast<simd::I8x32>(simd::InterleaveLo(simd::Constant<simd::U64x4, 0x0101010101010101>(),
+                                                      simd::Constant<simd::U64x4, 0xFF01FF01FF01FF01>()));
+  }
+}
 
 // The sums of |coefficients| of the 4x4 Hadamard transforms of s - r, halved, for a band of four rows, added to
 // `maxima`: each group of 4 bytes (columns) in a row is one block. No lane crosses a block, so nothing is transposed:
@@ -71,7 +84,7 @@ enum class BandLayout {
 // most 8160 a block, so the four blocks that share a lane in 16 rows sum to at most 32640, exact in signed 16 bits.
 // A repeated row takes one multiply-add for its sums and differences together (weights +1 +1 in the low half, +1 -1
 // in the high one), where two rows in the halves take two and a merge of the rows on loading.
-template <BandLayout Layout, class Bytes>
+template <BandLayout Layout, int W, class Bytes>
 [[gnu::always_inline]] inline void SumAbsHadamardBand(const Bytes (&s)[4], const Bytes (&r)[4],
                                                       simd::Vector<int16_t, sizeof(Bytes)>& maxima) {
   using U16 = simd::Vector<uint16_t, sizeof(Bytes)>;
@@ -83,8 +96,7 @@ template <BandLayout Layout, class Bytes>
   for (int y = 0; y < 4; ++y) {
     if constexpr (!kSplit) {
       static_assert(sizeof(Bytes) == 32);
-      const I8 weights =
-          simd::Combine(simd::Constant<simd::I8x16, 1>(), simd::Cast<simd::I8x16>(simd::Constant<U16x8, 0xFF01>()));
+      const I8 weights = RepeatedRowWeights<W>();
       sums[y] = simd::MulAddBytePairs(s[y], weights) - simd::MulAddBytePairs(r[y], weights);
     } else if constexpr (kByteMulAdd) {
       // The pair sums and differences straight from the bytes, by weights +1 +1 and +1 -1.
@@ -134,12 +146,20 @@ template <BandLayout Layout, class Bytes>
   return WidenedDifference(LoadBytes<8>(a), LoadBytes<8>(b)).lo;
 }
 
+// Whether a W-wide block with Bands bands a step takes the repeated layout: in 256-bit builds, 16-wide rows and the
+// two bands of 8-wide blocks 8 or more rows tall.
+template <int W, int Bands>
+inline constexpr bool kRepeatedRows = kRowsPerWide == 2 && (W == 16 || (W == 8 && Bands == 2));
+
 // Row y of the bands of a W-wide block for SumAbsHadamardBand, from row y (p) and, for two bands, row y + 4 (q): a
-// 16-wide row, repeated in both halves of a 256-bit vector, or two 8- or 4-wide rows side by side.
+// 16-wide row, repeated in both halves of a 256-bit vector; two 8-wide rows, each twice in its half; or two 8- or
+// 4-wide rows side by side.
 template <int W, int Bands>
 [[gnu::always_inline]] inline auto BandRow(const uint8_t* p, const uint8_t* q) {
-  if constexpr (W == 16 && kRowsPerWide == 2) {
+  if constexpr (kRepeatedRows<W, Bands> && W == 16) {
     return simd::LoadHalves<simd::U8x32>(p, p);
+  } else if constexpr (kRepeatedRows<W, Bands>) {
+    return simd::Cast<simd::U8x32>(simd::Combine(simd::LoadSplat<simd::U64x2>(p), simd::LoadSplat<simd::U64x2>(q)));
   } else if constexpr (Bands == 1) {
     return LoadBytes<W>(p);
   } else if constexpr (W == 8) {
@@ -177,9 +197,9 @@ template <int W, int H>
   } else {
     // Two bands per step where the block or the widest vector has room for them.
     constexpr int kBands = W == 16 ? 1 : H >= 8 ? 2 : 1;
-    constexpr BandLayout kLayout = W == 16 && kRowsPerWide == 2 ? BandLayout::kRepeated
-                                   : W * kBands == 8            ? BandLayout::kHalfFull
-                                                                : BandLayout::kFull;
+    constexpr BandLayout kLayout = kRepeatedRows<W, kBands> ? BandLayout::kRepeated
+                                   : W * kBands == 8        ? BandLayout::kHalfFull
+                                                            : BandLayout::kFull;
     using Bytes = decltype(BandRow<W, kBands>(pSrc1, pSrc1));
     using I16 = simd::Vector<int16_t, sizeof(Bytes)>;
     I16 maxima{};
@@ -196,14 +216,14 @@ template <int W, int H>
       Bytes a[4], b[4];
       band(pSrc1 + y0 * step1, step1, a);
       band(pSrc2 + y0 * step2, step2, b);
-      SumAbsHadamardBand<kLayout>(a, b, maxima);
+      SumAbsHadamardBand<kLayout, W>(a, b, maxima);
       simd::Settle(maxima);
     };
     if constexpr (kLayout == BandLayout::kRepeated) {
       // The four rounds of a 16x16 block in a row: as a loop, even unrolled by two, they measured 70 cycles
       // against 58.
 #pragma GCC unroll 4
-      for (int y0 = 0; y0 < H; y0 += 4) round(y0);
+      for (int y0 = 0; y0 < H; y0 += 4 * kBands) round(y0);
     } else {
       // The four rounds of 128-bit builds stay a loop, 1.8 KB smaller at 3% of their time.
 #pragma GCC unroll 2
