@@ -58,6 +58,7 @@ const Row kRows[] = {
      }},
     {"SqrDiff16x16", [](int k) { zyniSqrDiff16x16_8u32s(P().Src(k), kStep, P().Ref(k), kStep, 0, P().out32); }},
     {"SATD16x16", [](int k) { zyniSATD16x16_8u32s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out32); }},
+    {"SATD8x8", [](int k) { zyniSATD8x8_8u32s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out32); }},
     {"SATD4x4", [](int k) { zyniSATD4x4_8u32s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out32); }},
     {"SAT8x8D", [](int k) { zyniSAT8x8D_8u32s_C1R(P().Src(k), kStep, P().Ref(k), kStep, P().out32); }},
     {"Variance16x16", [](int k) { zyniVariance16x16_8u32s(P().Src(k), kStep, P().out32); }},
