@@ -25,7 +25,7 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   for (int y = 0; y < 8; y += 2) {
     const simd::U8x16 out = simd::PackUnsignedSat(rows[y], rows[y + 1]);
     simd::StoreLow<8>(p + y * step, out);
-    simd::StoreLow<8>(p + (y + 1) * step, simd::ShiftBytesDown<8>(out));
+    simd::StoreHigh<8>(p + (y + 1) * step, out);
   }
 }
 
