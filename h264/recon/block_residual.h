@@ -175,6 +175,97 @@ template <class T, class C>
   return c;
 }
 
+// Rows of 8-bit blocks whose DC values come apart (chroma, Intra 16x16 luma), in vectors: each row of blocks goes
+// through one transform, the DC values joining after its first pass.
+
+// Sixteen zero levels, read in place of a block without AC levels, so that every block of a row takes the same path.
+alignas(16) inline constexpr int16_t kNoLevels[16] = {};
+
+// The scales of the AC levels: level 0 stands for the DC, which comes apart.
+[[gnu::always_inline]] inline vec4::Scales AcScales(const int16_t* scale, uint32_t qp) {
+  vec4::Scales s = vec4::ScalesOf(scale, int(qp));
+  s.s01 &= simd::U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+  return s;
+}
+
+// Rows 0, 1 (half 0) or 2, 3 (half 1) of the levels at `in`, dequantized by AcScales' s.
+[[gnu::always_inline]] inline simd::U16x8 DequantizedHalf(const int16_t* in, int half, const vec4::Scales& s) {
+  return vec4::Dequantize(simd::Load<simd::U16x8>(in + 8 * half), half ? s.s23 : s.s01, s.p);
+}
+
+// The residual (dc + 32) >> 6 of a block without AC levels, without leaving 16 bits.
+template <class V>
+[[gnu::always_inline]] inline V DcOnly(V dc) {
+  return Sra(Sra(dc, 1) + 16, 5);
+}
+
+// Four DC values, lanes 0 to 3 (Quarter 0) or 4 to 7 (Quarter 1) of v, each spread over the lanes of its block in
+// a row of two blocks: out[0] holds the first two, out[1] the last two.
+template <int Quarter>
+[[gnu::always_inline]] inline void SpreadDc(simd::U16x8 v, simd::U16x8 (&out)[2]) {
+  const simd::U32x4 q = simd::Cast<simd::U32x4>(Quarter ? simd::InterleaveHi(v, v) : simd::InterleaveLo(v, v));
+  out[0] = simd::Cast<simd::U16x8>(simd::InterleaveLo(q, q));
+  out[1] = simd::Cast<simd::U16x8>(simd::InterleaveHi(q, q));
+}
+
+// Where a block of such a row reads its levels and writes its residual: the stream, or, without AC levels, zeros and
+// a sink. Taking the next block from the stream position c picks pointers instead of branching on each block.
+struct LevelsAt {
+  const int16_t* in;
+  int16_t* out;
+};
+[[gnu::always_inline]] inline LevelsAt NextLevels(int16_t*& c, bool coded, int16_t* sink) {
+  const LevelsAt at{coded ? c : kNoLevels, coded ? c : sink};
+  c += coded ? 16 : 0;
+  return at;
+}
+
+// A row of blocks side by side through one transform: two blocks (at[0], at[1]) in 128-bit vectors, or in 256-bit
+// ones two pairs, at[0], at[1] in the lower halves and at[2], at[3] in the upper ones. The levels are dequantized by
+// AcScales' s, and dc holds each block's DC value in the lanes of its rows. The DC values join after the first pass
+// where every value is narrow (dcNarrow: the DC values are); DcInPlace instead puts each in its block's level 0,
+// which AcScales made zero, so that one bound on all values picks the 16-bit or the exact path (a caller that knows
+// some DC value wide saves the second test). The stream gets each block's residual; r receives the residual rows of
+// the row of blocks.
+template <bool DcInPlace, class V>
+[[gnu::always_inline]] inline void DcApartRow(const LevelsAt (&at)[simd::kLanes<V> / 4], const vec4::Scales& s, V dc,
+                                              bool dcNarrow, V (&r)[4]) {
+  auto load = [&](int k, int half) {
+    if constexpr (sizeof(V) == 32)
+      return simd::Combine(DequantizedHalf(at[k].in, half, s), DequantizedHalf(at[k + 2].in, half, s));
+    else
+      return DequantizedHalf(at[k].in, half, s);
+  };
+  if constexpr (!DcInPlace) {
+    vec4::rows::InverseDcApart(load(0, 0), load(0, 1), load(1, 0), load(1, 1), dc + simd::Constant<V, 32>(), dcNarrow,
+                               r);
+  } else {
+    // Block a's DC from lane 0 of dc, b's from lane 4 (of each 128-bit half).
+    using U = simd::Vector<uint16_t, sizeof(V)>;
+    U first{};
+    for (int i = 0; i < simd::kLanes<U>; i += 8) first[i] = 0xFFFF;
+    vec4::rows::Inverse(load(0, 0) | (dc & first), load(0, 1), load(1, 0) | (simd::ShiftBytesDown<8>(dc) & first),
+                        load(1, 1), r);
+  }
+  const V a01 = vec4::Lo64(r[0], r[1]), a23 = vec4::Lo64(r[2], r[3]);
+  const V b01 = vec4::Hi64(r[0], r[1]), b23 = vec4::Hi64(r[2], r[3]);
+  if constexpr (sizeof(V) == 32) {
+    simd::Store(at[0].out, simd::LowHalf(a01));
+    simd::Store(at[0].out + 8, simd::LowHalf(a23));
+    simd::Store(at[1].out, simd::LowHalf(b01));
+    simd::Store(at[1].out + 8, simd::LowHalf(b23));
+    simd::Store(at[2].out, simd::HighHalf(a01));
+    simd::Store(at[2].out + 8, simd::HighHalf(a23));
+    simd::Store(at[3].out, simd::HighHalf(b01));
+    simd::Store(at[3].out + 8, simd::HighHalf(b23));
+  } else {
+    simd::Store(at[0].out, a01);
+    simd::Store(at[0].out + 8, a23);
+    simd::Store(at[1].out, b01);
+    simd::Store(at[1].out + 8, b23);
+  }
+}
+
 // Where 4x4 block k of a macroblock lies, in decoding order (H.264 6.4.3), and its raster index.
 inline constexpr int8_t kBlockX4x4[16] = {0, 4, 0, 4, 8, 12, 8, 12, 0, 4, 0, 4, 8, 12, 8, 12};
 inline constexpr int8_t kBlockY4x4[16] = {0, 0, 4, 4, 0, 0, 4, 4, 8, 8, 12, 12, 8, 8, 12, 12};

@@ -25,24 +25,6 @@ void ChromaDC2x2(uint32_t (&c)[4], int qp, const int16_t* scale) {
   }
 }
 
-// The residual (dc + 32) >> 6 of a block without AC levels, without leaving 16 bits.
-[[gnu::always_inline]] inline simd::U16x8 DcOnly(simd::U16x8 dc) { return Sra(Sra(dc, 1) + 16, 5); }
-
-// Sixteen zero levels, read in place of a block without AC levels, so that every block takes the same path.
-alignas(16) constexpr int16_t kNoLevels[16] = {};
-
-// A plane's scales for its AC levels: level 0 stands for the DC, which comes apart.
-[[gnu::always_inline]] inline vec4::Scales AcScales(const int16_t* scale, uint32_t qp) {
-  vec4::Scales s = vec4::ScalesOf(scale, int(qp));
-  s.s01 &= simd::U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  return s;
-}
-
-// Rows 0, 1 (half 0) or 2, 3 (half 1) of the levels at `in`, dequantized by AcScales' s.
-[[gnu::always_inline]] inline simd::U16x8 DequantizedHalf(const int16_t* in, int half, const vec4::Scales& s) {
-  return vec4::Dequantize(simd::Load<simd::U16x8>(in + 8 * half), half ? s.s23 : s.s01, s.p);
-}
-
 // The DC blocks of both planes (dcBits: bit 0 U's coded, bit 1 V's) at c, in one vector, the stream advanced past
 // them and, when `writeStream`, given their values. Each value lands in the four lanes of its block's rows:
 // rows[plane][0] holds blocks 0, 1, rows[plane][1] blocks 2, 3; a plane whose DC block is not coded gets zeros.
@@ -51,7 +33,6 @@ alignas(16) constexpr int16_t kNoLevels[16] = {};
                                           const int16_t* const (&scale)[2], bool writeStream,
                                           simd::U16x8 (&rows)[2][2]) {
   using simd::U16x8;
-  using simd::U32x4;
   U16x8 dcs{};  // U's four DC values, then V's
   if (dcBits) {
     alignas(16) int16_t levels[8], values[8];
@@ -69,13 +50,8 @@ alignas(16) constexpr int16_t kNoLevels[16] = {};
     }
     c += dcBits == 3 ? 8 : 4;
   }
-  auto spread = [](U16x8 pairs, U16x8(&out)[2]) {
-    const U32x4 q = simd::Cast<U32x4>(pairs);
-    out[0] = simd::Cast<U16x8>(simd::InterleaveLo(q, q));
-    out[1] = simd::Cast<U16x8>(simd::InterleaveHi(q, q));
-  };
-  spread(simd::InterleaveLo(dcs, dcs), rows[0]);
-  spread(simd::InterleaveHi(dcs, dcs), rows[1]);
+  SpreadDc<0>(dcs, rows[0]);
+  SpreadDc<1>(dcs, rows[1]);
   return vec4::Narrow(dcs);
 }
 
@@ -168,40 +144,13 @@ template <bool Flat>
       }
       continue;
     }
-    // Where the next block's levels are read and its residual written, from its bit of the pattern.
-    struct At {
-      const int16_t* in;
-      int16_t* out;
-    };
-    auto next = [&](int k) {
-      const bool coded = ac >> k & 1;
-      const At at{coded ? c : kNoLevels, coded ? c : sink};
-      c += coded ? 16 : 0;
-      return at;
-    };
+    auto next = [&](int k) { return NextLevels(c, ac >> k & 1, sink); };
     const vec4::Scales s = AcScales(scale[plane], qp[plane]);
-    auto dequantized = [&](const int16_t* in, int half) { return DequantizedHalf(in, half, s); };
     if constexpr (kPairs) {
       // Blocks 0, 1 side by side in the lower halves, 2, 3 in the upper ones.
-      using W = simd::U16x16;
-      At at[4];
-      for (int k = 0; k < 4; ++k) at[k] = next(k);
-      auto load = [&](int k, int half) {
-        return simd::Combine(dequantized(at[k].in, half), dequantized(at[k + 2].in, half));
-      };
-      W r[4];
-      vec4::rows::InverseDcApart(load(0, 0), load(0, 1), load(1, 0), load(1, 1),
-                                 simd::Combine(dcRows[plane][0], dcRows[plane][1]) + 32, dcNarrow, r);
-      const W a01 = vec4::Lo64(r[0], r[1]), a23 = vec4::Lo64(r[2], r[3]);
-      const W b01 = vec4::Hi64(r[0], r[1]), b23 = vec4::Hi64(r[2], r[3]);
-      simd::Store(at[0].out, simd::LowHalf(a01));
-      simd::Store(at[0].out + 8, simd::LowHalf(a23));
-      simd::Store(at[1].out, simd::LowHalf(b01));
-      simd::Store(at[1].out + 8, simd::LowHalf(b23));
-      simd::Store(at[2].out, simd::HighHalf(a01));
-      simd::Store(at[2].out + 8, simd::HighHalf(a23));
-      simd::Store(at[3].out, simd::HighHalf(b01));
-      simd::Store(at[3].out + 8, simd::HighHalf(b23));
+      const LevelsAt at[4] = {next(0), next(1), next(2), next(3)};
+      simd::U16x16 r[4];
+      DcApartRow<false>(at, s, simd::Combine(dcRows[plane][0], dcRows[plane][1]), dcNarrow, r);
       vec4::rows::AddRows(top, bottom, step, r);
     } else {
       // Blocks 2h and 2h + 1 side by side, h = 0 above h = 1; a pair without AC levels adds its DC values alone.
@@ -213,13 +162,8 @@ template <bool Flat>
         if (!(ac >> k & 3)) {
           r[0] = r[1] = r[2] = r[3] = DcOnly(dcRows[plane][h]);
         } else {
-          const At a = next(k), b = next(k + 1);
-          vec4::rows::InverseDcApart(dequantized(a.in, 0), dequantized(a.in, 1), dequantized(b.in, 0),
-                                     dequantized(b.in, 1), dcRows[plane][h] + 32, dcNarrow, r);
-          simd::Store(a.out, vec4::Lo64(r[0], r[1]));
-          simd::Store(a.out + 8, vec4::Lo64(r[2], r[3]));
-          simd::Store(b.out, vec4::Hi64(r[0], r[1]));
-          simd::Store(b.out + 8, vec4::Hi64(r[2], r[3]));
+          const LevelsAt at[2] = {next(k), next(k + 1)};
+          DcApartRow<false>(at, s, dcRows[plane][h], dcNarrow, r);
         }
         vec4::rows::AddRows<true>(p, p + 4, step, r);
       }

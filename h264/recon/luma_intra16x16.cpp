@@ -7,6 +7,7 @@
 #include "zynqo/h264_recon.h"
 
 using namespace zynqo::h264;
+namespace simd = zynqo::simd;
 
 namespace {
 
@@ -43,29 +44,87 @@ void Predict16x16(SampleBlock<T> b, int32_t intraMode, uint32_t edgeFlags, int32
 // How the DC block is dequantized: the flat rule (8-bit, no table) or the scaled rule.
 enum class DcRule { Flat, Scaled };
 
+// Adds the residual rows r of a row of four blocks, in the lanes of 256-bit vectors, to the 16 x 4 samples at p.
+[[gnu::always_inline, maybe_unused]] inline void AddRowOfBlocks(uint8_t* p, ptrdiff_t step,
+                                                                const simd::U16x16 (&r)[4]) {
+  using simd::I16x16;
+  for (int y = 0; y < 4; y += 2) {
+    const I16x16 s0 = simd::Cast<I16x16>(simd::WidenAll(simd::Load<simd::U8x16>(p + y * step)) + r[y]);
+    const I16x16 s1 = simd::Cast<I16x16>(simd::WidenAll(simd::Load<simd::U8x16>(p + (y + 1) * step)) + r[y + 1]);
+    // The pack leaves the halves of rows y and y + 1 interleaved by quarters.
+    const simd::U8x32 out = simd::InterleaveHalves(simd::PackUnsignedSat(s0, s1));
+    simd::Store(p + y * step, simd::LowHalf(out));
+    simd::Store(p + (y + 1) * step, simd::HighHalf(out));
+  }
+}
+
+// The number of set bits of each nibble value, four bits to a count.
+constexpr uint64_t kNibbleCounts = 0x4332322132212110;
+
 // The AC blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart, without bypass, with the
-// dequantized DC values dc in raster order. The dequantization is prepared once for all of them; side-by-side coded
-// pairs go together, and where the build has 256-bit vectors a fully coded half goes as two rows of four blocks
-// (8h, 8h + 1, 8h + 4, 8h + 5, then the four below them). Returns the stream position past the blocks read.
-int16_t* AcBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const ResidualRule& rule,
-                    const int16_t (&dc)[16]) {
+// dequantized DC values dc in raster order (dcCoded when the DC block was coded), in a build with 256-bit vectors.
+// Each row of four blocks goes through one transform, a pair to each 128-bit half, the DC values spread from the DC
+// block in vectors: a block without AC levels reads zeros, and a row without any adds its DC values alone. A block
+// whose AC levels were all zero keeps its dequantized values in the stream. Flat: the built-in tables (scale null).
+// DcNarrow: every DC value lies within the 16-bit bound, which decided once for the macroblock spares each row a
+// branch of its own. Returns the stream position past the blocks read.
+template <bool Flat, bool DcNarrow>
+int16_t* AcBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp,
+                    const int16_t (&dc)[16], bool dcCoded) {
+  using simd::U16x8;
+  const vec4::Scales sc = AcScales(Flat ? nullptr : scale, uint32_t(qp));
+  const U16x8 dcRows[2] = {simd::Load<U16x8>(dc), simd::Load<U16x8>(dc + 8)};
+  alignas(16) int16_t sink[16];
+  // Whether the coded block at `at` has AC levels; tested before its residual replaces them.
+  auto acZero = [](const LevelsAt& at) {
+    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    return simd::AllZero((simd::Load<U16x8>(at.in) & notDc) | simd::Load<U16x8>(at.in + 8));
+  };
+  auto keepDequantized = [&](const LevelsAt& at, int16_t value) {
+    simd::Store(at.out, U16x8{uint16_t(value)});
+    simd::Store(at.out + 8, U16x8{});
+  };
+#pragma GCC unroll 2
+  for (int h = 0; h < 2; ++h) {
+    // The stream positions of the left and the right quadrant of the half.
+    int16_t* cursor[2] = {c, c + 16 * int(kNibbleCounts >> 4 * (bits >> 8 * h & 15) & 15)};
+    // The DC values of the half's rows, spread[j][q] for pair j of quadrant q, a pair of blocks to a vector.
+    U16x8 spread[2][2];
+    SpreadDc<0>(dcRows[h], spread[0]);
+    SpreadDc<1>(dcRows[h], spread[1]);
+#pragma GCC unroll 2
+    for (int j = 0; j < 2; ++j) {                       // the upper, then the lower pair of each quadrant
+      const int by = 2 * h + j, first = 8 * h + 2 * j;  // blocks first, first + 1 on the left, first + 4, + 5 right
+      const uint32_t rowBits = bits >> first & 0x33;
+      simd::U16x16 r[4];
+      const simd::U16x16 dcs = simd::Combine(spread[j][0], spread[j][1]);
+      if (!rowBits) {
+        if (!dcCoded) continue;
+        r[0] = r[1] = r[2] = r[3] = DcOnly(dcs);
+      } else {
+        const LevelsAt at[4] = {NextLevels(cursor[0], rowBits & 1, sink), NextLevels(cursor[0], rowBits & 2, sink),
+                                NextLevels(cursor[1], rowBits & 16, sink), NextLevels(cursor[1], rowBits & 32, sink)};
+        bool zero[4];
+        for (int x = 0; x < 4; ++x) zero[x] = (rowBits >> ((x & 1) + 2 * (x & 2)) & 1) && acZero(at[x]);
+        DcApartRow<!DcNarrow>(at, sc, dcs, DcNarrow, r);
+        for (int x = 0; x < 4; ++x)
+          if (zero[x]) [[unlikely]]
+            keepDequantized(at[x], dc[4 * by + x]);
+      }
+      AddRowOfBlocks(mb + 4 * by * step, step, r);
+    }
+    c = cursor[1];
+  }
+  return c;
+}
+
+// AcBlocks8u's work in builds without 256-bit vectors, pair by pair in decoding order with the DC values taken lane
+// by lane, which measured faster there than rows of blocks: the dequantization is prepared once for all blocks, and
+// side-by-side coded pairs go together. Returns the stream position past the blocks read.
+[[maybe_unused]] int16_t* AcPairs8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const ResidualRule& rule,
+                                    const int16_t (&dc)[16]) {
   const vec4::Scales sc = vec4::ScalesOf(rule.scale, rule.qp);
   for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
-    if constexpr (kPairs) {
-      if ((k & 7) == 0 && (bits >> k & 0xFF) == 0xFF) {
-        for (int j = 0; j < 2; ++j) {
-          int16_t* q = c + 32 * j;
-          const int first = k + 2 * j;
-          const int16_t d[4] = {dc[BlockRasterIndex4x4[first]], dc[BlockRasterIndex4x4[first + 1]],
-                                dc[BlockRasterIndex4x4[first + 4]], dc[BlockRasterIndex4x4[first + 5]]};
-          uint8_t* p = mb + kBlockY4x4[first] * step;
-          vec4::ResidualQuadRows({q, q + 16, q + 64, q + 80}, p, p + 8, step, sc, d, true, true);
-        }
-        c += 128;
-        k += 6;
-        continue;
-      }
-    }
     uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
     const int16_t* d = &dc[BlockRasterIndex4x4[k]];  // block k + 1 lies to the right: its DC follows
     const uint32_t two = bits >> k & 3;
@@ -123,8 +182,17 @@ void Residual16x16(C** ppSrcDstCoeff, SampleBlock<T> mb, uint32_t cbp, const Res
   }
   if constexpr (sizeof(T) == 1 && kNarrow) {
     if (!rule.bypass && mb.spacing == 1 && RowsApart(mb.step, 16)) {
-      *ppSrcDstCoeff = AcBlocks8u(c, mb.p, mb.step, cbp >> 1, rule, dc);
-      return;
+      if constexpr (!kPairs) {
+        *ppSrcDstCoeff = AcPairs8u(c, mb.p, mb.step, cbp >> 1, rule, dc);
+        return;
+      } else {
+        const bool dcNarrow = vec4::Narrow(simd::Load<simd::U16x8>(dc), simd::Load<simd::U16x8>(dc + 8));
+        auto* walk = rule.scale ? dcNarrow ? AcBlocks8u<false, true> : AcBlocks8u<false, false>
+                     : dcNarrow ? AcBlocks8u<true, true>
+                                : AcBlocks8u<true, false>;
+        *ppSrcDstCoeff = walk(c, mb.p, mb.step, cbp >> 1, rule.scale, rule.qp, dc, cbp & 1);
+        return;
+      }
     }
   }
   for (int k = 0; k < 16; k += 2) {  // blocks 2m and 2m + 1 lie side by side
