@@ -220,6 +220,29 @@ struct LevelsAt {
   return at;
 }
 
+// Stores the residual rows r of a row of blocks, each vector one row of all of them (two blocks to a 128-bit half:
+// out[0], out[1] in the lower halves, out[2], out[3] in the upper ones), block by block in raster order.
+template <class V>
+[[gnu::always_inline]] inline void StoreRowOfBlocks(int16_t* const (&out)[simd::kLanes<V> / 4], const V (&r)[4]) {
+  const V a01 = vec4::Lo64(r[0], r[1]), a23 = vec4::Lo64(r[2], r[3]);
+  const V b01 = vec4::Hi64(r[0], r[1]), b23 = vec4::Hi64(r[2], r[3]);
+  if constexpr (sizeof(V) == 32) {
+    simd::Store(out[0], simd::LowHalf(a01));
+    simd::Store(out[0] + 8, simd::LowHalf(a23));
+    simd::Store(out[1], simd::LowHalf(b01));
+    simd::Store(out[1] + 8, simd::LowHalf(b23));
+    simd::Store(out[2], simd::HighHalf(a01));
+    simd::Store(out[2] + 8, simd::HighHalf(a23));
+    simd::Store(out[3], simd::HighHalf(b01));
+    simd::Store(out[3] + 8, simd::HighHalf(b23));
+  } else {
+    simd::Store(out[0], a01);
+    simd::Store(out[0] + 8, a23);
+    simd::Store(out[1], b01);
+    simd::Store(out[1] + 8, b23);
+  }
+}
+
 // A row of blocks side by side through one transform: two blocks (at[0], at[1]) in 128-bit vectors, or in 256-bit
 // ones two pairs, at[0], at[1] in the lower halves and at[2], at[3] in the upper ones. The levels are dequantized by
 // AcScales' s, and dc holds each block's DC value in the lanes of its rows. The DC values join after the first pass
@@ -247,22 +270,22 @@ template <bool DcInPlace, class V>
     vec4::rows::Inverse(load(0, 0) | (dc & first), load(0, 1), load(1, 0) | (simd::ShiftBytesDown<8>(dc) & first),
                         load(1, 1), r);
   }
-  const V a01 = vec4::Lo64(r[0], r[1]), a23 = vec4::Lo64(r[2], r[3]);
-  const V b01 = vec4::Hi64(r[0], r[1]), b23 = vec4::Hi64(r[2], r[3]);
-  if constexpr (sizeof(V) == 32) {
-    simd::Store(at[0].out, simd::LowHalf(a01));
-    simd::Store(at[0].out + 8, simd::LowHalf(a23));
-    simd::Store(at[1].out, simd::LowHalf(b01));
-    simd::Store(at[1].out + 8, simd::LowHalf(b23));
-    simd::Store(at[2].out, simd::HighHalf(a01));
-    simd::Store(at[2].out + 8, simd::HighHalf(a23));
-    simd::Store(at[3].out, simd::HighHalf(b01));
-    simd::Store(at[3].out + 8, simd::HighHalf(b23));
-  } else {
-    simd::Store(at[0].out, a01);
-    simd::Store(at[0].out + 8, a23);
-    simd::Store(at[1].out, b01);
-    simd::Store(at[1].out + 8, b23);
+  int16_t* out[simd::kLanes<V> / 4];
+  for (int k = 0; k < simd::kLanes<V> / 4; ++k) out[k] = at[k].out;
+  StoreRowOfBlocks(out, r);
+}
+
+// Adds the residual rows r of a row of four blocks, in the lanes of 256-bit vectors as StoreRowOfBlocks takes them,
+// to the 16 x 4 samples at p.
+[[gnu::always_inline]] inline void AddRowOfBlocks(uint8_t* p, ptrdiff_t step, const simd::U16x16 (&r)[4]) {
+  using simd::I16x16;
+  for (int y = 0; y < 4; y += 2) {
+    const I16x16 s0 = simd::Cast<I16x16>(simd::WidenAll(simd::Load<simd::U8x16>(p + y * step)) + r[y]);
+    const I16x16 s1 = simd::Cast<I16x16>(simd::WidenAll(simd::Load<simd::U8x16>(p + (y + 1) * step)) + r[y + 1]);
+    // The pack leaves the halves of rows y and y + 1 interleaved by quarters.
+    const simd::U8x32 out = simd::InterleaveHalves(simd::PackUnsignedSat(s0, s1));
+    simd::Store(p + y * step, simd::LowHalf(out));
+    simd::Store(p + (y + 1) * step, simd::HighHalf(out));
   }
 }
 

@@ -37,36 +37,62 @@ template <class W>
 }
 
 // The coded 4x4 blocks (block k at bit k of `bits`) of an 8-bit macroblock whose rows lie apart: side-by-side
-// pairs go together, and each lone block waits for the next one to share the vectors (which measured faster than
-// four blocks of a row at once in 256-bit vectors). The walk is unrolled, so that the block positions are constants
-// and a pattern with few coded blocks pays little for the rest. Flat: the built-in tables (scale null). Returns the
+// pairs go together, and each lone block waits for the next one to share the vectors. With 256-bit vectors a half
+// whose blocks are all coded goes as two rows of four blocks; elsewhere pairs measured faster than rows of four,
+// which would transform uncoded blocks too. The walk is unrolled, so that the block positions are constants and a
+// pattern with few coded blocks pays little for the rest. Flat: the built-in tables (scale null). Returns the
 // stream position past the blocks read.
 template <bool Flat>
 int16_t* InterBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, const int16_t* scale, int qp) {
   const vec4::Scales sc = vec4::ScalesOf(Flat ? nullptr : scale, qp);
   [[maybe_unused]] const simd::U16x16 pairScales = simd::Combine(sc.s01, sc.s23);  // for InterPair
+  [[maybe_unused]] const simd::U16x16 rowScales01 = simd::Combine(sc.s01, sc.s01),
+                                      rowScales23 = simd::Combine(sc.s23, sc.s23);  // for rows of four
   int16_t* loneC = nullptr;
   uint8_t* loneP = nullptr;
-#pragma GCC unroll 8
-  for (int k = 0; k < 16; k += 2) {  // blocks k and k + 1 lie side by side
-    uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
-    const uint32_t two = (bits >> k) & 3;
-    if (two == 3) {
-      if constexpr (kPairs)
-        InterPair(c, p, step, pairScales, sc.p);
-      else
-        vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
-      c += 32;
-    } else if (two) {
-      uint8_t* q = two == 1 ? p : p + 4;
-      if (loneC) {
-        vec4::ResidualTwoOf<false>(loneC, c, loneP, q, step, sc, nullptr, nullptr, false, true);
-        loneC = nullptr;
-      } else {
-        loneC = c;
-        loneP = q;
+#pragma GCC unroll 2
+  for (int h = 0; h < 16; h += 8) {  // the upper and the lower half, blocks h to h + 7
+    if constexpr (kPairs) {
+      if ((bits >> h & 0xFF) == 0xFF) {
+        // Every block of the half coded: each row of four through one transform, blocks h + 2j, + 1 on the left and
+        // h + 4 + 2j, + 5 on the right in the lower and upper halves.
+#pragma GCC unroll 2
+        for (int j = 0; j < 2; ++j) {
+          int16_t* const out[4] = {c + 32 * j, c + 32 * j + 16, c + 64 + 32 * j, c + 80 + 32 * j};
+          auto load = [&](int x, int half) {
+            return vec4::Dequantize(simd::LoadHalves<simd::U16x16>(out[x] + 8 * half, out[x + 2] + 8 * half),
+                                    half ? rowScales23 : rowScales01, sc.p);
+          };
+          simd::U16x16 r[4];
+          vec4::rows::Inverse(load(0, 0), load(0, 1), load(1, 0), load(1, 1), r);
+          StoreRowOfBlocks(out, r);
+          AddRowOfBlocks(mb + (kBlockY4x4[h] + 4 * j) * step, step, r);
+        }
+        c += 128;
+        continue;
       }
-      c += 16;
+    }
+#pragma GCC unroll 4
+    for (int k = h; k < h + 8; k += 2) {  // blocks k and k + 1 lie side by side
+      uint8_t* p = mb + kBlockY4x4[k] * step + kBlockX4x4[k];
+      const uint32_t two = (bits >> k) & 3;
+      if (two == 3) {
+        if constexpr (kPairs)
+          InterPair(c, p, step, pairScales, sc.p);
+        else
+          vec4::ResidualTwoOf<true>(c, c + 16, p, p + 4, step, sc, nullptr, nullptr, false, true);
+        c += 32;
+      } else if (two) {
+        uint8_t* q = two == 1 ? p : p + 4;
+        if (loneC) {
+          vec4::ResidualTwoOf<false>(loneC, c, loneP, q, step, sc, nullptr, nullptr, false, true);
+          loneC = nullptr;
+        } else {
+          loneC = c;
+          loneP = q;
+        }
+        c += 16;
+      }
     }
   }
   if (loneC) vec4::Residual(loneC, {loneP, step, loneP, step}, sc, nullptr, false, true);

@@ -44,20 +44,6 @@ void Predict16x16(SampleBlock<T> b, int32_t intraMode, uint32_t edgeFlags, int32
 // How the DC block is dequantized: the flat rule (8-bit, no table) or the scaled rule.
 enum class DcRule { Flat, Scaled };
 
-// Adds the residual rows r of a row of four blocks, in the lanes of 256-bit vectors, to the 16 x 4 samples at p.
-[[gnu::always_inline, maybe_unused]] inline void AddRowOfBlocks(uint8_t* p, ptrdiff_t step,
-                                                                const simd::U16x16 (&r)[4]) {
-  using simd::I16x16;
-  for (int y = 0; y < 4; y += 2) {
-    const I16x16 s0 = simd::Cast<I16x16>(simd::WidenAll(simd::Load<simd::U8x16>(p + y * step)) + r[y]);
-    const I16x16 s1 = simd::Cast<I16x16>(simd::WidenAll(simd::Load<simd::U8x16>(p + (y + 1) * step)) + r[y + 1]);
-    // The pack leaves the halves of rows y and y + 1 interleaved by quarters.
-    const simd::U8x32 out = simd::InterleaveHalves(simd::PackUnsignedSat(s0, s1));
-    simd::Store(p + y * step, simd::LowHalf(out));
-    simd::Store(p + (y + 1) * step, simd::HighHalf(out));
-  }
-}
-
 // The number of set bits of each nibble value, four bits to a count.
 constexpr uint64_t kNibbleCounts = 0x4332322132212110;
 
