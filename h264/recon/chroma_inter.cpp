@@ -150,7 +150,7 @@ template <bool Flat>
       // Blocks 0, 1 side by side in the lower halves, 2, 3 in the upper ones.
       const LevelsAt at[4] = {next(0), next(1), next(2), next(3)};
       simd::U16x16 r[4];
-      DcApartRow<false>(at, s, simd::Combine(dcRows[plane][0], dcRows[plane][1]), dcNarrow, r);
+      DcApartRow<DcJoin::Late>(at, s, simd::Combine(dcRows[plane][0], dcRows[plane][1]), dcNarrow, r);
       vec4::rows::AddRows(top, bottom, step, r);
     } else {
       // Blocks 2h and 2h + 1 side by side, h = 0 above h = 1; a pair without AC levels adds its DC values alone.
@@ -163,7 +163,7 @@ template <bool Flat>
           r[0] = r[1] = r[2] = r[3] = DcOnly(dcRows[plane][h]);
         } else {
           const LevelsAt at[2] = {next(k), next(k + 1)};
-          DcApartRow<false>(at, s, dcRows[plane][h], dcNarrow, r);
+          DcApartRow<DcJoin::Late>(at, s, dcRows[plane][h], dcNarrow, r);
         }
         vec4::rows::AddRows<true>(p, p + 4, step, r);
       }

@@ -92,7 +92,7 @@ int16_t* AcBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, cons
                                 NextLevels(cursor[1], rowBits & 16, sink), NextLevels(cursor[1], rowBits & 32, sink)};
         bool zero[4];
         for (int x = 0; x < 4; ++x) zero[x] = (rowBits >> ((x & 1) + 2 * (x & 2)) & 1) && acZero(at[x]);
-        DcApartRow<!DcNarrow>(at, sc, dcs, DcNarrow, r);
+        DcApartRow<DcNarrow ? DcJoin::Checked : DcJoin::InPlace>(at, sc, dcs, DcNarrow, r);
         for (int x = 0; x < 4; ++x)
           if (zero[x]) [[unlikely]]
             keepDequantized(at[x], dc[4 * by + x]);
