@@ -208,18 +208,6 @@ template <int Quarter>
   out[1] = simd::Cast<simd::U16x8>(simd::InterleaveHi(q, q));
 }
 
-// Where a block of such a row reads its levels and writes its residual: the stream, or, without AC levels, zeros and
-// a sink. Taking the next block from the stream position c picks pointers instead of branching on each block.
-struct LevelsAt {
-  const int16_t* in;
-  int16_t* out;
-};
-[[gnu::always_inline]] inline LevelsAt NextLevels(int16_t*& c, bool coded, int16_t* sink) {
-  const LevelsAt at{coded ? c : kNoLevels, coded ? c : sink};
-  c += coded ? 16 : 0;
-  return at;
-}
-
 // Stores the residual rows r of a row of blocks, each vector one row of all of them (two blocks to a 128-bit half:
 // out[0], out[1] in the lower halves, out[2], out[3] in the upper ones), block by block in raster order.
 template <class V>
@@ -241,45 +229,6 @@ template <class V>
     simd::Store(out[1], b01);
     simd::Store(out[1] + 8, b23);
   }
-}
-
-// A row of blocks side by side through one transform: two blocks (at[0], at[1]) in 128-bit vectors, or in 256-bit
-// ones two pairs, at[0], at[1] in the lower halves and at[2], at[3] in the upper ones. The levels are dequantized by
-// AcScales' s, and dc holds each block's DC value in the lanes of its rows. The stream gets each block's residual; r
-// receives the residual rows of the row of blocks.
-//
-// Where every value is narrow (dcNarrow: the DC values are) the DC values can join after the first pass, which then
-// waits on the AC levels alone; otherwise each takes its block's level 0, which AcScales made zero, and the
-// transform's own bound picks the 16-bit or the exact path. How the row decides:
-enum class DcJoin {
-  Late,     // as InverseDcApart decides (measured faster for chroma, whose rows are mostly narrow)
-  Checked,  // the bound tested here first, which spares the wide rows InverseDcApart's lane-by-lane fallback
-  InPlace,  // always in level 0 (a caller that knows some DC value wide)
-};
-template <DcJoin Join, class V>
-[[gnu::always_inline]] inline void DcApartRow(const LevelsAt (&at)[simd::kLanes<V> / 4], const vec4::Scales& s, V dc,
-                                              bool dcNarrow, V (&r)[4]) {
-  auto load = [&](int k, int half) {
-    if constexpr (sizeof(V) == 32)
-      return simd::Combine(DequantizedHalf(at[k].in, half, s), DequantizedHalf(at[k + 2].in, half, s));
-    else
-      return DequantizedHalf(at[k].in, half, s);
-  };
-  const V x01 = load(0, 0), x23 = load(0, 1), y01 = load(1, 0), y23 = load(1, 1);
-  if constexpr (Join == DcJoin::Late) {
-    vec4::rows::InverseDcApart(x01, x23, y01, y23, dc + simd::Constant<V, 32>(), dcNarrow, r);
-  } else if (Join == DcJoin::Checked && dcNarrow && vec4::Narrow(x01, x23, y01, y23)) [[likely]] {
-    vec4::rows::InverseDcApart(x01, x23, y01, y23, dc + simd::Constant<V, 32>(), true, r);
-  } else {
-    // Block a's DC from lane 0 of dc, b's from lane 4 (of each 128-bit half).
-    using U = simd::Vector<uint16_t, sizeof(V)>;
-    U first{};
-    for (int i = 0; i < simd::kLanes<U>; i += 8) first[i] = 0xFFFF;
-    vec4::rows::Inverse(x01 | (dc & first), x23, y01 | (simd::ShiftBytesDown<8>(dc) & first), y23, r);
-  }
-  int16_t* out[simd::kLanes<V> / 4];
-  for (int k = 0; k < simd::kLanes<V> / 4; ++k) out[k] = at[k].out;
-  StoreRowOfBlocks(out, r);
 }
 
 // Adds the residual rows r of a row of four blocks, in the lanes of 256-bit vectors as StoreRowOfBlocks takes them,

@@ -44,6 +44,50 @@ void Predict16x16(SampleBlock<T> b, int32_t intraMode, uint32_t edgeFlags, int32
 // How the DC block is dequantized: the flat rule (8-bit, no table) or the scaled rule.
 enum class DcRule { Flat, Scaled };
 
+// Where a block of a row reads its levels and writes its residual: the stream, or, without AC levels, zeros and a
+// sink. Taking the next block from the stream position c picks pointers instead of branching on each block.
+struct LevelsAt {
+  const int16_t* in;
+  int16_t* out;
+};
+[[gnu::always_inline, maybe_unused]] inline LevelsAt NextLevels(int16_t*& c, bool coded, int16_t* sink) {
+  const LevelsAt at{coded ? c : kNoLevels, coded ? c : sink};
+  c += coded ? 16 : 0;
+  return at;
+}
+
+// How a row of blocks takes its DC values. Where every value is narrow (the DC values, decided once for the
+// macroblock, and the row's AC levels) they join after the first pass, which then waits on the AC levels alone;
+// otherwise each takes its block's level 0, which AcScales made zero, and the transform's own bound picks the
+// 16-bit or the exact path.
+enum class DcJoin {
+  Checked,  // the bound tested here first, which spares the wide rows InverseDcApart's lane-by-lane fallback
+  InPlace,  // always in level 0 (some DC value of the macroblock is wide)
+};
+
+// A row of four blocks through one transform in 256-bit vectors: at[0], at[1] side by side in the lower halves,
+// at[2], at[3] in the upper ones. The levels are dequantized by AcScales' s, and dc holds each block's DC value in
+// the lanes of its rows. The stream gets each block's residual; r receives the residual rows of the row.
+template <DcJoin Join>
+[[gnu::always_inline]] inline void DcApartRow(const LevelsAt (&at)[4], const vec4::Scales& s, simd::U16x16 dc,
+                                              simd::U16x16 (&r)[4]) {
+  using W = simd::U16x16;
+  auto load = [&](int k, int half) {
+    return simd::Combine(DequantizedHalf(at[k].in, half, s), DequantizedHalf(at[k + 2].in, half, s));
+  };
+  const W x01 = load(0, 0), x23 = load(0, 1), y01 = load(1, 0), y23 = load(1, 1);
+  if (Join == DcJoin::Checked && vec4::Narrow(x01, x23, y01, y23)) [[likely]] {
+    vec4::rows::InverseDcApart(x01, x23, y01, y23, dc + simd::Constant<W, 32>(), true, r);
+  } else {
+    // Block a's DC from lane 0 of dc, b's from lane 4 (of each 128-bit half).
+    W first{};
+    first[0] = first[8] = 0xFFFF;
+    vec4::rows::Inverse(x01 | (dc & first), x23, y01 | (simd::ShiftBytesDown<8>(dc) & first), y23, r);
+  }
+  int16_t* const out[4] = {at[0].out, at[1].out, at[2].out, at[3].out};
+  StoreRowOfBlocks(out, r);
+}
+
 // The number of set bits of each nibble value, four bits to a count.
 constexpr uint64_t kNibbleCounts = 0x4332322132212110;
 
@@ -92,7 +136,7 @@ int16_t* AcBlocks8u(int16_t* c, uint8_t* mb, ptrdiff_t step, uint32_t bits, cons
                                 NextLevels(cursor[1], rowBits & 16, sink), NextLevels(cursor[1], rowBits & 32, sink)};
         bool zero[4];
         for (int x = 0; x < 4; ++x) zero[x] = (rowBits >> ((x & 1) + 2 * (x & 2)) & 1) && acZero(at[x]);
-        DcApartRow<DcNarrow ? DcJoin::Checked : DcJoin::InPlace>(at, sc, dcs, DcNarrow, r);
+        DcApartRow<DcNarrow ? DcJoin::Checked : DcJoin::InPlace>(at, sc, dcs, r);
         for (int x = 0; x < 4; ++x)
           if (zero[x]) [[unlikely]]
             keepDequantized(at[x], dc[4 * by + x]);
