@@ -162,16 +162,26 @@ template <class V, int Vectors>
   }
   I16x8 folded;
   if constexpr (sizeof(V) == 32) {
-    // Wide vectors come with a population count: each zero lane sets two mask bits.
+    // Wide vectors come with a population count. Masks packed two to a vector set one bit a zero lane (lane 0
+    // of the first still bit 0); a single one sets two.
     folded = Max(LowHalf(last), HighHalf(last));
     int zeroBits = 0;
     uint32_t firstBits = 0;
-    for (int v = 0; v < Vectors; ++v) {
-      const uint32_t bits = static_cast<uint32_t>(MoveMask(Cast<Vector<uint8_t, 32>>(zero[v])));
-      if (v == 0) firstBits = bits;
-      zeroBits += __builtin_popcount(bits);
+    if constexpr (Vectors % 2 == 0) {
+      for (int v = 0; v < Vectors; v += 2) {
+        const uint32_t bits = MoveMask(Cast<Vector<uint8_t, 32>>(PackSignedSat(zero[v], zero[v + 1])));
+        if (v == 0) firstBits = bits;
+        zeroBits += __builtin_popcount(bits);
+      }
+    } else {
+      for (int v = 0; v < Vectors; ++v) {
+        const uint32_t bits = static_cast<uint32_t>(MoveMask(Cast<Vector<uint8_t, 32>>(zero[v])));
+        if (v == 0) firstBits = bits;
+        zeroBits += __builtin_popcount(bits);
+      }
+      zeroBits /= 2;
     }
-    result.count = Vectors * kLanesPerVector - zeroBits / 2;
+    result.count = Vectors * kLanesPerVector - zeroBits;
     result.firstZero = firstBits & 1;
   } else {
     folded = last;
