@@ -71,16 +71,16 @@ template <FoldedShift Range, bool Transform>
   *lastScanIndex = q.last;
 }
 
-// Dead-zone offsets (floor(2^n / 3) intra, floor(2^n / 6) inter) by intra flag and n, for the n of the 16-bit
-// forms, 11 to 23.
+// Dead-zone offsets (floor(2^n / 3) intra, floor(2^n / 6) inter) by n and intra flag, for the n of the 16-bit
+// forms, 11 to 23; the flag last, so that the entry is 2 n + flag.
 struct DeadZoneOffsetTable {
-  FoldedOffsets entry[2][24];
+  FoldedOffsets entry[24][2];
 };
 constexpr DeadZoneOffsetTable kDeadZoneOffsets = [] {
   DeadZoneOffsetTable t{};
   for (int n = 11; n < 24; ++n) {
-    t.entry[0][n] = MakeFoldedOffsets((int64_t{1} << n) / 6, n);
-    t.entry[1][n] = MakeFoldedOffsets((int64_t{1} << n) / 3, n);
+    t.entry[n][0] = MakeFoldedOffsets((int64_t{1} << n) / 6, n);
+    t.entry[n][1] = MakeFoldedOffsets((int64_t{1} << n) / 3, n);
   }
   return t;
 }();
@@ -92,7 +92,7 @@ template <bool Transform>
   const QpSplit split = kQpSplit.qp[qp];
   const int16_t* scale = callerScale ? callerScale : kQuantCoeff4x4Lanes.m[split.rem];
   const int n = split.per + (callerScale ? 11 : 15);
-  const FoldedOffsets& r = kDeadZoneOffsets.entry[intraFlag ? 1 : 0][n];
+  const FoldedOffsets& r = kDeadZoneOffsets.entry[n][intraFlag ? 1 : 0];
   switch (FoldedShiftOf(n)) {
     case FoldedShift::Long:
       return Quant4x4<FoldedShift::Long, Transform>(src, dst, scale, r, n, scanIndex, numLevels, lastScanIndex);
