@@ -185,8 +185,10 @@ template <class V, int Vectors>
     result.firstZero = firstBits & 1;
   } else {
     folded = last;
-    // Each lane's count of zero levels is at most Vectors, so its low byte holds it: one sum of bytes.
-    const int32_t zeroLevels = static_cast<int32_t>(SumLanes(SumAbsDiff(Cast<U8x16>(zeros), U8x16{})));
+    // Each lane's count of zero levels is at most Vectors: packed to bytes twice over, each half of one sum of
+    // bytes holds the total.
+    const U64x2 sums = SumAbsDiff(PackUnsignedSat(zeros, zeros), U8x16{});
+    const int32_t zeroLevels = static_cast<int32_t>(sums[0]);
     result.count = Vectors * kLanesPerVector - zeroLevels;
     result.firstZero = Cast<I32x4>(zero[0])[0] & 1;
   }
