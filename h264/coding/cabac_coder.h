@@ -85,7 +85,8 @@ inline constexpr auto kContextRows = [] {
 }();
 
 // The shift of newRange (2 to 510): a leading-zero count where that is one short instruction; else the LPS
-// shift from the row, or 1 for an MPS range below 256, which keeps the count off the range's path.
+// shift from the row, or 1 for an MPS range below 256, which keeps the count off the range's path; there
+// `quarter` is 8 times the quarter of codIRange, as StepRange finds it.
 [[gnu::always_inline]] inline uint32_t RenormShift(uint32_t newRange, const ContextRow& row, uint32_t quarter,
                                                    uint32_t mps, uint32_t isLps) {
   if constexpr (simd::kFastLeadingZeros) {
@@ -94,7 +95,7 @@ inline constexpr auto kContextRows = [] {
     uint32_t shifts;
     memcpy(&shifts, row.lpsShift, 4);
     const uint32_t mpsShift = mps < 256 ? 1 : 0;
-    return simd::SelectScalar(isLps, (shifts >> 8 * quarter) & 255, mpsShift);
+    return simd::SelectScalar(isLps, (shifts >> quarter) & 255, mpsShift);
   }
 }
 
@@ -106,16 +107,18 @@ struct RangeStep {
   uint32_t lowAdd;
 };
 [[gnu::always_inline]] inline RangeStep StepRange(uint32_t range, const ContextRow& row, uint32_t bin) {
-  const uint32_t quarter = (range >> 6) & 3;
-  uint32_t lps;
+  uint32_t quarter, lps;
   if constexpr (simd::kFastLeadingZeros) {
+    quarter = (range >> 6) & 3;
     lps = row.lps[quarter];
   } else {
     // Without a short leading-zero count the path from bin to bin is longer: there the four LPS ranges are
-    // read as one word, which does not wait for codIRange, and the one wanted shifted out of it.
+    // read as one word, which does not wait for codIRange, and the one wanted shifted out of it, by 8 times the
+    // quarter taken from the range in two steps.
+    quarter = (range >> 3) & 24;
     uint32_t ranges;
     memcpy(&ranges, row.lps, 4);
-    lps = (ranges >> 8 * quarter) & 255;
+    lps = (ranges >> quarter) & 255;
   }
   const uint32_t mps = range - lps;
   // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
