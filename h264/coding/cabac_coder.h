@@ -86,7 +86,7 @@ inline constexpr auto kContextRows = [] {
 
 // The shift of newRange (2 to 510): a leading-zero count where that is one short instruction; else the LPS
 // shift from the row, or 1 for an MPS range below 256, which keeps the count off the range's path; there
-// `quarter` is 8 times the quarter of codIRange, as StepRange finds it.
+// `quarter` is 8 times the quarter of codIRange, as StepRange finds it with the ranges as a word.
 [[gnu::always_inline]] inline uint32_t RenormShift(uint32_t newRange, const ContextRow& row, uint32_t quarter,
                                                    uint32_t mps, uint32_t isLps) {
   if constexpr (simd::kFastLeadingZeros) {
@@ -106,19 +106,23 @@ struct RangeStep {
   uint32_t shift;
   uint32_t lowAdd;
 };
+//
+// RangesAsWord: the four LPS ranges are read as one word, which does not wait for codIRange, and the one wanted
+// shifted out of it, by 8 times the quarter taken from the range in two steps; else the one wanted is loaded. The
+// word is shorter from bin to bin in a run of bins (a residual block at avx2 401.9 -> 387.4 cycles) and where
+// the shift is not a leading-zero count, the load for a single bin at avx2 (18.5 against 19.4).
+template <bool RangesAsWord = !simd::kFastLeadingZeros>
 [[gnu::always_inline]] inline RangeStep StepRange(uint32_t range, const ContextRow& row, uint32_t bin) {
+  static_assert(RangesAsWord || simd::kFastLeadingZeros, "the LPS shift is found with the range as a word");
   uint32_t quarter, lps;
-  if constexpr (simd::kFastLeadingZeros) {
-    quarter = (range >> 6) & 3;
-    lps = row.lps[quarter];
-  } else {
-    // Without a short leading-zero count the path from bin to bin is longer: there the four LPS ranges are
-    // read as one word, which does not wait for codIRange, and the one wanted shifted out of it, by 8 times the
-    // quarter taken from the range in two steps.
+  if constexpr (RangesAsWord) {
     quarter = (range >> 3) & 24;
     uint32_t ranges;
     memcpy(&ranges, row.lps, 4);
     lps = (ranges >> quarter) & 255;
+  } else {
+    quarter = (range >> 6) & 3;
+    lps = row.lps[quarter];
   }
   const uint32_t mps = range - lps;
   // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.

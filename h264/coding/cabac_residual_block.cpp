@@ -90,7 +90,7 @@ struct WideCoder {
   // its next state. After a bin that fails (false) the coder's registers and the contexts are of no further use:
   // the caller puts back those of the call.
   [[gnu::always_inline]] void Step(const ContextRow& row, uint32_t bin) {
-    const RangeStep step = StepRange(range, row, bin);
+    const RangeStep step = StepRange<true>(range, row, bin);
     range = step.range << step.shift;
     pending = (pending + step.lowAdd) << step.shift;
     bits += step.shift;
