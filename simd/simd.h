@@ -149,6 +149,19 @@ requires(sizeof(To) == sizeof(From)) [[gnu::always_inline]] inline To Cast(From 
   return r;
 }
 
+// The low 64 bits of a, then the low 64 bits of b (in each 128-bit half); Hi64 the same of the high 64 bits: the
+// interleaves of 64-bit lanes, for vectors of any lane type.
+template <AnyVector V>
+[[gnu::always_inline]] inline V Lo64(V a, V b) {
+  using Quads = Vector<uint64_t, sizeof(V)>;
+  return Cast<V>(InterleaveLo(Cast<Quads>(a), Cast<Quads>(b)));
+}
+template <AnyVector V>
+[[gnu::always_inline]] inline V Hi64(V a, V b) {
+  using Quads = Vector<uint64_t, sizeof(V)>;
+  return Cast<V>(InterleaveHi(Cast<Quads>(a), Cast<Quads>(b)));
+}
+
 // Lanes converted one by one to lanes of another type with as many lanes, wrapping as unsigned conversion does.
 // It suits narrowing of values known to fit; to widen, prefer WidenLo and WidenHi, which compile better.
 template <AnyVector To, AnyVector From>

@@ -643,10 +643,6 @@ inline constexpr uint32_t kBytes = 0x01010101u;
   return 128;
 }
 
-// The low halves of a and b.
-[[gnu::always_inline]] inline U8x16 Lo64(U8x16 a, U8x16 b) {
-  return simd::Cast<U8x16>(simd::InterleaveLo(simd::Cast<U64x2>(a), simd::Cast<U64x2>(b)));
-}
 // Rows 0 to 3 from the first four bytes of a, b, c and d.
 [[gnu::always_inline]] inline U8x16 Rows(U8x16 a, U8x16 b, U8x16 c, U8x16 d) {
   const U32x4 ab = simd::InterleaveLo(simd::Cast<U32x4>(a), simd::Cast<U32x4>(b));
@@ -713,7 +709,7 @@ template <int O0, int O1, int O2, int O3>
       const U8x16 v = Line(e), f3 = Tap3Line(v), f2 = f2Of(v);
       if constexpr (simd::kFastByteShuffle) {
         // F2[2 .. 9] then F3[2 .. 9].
-        const U8x16 m = Lo64(simd::ShiftBytesDown<2>(f2), simd::ShiftBytesDown<2>(f3));
+        const U8x16 m = simd::Lo64(simd::ShiftBytesDown<2>(f2), simd::ShiftBytesDown<2>(f3));
         return Pick<2, 3, 4, 5, 10, 11, 12, 13, 9, 2, 3, 4, 8, 10, 11, 12>(m);
       }
       return Rows(simd::ShiftBytesDown<4>(f2), simd::ShiftBytesDown<4>(f3),
@@ -734,7 +730,7 @@ template <int O0, int O1, int O2, int O3>
       const U8x16 v = Line(e), f3 = Tap3Line(v), f2 = f2Of(v);
       if constexpr (simd::kFastByteShuffle) {
         // F2[5 .. 12] then F3[5 .. 12].
-        const U8x16 m = Lo64(simd::ShiftBytesDown<5>(f2), simd::ShiftBytesDown<5>(f3));
+        const U8x16 m = simd::Lo64(simd::ShiftBytesDown<5>(f2), simd::ShiftBytesDown<5>(f3));
         return Pick<0, 1, 2, 3, 9, 10, 11, 12, 1, 2, 3, 4, 10, 11, 12, 13>(m);
       }
       return Rows(simd::ShiftBytesDown<5>(f2), simd::ShiftBytesDown<6>(f3), simd::ShiftBytesDown<6>(f2),

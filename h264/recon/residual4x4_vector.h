@@ -27,17 +27,8 @@ using simd::U8x16;
 
 template <class V>
 using Signed = simd::Vector<int16_t, sizeof(V)>;
-template <class V>
-using Quads = simd::Vector<int64_t, sizeof(V)>;
-
-template <class V>
-[[gnu::always_inline]] inline V Lo64(V a, V b) {
-  return simd::Cast<V>(simd::InterleaveLo(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
-}
-template <class V>
-[[gnu::always_inline]] inline V Hi64(V a, V b) {
-  return simd::Cast<V>(simd::InterleaveHi(simd::Cast<Quads<V>>(a), simd::Cast<Quads<V>>(b)));
-}
+using simd::Hi64;
+using simd::Lo64;
 template <class V>
 [[gnu::always_inline]] inline V SwapHalves(V v) {
   return simd::AlignBytes<8>(v, v);
