@@ -253,9 +253,14 @@ template <class T, class C>
         }
         // |h| + 32 stays below 2^15 here, so |r| is at most 512.
         if (maxVal <= vec8::kCappedMaxVal) {
-          for (int i = 0; i < 8; ++i)
-            vec8::AddRow16Capped(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
-                                 vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
+          for (int i = 0; i < 8; ++i) {
+            if constexpr (simd::kWideBytes >= 32)
+              vec8::AddRow16Capped(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),
+                                   vec8::narrow::RoundBy64(small16[i]), uint16_t(maxVal));
+            else
+              vec8::AddRow16Saturating(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep), small16[i],
+                                       uint16_t(maxVal));
+          }
         } else {
           for (int i = 0; i < 8; ++i)
             vec8::AddRow16Narrow(pred + i * ptrdiff_t(predStep), dst + i * ptrdiff_t(dstStep),

@@ -134,6 +134,21 @@ constexpr uint16_t kCappedMaxVal = 31743;
   std::memcpy(dst, &out, sizeof(out));
 }
 
+// AddRow16Capped from h itself, r = (h + 32) >> 6 for |h| + 32 below 2^15, in unsigned saturating steps: r + 512 =
+// (h + 32 + 2^15) >> 6 taken unsigned; the sum with it, less 512 at saturation, is max(pred + r, 0), or above
+// 65000 where pred + r is too; adding 65535 - maxVal at saturation and taking it off again limits that to maxVal
+// (for maxVal up to 65023, below the saturated sums). For builds without an unsigned minimum in one instruction,
+// which AddRow16Capped needs.
+[[gnu::always_inline]] inline void AddRow16Saturating(const uint8_t* pred, uint8_t* dst, I16x8 h, uint16_t maxVal) {
+  U16x8 p;
+  std::memcpy(&p, pred, sizeof(p));
+  const U16x8 biased = (simd::Cast<U16x8>(h) + simd::Constant<U16x8, 0x8020>()) >> 6;
+  const U16x8 low = simd::SubSat(simd::AddSat(p, biased), simd::Constant<U16x8, 512>());
+  const U16x8 headroom = U16x8{} + uint16_t(65535 - maxVal);
+  const U16x8 out = simd::AddSat(low, headroom) - headroom;
+  std::memcpy(dst, &out, sizeof(out));
+}
+
 // The 16-bit path. Every intermediate of the butterfly is at most 1.5 times the sum of the magnitudes of its eight
 // inputs (plus a few units of rounding), so when each row of inputs, and then each column of row results, sums to
 // at most 21000 in magnitude, 16-bit lanes give the exact values of every width form; other blocks take the 32-bit
