@@ -280,6 +280,31 @@ TEST(BlockTransforms, Inverse8x8AddPredLeavesH) {
   for (int i = 0; i < 64; ++i) EXPECT_TRUE(c[i] == 64 && p[i] == 8);
 }
 
+// The 32-bit form's 16-bit path at the edges of the sample range: a DC alone gives h = DC in every position, added
+// to predictions at 0, at and past maxVal and where a biased sum saturates 16 unsigned bits.
+TEST(BlockTransforms, Inverse8x8AddPredDeepPredictionEdges) {
+  const uint16_t preds[8] = {0, 1, 511, 32767, 32768, 65023, 65024, 65535};
+  for (const int32_t depth : {10, 14, 15, 16}) {
+    const int32_t maxVal = (1 << depth) - 1;
+    for (const int32_t dc : {-20000, -33, -32, 31, 32, 20000}) {
+      Block<uint16_t> pred(8, 8, 19, 1), dst(8, 8, 21, 1);
+      for (int i = 0; i < 64; ++i)
+        pred.Set(i % 8, i / 8, i % 9 == 0 ? uint16_t(maxVal) : i % 9 == 1 ? uint16_t(maxVal + 1) : preds[i % 8]);
+      const auto p = pred.Samples();
+      int32_t c[64] = {dc};
+      ASSERT_EQ(
+          zyniTransformInvAddPredLuma8x8_H264_32s16u_C1R(pred.Data(), pred.Step(), c, dst.Data(), dst.Step(), depth),
+          StatusOk);
+      for (int i = 0; i < 64; ++i) {
+        ASSERT_EQ(c[i], dc);
+        ASSERT_EQ(dst.Get(i % 8, i / 8), reference::Clip(p[i] + ((dc + 32) >> 6), 0, maxVal))
+            << depth << " " << dc << " " << p[i];
+      }
+      EXPECT_TRUE(dst.GapsIntact());
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
