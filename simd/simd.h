@@ -141,6 +141,17 @@ template <AnyVector V>
 #endif
 }
 
+// A pointer as it stands, likewise: the addresses formed from it after this point are not derived from those formed
+// before, so that a kernel, not GCC 12's walk of an unrolled loop, decides how rows are addressed.
+template <class T>
+[[gnu::always_inline]] inline void Settle(T*& p) {
+#if ZYNQO_ISA >= 1
+  asm("" : "+r"(p));
+#else
+  (void)p;
+#endif
+}
+
 // The same bits seen as another vector type of the same width.
 template <AnyVector To, AnyVector From>
 requires(sizeof(To) == sizeof(From)) [[gnu::always_inline]] inline To Cast(From v) {
