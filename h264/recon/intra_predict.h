@@ -259,9 +259,14 @@ inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
     I16x16 left8[2] = {first, first + twoRows};
     const I16x16 firstRight = simd::Combine(right0, right0 + pc);
     I16x16 right8[2] = {firstRight, firstRight + twoRows};
+    // Four rows to each step of the row pointer, which is settled there: GCC 12's own walk of the unrolled rows
+    // measured slower, here and in the loop below.
+    uint8_t* top = b.p;
     for (int y = 0; y < H; y += 4) {
+      if (y > 0) top += 4 * b.step;  // never past the last row
+      simd::Settle(top);
       for (int k = 0; k < 2; ++k) {
-        uint8_t* out = b.p + (y + 2 * k) * b.step;
+        uint8_t* out = top + 2 * k * b.step;
         if constexpr (W == 16) {
           const simd::U8x32 rows = simd::PackUnsignedSat(left8[k] >> 5, right8[k] >> 5);
           simd::Store(out, simd::LowHalf(rows));
@@ -276,8 +281,7 @@ inline void PredictPlaneBytes(SampleBlock<uint8_t> b) {
       }
     }
   } else {
-    // Four rows to each step of the row pointer, which is settled there: GCC 12's own walk of the unrolled rows
-    // measured two cycles slower.
+    // Four rows to each step of the settled row pointer, as above.
     I16x8 left8 = row0, right8 = right0;
     const ptrdiff_t step3 = 3 * b.step;
     uint8_t* out = b.p;
