@@ -543,57 +543,6 @@ template <bool Adjacent>
     ResidualTwo<Adjacent>(cA, cB, pA, pB, step, sc, dcA, dcB, keepDequantized, writeStream);
 }
 
-// Four coded blocks in row order, one pair to each 128-bit half: c[0], c[1] side by side at p0 and c[2], c[3] at p1,
-// with their four DC values apart when dc is given; equal to two calls of ResidualTwo.
-[[gnu::always_inline]] inline void ResidualQuadRows(int16_t* const (&c)[4], uint8_t* p0, uint8_t* p1, ptrdiff_t step,
-                                                    const Scales& sc, const int16_t* dc, bool keepDequantized,
-                                                    bool writeStream) {
-  using W = simd::U16x16;
-  U16x8 raw01[4], raw23[4];
-  bool acZero[4];
-  for (int i = 0; i < 4; ++i) {
-    raw01[i] = simd::Load<U16x8>(c[i]);
-    raw23[i] = simd::Load<U16x8>(c[i] + 8);
-    const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-    acZero[i] = keepDequantized && simd::AllZero((raw01[i] & notDc) | raw23[i]);
-  }
-  W a01 = simd::Combine(raw01[0], raw01[2]), a23 = simd::Combine(raw23[0], raw23[2]);
-  W b01 = simd::Combine(raw01[1], raw01[3]), b23 = simd::Combine(raw23[1], raw23[3]);
-  const W w01 = simd::Combine(sc.s01, sc.s01), w23 = simd::Combine(sc.s23, sc.s23);
-  a01 = Dequantize(a01, w01, sc.p);
-  a23 = Dequantize(a23, w23, sc.p);
-  b01 = Dequantize(b01, w01, sc.p);
-  b23 = Dequantize(b23, w23, sc.p);
-  W r[4];
-  const U16x8 notDc = U16x8{0, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const W keep = simd::Combine(notDc, notDc);
-  if (dc && !keepDequantized) {
-    const bool dcNarrow =
-        rows::NarrowDc(dc[0]) && rows::NarrowDc(dc[1]) && rows::NarrowDc(dc[2]) && rows::NarrowDc(dc[3]);
-    rows::InverseDcApart(a01 & keep, a23, b01 & keep, b23,
-                         simd::Combine(rows::DcBias(dc[0], dc[1]), rows::DcBias(dc[2], dc[3])), dcNarrow, r);
-  } else {
-    if (dc) {
-      a01 = (a01 & keep) | (simd::Combine(U16x8{uint16_t(dc[0])}, U16x8{uint16_t(dc[2])}) & ~keep);
-      b01 = (b01 & keep) | (simd::Combine(U16x8{uint16_t(dc[1])}, U16x8{uint16_t(dc[3])}) & ~keep);
-    }
-    rows::Inverse(a01, a23, b01, b23, r);
-  }
-  if (writeStream) {
-    // A block whose AC levels were zero keeps its dequantized values when asked to.
-    const W a = Lo64(r[0], r[1]), a2 = Lo64(r[2], r[3]), b = Hi64(r[0], r[1]), b2 = Hi64(r[2], r[3]);
-    simd::Store(c[0], simd::LowHalf(acZero[0] ? a01 : a));
-    simd::Store(c[0] + 8, simd::LowHalf(acZero[0] ? a23 : a2));
-    simd::Store(c[1], simd::LowHalf(acZero[1] ? b01 : b));
-    simd::Store(c[1] + 8, simd::LowHalf(acZero[1] ? b23 : b2));
-    simd::Store(c[2], simd::HighHalf(acZero[2] ? a01 : a));
-    simd::Store(c[2] + 8, simd::HighHalf(acZero[2] ? a23 : a2));
-    simd::Store(c[3], simd::HighHalf(acZero[3] ? b01 : b));
-    simd::Store(c[3] + 8, simd::HighHalf(acZero[3] ? b23 : b2));
-  }
-  rows::AddRows(p0, p1, step, r);
-}
-
 // Two horizontally adjacent coded blocks at p through the two-block kernel of the build, with the contract of
 // ResidualPair.
 [[gnu::always_inline]] inline void ResidualPairOf(int16_t* cA, int16_t* cB, uint8_t* p, ptrdiff_t step,
