@@ -380,34 +380,51 @@ template <Kind K, int W, bool Implicit, int H = 0>
   // Two steps a pass at least (a macroblock's rows all unrolled): the loop's own work is a good part of the little
   // that each step does. The pointers move on, which keeps the live values few. The second prediction's rows come
   // through LoadHalves, which leaves the shuffle unit and the insert's port to the first's insert and the interleaves.
+  // Each step's rows are loaded before the previous step's are stored: the loads then issue a step ahead of the
+  // arithmetic that waits for them. In place (one pointer, one step), the rows loaded ahead are not yet written.
   constexpr int R = kRowsPer<W>;
-  const auto rows = [&] {
-    const V va = LoadRows<W>(a, stepA);
+  struct Loaded {
+    V a, b;
+  };
+  const auto load = [&] {
+    const Loaded rows{LoadRows<W>(a, stepA), K == Kind::One ? V{} : LoadRows<W, kBytePairs>(b, stepB)};
+    a += R * stepA, b += R * stepB;
+    return rows;
+  };
+  const auto weigh = [&](Loaded rows) {
+    const V va = rows.a;
     I lo, hi;
     if constexpr (kBytePairs) {
-      const V vb = K == Kind::One ? simd::Splat<V>(1) : LoadRows<W, true>(b, stepB);
+      const V vb = K == Kind::One ? simd::Splat<V>(1) : rows.b;
       lo = finish(simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveLo(va, vb), pairs)), K == Kind::One);
       hi = finish(simd::Cast<U>(simd::MulAddBytePairs(simd::InterleaveHi(va, vb), pairs)), K == Kind::One);
     } else {
       U sumLo = simd::Cast<U>(simd::WidenLo(va)) * u1, sumHi = simd::Cast<U>(simd::WidenHi(va)) * u1;
       if constexpr (K == Kind::Two) {
-        const V vb = LoadRows<W>(b, stepB);
-        sumLo += simd::Cast<U>(simd::WidenLo(vb)) * u2;
-        sumHi += simd::Cast<U>(simd::WidenHi(vb)) * u2;
+        sumLo += simd::Cast<U>(simd::WidenLo(rows.b)) * u2;
+        sumHi += simd::Cast<U>(simd::WidenHi(rows.b)) * u2;
       }
       lo = finish(sumLo, false);
       hi = finish(sumHi, false);
     }
     StoreRows<W>(out, outStep, simd::PackUnsignedSat(lo, hi));
-    a += R * stepA, b += R * stepB, out += R * outStep;
+    out += R * outStep;
+  };
+  if (H == 0 && height < R) return;
+  Loaded next = load();
+  const auto advance = [&] {
+    const Loaded now = next;
+    next = load();
+    weigh(now);
   };
   if constexpr (H != 0) {
 #pragma GCC unroll 16
-    for (int32_t y = 0; y < H; y += R) rows();
+    for (int32_t y = R; y < H; y += R) advance();
   } else {
 #pragma GCC unroll 2
-    for (int32_t y = 0; y < height; y += R) rows();
+    for (int32_t y = R; y < height; y += R) advance();
   }
+  weigh(next);
 }
 
 SmallWeighting Small(const Weights& w) {
