@@ -367,9 +367,12 @@ template <Kind K, int W, bool Implicit, int H = 0>
   const Bytes pairs = K == Kind::One ? bytePair(k.w1, k.lead) : bytePair(k.w1, k.w2);
   const U u1 = simd::Splat<U>(uint16_t(k.w1)), u2 = simd::Splat<U>(uint16_t(k.w2)),
           rounding = simd::Splat<U>(uint16_t(Implicit ? 32 : k.lead));
-  // (sum + 32) >> 6 as one rounding multiply, its multiplier held in a register rather than its address.
-  I roundBy64 = simd::Constant<I, 1 << (15 - 6)>();
+  // (sum + 32) >> 6 as one rounding multiply. Its multiplier is made from all ones (the empty asm keeps GCC from
+  // folding it back into a constant in memory): GCC 12 puts the load of such a constant just before its first use,
+  // where the first step's rounding waited for it.
+  I roundBy64 = simd::Cast<I>(I{} == I{});
   simd::Settle(roundBy64);
+  roundBy64 = simd::Cast<I>(simd::Cast<U>(roundBy64) >> 15) << (15 - 6);
   // Sums wrap as unsigned lanes; with these weights the sum that the shift sees is exact.
   const auto finish = [&](U sum, bool leadAdded) {
     if constexpr (Implicit && kBytePairs)
