@@ -413,6 +413,17 @@ template <Kind K, int W, bool Implicit, int H = 0>
     StoreRows<W>(out, outStep, simd::PackUnsignedSat(lo, hi));
     out += R * outStep;
   };
+  if constexpr (K == Kind::One && kBytePairs) {
+    // One prediction with byte pairs keeps the plain order, which measured a cycle faster there.
+    if constexpr (H != 0) {
+#pragma GCC unroll 16
+      for (int32_t y = 0; y < H; y += R) weigh(load());
+    } else {
+#pragma GCC unroll 2
+      for (int32_t y = 0; y < height; y += R) weigh(load());
+    }
+    return;
+  }
   if (H == 0 && height < R) return;
   Loaded next = load();
   const auto advance = [&] {
