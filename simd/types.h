@@ -57,27 +57,16 @@ inline constexpr bool kFastPopCount = true;
 inline constexpr bool kFastPopCount = false;
 #endif
 
-// Whether MulHighRound and Sign are one instruction each (SSSE3 and later); without that they take six and five,
-// and a kernel may prefer another formula. Either way gives the same bits.
+// Whether these are one instruction each (SSSE3 and later); where they are not, a kernel may prefer another form.
+// Either way gives the same bits.
+//   kFastMulHighRound, kFastSign: MulHighRound and Sign, which take six and five without it.
+//   kFastAbs: Abs, which takes two without it.
+//   kFastByteShuffle: ShuffleBytes, which goes lane by lane without it; a kernel should then move bytes by shifts
+//   and interleaves instead.
 #if defined(__SSSE3__)
-inline constexpr bool kFastMulHighRound = true, kFastSign = true;
+inline constexpr bool kFastMulHighRound = true, kFastSign = true, kFastAbs = true, kFastByteShuffle = true;
 #else
-inline constexpr bool kFastMulHighRound = false, kFastSign = false;
-#endif
-
-// Whether Abs is one instruction (SSSE3 and later); without that it takes two. Either way gives the same bits.
-#if defined(__SSSE3__)
-inline constexpr bool kFastAbs = true;
-#else
-inline constexpr bool kFastAbs = false;
-#endif
-
-// Whether ShuffleBytes is one instruction (SSSE3 and later); without that it goes lane by lane, and a kernel should
-// move bytes by shifts and interleaves instead. Either way gives the same bits.
-#if defined(__SSSE3__)
-inline constexpr bool kFastByteShuffle = true;
-#else
-inline constexpr bool kFastByteShuffle = false;
+inline constexpr bool kFastMulHighRound = false, kFastSign = false, kFastAbs = false, kFastByteShuffle = false;
 #endif
 
 // Whether WidenLowQuarter is one instruction that can take its four bytes straight from a load (SSE4.1 and
