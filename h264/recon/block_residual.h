@@ -181,6 +181,18 @@ template <class T, class C>
 // Sixteen zero levels, read in place of a block without AC levels, so that every block of a row takes the same path.
 alignas(16) inline constexpr int16_t kNoLevels[16] = {};
 
+// Where a block of such a row reads its levels and writes its residual: the stream, or, without AC levels, zeros and
+// a sink. Taking the next block from the stream position c picks pointers instead of branching on each block.
+struct LevelsAt {
+  const int16_t* in;
+  int16_t* out;
+};
+[[gnu::always_inline]] inline LevelsAt NextLevels(int16_t*& c, bool coded, int16_t* sink) {
+  const LevelsAt at{coded ? c : kNoLevels, coded ? c : sink};
+  c += coded ? 16 : 0;
+  return at;
+}
+
 // The scales of the AC levels: level 0 stands for the DC, which comes apart.
 [[gnu::always_inline]] inline vec4::Scales AcScales(const int16_t* scale, uint32_t qp) {
   vec4::Scales s = vec4::ScalesOf(scale, int(qp));

@@ -145,39 +145,20 @@ template <bool Flat>
       continue;
     }
     // Where the next block's levels are read and its residual written, from its bit of the pattern.
-    struct At {
-      const int16_t* in;
-      int16_t* out;
-    };
-    auto next = [&](int k) {
-      const bool coded = ac >> k & 1;
-      const At at{coded ? c : kNoLevels, coded ? c : sink};
-      c += coded ? 16 : 0;
-      return at;
-    };
+    auto next = [&](int k) { return NextLevels(c, ac >> k & 1, sink); };
     const vec4::Scales s = AcScales(scale[plane], qp[plane]);
     auto dequantized = [&](const int16_t* in, int half) { return DequantizedHalf(in, half, s); };
     if constexpr (kPairs) {
       // Blocks 0, 1 side by side in the lower halves, 2, 3 in the upper ones.
       using W = simd::U16x16;
-      At at[4];
-      for (int k = 0; k < 4; ++k) at[k] = next(k);
+      const LevelsAt at[4] = {next(0), next(1), next(2), next(3)};
       auto load = [&](int k, int half) {
         return simd::Combine(dequantized(at[k].in, half), dequantized(at[k + 2].in, half));
       };
       W r[4];
       vec4::rows::InverseDcApart(load(0, 0), load(0, 1), load(1, 0), load(1, 1),
                                  simd::Combine(dcRows[plane][0], dcRows[plane][1]) + 32, dcNarrow, r);
-      const W a01 = vec4::Lo64(r[0], r[1]), a23 = vec4::Lo64(r[2], r[3]);
-      const W b01 = vec4::Hi64(r[0], r[1]), b23 = vec4::Hi64(r[2], r[3]);
-      simd::Store(at[0].out, simd::LowHalf(a01));
-      simd::Store(at[0].out + 8, simd::LowHalf(a23));
-      simd::Store(at[1].out, simd::LowHalf(b01));
-      simd::Store(at[1].out + 8, simd::LowHalf(b23));
-      simd::Store(at[2].out, simd::HighHalf(a01));
-      simd::Store(at[2].out + 8, simd::HighHalf(a23));
-      simd::Store(at[3].out, simd::HighHalf(b01));
-      simd::Store(at[3].out + 8, simd::HighHalf(b23));
+      StoreRowOfBlocks({at[0].out, at[1].out, at[2].out, at[3].out}, r);
       vec4::rows::AddRows(top, bottom, step, r);
     } else {
       // Blocks 2h and 2h + 1 side by side, h = 0 above h = 1; a pair without AC levels adds its DC values alone.
@@ -189,13 +170,10 @@ template <bool Flat>
         if (!(ac >> k & 3)) {
           r[0] = r[1] = r[2] = r[3] = DcOnly(dcRows[plane][h]);
         } else {
-          const At a = next(k), b = next(k + 1);
+          const LevelsAt a = next(k), b = next(k + 1);
           vec4::rows::InverseDcApart(dequantized(a.in, 0), dequantized(a.in, 1), dequantized(b.in, 0),
                                      dequantized(b.in, 1), dcRows[plane][h] + 32, dcNarrow, r);
-          simd::Store(a.out, vec4::Lo64(r[0], r[1]));
-          simd::Store(a.out + 8, vec4::Lo64(r[2], r[3]));
-          simd::Store(b.out, vec4::Hi64(r[0], r[1]));
-          simd::Store(b.out + 8, vec4::Hi64(r[2], r[3]));
+          StoreRowOfBlocks({a.out, b.out}, r);
         }
         vec4::rows::AddRows<true>(p, p + 4, step, r);
       }

@@ -44,18 +44,6 @@ void Predict16x16(SampleBlock<T> b, int32_t intraMode, uint32_t edgeFlags, int32
 // How the DC block is dequantized: the flat rule (8-bit, no table) or the scaled rule.
 enum class DcRule { Flat, Scaled };
 
-// Where a block of a row reads its levels and writes its residual: the stream, or, without AC levels, zeros and a
-// sink. Taking the next block from the stream position c picks pointers instead of branching on each block.
-struct LevelsAt {
-  const int16_t* in;
-  int16_t* out;
-};
-[[gnu::always_inline, maybe_unused]] inline LevelsAt NextLevels(int16_t*& c, bool coded, int16_t* sink) {
-  const LevelsAt at{coded ? c : kNoLevels, coded ? c : sink};
-  c += coded ? 16 : 0;
-  return at;
-}
-
 // How a row of blocks takes its DC values. Where every value is narrow (the DC values, decided once for the
 // macroblock, and the row's AC levels) they join after the first pass, which then waits on the AC levels alone;
 // otherwise each takes its block's level 0, which AcScales made zero, and the transform's own bound picks the
