@@ -58,10 +58,14 @@ struct ChromaOut<T, true> {
 };
 
 template <class T, bool Split>
-[[gnu::always_inline]] inline ChromaOut<T, Split> RowsDown(ChromaOut<T, Split> out, int32_t rows) {
-  out.dst += rows * out.step;
-  if constexpr (Split) out.dst2 += rows * out.step;
+[[gnu::always_inline]] inline ChromaOut<T, Split> RowsApart(ChromaOut<T, Split> out, ptrdiff_t offset) {
+  out.dst += offset;
+  if constexpr (Split) out.dst2 += offset;
   return out;
+}
+template <class T, bool Split>
+[[gnu::always_inline]] inline ChromaOut<T, Split> RowsDown(ChromaOut<T, Split> out, int32_t rows) {
+  return RowsApart(out, rows * out.step);
 }
 
 // 8-bit samples: the two (or four) weighted samples of each output are byte pairs summed by MulAddBytePairs,
@@ -110,35 +114,84 @@ struct ChromaBytes {
     return StatusOk;
   }
 
-  // Rows of at most 8 outputs go two to a 256-bit vector where the build has them.
+  // Two output rows to a 128-bit vector, row y in the low and row y + 1 in the high 64 bits.
+  [[gnu::always_inline]] static void EmitTwo(ChromaOut<uint8_t, Split> out, int32_t y, simd::U8x16 v) {
+    if constexpr (W == 8 && !Split) {
+      simd::StoreLow<8>(out.dst + y * out.step, v);
+      simd::StoreHigh<8>(out.dst + (y + 1) * out.step, v);
+    } else {
+      Emit(out, y, v);
+      Emit(out, y + 1, simd::ShiftBytesDown<8>(v));
+    }
+  }
+
+  // Rows of at most 8 outputs, two to a 256-bit vector: rows y and y + height / 2, so that the pairs of a row
+  // below, which both directions weigh, are one new vector a step, and two steps share one pack. H, where not 0,
+  // fixes the (even) height, whose rows are then unrolled.
+  template <int H>
+  [[gnu::always_inline]] static ZynStatus Wide(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
+                                               simd::I8x32 first, simd::I8x32 second, int32_t height) {
+    const int32_t half = H ? H / 2 : height >> 1;
+    const ptrdiff_t apart = half * srcStep, apartOut = half * out.step;
+    const auto pairs = [&](const uint8_t* p) {
+      return simd::Cast<simd::U8x32>(simd::Combine(Pairs(p, srcStep, 0), Pairs(p + apart, srcStep, 0)));
+    };
+    // HorVer: the pairs of rows y and y + half, carried from the step before.
+    simd::U8x32 upper = K == HorVer ? pairs(src) : simd::U8x32{};
+    const auto rows = [&](const uint8_t* p) {
+      simd::I16x16 sum;
+      if constexpr (K == HorVer) {
+        const simd::U8x32 lower = pairs(p + srcStep);
+        sum = simd::MulAddBytePairs(upper, first) + simd::MulAddBytePairs(lower, second);
+        upper = lower;
+      } else {
+        sum = simd::MulAddBytePairs(pairs(p), first);
+      }
+      return RoundBy64(sum);
+    };
+    const uint8_t* p = src;
+    ChromaOut<uint8_t, Split> at = out;
+    const auto fourRows = [&] {
+      const simd::I16x16 a = rows(p), b = rows(p + srcStep);
+      const simd::U8x32 packed = simd::PackUnsignedSat(a, b);
+      EmitTwo(at, 0, simd::LowHalf(packed));
+      EmitTwo(RowsApart(at, apartOut), 0, simd::HighHalf(packed));
+      p += 2 * srcStep;
+      at = RowsDown(at, 2);
+    };
+    if constexpr (H != 0) {
+#pragma GCC unroll 4
+      for (int32_t left = half; left >= 2; left -= 2) fourRows();
+    } else {
+      for (int32_t left = half; left >= 2; left -= 2) fourRows();
+    }
+    if (half & 1) {
+      const simd::I16x16 a = rows(p);
+      const simd::U8x32 packed = simd::PackUnsignedSat(a, a);
+      Emit(at, 0, simd::LowHalf(packed));
+      Emit(RowsApart(at, apartOut), 0, simd::HighHalf(packed));
+    }
+    return StatusOk;
+  }
+
+  // Blocks of 8, 4 and 2 rows, the heights of chroma partitions, have their rows unrolled.
   [[gnu::always_inline]] static ZynStatus Run(const uint8_t* src, ptrdiff_t srcStep, ChromaOut<uint8_t, Split> out,
                                               int32_t position, int32_t height) {
     if constexpr (simd::kWideBytes == 32 && W <= 8) {
       const auto first = simd::Cast<simd::I8x32>(simd::LoadSplat<simd::U32x8>(&kPairWeights[position].first));
       const auto second = simd::Cast<simd::I8x32>(simd::LoadSplat<simd::U32x8>(&kPairWeights[position].second));
-      if (height % 2) return OddHeight(src, srcStep, out, position, height);
-      if (height <= 0) return StatusOk;
-      // HorVer: the pairs of row y, carried from the step before.
-      simd::U8x16 upper = K == HorVer ? Pairs(src, srcStep, 0) : simd::U8x16{};
-      const uint8_t* p = src;
-      ChromaOut<uint8_t, Split> at = out;
-      for (int32_t pairsLeft = height >> 1; pairsLeft > 0; --pairsLeft) {
-        const simd::U8x16 middle = Pairs(p + srcStep, srcStep, 0);
-        simd::I16x16 sum =
-            simd::MulAddBytePairs(simd::Combine(K == HorVer ? upper : Pairs(p, srcStep, 0), middle), first);
-        if constexpr (K == HorVer) {
-          const simd::U8x16 lower = Pairs(p + 2 * srcStep, srcStep, 0);
-          sum += simd::MulAddBytePairs(simd::Combine(middle, lower), second);
-          upper = lower;
-        }
-        const simd::I16x16 rows = RoundBy64(sum);
-        const simd::U8x32 packed = simd::PackUnsignedSat(rows, rows);
-        Emit(at, 0, simd::LowHalf(packed));
-        Emit(at, 1, simd::HighHalf(packed));
-        p += 2 * srcStep;
-        at = RowsDown(at, 2);
+      switch (height) {
+        case 8:
+          return Wide<8>(src, srcStep, out, first, second, height);
+        case 4:
+          return Wide<4>(src, srcStep, out, first, second, height);
+        case 2:
+          return Wide<2>(src, srcStep, out, first, second, height);
+        default:
+          if (height % 2) return OddHeight(src, srcStep, out, position, height);
+          if (height <= 0) return StatusOk;
+          return Wide<0>(src, srcStep, out, first, second, height);
       }
-      return StatusOk;
     } else {
       Rows(src, srcStep, out, position, height);
       return StatusOk;
