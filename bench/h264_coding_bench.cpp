@@ -1,6 +1,11 @@
 // H.264 entropy coding and forward transforms: one row a hot family, on realistic blocks.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -30,40 +35,107 @@ std::vector<int16_t> RealisticBlock(zyntest::Random& random, int minCoeffs) {
   return block;
 }
 
+// Processor cycles per second, from a chain of dependent adds (one cycle each), so that rows can report cycles.
+double CyclesPerSecond() {
+  static const double rate = [] {
+    double best = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+      uint64_t x = 0;
+      const auto start = std::chrono::steady_clock::now();
+      for (int i = 0; i < 1000000; ++i)
+        for (int k = 0; k < 8; ++k) asm volatile("add $1, %0" : "+r"(x));
+      const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+      benchmark::DoNotOptimize(x);
+      best = std::max(best, 8e6 / seconds.count());
+    }
+    return best;
+  }();
+  return rate;
+}
+
+// Quantized 4x4 luma residuals as an encoder at QP 20 to 30 makes them: Laplacian detail, correlated between
+// neighbouring samples so that low frequencies carry most of it, through the library's forward transform and
+// quantizer with an intra or inter dead zone. The detail's scale wanders from block to block, as texture does.
+struct ResidualSource {
+  std::mt19937 engine{9};
+  double logScale = 1.5;
+  std::vector<int16_t> Next(int32_t& count) {
+    static const auto scanIndex = [] {
+      std::array<int16_t, 16> s{};
+      for (int i = 0; i < 16; ++i) s[zyntest::kZigzag4x4[i]] = static_cast<int16_t>(i);
+      return s;
+    }();
+    std::uniform_int_distribution<int> qp(20, 30), coin(0, 1);
+    std::normal_distribution<double> step(0, 0.35);
+    std::exponential_distribution<double> exponential(1.0);
+    logScale = std::clamp(logScale + step(engine), std::log(1.0), std::log(12.0));
+    const double scale = std::exp(logScale), rho = 0.6;
+    double r[5][5] = {};
+    int16_t residual[16];
+    for (int y = 1; y < 5; ++y)
+      for (int x = 1; x < 5; ++x) {
+        const double laplace = scale * exponential(engine) * (coin(engine) ? 1 : -1);
+        r[y][x] = laplace + rho * (r[y - 1][x] + r[y][x - 1]) - rho * rho * r[y - 1][x - 1];
+        residual[(y - 1) * 4 + x - 1] = static_cast<int16_t>(std::clamp(std::lround(r[y][x]), -255l, 255l));
+      }
+    std::vector<int16_t> levels(16);
+    int32_t last;
+    zyniTransformQuantFwd4x4_H264_16s_C1(residual, levels.data(), qp(engine), &count, coin(engine), scanIndex.data(),
+                                         &last, nullptr);
+    count = count < 0 ? -count : count;
+    return levels;
+  }
+};
+
+// A stream of the blocks with minCoeffs to maxCoeffs coefficients, each coded with the nC that the two blocks
+// made before it give as neighbours A and B.
 struct CavlcStream {
   std::vector<uint32_t> words;
+  std::vector<int8_t> nC;
   int blocks = 0, coefficients = 0;
-  explicit CavlcStream(int minCoeffs) {
-    zyntest::Random random(9);
+  CavlcStream(int minCoeffs, int maxCoeffs) {
+    ResidualSource source;
     std::string bits;
-    for (; blocks < 4096; ++blocks) {
-      const auto b = RealisticBlock(random, minCoeffs);
+    int32_t before[2] = {}, made = 0;
+    while (blocks < 4096) {
+      int32_t total;
+      const auto b = source.Next(total);
+      const int n = (before[0] + before[1] + 1) >> 1;
+      before[made++ & 1] = total;
+      if (total < minCoeffs || total > maxCoeffs) continue;
       uint8_t ones, signs, count, zeros, runs[16];
       int16_t levels[16];
       zyniEncodeCoeffsCAVLC_H264_16s(b.data(), 0, zyntest::kZigzag4x4, 15, &ones, &signs, &count, &zeros, levels, runs);
-      bits += zyntest::WriteCavlc(zyntest::CavlcBlock::Luma4x4, 2, 16, ones, signs, count, zeros, levels, runs);
+      bits += zyntest::WriteCavlc(zyntest::CavlcBlock::Luma4x4, n, 16, ones, signs, count, zeros, levels, runs);
+      nC.push_back(static_cast<int8_t>(n));
       coefficients += count;
+      ++blocks;
     }
     words = zyntest::WordsFromBits(bits, 48);
   }
 };
 
+// Blocks of 1 to 5 and of 6 to 16 coefficients; cycles a coefficient from the time and the clock.
 void DecodeCavlc4x4(benchmark::State& state) {
-  static const CavlcStream streams[2] = {CavlcStream(1), CavlcStream(6)};
+  static const CavlcStream streams[2] = {CavlcStream(1, 5), CavlcStream(6, 16)};
   const CavlcStream& stream = streams[state.range(0)];
   const zyntest::CavlcTables& t = zyntest::CavlcTables::Get();
   std::vector<int16_t> out(16 * stream.blocks);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const uint32_t* p = stream.words.data();
     int32_t offset = 31;
     int16_t* dst = out.data();
     int16_t count;
     for (int i = 0; i < stream.blocks; ++i)
-      zyniDecodeCAVLCCoeffs_H264_1u16s(&p, &offset, &count, &dst, 2, 16, t.CoeffToken(), t.totalZeros4x4, t.runBefore,
-                                       zyntest::kZigzag4x4);
+      zyniDecodeCAVLCCoeffs_H264_1u16s(&p, &offset, &count, &dst, stream.nC[i], 16, t.CoeffToken(), t.totalZeros4x4,
+                                       t.runBefore, zyntest::kZigzag4x4);
     benchmark::DoNotOptimize(dst);
   }
   state.counters["coefficients/block"] = double(stream.coefficients) / stream.blocks;
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  state.counters["cycles/coefficient"] =
+      seconds.count() * CyclesPerSecond() / (double(state.iterations()) * stream.coefficients);
   state.SetItemsProcessed(state.iterations() * stream.coefficients);
 }
 BENCHMARK(DecodeCavlc4x4)->Arg(0)->Arg(1);
