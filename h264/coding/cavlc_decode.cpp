@@ -35,12 +35,17 @@ constexpr TrailingOnes kTrailingOnes = MakeTrailingOnes();
 // A level_prefix below 14 leaves a 1 bit among the first 14 of the left-aligned bits.
 constexpr uint64_t kShortPrefix = uint64_t{1} << 50;
 
-// suffixLength after a level: 0 becomes 1, and then it grows by one, up to 6, after a level above
-// 3 << (suffixLength - 1), that is from a levelCode of 3 << suffixLength.
-struct SuffixGrowth {
-  uint32_t next, from;
-};
-constexpr SuffixGrowth kSuffixGrowth[7] = {{1, 6}, {1, 6}, {2, 12}, {3, 24}, {4, 48}, {5, 96}, {6, UINT32_MAX}};
+// The 16-bit forms keep levels modulo 65536.
+template <class Coeff>
+[[gnu::always_inline]] inline uint32_t KeptLevelCode(uint32_t levelCode) {
+  return sizeof(Coeff) == 2 ? levelCode & 0xFFFF : levelCode;
+}
+
+// levelVal from levelCode: (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one.
+[[gnu::always_inline]] inline int32_t LevelValue(uint32_t levelCode) {
+  const uint32_t negative = 0u - (levelCode & 1);
+  return static_cast<int32_t>((((levelCode + 2) >> 1) ^ negative) - negative);
+}
 
 // The stream from the cursor on, held in a register. A word is added only when the bits about to be used
 // reach beyond the held ones, so that no word is loaded before a read or lookup reaches into it.
@@ -101,6 +106,47 @@ struct BitCache {
   return value;
 }
 
+// A level's levelCode (ITU-T H.264 subclause 9.2.2.1) before the first level's increment, the 16-bit forms'
+// modulo 65536 applied by the caller; false for a level_prefix of 35 or more. `grows`: levelCode reaches
+// 3 << suffixLength, which for a suffixLength of 1 or more is a level_prefix of 3 or more, the test that
+// lengthens the suffix after every level but the first.
+template <class Coeff>
+[[gnu::always_inline]] inline bool ReadLevelCode(BitCache& reader, uint32_t suffixLength, uint32_t& levelCode,
+                                                 uint32_t& grows) {
+  if (__builtin_expect(reader.bits >= kShortPrefix, 1)) {
+    // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
+    const uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
+    const uint32_t n = prefix + 1 + suffixLength;
+    reader.Fill(static_cast<int32_t>(n));
+    levelCode = static_cast<uint32_t>(reader.bits >> (64 - n)) + ((prefix - 1) << suffixLength);
+    reader.Skip(static_cast<int32_t>(n));
+    grows = prefix >= 3;
+    return true;
+  }
+  // The bits below the held ones are zero: held bits that are all zero leave the prefix running into the next
+  // word, and a prefix below 14 comes here when its zeros ran past the held bits.
+  uint32_t skipped = 0;
+  if (!reader.bits) reader.Fill(32);
+  while (!reader.bits) {
+    skipped += static_cast<uint32_t>(reader.Held());
+    if (skipped >= 35) return false;
+    reader.Skip(reader.Held());
+    reader.Fill(32);
+  }
+  uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
+  if (prefix + skipped >= 35) return false;
+  reader.Skip(static_cast<int32_t>(prefix + 1));
+  prefix += skipped;
+  const uint32_t size = prefix > 14 ? prefix - 3 : suffixLength || prefix < 14 ? suffixLength : 4;
+  reader.Fill(static_cast<int32_t>(size));
+  levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + reader.Peek(static_cast<int32_t>(size));
+  reader.Skip(static_cast<int32_t>(size));
+  if (prefix >= 15 && suffixLength == 0) levelCode += 15;
+  if (prefix >= 16) levelCode += (1u << (prefix - 3)) - 4096u;
+  grows = KeptLevelCode<Coeff>(levelCode) >= 3u << suffixLength;
+  return true;
+}
+
 struct Tables {
   const int32_t* coeffToken;
   const int32_t* const* totalZeros;
@@ -131,47 +177,20 @@ template <class Coeff, Block B>
   reader.Skip(static_cast<int32_t>(trailingOnes));
   memset(dst, 0, sizeof(Coeff) * kValues<B>);
 
-  uint32_t suffixLength = totalCoeff > 10 && trailingOnes < 3 ? 1 : 0;
-  uint32_t first = trailingOnes < 3 ? 1 : 0;  // the first level after fewer than three trailing ones is not +-1
-  for (int32_t after = count - 1 - static_cast<int32_t>(trailingOnes); after >= 0; --after) {
-    // The bits below the held ones are zero: held bits that are all zero leave the prefix running into the
-    // next word.
-    if (__builtin_expect(reader.bits < kShortPrefix, 0) && !reader.bits) reader.Fill(32);
-    uint32_t levelCode;
-    if (__builtin_expect(reader.bits >= kShortPrefix, 1)) {
-      // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
-      const uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
-      const uint32_t n = prefix + 1 + suffixLength;
-      reader.Fill(static_cast<int32_t>(n));
-      levelCode = static_cast<uint32_t>(reader.bits >> (64 - n)) + ((prefix - 1) << suffixLength);
-      reader.Skip(static_cast<int32_t>(n));
-    } else {
-      uint32_t skipped = 0;
-      while (!reader.bits) {
-        skipped += static_cast<uint32_t>(reader.Held());
-        if (skipped >= 35) return Outcome::Rewind;
-        reader.Skip(reader.Held());
-        reader.Fill(32);
-      }
-      uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
-      if (prefix + skipped >= 35) return Outcome::Rewind;
-      reader.Skip(static_cast<int32_t>(prefix + 1));
-      prefix += skipped;
-      // A prefix below 14 comes here when its zeros ran past the held bits.
-      const uint32_t size = prefix > 14 ? prefix - 3 : suffixLength || prefix < 14 ? suffixLength : 4;
-      reader.Fill(static_cast<int32_t>(size));
-      levelCode = ((prefix < 15 ? prefix : 15) << suffixLength) + reader.Peek(static_cast<int32_t>(size));
-      reader.Skip(static_cast<int32_t>(size));
-      if (prefix >= 15 && suffixLength == 0) levelCode += 15;
-      if (prefix >= 16) levelCode += (1u << (prefix - 3)) - 4096u;
+  // The first level after fewer than three trailing ones is not +-1, and its code is two less. Whatever the
+  // suffixLength it starts with (0 or 1), the suffix then has 1 bit, or 2 after a level above 3.
+  if (int32_t after = count - 1 - static_cast<int32_t>(trailingOnes); after >= 0) {
+    uint32_t levelCode, grows;
+    if (!ReadLevelCode<Coeff>(reader, totalCoeff > 10 && trailingOnes < 3 ? 1 : 0, levelCode, grows))
+      return Outcome::Rewind;
+    levelCode = KeptLevelCode<Coeff>(levelCode + (trailingOnes < 3 ? 2 : 0));
+    levels[after] = LevelValue(levelCode);
+    uint32_t suffixLength = levelCode >= 6 ? 2 : 1;
+    while (--after >= 0) {
+      if (!ReadLevelCode<Coeff>(reader, suffixLength, levelCode, grows)) return Outcome::Rewind;
+      levels[after] = LevelValue(KeptLevelCode<Coeff>(levelCode));
+      suffixLength += grows & (suffixLength < 6);
     }
-    levelCode += 2 * first;
-    if constexpr (sizeof(Coeff) == 2) levelCode &= 0xFFFF;  // the 16-bit forms keep levels modulo 65536
-    // (levelCode + 2) >> 1 for an even code, -((levelCode + 1) >> 1) for an odd one, the same number.
-    const uint32_t negative = 0u - (levelCode & 1);
-    levels[after] = static_cast<int32_t>((((levelCode + 2) >> 1) ^ negative) - negative);
-    suffixLength = kSuffixGrowth[suffixLength].next + (levelCode >= kSuffixGrowth[suffixLength].from);
-    first = 0;
   }
 
   uint32_t zerosLeft = 0;
