@@ -35,23 +35,18 @@ std::vector<int16_t> RealisticBlock(zyntest::Random& random, int minCoeffs) {
   return block;
 }
 
-// Processor cycles per second, from a chain of dependent adds (one cycle each), so that rows can report cycles.
-double CyclesPerSecond() {
-  static const double rate = [] {
-    double best = 0;
-    for (int pass = 0; pass < 5; ++pass) {
-      uint64_t x = 0;
-      const auto start = std::chrono::steady_clock::now();
-      for (int i = 0; i < 1000000; ++i)
-        for (int k = 0; k < 8; ++k) asm volatile("add $1, %0" : "+r"(x));
-      const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-      benchmark::DoNotOptimize(x);
-      best = std::max(best, 8e6 / seconds.count());
-    }
-    return best;
-  }();
-  return rate;
-}
+// The length of a processor cycle, from the fastest of many short chains of dependent adds (one cycle each).
+struct CycleClock {
+  double seconds = HUGE_VAL;
+  void Sample() {
+    uint64_t x = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 4000; ++i)
+      for (int k = 0; k < 8; ++k) asm volatile("add $1, %0" : "+r"(x));
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    seconds = std::min(seconds, elapsed.count() / 32000);
+  }
+};
 
 // Quantized 4x4 luma residuals as an encoder at QP 20 to 30 makes them: Laplacian detail, correlated between
 // neighbouring samples so that low frequencies carry most of it, through the library's forward transform and
@@ -115,14 +110,19 @@ struct CavlcStream {
   }
 };
 
-// Blocks of 1 to 5 and of 6 to 16 coefficients; cycles a coefficient from the time and the clock.
+// Blocks of 1 to 5 and of 6 to 16 coefficients. Cycles a coefficient come from the fastest pass over the stream
+// against the fastest add chain timed between passes, since other work on the machine slows the rest.
 void DecodeCavlc4x4(benchmark::State& state) {
   static const CavlcStream streams[2] = {CavlcStream(1, 5), CavlcStream(6, 16)};
   const CavlcStream& stream = streams[state.range(0)];
   const zyntest::CavlcTables& t = zyntest::CavlcTables::Get();
   std::vector<int16_t> out(16 * stream.blocks);
-  const auto start = std::chrono::steady_clock::now();
+  CycleClock clock;
+  double fastest = HUGE_VAL;
+  int64_t passes = 0;
   for (auto _ : state) {
+    if (passes++ % 16 == 0) clock.Sample();
+    const auto start = std::chrono::steady_clock::now();
     const uint32_t* p = stream.words.data();
     int32_t offset = 31;
     int16_t* dst = out.data();
@@ -131,11 +131,11 @@ void DecodeCavlc4x4(benchmark::State& state) {
       zyniDecodeCAVLCCoeffs_H264_1u16s(&p, &offset, &count, &dst, stream.nC[i], 16, t.CoeffToken(), t.totalZeros4x4,
                                        t.runBefore, zyntest::kZigzag4x4);
     benchmark::DoNotOptimize(dst);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    fastest = std::min(fastest, elapsed.count());
   }
   state.counters["coefficients/block"] = double(stream.coefficients) / stream.blocks;
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  state.counters["cycles/coefficient"] =
-      seconds.count() * CyclesPerSecond() / (double(state.iterations()) * stream.coefficients);
+  state.counters["cycles/coefficient"] = fastest / clock.seconds / stream.coefficients;
   state.SetItemsProcessed(state.iterations() * stream.coefficients);
 }
 BENCHMARK(DecodeCavlc4x4)->Arg(0)->Arg(1);
