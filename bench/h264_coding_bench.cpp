@@ -42,7 +42,10 @@ struct CycleClock {
     uint64_t x = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 4000; ++i)
-      for (int k = 0; k < 8; ++k) asm volatile("add $1, %0" : "+r"(x));
+      for (int k = 0; k < 8; ++k) {
+        ++x;
+        asm volatile("" : "+r"(x));  // keeps the increments apart, one dependent add each
+      }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     seconds = std::min(seconds, elapsed.count() / 32000);
   }
