@@ -1,4 +1,6 @@
 // Intra 8x8 luma macroblocks, whole and half, at 8 bits and at high bit depth.
+#include <algorithm>
+
 #include "h264/recon/block_residual.h"
 #include "h264/recon/intra_predict.h"
 #include "zynqo/h264_recon.h"
@@ -29,10 +31,10 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   }
 }
 
-// The residual rows r of the coded 8-bit block at c at 32 bits, for a block that leaves the 16-bit bound or has no AC
-// levels (acZero), with the stream that the block kernel leaves. Out of line and apart from the 16-bit path, which
-// then keeps no values for it.
-[[gnu::noinline]] void Residual8x8Wide(int16_t* c, const int16_t* scale, int qp, bool acZero, simd::I16x8 (&r)[8]) {
+// The residual rows of the coded 8-bit block at c at 32 bits, for a block that leaves the 16-bit bound or has no AC
+// levels (acZero), into r, with the stream that the block kernel leaves; returns r. Out of line and apart from the
+// 16-bit path, which then keeps no values for it.
+[[gnu::noinline]] const int16_t* Residual8x8Wide(int16_t* c, const int16_t* scale, int qp, bool acZero, int16_t* r) {
   using simd::I16x8;
   vec8::Rows m;
   vec8::Load(c, m);
@@ -41,13 +43,14 @@ inline void StoreRows8x8(uint8_t* p, ptrdiff_t step, const simd::I16x8 (&rows)[8
   if (acZero) {
     const simd::U32x4 dc = vec8::Wrap16(simd::U32x4{} + vec8::Sra(m[0][0] + 32, 6)[0]);
     vec8::Store(m, c);
-    for (auto& row : r) row = limited(vec8::Narrow(dc, dc));
-    return;
+    for (int i = 0; i < 8; ++i) simd::Store(r + 8 * i, limited(vec8::Narrow(dc, dc)));
+    return r;
   }
   vec8::Inverse(m, true);
   vec8::Round(m);
   vec8::Store(m, c);
-  for (int i = 0; i < 8; ++i) r[i] = limited(vec8::Narrow(m[i][0], m[i][1]));
+  for (int i = 0; i < 8; ++i) simd::Store(r + 8 * i, limited(vec8::Narrow(m[i][0], m[i][1])));
+  return r;
 }
 
 // The rows held in v, one or two.
@@ -61,11 +64,14 @@ template <class V>
   }
 }
 
-// The residual rows r of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit
-// lanes where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Each r
-// lies within -512..512, so that an 8-bit prediction plus r, clipped, is the sample the kernel gives. Out of line:
-// inlined, its vectors and the prediction's crowd the registers and both spill.
-[[gnu::noinline]] void Residual8x8(int16_t* c, const int16_t* scale, int qp, simd::I16x8 (&r)[8]) {
+// The residual rows of the coded 8-bit block at c, leaving in the stream what the block kernel leaves: 16-bit lanes
+// where the block fits them, else 32-bit ones; a block without AC levels keeps its dequantized values. Returns where
+// the rows lie: the stream, which holds them where the 16-bit lanes served, else `spare`. Each lies within -512..512,
+// so that an 8-bit prediction plus the row, clipped, is the sample the kernel gives. Up: qp is 36 or more, where the
+// dequantization shifts left, so that each instance knows the direction of the shift. Out of line: inlined, its
+// vectors and the prediction's crowd the registers and both spill.
+template <bool Up>
+[[gnu::noinline]] const int16_t* Residual8x8(int16_t* c, const int16_t* scale, int qp, int16_t* spare) {
   using simd::I16x8;
   constexpr I16x8 kRound = {32};
   // The widest vectors of the build, two rows to one where they hold 256 bits: half the instructions, and the rows
@@ -78,8 +84,8 @@ template <class V>
   notDc[0] = 0;
   W any = w[0] & notDc;
   for (int j = 1; j < 8 / kRows; ++j) any |= w[j];
-  if (simd::AllZero(any)) return Residual8x8Wide(c, scale, qp, true, r);
-  const int shift = qp / 6;
+  if (simd::AllZero(any)) return Residual8x8Wide(c, scale, qp, true, spare);
+  const int shift = Up ? std::max(qp / 6, 6) : std::min(qp / 6, 5);
   I16x8 d[8];
   for (int j = 0; j < 8 / kRows; ++j) {
     SplitRows(ScaleLevelLanes<6>(w[j], simd::Load<W>(scale + 8 * kRows * j), shift), d + kRows * j);
@@ -87,11 +93,38 @@ template <class V>
   // The DC reaches every h unshifted with weight 1, so 32 added to it gives h + 32 wherever the 16-bit
   // transform is exact, and the bound is taken on the values as transformed.
   d[0] += kRound;
-  if (!vec8::narrow::Inverse(d)) return Residual8x8Wide(c, scale, qp, false, r);
+  if (!vec8::narrow::Inverse(d)) return Residual8x8Wide(c, scale, qp, false, spare);
+  for (int i = 0; i < 8; ++i) simd::Store(c + 8 * i, d[i] >> 6);  // within -493..493
+  return c;
+}
+
+// The residuals of two coded blocks that follow each other in the stream at c, one in each 128-bit half of 256-bit
+// vectors W, as Residual8x8 finds them, where both have AC levels and fit the 16-bit lanes: then true, the rows in
+// the stream; else false, with nothing written.
+template <class W, bool Up>
+[[gnu::noinline]] bool Residual8x8Pair(int16_t* c, const int16_t* scale, int qp) {
+  using simd::I16x16;
+  W w[8];
+  for (int i = 0; i < 8; ++i) w[i] = simd::LoadHalves<W>(c + 8 * i, c + 64 + 8 * i);
+  W notDc = W{} + 0xFFFF;
+  notDc[0] = notDc[8] = 0;
+  W any = w[0] & notDc;
+  for (int i = 1; i < 8; ++i) any |= w[i];
+  if (simd::AllZero(simd::LowHalf(any)) || simd::AllZero(simd::HighHalf(any))) return false;
+  const int shift = Up ? std::max(qp / 6, 6) : std::min(qp / 6, 5);
+  I16x16 d[8];
+  for (int i = 0; i < 8; ++i)
+    d[i] = simd::Cast<I16x16>(ScaleLevelLanes<6>(w[i], simd::LoadHalves<W>(scale + 8 * i, scale + 8 * i), shift));
+  I16x16 round{};
+  round[0] = round[8] = 32;
+  d[0] += round;
+  if (!vec8::narrow::Inverse(d)) return false;
   for (int i = 0; i < 8; ++i) {
-    r[i] = d[i] >> 6;  // |r| within 493
-    simd::Store(c + 8 * i, r[i]);
+    const I16x16 r = d[i] >> 6;
+    simd::Store(c + 8 * i, simd::LowHalf(r));
+    simd::Store(c + 64 + 8 * i, simd::HighHalf(r));
   }
+  return true;
 }
 
 // A block predicted from its reference as gathered, substituted and filtered sample by sample, with its residual
@@ -110,11 +143,25 @@ template <bool Interior, class T, class C>
 ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_t* pIntraModes, uint32_t cbp,
                               uint32_t edgeFlags, const ResidualRule& rule, int32_t mid, int blocks) {
   C* c = *ppSrcDstCoeff;
-  // Rows apart and without bypass, an 8-bit block whose upper, left and upper-left groups are present has its
-  // residual found first and added to the vector prediction in registers. (Two blocks at once in 256-bit vectors
-  // measured slower: the transform's vectors then outnumber the registers and spill.)
-  bool inRegisters = false;
-  if constexpr (sizeof(T) == 1 && sizeof(C) == 2) inRegisters = !rule.bypass && RowsApart(mb.step, 8);
+  // Rows apart and without bypass, an 8-bit block whose upper, left and upper-left groups are present is predicted in
+  // vectors and has its residual added in registers. The residual is found before the prediction: the predictions
+  // form a chain from block to block, which the residuals, independent of it, fill.
+  bool inVectors = false;
+  if constexpr (sizeof(T) == 1 && sizeof(C) == 2) inVectors = !rule.bypass && RowsApart(mb.step, 8);
+  auto fast = [&](int k) {
+    const IntraGroups g = GroupsOf8x8<Interior>(k, edgeFlags);
+    return inVectors && g.upper && g.left && g.upperLeft;
+  };
+  // In 256-bit builds two coded blocks side by side go through one transform, ahead of the first of them. Blocks before
+  // `paired` have their residuals in the stream.
+  int paired = 0;
+  auto pair = [&](int k, int16_t* at) {
+    if (k + 1 < blocks && (cbp >> k & 3) == 3 && uint32_t(pIntraModes[k]) <= 8 && uint32_t(pIntraModes[k + 1]) <= 8 &&
+        fast(k) && fast(k + 1) &&
+        (rule.qp >= 36 ? Residual8x8Pair<simd::U16x16, true>(at, rule.scale, rule.qp)
+                       : Residual8x8Pair<simd::U16x16, false>(at, rule.scale, rule.qp)))
+      paired = k + 2;
+  };
   for (int k = 0; k < blocks; ++k) {
     const IntraGroups g = GroupsOf8x8<Interior>(k, edgeFlags);
     const SampleBlock<T> b = mb.At(8 * (k & 1), 8 * (k >> 1));
@@ -122,12 +169,19 @@ ZynStatus ReconstructIntra8x8(C** ppSrcDstCoeff, SampleBlock<T> mb, const int32_
     if (mode > 8) return StatusOutOfRange;
     const bool coded = cbp & (1u << k);
     if constexpr (sizeof(T) == 1 && sizeof(C) == 2) {
-      if (inRegisters && g.upper && g.left && g.upperLeft) {
-        simd::I16x8 rows[8], r[8];
-        if (coded) Residual8x8(c, rule.scale, rule.qp, r);
+      if (fast(k)) {
+        if constexpr (kPairs) {
+          if ((k & 1) == 0) pair(k, c);
+        }
+        alignas(16) int16_t spare[64];
+        const int16_t* r = !coded          ? nullptr
+                           : k < paired    ? c
+                           : rule.qp >= 36 ? Residual8x8<true>(c, rule.scale, rule.qp, spare)
+                                           : Residual8x8<false>(c, rule.scale, rule.qp, spare);
+        simd::I16x8 rows[8];
         intra8::PredictRows({b.p, b.step, 1}, g.upperRight, int(mode), rows);
         if (coded) {
-          for (int y = 0; y < 8; ++y) rows[y] += r[y];
+          for (int y = 0; y < 8; ++y) rows[y] += simd::Load<simd::I16x8>(r + 8 * y);
           c += 64;
         }
         StoreRows8x8(b.p, b.step, rows);
