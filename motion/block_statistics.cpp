@@ -249,12 +249,14 @@ ZynStatus ZYNAPI zyniVariance16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, i
       s2 += (square(a) + square(b)) + (square(c) + square(d));
     }
     // Both totals in one reduction: interleaved, lanes 0 and 1 end as S1 and S2.
-    const simd::I32x8 w = simd::SumWidened(s1);
+    const simd::I32x8 w = simd::MulAddPairs(s1, simd::Constant<simd::I16x16, 1>());
     const simd::I32x8 pairs = simd::InterleaveLo(w, s2) + simd::InterleaveHi(w, s2);
     const I32x4 t = simd::LowHalf(pairs) + simd::HighHalf(pairs);
     const I32x4 total = t + simd::Cast<I32x4>(simd::InterleaveHi(simd::Cast<U64x2>(t), simd::Cast<U64x2>(t)));
-    sum = uint32_t(total[0]);
-    squares = uint32_t(total[1]);
+    // Both from one 64-bit move, where a lane extract costs two operations.
+    const uint64_t both = simd::Cast<U64x2>(total)[0];
+    sum = uint32_t(both);
+    squares = uint32_t(both >> 32);
   } else {
     U64x2 s1{};
     I32x4 s2{};

@@ -48,7 +48,7 @@ template <class V>
 // The last butterfly of a transform need not be taken: |a + b| + |a - b| = 2 max(|a|, |b|).
 template <class V>
 [[gnu::always_inline]] inline auto SumAbsOfLastButterfly(V a, V b) {
-  return simd::MulAddPairs(MaxMagnitude(a, b), simd::Splat<V>(2));
+  return simd::MulAddPairs(MaxMagnitude(a, b), simd::Constant<V, 2>());
 }
 
 // How the rows of a band sit in the vectors that SumAbsHadamardBand takes.

@@ -52,16 +52,8 @@ template <int Bytes>
 // builds; SSE2 emulates it with word multiplies, and kernels there widen with unpacks or masks instead.
 inline constexpr bool kByteMulAdd = simd::kWideBytes == 32;
 
-// Rows of 16 bytes in the widest vector of the build: one row, or two consecutive rows in the two halves.
+// Rows of 16 bytes that the widest vector of the build holds.
 inline constexpr int kRowsPerWide = simd::kWideBytes / 16;
-template <int Rows = kRowsPerWide>
-[[gnu::always_inline]] inline simd::Vector<uint8_t, 16 * Rows> LoadWideRows16(const uint8_t* p, ptrdiff_t step) {
-  if constexpr (Rows == 2) {
-    return simd::Combine(LoadBytes<16>(p), LoadBytes<16>(p + step));
-  } else {
-    return LoadBytes<16>(p);
-  }
-}
 
 // The sum of the squares of unsigned bytes, in 32-bit lanes; the order of the squares does not matter to a sum.
 // Widening by unpacks measured a little faster here than by a mask and a shift, which leave the shuffle unit idle

@@ -8,6 +8,27 @@
 namespace zynqo::motion {
 namespace {
 
+// The full-sample sum of 16-wide rows in 128-bit vectors, four rows at a time, each row addressed from its group's
+// first. Where the source rows are aligned (AlignedSrc), SSE2 takes each source row straight from memory into the
+// maximum and the minimum of the difference, which saves a load and a register copy a row: 51.4 -> 50.4 cycles.
+template <int H, bool AlignedSrc = false>
+[[gnu::always_inline]] inline int32_t FullSampleSumSqrDiff16(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef,
+                                                             int32_t refStep) {
+  const ptrdiff_t s = srcStep, r = refStep, s3 = 3 * s, r3 = 3 * r;
+  const auto row = [](const uint8_t* p, const uint8_t* q) {
+    const U8x16 src = AlignedSrc ? simd::LoadAligned<U8x16>(p) : LoadBytes<16>(p);
+    return SumSquaresOfBytes(simd::AbsDiff(LoadBytes<16>(q), src));
+  };
+  I32x4 sum{};
+  for (int y = 0; y < H; y += 4) {
+    const uint8_t* a = pSrc + y * s;
+    const uint8_t* b = pRef + y * r;
+    sum += (row(a, b) + row(a + s, b + r)) + (row(a + 2 * s, b + 2 * r) + row(a + s3, b + r3));
+    simd::Settle(sum);
+  }
+  return simd::SumLanes(sum);
+}
+
 // Kernels return the export's status, so that the export's table call is a jump.
 template <int W, int H, HalfPel Position>
 ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, int32_t refStep, int32_t* pSSD) {
@@ -21,10 +42,7 @@ ZynStatus SumSqrDiff(const uint8_t* pSrc, int32_t srcStep, const uint8_t* pRef, 
     }
     *pSSD = simd::SumLanes(sum);
   } else if constexpr (Position == HalfPel::Full && W == 16) {
-    simd::WideI32 sum{};
-    for (int y = 0; y < H; y += kRowsPerWide, pSrc += kRowsPerWide * srcStep, pRef += kRowsPerWide * refStep)
-      sum += SumSquaresOfBytes(simd::AbsDiff(LoadWideRows16(pSrc, srcStep), LoadWideRows16(pRef, refStep)));
-    *pSSD = simd::SumLanes(sum);
+    *pSSD = FullSampleSumSqrDiff16<H>(pSrc, srcStep, pRef, refStep);
   } else if constexpr (kPredictRowPairs<W, H, Position>) {
     SumSqrDiffRowPairs sink{pSrc, srcStep, H / 2 * ptrdiff_t(srcStep)};
     ForEachPredictedRowPair<H, 1, Position, 0>(pRef, refStep, sink);
@@ -92,8 +110,15 @@ ZynStatus ZYNAPI zyniSqrDiff16x16_8u32s(const uint8_t* pSrc, int32_t srcStep, co
                                         int32_t predictionType, int32_t* pSqrDiff) {
   if (!pSrc || !pRef || !pSqrDiff) return StatusNullPointer;
   // The full-sample kernel, by far the most called, is taken inline; the half-sample ones through the table.
-  if (predictionType == PredictionFull)
+  if (predictionType == PredictionFull) {
+    if constexpr (simd::kWideBytes == 16 && !simd::kUnalignedOperands) {
+      if (RowsAligned<16>(pSrc, srcStep)) {
+        *pSqrDiff = FullSampleSumSqrDiff16<16, true>(pSrc, srcStep, pRef, refStep);
+        return StatusOk;
+      }
+    }
     return SumSqrDiff<16, 16, HalfPel::Full>(pSrc, srcStep, pRef, refStep, pSqrDiff);
+  }
   const HalfPel position = predictionType == PredictionVerticalHalf     ? HalfPel::Vertical
                            : predictionType == PredictionHorizontalHalf ? HalfPel::Horizontal
                                                                         : HalfPel::Both;

@@ -28,10 +28,12 @@ TEST(SquaredDifferences, OneWayMatchesTheRule) {
   const auto sqrDiffPosition = [](int32_t t) { return t == 0 ? 0 : t == 4 ? 1 : t == 8 ? 2 : 3; };
   for (int size : {4, 8, 16}) {
     for (int32_t type : {0, 4, 8, 12, 1, 5, 9, 13, 16, -1}) {
-      for (int fill = 0; fill < 5; ++fill) {
+      // Source rows that all start on 16 bytes (steps of 64, malloc's alignment) may take other loads.
+      for (int round = 0; round < 10; ++round) {
+        const int fill = round % 5, sign = round % 2 ? -1 : 1;
         const int position = size == 16 ? sqrDiffPosition(type) : motiontest::PositionOfType(type);
-        Block<uint8_t> src(size, size, size + 2, 0);
-        Reference ref(size, position, fill % 2 ? -(size + 5) : size + 5, random, fill);
+        Block<uint8_t> src(size, size, round >= 5 ? sign * 64 : size + 2, 0);
+        Reference ref(size, position, sign * (size + 5), random, fill);
         if (fill < 4)
           src.FillExtreme(zyntest::kExtremes[3 - fill], 0, 255, random);
         else
@@ -48,7 +50,7 @@ TEST(SquaredDifferences, OneWayMatchesTheRule) {
             : size == 8 ? zyniSSD8x8_8u32s_C1R(src.Data(), src.Step(), ref.Data(), ref.Step(), &ssd, type)
                         : zyniSqrDiff16x16_8u32s(src.Data(), src.Step(), ref.Data(), ref.Step(), type, &ssd);
         ASSERT_EQ(status, StatusOk);
-        ASSERT_EQ(ssd, expected) << size << " type " << type << " fill " << fill;
+        ASSERT_EQ(ssd, expected) << size << " type " << type << " round " << round;
       }
     }
   }
