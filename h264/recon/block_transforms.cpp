@@ -189,12 +189,20 @@ extern "C" ZynStatus ZYNAPI zyniTransformResidual4x4Inv_H264_32s_C1(const int32_
 extern "C" [[gnu::aligned(64)]] ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_16s_C1IR(
     const uint8_t* pPred, int32_t predStep, int16_t* pSrcDst, const int16_t* pDC, uint8_t* pDst, int32_t dstStep,
     int32_t qp, int32_t hasAC, const int16_t* pLevelScale) {
-  if (pPred && pDst && pSrcDst && uint32_t(qp) <= 51 && hasAC && RowsApart4(predStep) && RowsApart4(dstStep)) {
-    // Without a table the class scales of qp give the level-scale rule on the default scales exactly.
-    vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
-    return StatusOk;
-  }
-  return QuantInvAddPred4x4Bytes(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC, pLevelScale);
+  // Each test its own branch, the register arguments' first: GCC merges a combined test into flags set in registers
+  // it must save, which measured a cycle slower in 256-bit builds.
+  auto other = [&] {
+    return QuantInvAddPred4x4Bytes(pPred, predStep, pSrcDst, pDC, pDst, dstStep, qp, hasAC, pLevelScale);
+  };
+  if (!pPred || !pDst || !pSrcDst) [[unlikely]]
+    return other();
+  if (!RowsApart4(predStep) || !RowsApart4(dstStep)) [[unlikely]]
+    return other();
+  if (uint32_t(qp) > 51 || !hasAC) [[unlikely]]
+    return other();
+  // Without a table the class scales of qp give the level-scale rule on the default scales exactly.
+  vec4::Residual(pSrcDst, {pPred, predStep, pDst, dstStep}, pLevelScale, qp, pDC, false, true);
+  return StatusOk;
 }
 
 extern "C" ZynStatus ZYNAPI zyniTransformQuantInvAddPred4x4_H264_32s_C1IR(const uint16_t* pPred, int32_t predStep,
