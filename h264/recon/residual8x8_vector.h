@@ -221,8 +221,12 @@ template <class V>
   for (int i = 0; i < 8; ++i) t[i] = m[i];
   simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
   const auto rowSums = Magnitudes(t);
-  if (!simd::AllZero(simd::SubSat(rowSums, decltype(rowSums){} + kBound))) return false;
-  const bool totalSmall = TotalSmall(rowSums);  // decided here, so that the sums need no register in the butterfly
+  // Rows of at most kTotal / 8 each settle both bounds in one test; the others are told apart by the two.
+  bool totalSmall = simd::AllZero(simd::SubSat(rowSums, decltype(rowSums){} + kTotal / 8));
+  if (!totalSmall) [[unlikely]] {
+    if (!simd::AllZero(simd::SubSat(rowSums, decltype(rowSums){} + kBound))) return false;
+    totalSmall = TotalSmall(rowSums);  // decided here, so that the sums need no register in the butterfly
+  }
   V f[8];
   Butterfly(t, f);
   simd::Transpose8x8(f);  // one lane per column
