@@ -254,10 +254,14 @@ template <class T, class C>
         const auto* pred = reinterpret_cast<const uint8_t*>(pPred);
         auto* dst = reinterpret_cast<uint8_t*>(pDst);
         for (int i = 0; i < 8; ++i) {
-          // Both halves widened by interleaving with the lanes' signs: one shift serves the two.
-          const simd::I16x8 sign = small16[i] >> 15;
-          simd::Store(pSrcDst + 8 * i, simd::Cast<simd::I32x4>(simd::InterleaveLo(small16[i], sign)));
-          simd::Store(pSrcDst + 8 * i + 4, simd::Cast<simd::I32x4>(simd::InterleaveHi(small16[i], sign)));
+          if constexpr (simd::kWideBytes >= 32) {
+            simd::Store(pSrcDst + 8 * i, simd::WidenAll(small16[i]));  // one widening to a whole row
+          } else {
+            // Both halves widened by interleaving with the lanes' signs: one shift serves the two.
+            const simd::I16x8 sign = small16[i] >> 15;
+            simd::Store(pSrcDst + 8 * i, simd::Cast<simd::I32x4>(simd::InterleaveLo(small16[i], sign)));
+            simd::Store(pSrcDst + 8 * i + 4, simd::Cast<simd::I32x4>(simd::InterleaveHi(small16[i], sign)));
+          }
         }
         // |h| + 32 stays below 2^15 here, so |r| is at most 512.
         if (maxVal <= vec8::kCappedMaxVal) {
