@@ -67,16 +67,12 @@ template <class V, class... Vs>
   using U = simd::Vector<uint16_t, sizeof(V)>;
   S hi = simd::Cast<S>(v), lo = hi;
   ((hi = simd::Max(hi, simd::Cast<S>(vs)), lo = simd::Min(lo, simd::Cast<S>(vs))), ...);
-  if constexpr (simd::kWideBytes >= 32) {
-    // These builds test a whole vector for zero in one instruction (measured faster in the macroblock functions).
-    return simd::AllZero(simd::Max(hi, ~lo) > simd::Constant<S, 2560>());  // ~lo = -lo - 1
-  } else {
-    // hi + 30207 turns negative where hi > 2560 and lo + 2561 where lo < -2561; either also where every value lies
-    // far outside the range (hi < -30207, lo > 30206), so that one look at the sign bits decides.
-    const U out = (simd::Cast<U>(hi) + simd::Constant<U, 30207>()) | (simd::Cast<U>(lo) + simd::Constant<U, 2561>());
-    constexpr uint32_t kWordSigns = sizeof(V) == 16 ? 0xAAAAu : 0xAAAAAAAAu;
-    return (uint32_t(simd::MoveMask(simd::Cast<simd::Vector<uint8_t, sizeof(V)>>(out))) & kWordSigns) == 0;
-  }
+  // hi + 30207 turns negative where hi > 2560 and lo + 2561 where lo < -2561; either also where every value lies
+  // far outside the range (hi < -30207, lo > 30206), so that one look at the sign bits decides. (In 256-bit builds
+  // a test of the whole vector for zero instead measured slower in the inter macroblock function.)
+  const U out = (simd::Cast<U>(hi) + simd::Constant<U, 30207>()) | (simd::Cast<U>(lo) + simd::Constant<U, 2561>());
+  constexpr uint32_t kWordSigns = sizeof(V) == 16 ? 0xAAAAu : 0xAAAAAAAAu;
+  return (uint32_t(simd::MoveMask(simd::Cast<simd::Vector<uint8_t, sizeof(V)>>(out))) & kWordSigns) == 0;
 }
 
 // Inverse transform of d01 = rows 0, 1 and d23 = rows 2, 3 into r01, r23 (raster order).
