@@ -208,8 +208,12 @@ template <class V>
 [[gnu::always_inline]] inline void Butterfly(const V (&in)[8], V (&out)[8]) {
   using U = simd::Vector<uint16_t, sizeof(V)>;
   U x[8], y[8];
+  // Unrolled copies stay register moves: as loops, GCC turns them into memcpy, which sends 256-bit rows through the
+  // stack in 128-bit pieces.
+#pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) x[i] = simd::Cast<U>(in[i]);
   Butterfly8(x, y);
+#pragma GCC unroll 8
   for (int i = 0; i < 8; ++i) out[i] = simd::Cast<V>(y[i]);
 }
 
@@ -218,6 +222,7 @@ template <class V>
 template <class V>
 [[gnu::always_inline]] inline bool Inverse(V (&m)[8]) {
   V t[8];
+#pragma GCC unroll 8  // a register copy, not a memcpy (see Butterfly)
   for (int i = 0; i < 8; ++i) t[i] = m[i];
   simd::Transpose8x8(t);  // lanes now run down the columns: one lane per row
   const auto rowSums = Magnitudes(t);
