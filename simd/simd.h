@@ -58,6 +58,7 @@ using isa::HighHalves;
 using isa::InterleaveHalves;
 using isa::InterleaveHi;
 using isa::InterleaveLo;
+using isa::LeadingZeros;
 using isa::Load;
 using isa::LoadAligned;
 using isa::LoadHalves;

@@ -801,6 +801,21 @@ ZYNQO_SIMD_INLINE uint32_t SelectScalar(uint32_t mask, uint32_t a, uint32_t b) {
   return b;
 }
 
+// The leading zeros of x, which is not 0. Without LZCNT among the build's features, its encoding still serves:
+// processors that lack it run it as BSR, which gives 31 minus the count, and the same encoding applied to 1 gives
+// 0 there and 31 elsewhere, so one xor makes the two agree. BSR costs about five cycles and several operations on
+// the AMD cores measured here, against LZCNT's one.
+ZYNQO_SIMD_INLINE uint32_t LeadingZeros(uint32_t x) {
+#if defined(__LZCNT__)
+  return uint32_t(__builtin_clz(x));
+#else
+  uint32_t count = x, one = 1;
+  asm("lzcnt %0, %0" : "+r"(count) : : "cc");
+  asm("lzcnt %0, %0" : "+r"(one) : : "cc");  // a constant, which GCC may share between counts
+  return count ^ one ^ 31;
+#endif
+}
+
 // The largest lane. phminposuw finds the least unsigned lane; x ^ 0x7FFF turns the signed order round into it.
 // GCC folds any way of writing 0x7FFF in every lane (all ones shifted once included) into a 64-bit move, a
 // transfer and a shuffle; with the address of the lanes hidden it stays one operand of the xor, read from memory.

@@ -2,6 +2,7 @@
 #include <stdint.h>
 
 #include "frame/word_bit_reader.h"
+#include "simd/simd.h"
 #include "zynqo/h264_coding.h"
 
 using namespace zynqo;
@@ -38,7 +39,7 @@ template <uint32_t MaxZeros>
   const uint32_t first = reader.word[0];
   const uint32_t aligned = first << shift;
   if (aligned < 0x10000) return false;
-  const int32_t top = __builtin_clz(aligned) ^ 31;  // 31 - zeros
+  const int32_t top = static_cast<int32_t>(simd::LeadingZeros(aligned) ^ 31);  // 31 - zeros
   const int32_t next = position - 63 + 2 * top;     // position - (2 zeros + 1)
   const uint32_t second = reader.word[static_cast<uint32_t>(next + 1) >> 31];
   const uint64_t window = (uint64_t{first} << 32 | second) << shift;

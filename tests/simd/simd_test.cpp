@@ -179,6 +179,12 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
   for (const uint32_t mask : {0u, ~0u})
     for (const uint32_t a : {0u, 1u, 0x80000000u, ~0u})
       EXPECT_EQ(x86::SelectScalar(mask, a, 12345u), portable::SelectScalar(mask, a, 12345u));
+  for (int bit = 0; bit < 32; ++bit)
+    for (const uint32_t below : {0u, 1u, ~0u}) {
+      const uint32_t x = 1u << bit | (below & ((1u << bit) - 1));
+      EXPECT_EQ(x86::LeadingZeros(x), uint32_t(31 - bit)) << std::hex << x;
+      EXPECT_EQ(portable::LeadingZeros(x), uint32_t(31 - bit)) << std::hex << x;
+    }
   ForTypes<U16x8, U16x16>([]<class V>() { Compare<V, V>(BOTH(MulHigh)); });
   ForTypes<ALL_INT_VECTORS>([]<class V>() {
     Compare<V, V, V>(BOTH(Select));
