@@ -36,13 +36,16 @@ template <uint32_t MaxZeros>
 [[gnu::always_inline]] inline bool DecodeShortCode(WordBitReader& reader, uint32_t& codeNum) {
   const int32_t position = reader.position;
   const uint32_t shift = static_cast<uint32_t>(position) ^ 31;  // 31 - position
-  const uint32_t first = reader.word[0];
-  const uint32_t aligned = first << shift;
+  const uint32_t aligned = reader.word[0] << shift;
   if (aligned < 0x10000) return false;
   const int32_t top = static_cast<int32_t>(simd::LeadingZeros(aligned) ^ 31);  // 31 - zeros
   const int32_t next = position - 63 + 2 * top;     // position - (2 zeros + 1)
-  const uint32_t second = reader.word[static_cast<uint32_t>(next + 1) >> 31];
-  const uint64_t window = (uint64_t{first} << 32 | second) << shift;
+  const uint32_t* words = reader.word;
+  // Where the count needs its probe (simd::LeadingZeros), the first word is loaded again for the window rather
+  // than held: GCC 12 otherwise keeps it in a register that the function must save (sse2 14.8 -> 13.8 cycles).
+  if constexpr (!simd::kFastLeadingZeros) simd::Settle(words);
+  const uint32_t second = words[static_cast<uint32_t>(next + 1) >> 31];
+  const uint64_t window = (uint64_t{words[0]} << 32 | second) << shift;
   codeNum = static_cast<uint32_t>(window >> (2 * top + 1)) - 1;
   reader.word += static_cast<uint32_t>(next) >> 31;
   reader.position = next & 31;
@@ -62,10 +65,10 @@ ZynStatus DecodeExpGolomb(const uint32_t** ppBitStream, int32_t* pBitOffset, Out
   WordBitReader reader{*ppBitStream, *pBitOffset};
   uint32_t codeNum;
   if (!DecodeShortCode(reader, codeNum) && !DecodeCodeNum<MaxZeros>(reader, codeNum)) return StatusVLCError;
-  const uint32_t value = isSigned ? SignedValue(codeNum) : codeNum;
-  *pDst = static_cast<Out>(value);  // the 16-bit form keeps the low 16 bits
   *ppBitStream = reader.word;
   *pBitOffset = reader.position;
+  const uint32_t value = isSigned ? SignedValue(codeNum) : codeNum;
+  *pDst = static_cast<Out>(value);  // the 16-bit form keeps the low 16 bits
   return StatusOk;
 }
 
