@@ -42,8 +42,9 @@ inline constexpr int kWideBytes = 32;
 inline constexpr int kWideBytes = 16;
 #endif
 
-// Whether the build counts leading zeros in one short instruction (LZCNT); where it does not, scalar code may
-// look a count up in a table instead. Either way gives the same bits.
+// Whether the build counts leading zeros in one short instruction (LZCNT); where it does not, LeadingZeros
+// (simd.h) spends a probe and an xor more, and scalar code may look a count up in a table instead. Either way
+// gives the same bits.
 #if defined(__LZCNT__)
 inline constexpr bool kFastLeadingZeros = true;
 #else
