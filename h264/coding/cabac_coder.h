@@ -84,13 +84,15 @@ inline constexpr auto kContextRows = [] {
   return t;
 }();
 
-// The shift of newRange (2 to 510): a leading-zero count where that is one short instruction; else the LPS
-// shift from the row, or 1 for an MPS range below 256, which keeps the count off the range's path; there
-// `quarter` is 8 times the quarter of codIRange, as StepRange finds it with the ranges as a word.
+// The shift of newRange (2 to 510): a leading-zero count where that is one short instruction, or where the
+// caller asks for it (Count); else the LPS shift from the row, or 1 for an MPS range below 256, which keeps the
+// count off the range's path; there `quarter` is 8 times the quarter of codIRange, as StepRange finds it with
+// the ranges as a word.
+template <bool Count>
 [[gnu::always_inline]] inline uint32_t RenormShift(uint32_t newRange, const ContextRow& row, uint32_t quarter,
                                                    uint32_t mps, uint32_t isLps) {
-  if constexpr (simd::kFastLeadingZeros) {
-    return static_cast<uint32_t>(__builtin_clz(newRange)) - 23;
+  if constexpr (Count || simd::kFastLeadingZeros) {
+    return simd::LeadingZeros(newRange) - 23;
   } else {
     uint32_t shifts;
     memcpy(&shifts, row.lpsShift, 4);
@@ -108,12 +110,12 @@ struct RangeStep {
 };
 //
 // RangesAsWord: the four LPS ranges are read as one word, which does not wait for codIRange, and the one wanted
-// shifted out of it, by 8 times the quarter taken from the range in two steps; else the one wanted is loaded. The
-// word is shorter from bin to bin in a run of bins (a residual block at avx2 401.9 -> 387.4 cycles) and where
-// the shift is not a leading-zero count, the load for a single bin at avx2 (18.5 against 19.4).
+// shifted out of it, by 8 times the quarter taken from the range in two steps; else the one wanted is loaded,
+// and the shift is a leading-zero count in every build. The word is shorter from bin to bin in a run of bins (a
+// residual block at avx2 401.9 -> 387.4 cycles; at sse2 the shift from the row measured 446 against 477 for a
+// count), the load and the count for a single bin (avx2 18.5 against 19.4, sse2 20.6 against 21.3).
 template <bool RangesAsWord = !simd::kFastLeadingZeros>
 [[gnu::always_inline]] inline RangeStep StepRange(uint32_t range, const ContextRow& row, uint32_t bin) {
-  static_assert(RangesAsWord || simd::kFastLeadingZeros, "the LPS shift is found with the range as a word");
   uint32_t quarter, lps;
   if constexpr (RangesAsWord) {
     quarter = (range >> 3) & 24;
@@ -128,7 +130,7 @@ template <bool RangesAsWord = !simd::kFastLeadingZeros>
   // Without a branch: an LPS adds the MPS range to the low register and keeps the LPS range.
   const uint32_t isLps = static_cast<uint32_t>(int32_t{row.isLps[bin]});
   const uint32_t newRange = simd::SelectScalar(isLps, lps, mps);
-  return {newRange, RenormShift(newRange, row, quarter, mps, isLps), mps & isLps};
+  return {newRange, RenormShift<!RangesAsWord>(newRange, row, quarter, mps, isLps), mps & isLps};
 }
 
 // When the accumulator goes to the current word: after every bin, or when the word is complete (the caller

@@ -136,7 +136,7 @@ ZynStatus ZYNAPI zyniCABACEncodeBin_H264(uint32_t ctxIdx, uint32_t binVal, CABAC
   const uint32_t freeBits = static_cast<uint32_t>(outputIn), accumulator = static_cast<uint32_t>(outputIn >> 32);
   uint8_t* context = Contexts(pState) + ctxIdx;
   const ContextRow& row = kContextRows.row[*context];
-  const RangeStep step = StepRange(range, row, binVal);
+  const RangeStep step = StepRange<false>(range, row, binVal);
   const uint32_t k = step.shift;
   const uint32_t newLow = (low + step.lowAdd) << k;
   if (freeBits >= k && freeBits <= 31) [[likely]] {
