@@ -39,7 +39,7 @@ template <uint32_t MaxZeros>
   const uint32_t aligned = reader.word[0] << shift;
   if (aligned < 0x10000) return false;
   const int32_t top = static_cast<int32_t>(simd::LeadingZeros(aligned) ^ 31);  // 31 - zeros
-  const int32_t next = position - 63 + 2 * top;     // position - (2 zeros + 1)
+  const int32_t next = position - 63 + 2 * top;                                // position - (2 zeros + 1)
   const uint32_t* words = reader.word;
   // Where the count needs its probe (simd::LeadingZeros), the first word is loaded again for the window rather
   // than held: GCC 12 otherwise keeps it in a register that the function must save (sse2 14.8 -> 13.8 cycles).
