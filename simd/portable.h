@@ -431,6 +431,7 @@ requires(sizeof(LaneOf<V>) >= 4) inline LaneOf<V> SumLanes(V v) {
 inline uint32_t SelectScalar(uint32_t mask, uint32_t a, uint32_t b) { return b ^ ((a ^ b) & mask); }
 
 inline uint32_t LeadingZeros(uint32_t x) { return uint32_t(__builtin_clz(x)); }
+inline uint32_t LeadingZeros(uint64_t x) { return uint32_t(__builtin_clzll(x)); }
 
 inline int16_t MaxLane(I16x8 v) {
   int16_t most = v[0];

@@ -815,6 +815,17 @@ ZYNQO_SIMD_INLINE uint32_t LeadingZeros(uint32_t x) {
   return count ^ one ^ 31;
 #endif
 }
+// The same for 64 bits, from 64-bit counts where the build is 64-bit.
+ZYNQO_SIMD_INLINE uint32_t LeadingZeros(uint64_t x) {
+#if defined(__LZCNT__) || !defined(__x86_64__)
+  return uint32_t(__builtin_clzll(x));
+#else
+  uint64_t count = x, one = 1;
+  asm("lzcnt %0, %0" : "+r"(count) : : "cc");
+  asm("lzcnt %0, %0" : "+r"(one) : : "cc");
+  return uint32_t(count ^ one ^ 63);
+#endif
+}
 
 // The largest lane. phminposuw finds the least unsigned lane; x ^ 0x7FFF turns the signed order round into it.
 // GCC folds any way of writing 0x7FFF in every lane (all ones shifted once included) into a 64-bit move, a

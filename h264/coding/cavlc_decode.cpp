@@ -4,6 +4,7 @@
 
 #include "frame/word_bit_reader.h"
 #include "h264/coding/coeff_token_remap.h"
+#include "simd/simd.h"
 #include "zynqo/h264_coding.h"
 
 using namespace zynqo;
@@ -115,7 +116,7 @@ template <class Coeff>
                                                  uint32_t& grows) {
   if (__builtin_expect(reader.bits >= kShortPrefix, 1)) {
     // The prefix's 1 bit and a suffix of suffixLength bits read as one number, 1 << suffixLength | suffix.
-    const uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
+    const uint32_t prefix = simd::LeadingZeros(reader.bits);
     const uint32_t n = prefix + 1 + suffixLength;
     reader.Fill(static_cast<int32_t>(n));
     levelCode = static_cast<uint32_t>(reader.bits >> (64 - n)) + ((prefix - 1) << suffixLength);
@@ -133,7 +134,7 @@ template <class Coeff>
     reader.Skip(reader.Held());
     reader.Fill(32);
   }
-  uint32_t prefix = static_cast<uint32_t>(__builtin_clzll(reader.bits));
+  uint32_t prefix = simd::LeadingZeros(reader.bits);
   if (prefix + skipped >= 35) return false;
   reader.Skip(static_cast<int32_t>(prefix + 1));
   prefix += skipped;

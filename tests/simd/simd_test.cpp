@@ -185,6 +185,12 @@ TEST(SimdTest, X86FormGivesTheBitsOfThePortableForm) {
       EXPECT_EQ(x86::LeadingZeros(x), uint32_t(31 - bit)) << std::hex << x;
       EXPECT_EQ(portable::LeadingZeros(x), uint32_t(31 - bit)) << std::hex << x;
     }
+  for (int bit = 0; bit < 64; ++bit)
+    for (const uint64_t below : {uint64_t{0}, uint64_t{1}, ~uint64_t{0}}) {
+      const uint64_t x = uint64_t{1} << bit | (below & ((uint64_t{1} << bit) - 1));
+      EXPECT_EQ(x86::LeadingZeros(x), uint32_t(63 - bit)) << std::hex << x;
+      EXPECT_EQ(portable::LeadingZeros(x), uint32_t(63 - bit)) << std::hex << x;
+    }
   ForTypes<U16x8, U16x16>([]<class V>() { Compare<V, V>(BOTH(MulHigh)); });
   ForTypes<ALL_INT_VECTORS>([]<class V>() {
     Compare<V, V, V>(BOTH(Select));
