@@ -159,17 +159,18 @@ template <bool MayBeStrong>
   const U8x16 notNormal = MayBeStrong ? skip | e.strong : skip;
   U8x16 np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
   if (simd::MoveMask(notNormal) != 0xFFFF) {
-    const U8x16 tc = e.tc0 + farP + farQ + simd::Constant<U8x16, 2>();  // tc0 + 1 for each side near, wrapping at 256
+    // Limits of 0 leave a line as it is: tc in the lanes that the normal filter does not take, and tc0 for p1 (q1)
+    // there and where p2 (q2) is far.
+    // tc0 + 1 for each side near, wrapping at 256.
+    const U8x16 tc = (e.tc0 + farP + farQ + simd::Constant<U8x16, 2>()) & ~notNormal;
     const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
-    const U8x16 up = d.up & ~notNormal, down = d.down & ~notNormal;
-    np0 = simd::SubSat(simd::AddSat(p0, up), down);
-    nq0 = simd::SubSat(simd::AddSat(q0, down), up);
+    np0 = simd::SubSat(simd::AddSat(p0, d.up), d.down);
+    nq0 = simd::SubSat(simd::AddSat(q0, d.down), d.up);
     // p1 + clip(((p2 + avg) >> 1) - p1, -tc0, tc0) is (p2 + avg) >> 1 kept within p1 -+ tc0.
     const U8x16 avg = simd::Average(p0, q0);
-    const U8x16 p1n = simd::Clamp(MeanDown(p2, avg), simd::SubSat(p1, e.tc0), simd::AddSat(p1, e.tc0));
-    const U8x16 q1n = simd::Clamp(MeanDown(q2, avg), simd::SubSat(q1, e.tc0), simd::AddSat(q1, e.tc0));
-    np1 = simd::Select(notNormal | farP, p1, p1n);
-    nq1 = simd::Select(notNormal | farQ, q1, q1n);
+    const U8x16 tcP = e.tc0 & ~(notNormal | farP), tcQ = e.tc0 & ~(notNormal | farQ);
+    np1 = simd::Clamp(MeanDown(p2, avg), simd::SubSat(p1, tcP), simd::AddSat(p1, tcP));
+    nq1 = simd::Clamp(MeanDown(q2, avg), simd::SubSat(q1, tcQ), simd::AddSat(q1, tcQ));
   }
   const U8x16 notHeavy = skip | ~e.strong;
   if (MayBeStrong && simd::MoveMask(notHeavy) != 0xFFFF) {

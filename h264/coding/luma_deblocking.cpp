@@ -37,22 +37,25 @@ EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0)
 }
 
 // Rows 4e .. 4e + 3 as edge e left them: edge e + 1's p3 .. p0, taken from registers so that its decisions need
-// not wait for the stores of edge e to come back from memory; `known` rows are held (0 after an edge skipped, and
-// always where rows less than a block wide apart overlap in memory).
+// not wait for the stores of edge e to come back from memory. Not held after an edge skipped, nor where rows less
+// than a block wide apart overlap in memory.
 struct Carried8u {
   U8x16 rows[4] = {};
-  int known = 0;
+  bool held = false;
 };
 
-// An edge with no bS 4 reads and writes rows p2 .. q2 only.
+// An edge with no bS 4 reads rows p2 .. q3 and writes p1 .. q1; q3, inside the macroblock, is read so that the next
+// edge finds all four of its p rows held.
 template <bool MayBeStrong>
 [[gnu::always_inline]] inline void HorEdge8u(uint8_t* edge, ptrdiff_t step, const EdgeParams<U8x16>& params,
                                              Carried8u& carried) {
-  constexpr int kRead = MayBeStrong ? 4 : 3, kWritten = MayBeStrong ? 3 : 2;
-  U8x16 p[4] = {}, q[4] = {};
-  for (int k = 0; k < kRead; ++k) {
-    p[k] = 3 - k < carried.known ? carried.rows[3 - k] : simd::Load<U8x16>(edge - (k + 1) * step);
-    q[k] = simd::Load<U8x16>(edge + k * step);
+  constexpr int kWritten = MayBeStrong ? 3 : 2;
+  U8x16 p[4] = {}, q[4];
+  for (int k = 0; k < 4; ++k) q[k] = simd::Load<U8x16>(edge + k * step);
+  if (carried.held) {
+    for (int k = 0; k < 4; ++k) p[k] = carried.rows[3 - k];
+  } else {
+    for (int k = 0; k < (MayBeStrong ? 4 : 3); ++k) p[k] = simd::Load<U8x16>(edge - (k + 1) * step);
   }
   deblocking::FilterLuma<U8x16, MayBeStrong>(p, q, params, 255, 255);
   for (int k = 0; k < kWritten; ++k) {
@@ -60,29 +63,43 @@ template <bool MayBeStrong>
     simd::Store(edge + k * step, q[k]);
   }
   for (int k = 0; k < 4; ++k) carried.rows[k] = q[k];
-  carried.known = kRead;
+  carried.held = true;
 }
 
 void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* givenAlpha, const uint8_t* givenBeta,
                 const uint8_t* givenTc0, const uint8_t* givenBs) {
-  // The thresholds copied first, which the stores to the plane could otherwise alias.
-  uint8_t alpha[2] = {givenAlpha[0], givenAlpha[1]}, beta[2] = {givenBeta[0], givenBeta[1]}, tc0[16], bs[16];
-  memcpy(tc0, givenTc0, 16);
+  // The thresholds made first, which the stores to the plane could otherwise alias: the splats of both alpha and
+  // beta, and each edge's bS and tc0 spread over its lines, from one load of each.
+  const U8x16 alpha[2] = {simd::Splat<U8x16>(givenAlpha[0]), simd::Splat<U8x16>(givenAlpha[1])};
+  const U8x16 beta[2] = {simd::Splat<U8x16>(givenBeta[0]), simd::Splat<U8x16>(givenBeta[1])};
+  uint8_t bs[16];
   memcpy(bs, givenBs, 16);
+  U8x16 spreadBs[4], spreadTc0[4];
+  const auto spread = [](U8x16 v, U8x16(&out)[4]) {
+    const simd::U16x8 lo = simd::Cast<simd::U16x8>(simd::InterleaveLo(v, v)),
+                      hi = simd::Cast<simd::U16x8>(simd::InterleaveHi(v, v));
+    out[0] = simd::Cast<U8x16>(simd::InterleaveLo(lo, lo));
+    out[1] = simd::Cast<U8x16>(simd::InterleaveHi(lo, lo));
+    out[2] = simd::Cast<U8x16>(simd::InterleaveLo(hi, hi));
+    out[3] = simd::Cast<U8x16>(simd::InterleaveHi(hi, hi));
+  };
+  spread(simd::Load<U8x16>(bs), spreadBs);
+  spread(simd::Load<U8x16>(givenTc0), spreadTc0);
   Carried8u carried;
   const bool apart = step >= 16 || step <= -16;
   for (int e = 0; e < 4; ++e) {
     if (!AnyOf4(bs + 4 * e)) {  // nor read: the p side of edge 0 may lie outside the picture
-      carried.known = 0;
+      carried.held = false;
       continue;
     }
     const int i = e ? 1 : 0;
-    const EdgeParams<U8x16> params = LumaParams8u(alpha[i], beta[i], SpreadBy4(bs + 4 * e), SpreadBy4(tc0 + 4 * e));
+    const EdgeParams<U8x16> params{alpha[i], beta[i], spreadBs[e], spreadTc0[e],
+                                   simd::Cast<U8x16>(spreadBs[e] == simd::Constant<U8x16, 4>())};
     if (AnyStrongOf4(bs + 4 * e))
       HorEdge8u<true>(plane + 4 * e * step, step, params, carried);
     else
       HorEdge8u<false>(plane + 4 * e * step, step, params, carried);
-    if (!apart) carried.known = 0;
+    carried.held = apart;
   }
 }
 
