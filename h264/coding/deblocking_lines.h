@@ -204,15 +204,12 @@ template <bool MayBeStrong>
   using simd::U8x16;
   const U8x16 skip = SkipMask8(p1, p0, q0, q1, e);
   const U8x16 one = simd::Constant<U8x16, 1>();
-  const U8x16 tc = tcMask == 255 ? e.tc0 + one : simd::AddSat(e.tc0, one);
+  // A tc of 0 leaves p0 and q0 as they are in the lanes that the normal filter does not take.
+  const U8x16 tc = (tcMask == 255 ? e.tc0 + one : simd::AddSat(e.tc0, one)) & ~(skip | e.strong);
   const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
-  const U8x16 strong = simd::Cast<U8x16>(e.strong != 0);
-  const U8x16 np0 =
-      simd::Select(strong, simd::Average(p1, MeanDown(p0, q1)), simd::SubSat(simd::AddSat(p0, d.up), d.down));
-  const U8x16 nq0 =
-      simd::Select(strong, simd::Average(q1, MeanDown(q0, p1)), simd::SubSat(simd::AddSat(q0, d.down), d.up));
-  p0 = simd::Select(skip, p0, np0);
-  q0 = simd::Select(skip, q0, nq0);
+  const U8x16 heavy = e.strong & ~skip;
+  p0 = simd::Select(heavy, simd::Average(p1, MeanDown(p0, q1)), simd::SubSat(simd::AddSat(p0, d.up), d.down));
+  q0 = simd::Select(heavy, simd::Average(q1, MeanDown(q0, p1)), simd::SubSat(simd::AddSat(q0, d.down), d.up));
 }
 
 // ---- 16-bit lines of samples below 4096 in signed 16-bit lanes --------------------------------------------------
