@@ -270,10 +270,9 @@ template <bool MayBeStrong>
 // Each edge's 16 columns in the widest vector the build has.
 template <bool MayBeStrong>
 [[gnu::always_inline]] inline void HorEdge16u(const DeblockingParams_16u& d, int e, uint16_t alpha, uint16_t beta,
-                                              bool fit12) {
+                                              const deblocking::Limits12<simd::WideU16>& limits, bool fit12) {
   using P = simd::WideU16;
   constexpr int kColumns = sizeof(P) / 2;
-  const auto limits = deblocking::MakeLimits12(simd::Splat<P>(alpha), simd::Splat<P>(beta), MaxSample(d.bitDepth));
   EdgeParams<U16x8> half[2];
   LumaEdgeParams16u(simd::Splat<U16x8>(alpha), simd::Splat<U16x8>(beta), d.pBs + 4 * e, d.pThresholds + 4 * e, half);
 #pragma GCC unroll 2
@@ -290,13 +289,19 @@ void HorEdges16u(const DeblockingParams_16u& given) {
   memcpy(bs, given.pBs, sizeof bs);
   const DeblockingParams_16u d{given.pSrcDstPlane, given.srcDstStep, alpha, beta, tc0, bs, given.bitDepth};
   const bool fit12 = ThresholdsFit12(alpha, beta, tc0);
+  // Made once for edge 0 and once for the inner edges, which share alpha and beta.
+  using P = simd::WideU16;
+  const int32_t maxValue = MaxSample(given.bitDepth);
+  const deblocking::Limits12<P> limits[2] = {
+      deblocking::MakeLimits12(simd::Splat<P>(alpha[0]), simd::Splat<P>(beta[0]), maxValue),
+      deblocking::MakeLimits12(simd::Splat<P>(alpha[1]), simd::Splat<P>(beta[1]), maxValue)};
   for (int e = 0; e < 4; ++e) {
     const int i = e ? 1 : 0;
     if (!AnyOf4(d.pBs + 4 * e) || alpha[i] == 0 || beta[i] == 0) continue;  // where no line is filtered
     if (AnyStrongOf4(d.pBs + 4 * e))
-      HorEdge16u<true>(d, e, alpha[i], beta[i], fit12);
+      HorEdge16u<true>(d, e, alpha[i], beta[i], limits[i], fit12);
     else
-      HorEdge16u<false>(d, e, alpha[i], beta[i], fit12);
+      HorEdge16u<false>(d, e, alpha[i], beta[i], limits[i], fit12);
   }
 }
 
