@@ -67,6 +67,11 @@ target_compile_definitions(zynqo_library_options INTERFACE ZYNQO_BUILDING)
 target_compile_options(zynqo_library_options INTERFACE
   $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti -fno-threadsafe-statics>
   -fno-semantic-interposition -fno-plt -ffunction-sections -fdata-sections)
+# No unwind tables: every export is a leaf for its caller's unwinder (it neither throws nor calls back), and the
+# tables were a twentieth of the library. The sanitized and fuzz builds keep them for their stack traces.
+if(NOT ZYNQO_SANITIZE AND NOT ZYNQO_FUZZ)
+  target_compile_options(zynqo_library_options INTERFACE -fno-asynchronous-unwind-tables)
+endif()
 target_include_directories(zynqo_library_options INTERFACE
   ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/include)
 
