@@ -159,6 +159,7 @@ struct ChromaBytes {
       p += 2 * srcStep;
       at = RowsDown(at, 2);
     };
+    // GCC 12 takes no unroll count that depends on H, so the loop is written for each case.
     if constexpr (H != 0) {
 #pragma GCC unroll 4
       for (int32_t left = half; left >= 2; left -= 2) fourRows();

@@ -160,8 +160,7 @@ template <bool MayBeStrong>
   U8x16 np0 = p0, np1 = p1, np2 = p2, nq0 = q0, nq1 = q1, nq2 = q2;
   if (simd::MoveMask(notNormal) != 0xFFFF) {
     // Limits of 0 leave a line as it is: tc in the lanes that the normal filter does not take, and tc0 for p1 (q1)
-    // there and where p2 (q2) is far.
-    // tc0 + 1 for each side near, wrapping at 256.
+    // there and where p2 (q2) is far. tc is tc0 + 1 for each side near, wrapping at 256.
     const U8x16 tc = (e.tc0 + farP + farQ + simd::Constant<U8x16, 2>()) & ~notNormal;
     const Delta8 d = NormalDelta8(p1, p0, q0, q1, tc);
     np0 = simd::SubSat(simd::AddSat(p0, d.up), d.down);

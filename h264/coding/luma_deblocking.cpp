@@ -31,9 +31,11 @@ bool AnyStrongOf4(const uint8_t* p) {
   return ((v - 0x01010101u) & ~v & 0x80808080u) != 0;
 }
 
+EdgeParams<U8x16> LumaParams8u(U8x16 alpha, U8x16 beta, U8x16 bs, U8x16 tc0) {
+  return {alpha, beta, bs, tc0, simd::Cast<U8x16>(bs == simd::Constant<U8x16, 4>())};
+}
 EdgeParams<U8x16> LumaParams8u(uint8_t alpha, uint8_t beta, U8x16 bs, U8x16 tc0) {
-  return {simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0,
-          simd::Cast<U8x16>(bs == simd::Constant<U8x16, 4>())};
+  return LumaParams8u(simd::Splat<U8x16>(alpha), simd::Splat<U8x16>(beta), bs, tc0);
 }
 
 // Rows 4e .. 4e + 3 as edge e left them: edge e + 1's p3 .. p0, taken from registers so that its decisions need
@@ -93,8 +95,7 @@ void HorEdges8u(uint8_t* plane, ptrdiff_t step, const uint8_t* givenAlpha, const
       continue;
     }
     const int i = e ? 1 : 0;
-    const EdgeParams<U8x16> params{alpha[i], beta[i], spreadBs[e], spreadTc0[e],
-                                   simd::Cast<U8x16>(spreadBs[e] == simd::Constant<U8x16, 4>())};
+    const EdgeParams<U8x16> params = LumaParams8u(alpha[i], beta[i], spreadBs[e], spreadTc0[e]);
     if (AnyStrongOf4(bs + 4 * e))
       HorEdge8u<true>(plane + 4 * e * step, step, params, carried);
     else
